@@ -1,0 +1,24 @@
+# The two entry points of a fresh Debian 12 machine: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test bench clean
+
+setup:
+	./scripts/setup.sh
+
+run: setup
+	@echo "Zelto has no program to start yet: the libraries are built and tested with 'make test'."
+
+# Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, optimised so that geometry stays fast.
+test: setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF -DZELTO_BENCHMARKS=ON
+	cmake --build build/bench -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,49 @@
+#pragma once
+
+// What stands behind a zb_solid pointer. Internal to the adapter.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+// A finished solid: its mesh and the library status (0 success, 1 to 14 failures).
+struct SolidResult {
+  TriangleMesh mesh;
+  std::int32_t status = 0;
+};
+
+class SolidNode;
+
+}  // namespace zelto::meshlib
+
+// A solid object shares an immutable node; the node may stand for an operation that is only
+// evaluated when its result is first needed.
+struct zb_solid {
+  std::shared_ptr<const zelto::meshlib::SolidNode> node;
+};
+
+// The library's single-precision mesh: properties per vertex (the first three are x, y, z).
+struct zb_mesh {
+  std::int32_t propertiesPerVertex = 3;
+  std::vector<float> properties;
+  std::vector<std::uint32_t> triangles;
+};
+
+// A list of contours of (x, y) points.
+struct zb_polygons {
+  std::vector<std::vector<std::array<double, 2>>> contours;
+};
+
+namespace zelto::meshlib {
+
+// A new solid object over a finished mesh.
+zb_solid* newSolid(TriangleMesh mesh, std::int32_t status = 0);
+
+// The result of a solid, evaluated once on first use; safe to call from several threads.
+const SolidResult& resultOf(const zb_solid& solid);
+
+}  // namespace zelto::meshlib
