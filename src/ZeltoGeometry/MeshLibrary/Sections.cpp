@@ -1,3 +1,7 @@
+// Boost's graph code behind the slicer trips a false "may be used uninitialized" in optimised
+// builds, reported at standard-library locations that no narrower pragma reaches.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "ZeltoGeometry/MeshLibrary/Sections.hpp"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>

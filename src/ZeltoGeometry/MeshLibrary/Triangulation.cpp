@@ -2,6 +2,9 @@
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <numeric>
 #include <tuple>
 #include <utility>
 #include <stdexcept>
@@ -136,27 +140,36 @@ class WindingTriangulator {
     std::size_t total = 0;
     for (const Contour& contour : polygons_) total += contour.size();
     if (total >= kMaxPoints) throw std::invalid_argument("too many points");
-    handles_.reserve(total);
+    std::vector<Kernel::Point_2> points;
+    points.reserve(total);
     next_.reserve(total);
-    FaceHandle hint;
-    std::uint32_t index = 0;
     for (const Contour& contour : polygons_) {
-      const std::uint32_t first = index;
+      const auto first = static_cast<std::uint32_t>(points.size());
       for (const Point2& p : contour) {
         if (!std::isfinite(p[0]) || !std::isfinite(p[1])) throw std::invalid_argument("non-finite point");
-        const std::size_t before = cdt_.number_of_vertices();
-        VertexHandle v = cdt_.insert(Kernel::Point_2(p[0], p[1]), hint);
-        if (cdt_.number_of_vertices() > before) {
-          v->info() = index;
-        } else {
-          shared_.emplace(v->info(), index);
-        }
-        hint = v->face();
-        handles_.push_back(v);
-        const std::uint32_t following = index + 1 == first + contour.size() ? first : index + 1;
-        next_.push_back(following);
-        ++index;
+        const auto index = static_cast<std::uint32_t>(points.size());
+        points.emplace_back(p[0], p[1]);
+        next_.push_back(index + 1 == first + contour.size() ? first : index + 1);
       }
+    }
+    // Inserting in contour order makes long cascades of flips along convex contours; a spatial
+    // order keeps insertion near linear.
+    std::vector<std::size_t> order(total);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Kernel::Point_2>::type>;
+    CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
+    handles_.resize(total);
+    FaceHandle hint;
+    for (std::size_t index : order) {
+      const std::size_t before = cdt_.number_of_vertices();
+      VertexHandle v = cdt_.insert(points[index], hint);
+      if (cdt_.number_of_vertices() > before) {
+        v->info() = static_cast<std::uint32_t>(index);
+      } else {
+        shared_.emplace(v->info(), static_cast<std::uint32_t>(index));
+      }
+      hint = v->face();
+      handles_[index] = v;
     }
   }
 
