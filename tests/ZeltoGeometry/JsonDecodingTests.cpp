@@ -26,6 +26,13 @@ DecodingError errorOf(Read read) {
   return DecodingError::dataCorrupted("", "none");
 }
 
+// A type read with nlohmann's own lenient conversions instead of the strict readers.
+struct LooselyRead {
+  int a = 0;
+};
+
+void from_json(const nlohmann::json& json, LooselyRead& value) { value.a = json.at("a").get<int>(); }
+
 }  // namespace
 
 TEST(JsonDecoding, IntegerFieldsTakeOnlyIntegralNumbersInRange) {
@@ -110,6 +117,13 @@ TEST(JsonDecoding, NestedErrorsNameTheirPlaceInTheDocument) {
 
   const nlohmann::json numbers = nlohmann::json::parse(R"([1, 2, "3"])");
   EXPECT_EQ(errorOf([&] { (void)JsonReader(numbers).decode<std::vector<int>>(); }).codingPath(), "[2]");
+}
+
+TEST(JsonDecoding, FailuresOfLooseReadersBecomeDecodingErrors) {
+  const nlohmann::json json = nlohmann::json::parse(R"({"item": {"b": 1}})");
+  const DecodingError error = errorOf([&] { (void)JsonReader(json).decode<LooselyRead>("item"); });
+  EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+  EXPECT_EQ(error.codingPath(), "item");
 }
 
 TEST(JsonDecoding, KeyedCaseNeedsExactlyOneRecognisedKey) {
