@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
-#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace {
 
@@ -66,7 +65,7 @@ void BM_ExtrudeProfile(benchmark::State& state) {
                                         0.8);
     if (solid == nullptr) state.SkipWithError("extrusion failed");
     benchmark::DoNotOptimize(solid);
-    delete solid;
+    zelto::zb_release(solid);
   }
 }
 BENCHMARK(BM_ExtrudeProfile)->Args({0, 0})->Args({16, 1})->Unit(benchmark::kMillisecond);

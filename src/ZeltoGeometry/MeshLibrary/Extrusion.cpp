@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "ZeltoGeometry/MeshLibrary/Angles.hpp"
+#include "ZeltoGeometry/MeshLibrary/DegreeTrigonometry.hpp"
 
 namespace zelto::meshlib {
 
@@ -28,9 +28,8 @@ TriangleMesh extrudeRegion(const Polygons& region, const std::vector<IndexTriang
   mesh.triangles.reserve(2 * n * layers + 2 * caps.size());
   for (std::size_t layer = 0; layer < ringLayers; ++layer) {
     const double alpha = static_cast<double>(layer) / static_cast<double>(layers);
-    double sine = 0.0;
-    double cosine = 1.0;
-    sinCosDegrees(alpha * shape.twistDegrees, sine, cosine);
+    const double sine = sinDegrees(alpha * shape.twistDegrees);
+    const double cosine = cosDegrees(alpha * shape.twistDegrees);
     const double sx = layer == 0 ? 1.0 : 1.0 + (scaleX - 1.0) * alpha;
     const double sy = layer == 0 ? 1.0 : 1.0 + (scaleY - 1.0) * alpha;
     const double z = layer == layers ? shape.height : shape.height * alpha;

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "ZeltoGeometry/MeshLibrary/Angles.hpp"
+#include "ZeltoGeometry/MeshLibrary/DegreeTrigonometry.hpp"
 
 namespace zelto::meshlib {
 
@@ -43,7 +43,8 @@ TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriang
   for (std::size_t k = 0; k < rings; ++k) {
     const double angle = fullTurn ? 360.0 * static_cast<double>(k) / static_cast<double>(steps)
                                   : degrees * static_cast<double>(k) / static_cast<double>(steps);
-    sinCosDegrees(angle, sines[k], cosines[k]);
+    sines[k] = sinDegrees(angle);
+    cosines[k] = cosDegrees(angle);
   }
 
   // First vertex of each profile point: an axis point has one, any other point one per ring.

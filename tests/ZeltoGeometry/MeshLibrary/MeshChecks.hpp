@@ -110,7 +110,7 @@ struct SolidHandle {
   explicit SolidHandle(zb_solid* s) : solid(s) {}
   SolidHandle(const SolidHandle&) = delete;
   SolidHandle& operator=(const SolidHandle&) = delete;
-  ~SolidHandle() { delete solid; }
+  ~SolidHandle() { zb_release(solid); }
   const TriangleMesh& mesh() const { return resultOf(*solid).mesh; }
   zb_solid* solid;
 };
