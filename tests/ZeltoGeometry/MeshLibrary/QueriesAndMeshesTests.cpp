@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+
+namespace zelto {
+namespace {
+
+using testing::boxOf;
+using testing::MeshPtr;
+using testing::readMesh;
+using testing::SolidPtr;
+
+TEST(AdapterQueries, NullSolidGivesEveryFallback) {
+  EXPECT_EQ(zb_status(nullptr), zbStatusException);
+  EXPECT_TRUE(zb_is_empty(nullptr));
+  EXPECT_EQ(zb_volume(nullptr), 0.0);
+  EXPECT_EQ(zb_surface_area(nullptr), 0.0);
+  EXPECT_EQ(zb_genus(nullptr), 0);
+  EXPECT_EQ(zb_triangle_count(nullptr), 0u);
+  std::array<double, 6> box{1, 2, 3, 4, 5, 6};
+  zb_bounding_box(nullptr, box.data());
+  EXPECT_EQ(box, (std::array<double, 6>{}));
+  zb_bounding_box(nullptr, nullptr);
+  EXPECT_EQ(zb_mesh_create(nullptr), nullptr);
+}
+
+TEST(AdapterQueries, StatusOfAFailedSolidIsItsOwn) {
+  for (std::int32_t status : {0, 2, 14, 99}) {
+    SolidPtr solid{meshlib::newSolid({}, status)};
+    EXPECT_EQ(zb_status(solid.get()), status);
+  }
+}
+
+TEST(AdapterQueries, GenusCountsHandlesAndBodies) {
+  SolidPtr sphere{zb_sphere(1, 16)};
+  EXPECT_EQ(zb_genus(sphere.get()), 0);
+  SolidPtr cube{zb_cube(1, 1, 1, false)};
+  EXPECT_EQ(zb_genus(cube.get()), 0);
+  // The formula over a mesh without vertices or faces.
+  SolidPtr empty{zb_empty()};
+  EXPECT_EQ(zb_genus(empty.get()), 1);
+}
+
+TEST(AdapterQueries, SurfaceAreaOfACylinder) {
+  SolidPtr cylinder{zb_cylinder(2, 1, 1, 4, false)};
+  // A square prism with corners on the axes: side sqrt(2), four walls and two caps.
+  EXPECT_NEAR(zb_surface_area(cylinder.get()), 4 * std::sqrt(2.0) * 2 + 2 * 2.0, 1e-12);
+}
+
+TEST(AdapterMeshes, MeshOfACubeMatchesItsSolid) {
+  SolidPtr cube{zb_cube(1, 2, 3, false)};
+  MeshPtr mesh{zb_mesh_create(cube.get())};
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(zb_mesh_vertex_count(mesh.get()), 8);
+  EXPECT_EQ(zb_mesh_triangle_count(mesh.get()), 12);
+  const auto read = readMesh(cube.get());
+  EXPECT_EQ(read.vertices[3 * 7], 1.0f);
+  EXPECT_EQ(read.vertices[3 * 7 + 1], 2.0f);
+  EXPECT_EQ(read.vertices[3 * 7 + 2], 3.0f);
+}
+
+TEST(AdapterMeshes, EmptySolidGivesAnEmptyMesh) {
+  SolidPtr empty{zb_empty()};
+  MeshPtr mesh{zb_mesh_create(empty.get())};
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(zb_mesh_vertex_count(mesh.get()), 0);
+  EXPECT_EQ(zb_mesh_triangle_count(mesh.get()), 0);
+}
+
+TEST(AdapterMeshes, CopyingSkipsFurtherProperties) {
+  zb_mesh mesh;
+  mesh.propertiesPerVertex = 4;
+  mesh.properties = {1, 2, 3, 9, 4, 5, 6, 9};
+  mesh.triangles = {0, 1, 0};
+  EXPECT_EQ(zb_mesh_vertex_count(&mesh), 2);
+  std::array<float, 6> out{};
+  zb_mesh_copy_vertices(&mesh, out.data());
+  EXPECT_EQ(out, (std::array<float, 6>{1, 2, 3, 4, 5, 6}));
+
+  mesh.propertiesPerVertex = 0;
+  EXPECT_EQ(zb_mesh_vertex_count(&mesh), 0);
+}
+
+TEST(AdapterMeshes, ReleasesAcceptNull) {
+  zb_release(nullptr);
+  zb_mesh_release(nullptr);
+  EXPECT_EQ(zb_mesh_vertex_count(nullptr), 0);
+  EXPECT_EQ(zb_mesh_triangle_count(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace zelto
