@@ -22,6 +22,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/DecodingError.hpp"
@@ -55,6 +56,9 @@ public:
 
   // The elements of an array, in order; fails when this is not an array.
   std::vector<JsonReader> elements() const;
+
+  // The members of an object, in key order, each with its path; fails when this is not an object.
+  std::vector<std::pair<std::string, JsonReader>> members() const;
 
   double number() const;
   bool boolean() const;

@@ -112,6 +112,18 @@ TEST(JsonDecoding, NestedErrorsNameTheirPlaceInTheDocument) {
   EXPECT_EQ(errorOf([&] { (void)JsonReader(numbers).decode<std::vector<int>>(); }).codingPath(), "[2]");
 }
 
+TEST(JsonDecoding, MembersOfAnObjectInKeyOrderWithTheirPaths) {
+  const nlohmann::json json = nlohmann::json::parse(R"({"storage": {"b": 2, "a": "x"}})");
+  const std::vector<std::pair<std::string, JsonReader>> members = JsonReader(json).required("storage").members();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].first, "a");
+  EXPECT_EQ(members[0].second.codingPath(), "storage.a");
+  EXPECT_EQ(members[1].second.decode<int>(), 2);
+  EXPECT_TRUE(JsonReader(nlohmann::json::object()).members().empty());
+  EXPECT_EQ(errorOf([] { (void)JsonReader(nlohmann::json::array()).members(); }).kind(),
+            DecodingError::Kind::typeMismatch);
+}
+
 TEST(JsonDecoding, KeyedCaseNeedsExactlyOneRecognisedKey) {
   const nlohmann::json one = nlohmann::json::parse(R"({"fixed": {"_0": 8}, "other": 1})");
   const JsonKeyedCase found = JsonReader(one).keyedCase({"tolerance", "fixed"});
