@@ -22,7 +22,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/DecodingError.hpp"
@@ -146,7 +145,7 @@ T JsonReader::decode() const {
       return value_->template get<T>();
     } catch (const DecodingError& error) {
       throw error.prefixed(codingPath_);
-    } catch (const std::exception& error) {
+    } catch (const nlohmann::json::exception& error) {
       // A reader that went around the strict layer (nlohmann's own conversions).
       throw otherFailure(error);
     }

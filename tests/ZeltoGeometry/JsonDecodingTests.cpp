@@ -26,6 +26,13 @@ DecodingError errorOf(Read read) {
   return DecodingError::dataCorrupted("", "none");
 }
 
+// A type read with nlohmann's own lenient conversions instead of the strict readers.
+struct LooselyRead {
+  int a = 0;
+};
+
+void from_json(const nlohmann::json& json, LooselyRead& value) { value.a = json.at("a").get<int>(); }
+
 }  // namespace
 
 TEST(JsonDecoding, IntegerFieldsTakeOnlyIntegralNumbersInRange) {
@@ -122,6 +129,13 @@ TEST(JsonDecoding, MembersOfAnObjectInKeyOrderWithTheirPaths) {
   EXPECT_TRUE(JsonReader(nlohmann::json::object()).members().empty());
   EXPECT_EQ(errorOf([] { (void)JsonReader(nlohmann::json::array()).members(); }).kind(),
             DecodingError::Kind::typeMismatch);
+}
+
+TEST(JsonDecoding, FailuresOfLooseReadersBecomeDecodingErrors) {
+  const nlohmann::json json = nlohmann::json::parse(R"({"item": {"b": 1}})");
+  const DecodingError error = errorOf([&] { (void)JsonReader(json).decode<LooselyRead>("item"); });
+  EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+  EXPECT_EQ(error.codingPath(), "item");
 }
 
 TEST(JsonDecoding, KeyedCaseNeedsExactlyOneRecognisedKey) {
