@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoGeometry/RawValueEnum.hpp"
 
 namespace zelto {
 
@@ -18,12 +19,7 @@ std::string_view rawValue(Material material) {
 }
 
 std::optional<Material> materialFromRawValue(std::string_view text) {
-  for (Material material : allMaterials) {
-    if (rawValue(material) == text) {
-      return material;
-    }
-  }
-  return std::nullopt;
+  return caseFromRawValue(allMaterials, text);
 }
 
 void to_json(nlohmann::json& json, Material material) {
@@ -31,14 +27,7 @@ void to_json(nlohmann::json& json, Material material) {
 }
 
 void from_json(const nlohmann::json& json, Material& material) {
-  const JsonReader reader(json);
-  const std::string text = reader.string();
-  const std::optional<Material> decoded = materialFromRawValue(text);
-  if (!decoded) {
-    throw DecodingError::dataCorrupted(reader.codingPath(),
-                                       "Cannot initialize Material from invalid String value " + text);
-  }
-  material = *decoded;
+  material = decodeRawValue(JsonReader(json), allMaterials, "Material");
 }
 
 }  // namespace zelto

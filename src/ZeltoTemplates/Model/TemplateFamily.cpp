@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoGeometry/RawValueEnum.hpp"
 
 namespace zelto {
 
@@ -23,12 +24,7 @@ std::string_view rawValue(TemplateFamily family) {
 }
 
 std::optional<TemplateFamily> templateFamilyFromRawValue(std::string_view text) {
-  for (TemplateFamily family : allTemplateFamilies) {
-    if (rawValue(family) == text) {
-      return family;
-    }
-  }
-  return std::nullopt;
+  return caseFromRawValue(allTemplateFamilies, text);
 }
 
 LocalizedText localizedName(TemplateFamily family) {
@@ -58,14 +54,7 @@ void to_json(nlohmann::json& json, TemplateFamily family) {
 }
 
 void from_json(const nlohmann::json& json, TemplateFamily& family) {
-  const JsonReader reader(json);
-  const std::string text = reader.string();
-  const std::optional<TemplateFamily> decoded = templateFamilyFromRawValue(text);
-  if (!decoded) {
-    throw DecodingError::dataCorrupted(reader.codingPath(),
-                                       "Cannot initialize TemplateFamily from invalid String value " + text);
-  }
-  family = *decoded;
+  family = decodeRawValue(JsonReader(json), allTemplateFamilies, "TemplateFamily");
 }
 
 }  // namespace zelto
