@@ -10,6 +10,8 @@ packages=(
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev libpolyclipping-dev
   # JSON
   nlohmann-json3-dev
+  # locale-aware numbers in messages
+  libicu-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )
