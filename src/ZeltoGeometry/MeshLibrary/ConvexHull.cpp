@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/StatusCodes.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -67,6 +69,11 @@ SolidResult convexHull(const std::vector<std::array<double, 3>>& points) {
   for (const auto& f : hullFaces) {
     result.mesh.triangles.push_back(
         {static_cast<std::uint32_t>(f[0]), static_cast<std::uint32_t>(f[1]), static_cast<std::uint32_t>(f[2])});
+  }
+  // CGAL winds the hull of exactly four points inward; a consistently wound closed surface with
+  // a negative volume is turned outward.
+  if (volumeOf(result.mesh) < 0.0) {
+    for (auto& t : result.mesh.triangles) std::swap(t[1], t[2]);
   }
   return result;
 }

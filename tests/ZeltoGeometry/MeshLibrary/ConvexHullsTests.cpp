@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -29,6 +30,13 @@ TEST(ConvexHulls, HullOfCubeCornersAndInnerPointsIsTheCube) {
   EXPECT_EQ(zb_genus(hull.get()), 0);
 }
 
+TEST(ConvexHulls, FourPointsGiveAnOutwardTetrahedron) {
+  const double corners[] = {0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3};
+  SolidPtr hull{zb_hull_points(corners, 4)};
+  EXPECT_NEAR(zb_volume(hull.get()), 4.5, 1e-12);
+  EXPECT_TRUE(isClosedManifold(readMesh(hull.get())));
+}
+
 TEST(ConvexHulls, RandomPointsGiveAClosedConvexSolid) {
   std::mt19937 random(7);
   std::normal_distribution<double> gauss;
@@ -41,7 +49,7 @@ TEST(ConvexHulls, RandomPointsGiveAClosedConvexSolid) {
   }
   SolidPtr hull{zb_hull_points(points.data(), 2000)};
   EXPECT_TRUE(isClosedManifold(readMesh(hull.get())));
-  const double ball = 4.0 / 3.0 * M_PI * 8;
+  const double ball = 4.0 / 3.0 * std::numbers::pi * 8;
   EXPECT_LT(zb_volume(hull.get()), ball);
   EXPECT_GT(zb_volume(hull.get()), 0.98 * ball);
 }

@@ -1,0 +1,9 @@
+#include "ZeltoGeometry/PlainWasher.hpp"
+
+#include "ZeltoGeometry/Hashing.hpp"
+
+std::size_t std::hash<zelto::PlainWasher>::operator()(const zelto::PlainWasher& washer) const noexcept {
+  std::size_t seed = zelto::hashDouble(washer.innerDiameter().value);
+  seed = zelto::hashCombine(seed, zelto::hashDouble(washer.outerDiameter().value));
+  return zelto::hashCombine(seed, zelto::hashDouble(washer.thickness().value));
+}

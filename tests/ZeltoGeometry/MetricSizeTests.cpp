@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "ZeltoGeometry/ClearanceSeries.hpp"
+#include "ZeltoGeometry/DecodingError.hpp"
+#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoGeometry/MetricSize.hpp"
+
+namespace zelto {
+namespace {
+
+TEST(MetricSize, ListsTheSevenSizesSmallestFirst) {
+  const std::array<MetricSize, 7> expected{MetricSize::m2, MetricSize::m2_5, MetricSize::m3, MetricSize::m4,
+                                           MetricSize::m5, MetricSize::m6,   MetricSize::m8};
+  EXPECT_EQ(allMetricSizes, expected);
+  double previous = 0.0;
+  for (MetricSize size : allMetricSizes) {
+    EXPECT_GT(nominalDiameter(size).value, previous) << rawValue(size);
+    previous = nominalDiameter(size).value;
+  }
+  EXPECT_EQ(nominalDiameter(MetricSize::m2_5).value, 2.5);
+  EXPECT_EQ(nominalDiameter(MetricSize::m8).value, 8.0);
+}
+
+TEST(MetricSize, RawValuesReadBackToTheirSize) {
+  for (MetricSize size : allMetricSizes) {
+    EXPECT_EQ(metricSizeFromRawValue(rawValue(size)), size) << rawValue(size);
+  }
+  EXPECT_EQ(rawValue(MetricSize::m2_5), "M2.5");
+  EXPECT_EQ(rawValue(MetricSize::m3), "M3");
+}
+
+TEST(MetricSize, OnlyExactNamesAreSizes) {
+  for (const char* text : {"M7", "m3", "M2,5", "M10", "M3 ", "", "M"}) {
+    EXPECT_EQ(metricSizeFromRawValue(text), std::nullopt) << text;
+  }
+}
+
+TEST(MetricSize, HashesApart) {
+  std::unordered_set<MetricSize> sizes(allMetricSizes.begin(), allMetricSizes.end());
+  EXPECT_EQ(sizes.size(), allMetricSizes.size());
+}
+
+TEST(MetricSize, EncodesAsItsName) {
+  EXPECT_EQ(nlohmann::json(MetricSize::m2_5).dump(), "\"M2.5\"");
+  for (MetricSize size : allMetricSizes) {
+    EXPECT_EQ(nlohmann::json(size).get<MetricSize>(), size);
+  }
+}
+
+TEST(MetricSize, RefusesOtherStringsAsCorruptedData) {
+  for (const char* text : {"M7", "m3", "M2,5"}) {
+    try {
+      JsonReader(nlohmann::json(text), "size").decode<MetricSize>();
+      ADD_FAILURE() << text << " decoded";
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted) << text;
+      EXPECT_EQ(error.codingPath(), "size");
+    }
+  }
+}
+
+TEST(MetricSize, RefusesNonStrings) {
+  for (const nlohmann::json& json : {nlohmann::json(3), nlohmann::json(nullptr), nlohmann::json::array()}) {
+    EXPECT_THROW(JsonReader(json).decode<MetricSize>(), DecodingError) << json.dump();
+  }
+}
+
+TEST(ClearanceSeries, ListsItsThreeSeriesAndReadsThemBack) {
+  const std::array<ClearanceSeries, 3> expected{ClearanceSeries::fine, ClearanceSeries::medium,
+                                                ClearanceSeries::coarse};
+  EXPECT_EQ(allClearanceSeries, expected);
+  EXPECT_EQ(rawValue(ClearanceSeries::medium), "medium");
+  for (ClearanceSeries series : allClearanceSeries) {
+    EXPECT_EQ(clearanceSeriesFromRawValue(rawValue(series)), series);
+    EXPECT_EQ(nlohmann::json(series).get<ClearanceSeries>(), series);
+  }
+  EXPECT_EQ(nlohmann::json(ClearanceSeries::coarse).dump(), "\"coarse\"");
+}
+
+TEST(ClearanceSeries, RefusesOtherStrings) {
+  EXPECT_EQ(clearanceSeriesFromRawValue("Medium"), std::nullopt);
+  EXPECT_EQ(clearanceSeriesFromRawValue("normal"), std::nullopt);
+  try {
+    JsonReader(nlohmann::json("Fine")).decode<ClearanceSeries>();
+    ADD_FAILURE() << "Fine decoded";
+  } catch (const DecodingError& error) {
+    EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+  }
+}
+
+}  // namespace
+}  // namespace zelto
