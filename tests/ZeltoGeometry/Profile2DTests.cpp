@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 
@@ -510,6 +511,69 @@ TEST(Profile2DCleanUp, SegmentDistanceClampsToTheEnds) {
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(Profile2D::segmentDistance(c.p, c.a, c.b), c.distance);
   }
+}
+
+// MARK: adapter exchange
+
+// Checks that the triangles index the profile's points, all turn counter-clockwise and cover
+// exactly the profile's area.
+void expectCovers(const Profile2D& profile, const std::vector<Profile2D::Triangle>& triangles) {
+  std::vector<Point2D> points;
+  for (const Contour& contour : profile.contours) {
+    points.insert(points.end(), contour.begin(), contour.end());
+  }
+  double covered = 0;
+  for (const Profile2D::Triangle& triangle : triangles) {
+    for (const std::int32_t index : triangle) {
+      ASSERT_GE(index, 0);
+      ASSERT_LT(static_cast<std::size_t>(index), points.size());
+    }
+    const double area = contourArea({points[static_cast<std::size_t>(triangle[0])],
+                                     points[static_cast<std::size_t>(triangle[1])],
+                                     points[static_cast<std::size_t>(triangle[2])]});
+    EXPECT_GT(area, 0.0);
+    covered += area;
+  }
+  EXPECT_NEAR(covered, profile.signedArea().value, 1e-9);
+}
+
+TEST(Profile2DAdapterExchange, TriangulationCoversOutlinesAndLeavesHolesOpen) {
+  const Profile2D square10 = Profile2D::rectangle(Millimeters{10}, Millimeters{10});
+  const auto squareTriangles = square10.triangulated();
+  EXPECT_EQ(squareTriangles.size(), 2u);
+  expectCovers(square10, squareTriangles);
+
+  const Profile2D framed = square10.addingHoles({Profile2D::rectangle(Millimeters{2}, Millimeters{2})});
+  const auto framedTriangles = framed.triangulated();
+  EXPECT_EQ(framedTriangles.size(), 8u);  // Eight points and one hole: n + 2h − 2.
+  expectCovers(framed, framedTriangles);
+
+  const Profile2D star = Profile2D::star(5, Millimeters{10}, Millimeters{4});
+  const auto starTriangles = star.triangulated();
+  EXPECT_EQ(starTriangles.size(), 8u);
+  expectCovers(star, starTriangles);
+}
+
+TEST(Profile2DAdapterExchange, TriangulationOfNothingIsEmpty) {
+  EXPECT_TRUE(Profile2D().triangulated().empty());
+}
+
+TEST(Profile2DAdapterExchange, ReadsTheLibrarysPolygonSets) {
+  zb_solid* cube = zb_cube(4, 2, 6, false);
+  ASSERT_NE(cube, nullptr);
+  zb_polygons* slice = zb_slice(cube, 3);
+  ASSERT_NE(slice, nullptr);
+  const std::vector<Contour> contours = Profile2D::polygonSetContours(slice);
+  zb_polygons_release(slice);
+  zb_release(cube);
+  ASSERT_EQ(contours.size(), 1u);
+  // The library may keep points along the sides where triangles meet.
+  EXPECT_EQ(Profile2D(contours).simplified().contours[0].size(), 4u);
+  EXPECT_DOUBLE_EQ(std::abs(contourArea(contours[0])), 8.0);
+  const auto bounds = Profile2D(contours).bounds();
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_EQ(bounds->min, pt(0, 0));
+  EXPECT_EQ(bounds->max, pt(4, 2));
 }
 
 // MARK: values
