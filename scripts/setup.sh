@@ -12,6 +12,8 @@ packages=(
   nlohmann-json3-dev
   # fonts and glyph outlines for lettering
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
+  # locale-aware numbers in messages
+  libicu-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

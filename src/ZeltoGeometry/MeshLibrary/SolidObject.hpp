@@ -2,6 +2,7 @@
 
 // What stands behind a zb_solid pointer. Internal to the adapter.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,7 +11,8 @@
 
 namespace zelto::meshlib {
 
-// A finished solid: its mesh and the library status (0 success, 1 to 14 failures).
+// A finished solid: its mesh and the library status (0 success, 1 to 14 failures). A Boolean
+// whose evaluation raised an exception carries the exception status (1000).
 struct SolidResult {
   TriangleMesh mesh;
   std::int32_t status = 0;
@@ -40,8 +42,15 @@ struct zb_polygons {
 
 namespace zelto::meshlib {
 
+enum class BooleanOperation { add, subtract, intersect };
+
 // A new solid object over a finished mesh.
 zb_solid* newSolid(TriangleMesh mesh, std::int32_t status = 0);
+
+// A new solid object standing for a Boolean of the operands (for subtract, the first minus the
+// others). Nothing is computed here: the operation runs when its result is first needed, with
+// chains of the same operation evaluated together as one batch.
+zb_solid* newBooleanSolid(BooleanOperation operation, std::vector<std::shared_ptr<const SolidNode>> operands);
 
 // The result of a solid, evaluated once on first use; safe to call from several threads.
 const SolidResult& resultOf(const zb_solid& solid);

@@ -1,0 +1,31 @@
+#pragma once
+
+// The mesh Booleans behind the lazy solid nodes: one batch of operands in, one solid out.
+
+#include <array>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+
+namespace zelto::meshlib {
+
+struct BooleanOperand {
+  const TriangleMesh* mesh = nullptr;
+  MeshBox box;
+};
+
+class BooleanEngine {
+ public:
+  // The Boolean of all operands at once; for subtract, the first minus all the others. Operands
+  // must be closed, outward-oriented meshes. A refusal comes back as status 11; exceptions other
+  // than the library's own refusals pass through.
+  static SolidResult evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands);
+
+  // The part of the mesh where normal·p >= offset·|normal| (the normal is normalised). A zero
+  // normal keeps everything when the offset is at most zero and nothing otherwise; non-finite
+  // arguments give status 11.
+  static SolidResult trim(const TriangleMesh& mesh, const std::array<double, 3>& normal, double offset);
+};
+
+}  // namespace zelto::meshlib

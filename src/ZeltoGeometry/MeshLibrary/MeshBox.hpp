@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+// An axis-aligned box; a default box is empty (min above max).
+struct MeshBox {
+  std::array<double, 3> min{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity()};
+  std::array<double, 3> max{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+
+  bool isEmpty() const { return !(min[0] <= max[0] && min[1] <= max[1] && min[2] <= max[2]); }
+
+  void add(const std::array<double, 3>& point) {
+    for (int i = 0; i < 3; ++i) {
+      min[i] = std::min(min[i], point[i]);
+      max[i] = std::max(max[i], point[i]);
+    }
+  }
+
+  void add(const MeshBox& other) {
+    if (other.isEmpty()) return;
+    add(other.min);
+    add(other.max);
+  }
+
+  // Closed boxes that share at least a point.
+  bool touches(const MeshBox& other) const {
+    if (isEmpty() || other.isEmpty()) return false;
+    for (int i = 0; i < 3; ++i) {
+      if (max[i] < other.min[i] || other.max[i] < min[i]) return false;
+    }
+    return true;
+  }
+
+  // Boxes whose interiors overlap: only then can two solids share volume.
+  bool overlapsInside(const MeshBox& other) const {
+    if (isEmpty() || other.isEmpty()) return false;
+    for (int i = 0; i < 3; ++i) {
+      if (!(min[i] < other.max[i] && other.min[i] < max[i])) return false;
+    }
+    return true;
+  }
+
+  double centre(int axis) const { return 0.5 * (min[axis] + max[axis]); }
+
+  static MeshBox of(const TriangleMesh& mesh) {
+    MeshBox box;
+    for (const auto& triangle : mesh.triangles) {
+      for (std::uint32_t index : triangle) {
+        if (index < mesh.vertices.size()) box.add(mesh.vertices[index]);
+      }
+    }
+    return box;
+  }
+};
+
+}  // namespace zelto::meshlib

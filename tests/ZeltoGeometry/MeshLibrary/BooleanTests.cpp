@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+
+namespace zelto::meshlib {
+namespace {
+
+using namespace testing;
+
+TriangleMesh unitCube(Point at = {0, 0, 0}) { return boxMesh(at, {at[0] + 1, at[1] + 1, at[2] + 1}); }
+
+struct PairCase {
+  const char* name;
+  TriangleMesh a;
+  TriangleMesh b;
+  std::int32_t operation;
+  double volume;
+};
+
+class BooleanPairs : public ::testing::TestWithParam<int> {};
+
+std::vector<PairCase> pairCases() {
+  return {
+      {"face-sharing boxes unite", unitCube(), unitCube({1, 0, 0}), zbAdd, 2.0},
+      {"unknown codes unite", unitCube(), unitCube({0.5, 0, 0}), 7, 1.5},
+      {"overlapping boxes subtract", unitCube(), unitCube({0.5, 0.5, 0}), zbSubtract, 0.75},
+      {"overlapping boxes intersect", unitCube(), unitCube({0.5, 0.5, 0.5}), zbIntersect, 0.125},
+      {"a minus a", unitCube(), unitCube(), zbSubtract, 0.0},
+      {"a with a", unitCube(), unitCube(), zbAdd, 1.0},
+      {"disjoint intersection", unitCube(), unitCube({3, 0, 0}), zbIntersect, 0.0},
+      {"disjoint union", unitCube(), unitCube({3, 0, 0}), zbAdd, 2.0},
+      {"union with empty", unitCube(), {}, zbAdd, 1.0},
+      {"empty minus a", {}, unitCube(), zbSubtract, 0.0},
+      {"face-touching subtract keeps a", unitCube(), unitCube({1, 0, 0}), zbSubtract, 1.0},
+      {"hole through a box", boxMesh({0, 0, 0}, {4, 4, 1}), cylinderMesh({2, 2, -1}, 1, 3, 16), zbSubtract,
+       16.0 - 8 * std::sin(2 * std::numbers::pi / 16)},
+  };
+}
+
+TEST_P(BooleanPairs, GiveClosedSolidsOfTheExpectedVolume) {
+  const PairCase c = pairCases()[static_cast<std::size_t>(GetParam())];
+  SCOPED_TRACE(c.name);
+  SolidPointer a = solidOf(c.a);
+  SolidPointer b = solidOf(c.b);
+  SolidPointer result(zb_boolean(a.get(), b.get(), c.operation));
+  ASSERT_NE(result, nullptr);
+  const SolidResult& r = resultOf(*result);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(isClosedManifold(r.mesh));
+  EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9);
+  // The operands are untouched.
+  EXPECT_EQ(resultOf(*a).mesh.triangles, c.a.triangles);
+  EXPECT_EQ(resultOf(*b).mesh.vertices, c.b.vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BooleanPairs, ::testing::Range(0, static_cast<int>(pairCases().size())));
+
+TEST(Boolean, EdgeSharingBoxesGiveAClosedSolidOrAReportedFailure) {
+  SolidPointer a = solidOf(unitCube());
+  SolidPointer b = solidOf(unitCube({1, 1, 0}));
+  SolidPointer result(zb_boolean(a.get(), b.get(), zbAdd));
+  ASSERT_NE(result, nullptr);
+  const SolidResult& r = resultOf(*result);
+  if (r.status == 0) {
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-9);
+  } else {
+    EXPECT_EQ(r.status, 11);
+  }
+}
+
+TEST(Boolean, RefusesMissingOperands) {
+  SolidPointer a = solidOf(unitCube());
+  EXPECT_EQ(zb_boolean(a.get(), nullptr, zbAdd), nullptr);
+  const zb_solid* list[] = {a.get(), nullptr};
+  EXPECT_EQ(zb_batch_boolean(list, 2, zbAdd), nullptr);
+  EXPECT_EQ(zb_batch_boolean(nullptr, 3, zbAdd), nullptr);
+}
+
+TEST(Boolean, OpenOperandGivesInvalidConstruction) {
+  TriangleMesh open = unitCube();
+  open.triangles.pop_back();
+  SolidPointer a = solidOf(open);
+  SolidPointer b = solidOf(unitCube({0.5, 0.5, 0.5}));
+  SolidPointer result(zb_boolean(a.get(), b.get(), zbAdd));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(resultOf(*result).status, 11);
+}
+
+TEST(Boolean, FailedOperandPassesItsStatusOn) {
+  SolidPointer a(newSolid({}, 4));
+  SolidPointer b = solidOf(unitCube());
+  SolidPointer result(zb_boolean(b.get(), a.get(), zbSubtract));
+  EXPECT_EQ(resultOf(*result).status, 4);
+}
+
+TEST(BatchBoolean, FollowsTheOperationCodes) {
+  SolidPointer a = solidOf(boxMesh({0, 0, 0}, {4, 1, 1}));
+  SolidPointer b = solidOf(unitCube({0.5, 0, 0}));
+  SolidPointer c = solidOf(unitCube({2.5, 0, 0}));
+  const zb_solid* list[] = {a.get(), b.get(), c.get()};
+  struct Case {
+    std::int32_t operation;
+    double volume;
+  };
+  for (const Case& k : {Case{zbSubtract, 2.0}, Case{zbAdd, 4.0}, Case{zbIntersect, 0.0}, Case{-3, 4.0}}) {
+    SolidPointer result(zb_batch_boolean(list, 3, k.operation));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(resultOf(*result).status, 0);
+    EXPECT_TRUE(isClosedManifold(resultOf(*result).mesh));
+    EXPECT_NEAR(volumeOf(result.get()), k.volume, 1e-9) << k.operation;
+  }
+  SolidPointer one(zb_batch_boolean(list, 1, zbSubtract));
+  EXPECT_EQ(&resultOf(*one), &resultOf(*a));
+  SolidPointer none(zb_batch_boolean(list, 0, zbAdd));
+  EXPECT_TRUE(resultOf(*none).mesh.triangles.empty());
+  EXPECT_EQ(resultOf(*none).status, 0);
+}
+
+// One hundred successive subtractions from a plate, evaluated once at the end.
+TEST(BatchBoolean, ChainedSubtractionsDrillEveryHole) {
+  constexpr int grid = 10;
+  constexpr int segments = 12;
+  SolidPointer plate = solidOf(boxMesh({0, 0, 0}, {10.0 * grid, 10.0 * grid, 3}));
+  std::vector<SolidPointer> kept;
+  for (int i = 0; i < grid; ++i) {
+    for (int j = 0; j < grid; ++j) {
+      SolidPointer hole = solidOf(cylinderMesh({5.0 + 10 * i, 5.0 + 10 * j, -1}, 4, 5, segments));
+      SolidPointer next(zb_boolean(plate.get(), hole.get(), zbSubtract));
+      plate = std::move(next);
+    }
+  }
+  const SolidResult& r = resultOf(*plate);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(isClosedManifold(r.mesh));
+  const double holeArea = 0.5 * segments * 16 * std::sin(2 * std::numbers::pi / segments);
+  EXPECT_NEAR(volumeOf(r.mesh), (100.0 * grid * grid - grid * grid * holeArea) * 3, 1e-6);
+}
+
+struct TrimCase {
+  std::array<double, 3> normal;
+  double offset;
+  double volume;
+  std::int32_t status;
+};
+
+TEST(TrimByPlane, KeepsTheSideTheNormalPointsTo) {
+  SolidPointer cube = solidOf(unitCube());
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const TrimCase& c : {TrimCase{{0, 0, 1}, 0.25, 0.75, 0}, TrimCase{{0, 0, -2}, -0.25, 0.25, 0},
+                            TrimCase{{1, 1, 0}, std::sqrt(0.5), 0.5, 0}, TrimCase{{0, 0, 1}, -5, 1, 0},
+                            TrimCase{{0, 0, 1}, 1, 0, 0}, TrimCase{{0, 0, 0}, 0, 1, 0}, TrimCase{{0, 0, 0}, 1, 0, 0},
+                            TrimCase{{0, inf, 1}, 0.5, 0, 11}}) {
+    SolidPointer result(zb_trim_by_plane(cube.get(), c.normal[0], c.normal[1], c.normal[2], c.offset));
+    ASSERT_NE(result, nullptr);
+    const SolidResult& r = resultOf(*result);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9) << c.normal[0] << " " << c.normal[2] << " " << c.offset;
+  }
+  EXPECT_EQ(zb_trim_by_plane(nullptr, 0, 0, 1, 0), nullptr);
+}
+
+TEST(TrimByPlane, CutsASphereInHalf) {
+  const TriangleMesh sphere = sphereMesh({0, 0, 0}, 2, 32);
+  SolidPointer solid = solidOf(sphere);
+  SolidPointer half(zb_trim_by_plane(solid.get(), 0, 0, 1, 0));
+  EXPECT_TRUE(isClosedManifold(resultOf(*half).mesh));
+  EXPECT_NEAR(volumeOf(half.get()), volumeOf(sphere) / 2, 1e-9);
+}
+
+}  // namespace
+}  // namespace zelto::meshlib
