@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config make
+  g++ cmake ninja-build pkg-config make ccache
   # geometry kernel
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev libpolyclipping-dev
   # JSON
