@@ -10,10 +10,13 @@
 #include "ZeltoGeometry/BoundingBox.hpp"
 #include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 
 namespace zelto {
+
+struct Profile2D;
 
 // An immutable closed solid. Copies share one mesh-library object through a reference-counted
 // handle; every operation returns a new Solid and leaves its receiver alone.
@@ -82,6 +85,13 @@ class Solid {
   static Solid hull(const std::vector<Solid>& solids);
   // At least 4 points with finite coordinates that do not all lie in one plane.
   static Solid hull(const std::vector<Vector3D>& points);
+
+  // The cross-section by the plane z = height, normalised: outlines counter-clockwise, holes
+  // clockwise. Throws GeometryError.
+  Profile2D section(Millimeters height) const;
+  // The outline of the solid's shadow on the XY plane, as the mesh library gives it (not
+  // normalised). Throws GeometryError.
+  std::vector<std::vector<Point2D>> projectedContours() const;
 
  private:
   std::shared_ptr<const ManifoldHandle> handle_;
