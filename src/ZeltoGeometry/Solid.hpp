@@ -11,12 +11,14 @@
 #include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 
 namespace zelto {
 
 struct Profile2D;
+class StructuralSection;
 
 // An immutable closed solid. Copies share one mesh-library object through a reference-counted
 // handle; every operation returns a new Solid and leaves its receiver alone.
@@ -92,6 +94,21 @@ class Solid {
   // The outline of the solid's shadow on the XY plane, as the mesh library gives it (not
   // normalised). Throws GeometryError.
   std::vector<std::vector<Point2D>> projectedContours() const;
+
+  // --- Stock shapes: structural bars and bent sheets -----------------------------------------
+  // All throw GeometryError for the first refused parameter or a failure of the library.
+
+  // The section's outline (centred on the z axis) extruded from z = 0 to `length`; a bad length is
+  // reported as "height".
+  static Solid structuralBar(const StructuralSection& section, Millimeters length);
+  // A plate of constant thickness bent once, standing from z = 0 to `width`. Seen from +z the
+  // first flange runs along -x with its inner face on y = 0, the bend turns counter-clockwise by
+  // `bendAngle` (0 excluded to 180°) about (0, innerRadius), and the second flange leaves along
+  // (cos bendAngle, sin bendAngle). The bend gets its share of a full circle's segments.
+  static Solid bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength,
+                         Millimeters secondLength, Degrees bendAngle, Millimeters innerRadius,
+                         const Tessellation& tessellation);
+  // --- End of stock shapes ----------------------------------------------------------------------
 
  private:
   std::shared_ptr<const ManifoldHandle> handle_;
