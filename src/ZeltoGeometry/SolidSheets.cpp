@@ -1,13 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "ZeltoGeometry/BendArc.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -15,25 +13,9 @@
 
 namespace zelto {
 
-namespace {
-
-// A checked outline extruded straight up from z = 0 to `height`.
-Solid extrudedOutline(const Profile2D& outline, Millimeters height) {
-  outline.validateContours();
-  requirePositive(height, "height");
-  requireFiniteAngle(Degrees(0.0), "twist");
-  const Profile2D::BridgeArrays arrays = outline.bridgeArrays();
-  const Solid solid(std::make_shared<const ManifoldHandle>(zb_extrude(arrays.coordinates.data(), arrays.counts.data(),
-                                                                      static_cast<std::int32_t>(arrays.counts.size()),
-                                                                      0, height.value, 0.0, 1.0, 1.0)));
-  if (solid.isEmpty()) throw GeometryError::invalidParameter("profile", "produit un solide vide.");
-  return solid;
-}
-
-}  // namespace
-
 Solid Solid::structuralBar(const StructuralSection& section, Millimeters length) {
-  return extrudedOutline(section.profile(), length);
+  // The plain extrusion runs the outline and length checks, a bad length under "height".
+  return extrude(section.profile(), length);
 }
 
 Solid Solid::bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength, Millimeters secondLength,
@@ -74,7 +56,7 @@ Solid Solid::bentSheet(Millimeters thickness, Millimeters width, Millimeters fir
 
   const Profile2D outline(Profile2D(std::move(points)).removingDuplicatePoints(1e-9));
   outline.validateShape();
-  return extrudedOutline(outline, width);
+  return extrude(outline, width);
 }
 
 }  // namespace zelto
