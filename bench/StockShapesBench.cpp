@@ -1,0 +1,51 @@
+// Structural bars, bent sheets and sweeps: outlines built and extruded or stitched directly.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/StructuralSection.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
+
+namespace {
+
+using zelto::Profile2D;
+using zelto::Solid;
+using zelto::StructuralSection;
+using zelto::Tessellation;
+using zelto::Vector3D;
+
+void iBeamBar(benchmark::State& state) {
+  const StructuralSection section = StructuralSection::iBeam(40, 60, 4, 3);
+  for (auto _ : state) {
+    Solid bar = Solid::structuralBar(section, 500);
+    benchmark::DoNotOptimize(bar);
+  }
+}
+BENCHMARK(iBeamBar)->Unit(benchmark::kMicrosecond);
+
+void squareTubeBar(benchmark::State& state) {
+  const StructuralSection section = StructuralSection::squareTube(25, 2);
+  for (auto _ : state) {
+    Solid bar = Solid::structuralBar(section, 500);
+    benchmark::DoNotOptimize(bar);
+  }
+}
+BENCHMARK(squareTubeBar)->Unit(benchmark::kMicrosecond);
+
+// A 90° bend at the fine tolerance: the bend gets its share of up to 1024 segments.
+void bentSheetFine(benchmark::State& state) {
+  for (auto _ : state) {
+    Solid sheet = Solid::bentSheet(2, 40, 30, 30, 90, 3, Tessellation::fine);
+    benchmark::DoNotOptimize(sheet);
+  }
+  state.counters["triangles"] =
+      static_cast<double>(Solid::bentSheet(2, 40, 30, 30, 90, 3, Tessellation::fine).triangleCount());
+}
+BENCHMARK(bentSheetFine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
