@@ -144,7 +144,23 @@ class Solid {
   // Refined so that no chord, along the contours or along the twist, strays beyond the tolerance.
   static Solid twistedExtrude(const Profile2D& profile, Millimeters height, Degrees twist,
                               const Tessellation& tessellation);
+  // Walls leaning inwards by a positive draft angle, outwards by a negative one.
+  static Solid draftedExtrude(const Profile2D& profile, Millimeters height, Degrees draftAngle);
   static Solid plate(const Profile2D& outline, Millimeters thickness);
+  // From `from` at z = 0 to `to` at `height`; contours are paired by position.
+  static Solid loft(const Profile2D& from, const Profile2D& to, Millimeters height);
+  // Through the sections, bottom first, at strictly increasing heights.
+  static Solid loft(const std::vector<LoftSection>& sections);
+  // The loft without the height and shape checks.
+  static Solid loftUnchecked(const std::vector<LoftSection>& sections);
+
+  // A ring is one section in space: contours of points (x, y, z) that follow the profile's
+  // contours point for point. The rings are joined in order into a closed solid capped by the
+  // profile's triangulation.
+  using RingPoint = std::array<double, 3>;
+  using Ring = std::vector<std::vector<RingPoint>>;
+  static Solid stitched(const std::vector<Ring>& sections, const Profile2D& profile);
+
   // The cross-section by the plane z = height, normalised: outlines counter-clockwise, holes
   // clockwise. Throws GeometryError.
   Profile2D section(Millimeters height) const;
