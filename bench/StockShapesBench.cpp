@@ -48,4 +48,21 @@ void bentSheetFine(benchmark::State& state) {
 }
 BENCHMARK(bentSheetFine)->Unit(benchmark::kMicrosecond);
 
+// A 64-point circle along a coil of `state.range(0)` points: the cost grows with points × rings.
+void sweepAlongCoil(benchmark::State& state) {
+  const Profile2D circle = Profile2D::circle(1, Tessellation::segments(64));
+  std::vector<Vector3D> path;
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    const double angle = 0.1 * i;
+    path.push_back(Vector3D{20 * std::cos(angle), 20 * std::sin(angle), 0.2 * i});
+  }
+  for (auto _ : state) {
+    Solid coil = Solid::sweep(circle, path);
+    benchmark::DoNotOptimize(coil);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(sweepAlongCoil)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -168,7 +168,7 @@ class Solid {
   // normalised). Throws GeometryError.
   std::vector<std::vector<Point2D>> projectedContours() const;
 
-  // --- Stock shapes: structural bars and bent sheets -----------------------------------------
+  // --- Stock shapes: structural bars, bent sheets and sweeps -----------------------------------
   // All throw GeometryError for the first refused parameter or a failure of the library.
 
   // The section's outline (centred on the z axis) extruded from z = 0 to `length`; a bad length is
@@ -181,6 +181,10 @@ class Solid {
   static Solid bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength,
                          Millimeters secondLength, Degrees bendAngle, Millimeters innerRadius,
                          const Tessellation& tessellation);
+  // The profile carried along the polyline: held perpendicular to each run, turned from run to run
+  // by the smallest rotation, mitred on the bisecting plane at every corner. Corners must stay
+  // below 120° and leave room for the profile's reach from the path.
+  static Solid sweep(const Profile2D& profile, const std::vector<Vector3D>& path);
   // --- End of stock shapes ----------------------------------------------------------------------
 
  private:

@@ -120,12 +120,14 @@ std::vector<Ring> rings(const Profile2D& profile, const std::vector<Vector3D>& p
   }
   const double reach = reachOf(profile);
 
-  // The stitched mesh indexes every ring point with 32-bit indices through a 32-bit count.
+  // The stitched mesh counts its vertices and its two wall triangles per ring point in 32 bits;
+  // a path too long for that is refused as the stitching would refuse it, before the rings are
+  // allocated.
   std::size_t pointsPerRing = 0;
   for (const auto& contour : profile.contours) pointsPerRing += contour.size();
-  const auto maximumPoints = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-  if (pointsPerRing != 0 && path.size() > maximumPoints / pointsPerRing) {
-    throw GeometryError::engineFailure(EngineStatus::resultTooLarge);
+  const auto largest = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  if (pointsPerRing != 0 && path.size() > largest / (2 * pointsPerRing)) {
+    throw GeometryError::invalidParameter("sections", "trop de points pour être construit.");
   }
 
   const Point& firstRun = runs.front().direction;

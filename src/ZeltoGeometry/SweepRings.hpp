@@ -36,8 +36,8 @@ Ring ring(const Profile2D& profile, const Point& at, const Point& xAxis, const P
 // The rings of `profile` (already normalised and shape-checked) along `path`. Throws
 // GeometryError named "path" for fewer than two points, a non-finite coordinate, two consecutive
 // equal points, a corner of 120° or more, or a corner too tight for the profile's reach from the
-// path; engineFailure (resultTooLarge) when the rings would hold more points than a mesh can
-// index.
+// path; "sections" ("trop de points pour être construit.") when the stitched mesh could not be
+// counted in 32 bits.
 std::vector<Ring> rings(const Profile2D& profile, const std::vector<Vector3D>& path);
 
 }  // namespace sweep
