@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct Bar {
   std::int32_t genus;
 };
 
+void PrintTo(const Bar& c, std::ostream* out) { *out << c.label; }
+
 class StructuralBars : public ::testing::TestWithParam<Bar> {};
 
 TEST_P(StructuralBars, AreTheSectionTimesTheLength) {
@@ -141,6 +144,8 @@ struct Sheet {
   double thickness, width, first, second, angle, innerRadius;
   Vector3D min, max;
 };
+
+void PrintTo(const Sheet& c, std::ostream* out) { *out << c.label; }
 
 class BentSheets : public ::testing::TestWithParam<Sheet> {};
 

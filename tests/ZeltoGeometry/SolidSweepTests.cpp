@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct Sweep {
   std::vector<Vector3D> path;
   std::int32_t genus;
 };
+
+void PrintTo(const Sweep& c, std::ostream* out) { *out << c.label; }
 
 class Sweeps : public ::testing::TestWithParam<Sweep> {};
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ struct Outline {
   double width;
   double height;
 };
+
+void PrintTo(const Outline& c, std::ostream* out) { *out << c.label; }
 
 class StructuralSectionOutlines : public ::testing::TestWithParam<Outline> {};
 
@@ -96,6 +99,8 @@ struct Refusal {
   std::string name;
   std::string reason;
 };
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name << ": " << c.reason; }
 
 class StructuralSectionRefusals : public ::testing::TestWithParam<Refusal> {};
 
