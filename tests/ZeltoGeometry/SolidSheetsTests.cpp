@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SolidChecks.hpp"
 #include "ZeltoGeometry/BendArc.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
@@ -23,31 +24,15 @@ namespace {
 using Section = StructuralSection;
 constexpr double pi = std::numbers::pi;
 
-// The user's view of a result: a closed manifold of the expected volume, bounds and genus.
-void expectSolid(const Solid& solid, double volume, const Vector3D& min, const Vector3D& max, std::int32_t genus,
-                 double volumeTolerance = 1e-9) {
-  EXPECT_TRUE(solid.toMesh().isClosedManifold());
-  EXPECT_NEAR(solid.volume().value, volume, volume * volumeTolerance);
-  EXPECT_EQ(solid.genus(), genus);
-  const std::optional<BoundingBox> box = solid.boundingBox();
-  ASSERT_TRUE(box.has_value());
-  EXPECT_NEAR(box->min.x.value, min.x.value, 1e-9);
-  EXPECT_NEAR(box->min.y.value, min.y.value, 1e-9);
-  EXPECT_NEAR(box->min.z.value, min.z.value, 1e-9);
-  EXPECT_NEAR(box->max.x.value, max.x.value, 1e-9);
-  EXPECT_NEAR(box->max.y.value, max.y.value, 1e-9);
-  EXPECT_NEAR(box->max.z.value, max.z.value, 1e-9);
-}
+using testing::expectBounds;
+using testing::refusalOf;
 
-// "name: reason" of a refusal, the description of any other failure, "" for success.
-std::string refusalOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const GeometryError& error) {
-    if (error.kind() != GeometryError::Case::invalidParameter) return error.description();
-    return error.name() + ": " + error.reason();
-  }
-  return "";
+// The user's view of a result: a closed manifold of the expected volume, bounds and genus.
+void expectSolid(const Solid& solid, double volume, const Vector3D& min, const Vector3D& max, std::int32_t genus) {
+  testing::expectClosedSolid(solid);
+  testing::expectVolume(solid, volume);
+  EXPECT_EQ(solid.genus(), genus);
+  expectBounds(solid, min, max);
 }
 
 TEST(BendArc, StartsBelowTheCentreAndTurnsCounterClockwise) {

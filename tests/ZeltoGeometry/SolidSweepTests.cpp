@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
@@ -29,26 +30,8 @@ double pathLength(const std::vector<Vector3D>& path) {
   return length;
 }
 
-void expectBounds(const Solid& solid, const Vector3D& min, const Vector3D& max) {
-  const std::optional<BoundingBox> box = solid.boundingBox();
-  ASSERT_TRUE(box.has_value());
-  EXPECT_NEAR(box->min.x.value, min.x.value, 1e-9);
-  EXPECT_NEAR(box->min.y.value, min.y.value, 1e-9);
-  EXPECT_NEAR(box->min.z.value, min.z.value, 1e-9);
-  EXPECT_NEAR(box->max.x.value, max.x.value, 1e-9);
-  EXPECT_NEAR(box->max.y.value, max.y.value, 1e-9);
-  EXPECT_NEAR(box->max.z.value, max.z.value, 1e-9);
-}
-
-std::string refusalOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const GeometryError& error) {
-    if (error.kind() != GeometryError::Case::invalidParameter) return error.description();
-    return error.name() + ": " + error.reason();
-  }
-  return "";
-}
+using testing::expectBounds;
+using testing::refusalOf;
 
 const Profile2D circle2 = Profile2D::circle(2, Tessellation::segments(32));
 const Profile2D pipe = Profile2D::circle(3, Tessellation::segments(24))
@@ -70,10 +53,9 @@ class Sweeps : public ::testing::TestWithParam<Sweep> {};
 TEST_P(Sweeps, AreClosedWithTheAreaTimesThePathLength) {
   const Sweep& c = GetParam();
   const Solid solid = Solid::sweep(c.profile, c.path);
-  EXPECT_TRUE(solid.toMesh().isClosedManifold());
+  testing::expectClosedSolid(solid);
   EXPECT_EQ(solid.genus(), c.genus);
-  const double expected = c.profile.normalizedWinding().signedArea().value * pathLength(c.path);
-  EXPECT_NEAR(solid.volume().value, expected, 1e-9 * expected);
+  testing::expectVolume(solid, c.profile.normalizedWinding().signedArea().value * pathLength(c.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
