@@ -4,6 +4,7 @@
 // with longjmp. Only trivially destructible objects live between the jump's two ends: the guard
 // that releases the decoder is made before setjmp, and every buffer comes from the decoder's own
 // memory pools, released with it.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -54,7 +55,7 @@ bool readPng(std::span<const std::uint8_t> data, std::int64_t maximumPixels, Ima
     return false;
   }
   // The header alone has been read: refuse a huge declared size before allocating for it.
-  if (tooLarge(image.width, image.height, maximumPixels)) {
+  if (tooLarge(image.width, image.height, std::min(maximumPixels, ImageFileReader::maximumPngPixels))) {
     return false;
   }
   image.format = PNG_FORMAT_GRAY;

@@ -5,7 +5,7 @@
 
 namespace zelto {
 
-// Decodes PNG and JPEG files row by row into opaque grey, for reduction into a luminance grid.
+// Decodes PNG and JPEG files into rows of opaque grey, for reduction into a luminance grid.
 // The declared size is checked before any pixel is decoded, so a small file that claims a huge
 // picture is refused without allocating for it; JPEGs are reduced while decoding when they are
 // much larger than needed.
@@ -28,6 +28,8 @@ public:
     virtual void row(int y, const std::uint8_t* grey) = 0;
   };
 
+  // PNGs are decoded whole, one grey byte per pixel, so they get a lower limit of their own.
+  static constexpr std::int64_t maximumPngPixels = 40'000'000;
   // The JPEG decoder refuses to need more working memory than this (progressive files keep all
   // their coefficients).
   static constexpr long maximumDecoderMemory = 512L * 1024 * 1024;
@@ -35,7 +37,10 @@ public:
   static constexpr int maximumScans = 1000;
 
   // Whether `data` is a PNG or a JPEG that was read completely into `sink`. A picture larger than
-  // `maximumPixels` is refused before `begin` is called; `begin` is called at most once.
+  // `maximumPixels` (or `maximumPngPixels` for a PNG) is refused before `begin` is called and
+  // before anything is allocated for its pixels; `begin` is called at most once. A JPEG is
+  // decoded at 1/2, 1/4 or 1/8 of its size while its longer side stays at least
+  // `reductionTarget`.
   static bool read(std::span<const std::uint8_t> data, std::int64_t maximumPixels,
                    int reductionTarget, Sink& sink);
 };

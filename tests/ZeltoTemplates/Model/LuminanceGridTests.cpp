@@ -335,11 +335,11 @@ TEST(LuminanceGridTests, BytesThatAreNoPictureAreUnreadable) {
 }
 
 TEST(LuminanceGridTests, HugeDeclaredSizesAreRefusedBeforeDecoding) {
-  // A PNG whose header claims 100000 × 100000 pixels (the header's checksum kept valid).
+  // A PNG whose header claims 1000000 × 1000000 pixels (the header's checksum kept valid).
   Bytes png = pngOf(halves(16, 16, 0, 255));
   ASSERT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
-  putBigEndian(png, 16, 100'000, 4);
-  putBigEndian(png, 20, 100'000, 4);
+  putBigEndian(png, 16, 1'000'000, 4);
+  putBigEndian(png, 20, 1'000'000, 4);
   putBigEndian(png, 29, crc32Of(png.data() + 12, 17), 4);
   EXPECT_EQ(failure([&] { return LuminanceGrid::fromImageData(png); }), Case::unreadableImage);
 
