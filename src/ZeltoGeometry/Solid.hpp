@@ -131,6 +131,12 @@ class Solid {
   // Resting on one face, every edge `edge` long.
   static Solid regularPolyhedron(RegularPolyhedron kind, Millimeters edge);
 
+  // An externally threaded rod with the ISO metric basic profile along the z axis, from z = 0 to
+  // `length`, right-handed. The crest radius is diameter/2 + radialOffset and every radius of the
+  // profile moves with it.
+  static Solid threadedRod(Millimeters diameter, Millimeters pitch, Millimeters length, Millimeters radialOffset,
+                           const Tessellation& tessellation);
+
   // Solids from profiles. All throw GeometryError.
   //
   // From z = 0 to `height`; the top is turned counter-clockwise by `twist` and scaled by
