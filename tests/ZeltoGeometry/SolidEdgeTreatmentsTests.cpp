@@ -117,6 +117,12 @@ TEST(SolidEdgeTreatments, HolesOfTheSectionAreTreatedToo) {
     expectClosedSolid(chamfered);
     EXPECT_EQ(chamfered.genus(), 1);
     testing::expectVolume(chamfered, ring(0) * (height - w) + band, 1e-9);
+    // The quarter-round stands outside the 45° bevel of the same size.
+    const Solid filleted = tube.filleting(face, w, Tessellation::segments(16));
+    expectClosedSolid(filleted);
+    EXPECT_EQ(filleted.genus(), 1);
+    EXPECT_GT(filleted.volume().value, chamfered.volume().value);
+    EXPECT_LT(filleted.volume().value, tube.volume().value);
   }
 }
 
