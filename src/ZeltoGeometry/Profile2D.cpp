@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +16,6 @@ namespace zelto {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 constexpr double duplicateTolerance = 1e-9;
 constexpr double collinearTolerance = 1e-7;
 constexpr double degenerateLimit = 1e-12;
@@ -256,9 +254,11 @@ Profile2D Profile2D::regularPolygon(std::int64_t sides, Millimeters circumradius
 
 Profile2D Profile2D::star(std::int64_t points, Millimeters outerRadius, Millimeters innerRadius) {
   requireAtLeast(points, 0, "points");
+  // Counted unsigned so that twice any count stays defined.
+  const std::uint64_t count = 2 * static_cast<std::uint64_t>(points);
   Contour contour;
-  contour.reserve(static_cast<std::size_t>(points) * 2);
-  for (std::int64_t i = 0; i < 2 * points; ++i) {
+  contour.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
     const double theta = radians(90.0 + static_cast<double>(i) * 180.0 / static_cast<double>(points));
     const double r = i % 2 == 0 ? outerRadius.value : innerRadius.value;
     contour.push_back(point(r * std::cos(theta), r * std::sin(theta)));

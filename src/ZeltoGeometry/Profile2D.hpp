@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -102,6 +103,12 @@ struct Profile2D {
   // Reads a polygon set made by the mesh library adapter. Throws GeometryError on counts outside
   // the adapter's contract.
   static std::vector<Contour> polygonSetContours(const zb_polygons* polygons);
+
+  // Two contours made ready to be lofted point for point: with different point counts both are
+  // resampled to the product of the counts (at most 8192), then `b` is turned to start at the
+  // point whose offset from its centroid is nearest to that of a's first point. Throws
+  // GeometryError named "top".
+  static std::pair<Contour, Contour> matchContours(const Contour& a, const Contour& b);
 
   // Distance from p to the segment [a, b].
   static double segmentDistance(Point2D p, Point2D a, Point2D b);
