@@ -13,11 +13,10 @@
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/RegularPolyhedron.hpp"
+#include "ZeltoGeometry/SolidFeatureKinds.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoGeometry/SolidFeatureKinds.hpp"
-#include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
 

@@ -10,44 +10,20 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
+#include "SolidChecks.hpp"
+
 namespace zelto {
 namespace {
+
+using testing::errorOf;
+using testing::expectBounds;
+using testing::expectClosedSolid;
 
 // An axis-aligned box between two corners, made by the mesh library directly so that the
 // patterns are checked independently of the primitives.
 Solid boxBetween(double x0, double y0, double z0, double x1, double y1, double z1) {
   return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x1 - x0, y1 - y0, z1 - z0, false)))
       .translated(Millimeters(x0), Millimeters(y0), Millimeters(z0));
-}
-
-BoundingBox boxFrom(double x0, double y0, double z0, double x1, double y1, double z1) {
-  return BoundingBox{Vector3D{x0, y0, z0}, Vector3D{x1, y1, z1}};
-}
-
-void expectBoundsNear(const Solid& solid, const BoundingBox& expected) {
-  const std::optional<BoundingBox> box = solid.boundingBox();
-  ASSERT_TRUE(box.has_value());
-  EXPECT_NEAR(box->min.x.value, expected.min.x.value, 1e-9);
-  EXPECT_NEAR(box->min.y.value, expected.min.y.value, 1e-9);
-  EXPECT_NEAR(box->min.z.value, expected.min.z.value, 1e-9);
-  EXPECT_NEAR(box->max.x.value, expected.max.x.value, 1e-9);
-  EXPECT_NEAR(box->max.y.value, expected.max.y.value, 1e-9);
-  EXPECT_NEAR(box->max.z.value, expected.max.z.value, 1e-9);
-}
-
-void expectClosedManifold(const Solid& solid) {
-  ASSERT_NO_THROW(solid.checkStatus());
-  EXPECT_TRUE(solid.toMesh().isClosedManifold());
-}
-
-GeometryError errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const GeometryError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error";
-  return GeometryError::engineException();
 }
 
 // The volume of the part of `solid` inside a 2 mm cube centred on (x, y) around z = 0.5: one
@@ -122,31 +98,31 @@ TEST(SolidPatterns, ASingleCopyIsTheReceiver) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_DOUBLE_EQ(c.pattern.volume().value, 6.0);
-    expectBoundsNear(c.pattern, boxFrom(2, 3, 4, 3, 5, 7));
+    expectBounds(c.pattern, Vector3D{2, 3, 4}, Vector3D{3, 5, 7});
   }
 }
 
 TEST(SolidPatterns, LinearCopiesStepAlongTheSpacing) {
   const Solid cube = boxBetween(0, 0, 0, 1, 1, 1);
   const Solid apart = cube.linearPattern(4, Vector3D{2.0, -3.0, 0.5});
-  expectClosedManifold(apart);
+  expectClosedSolid(apart);
   EXPECT_NEAR(apart.volume().value, 4.0, 1e-9);
-  expectBoundsNear(apart, boxFrom(0, -9, 0, 7, 1, 2.5));
+  expectBounds(apart, Vector3D{0, -9, 0}, Vector3D{7, 1, 2.5});
 
   // Overlapping copies merge into one bar.
   const Solid bar = cube.linearPattern(5, Vector3D{0.5, 0.0, 0.0});
-  expectClosedManifold(bar);
+  expectClosedSolid(bar);
   EXPECT_NEAR(bar.volume().value, 3.0, 1e-9);
   EXPECT_EQ(bar.genus(), 0);
-  expectBoundsNear(bar, boxFrom(0, 0, 0, 3, 1, 1));
+  expectBounds(bar, Vector3D{0, 0, 0}, Vector3D{3, 1, 1});
 }
 
 TEST(SolidPatterns, GridCopiesFillRowsAndColumnsWithAnySpacing) {
   const Solid cube = boxBetween(-0.5, -0.5, 0, 0.5, 0.5, 1);
   const Solid grid = cube.gridPattern(3, 2, Millimeters(4.0), Millimeters(-5.0));
-  expectClosedManifold(grid);
+  expectClosedSolid(grid);
   EXPECT_NEAR(grid.volume().value, 6.0, 1e-9);
-  expectBoundsNear(grid, boxFrom(-0.5, -5.5, 0, 8.5, 0.5, 1));
+  expectBounds(grid, Vector3D{-0.5, -5.5, 0}, Vector3D{8.5, 0.5, 1});
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < 3; ++column) {
       EXPECT_NEAR(volumeNear(grid, 4.0 * column, -5.0 * row), 1.0, 1e-9) << row << ", " << column;
@@ -164,12 +140,12 @@ TEST(SolidPatterns, TenByTenGridOfCylinders) {
   const double height = 5.0;
   const Solid cylinder(std::make_shared<const ManifoldHandle>(zb_cylinder(height, radius, radius, segments, false)));
   const Solid grid = cylinder.gridPattern(10, 10, Millimeters(6.0), Millimeters(6.0));
-  expectClosedManifold(grid);
+  expectClosedSolid(grid);
   const double prism = segments / 2.0 * radius * radius * std::sin(2.0 * std::numbers::pi / segments) * height;
   EXPECT_NEAR(grid.volume().value, 100.0 * prism, 1e-6 * prism);
   // 100 separate bodies: genus 1 − 100.
   EXPECT_EQ(grid.genus(), -99);
-  expectBoundsNear(grid, boxFrom(-2, -2, 0, 56, 56, 5));
+  expectBounds(grid, Vector3D{-2, -2, 0}, Vector3D{56, 56, 5});
 }
 
 TEST(SolidPatterns, CircularCopiesSitAtTheirAngles) {
@@ -189,7 +165,7 @@ TEST(SolidPatterns, CircularCopiesSitAtTheirAngles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " over " + std::to_string(c.totalAngle));
     const Solid pattern = cube.circularPattern(c.count, Point2D{cx, cy}, Degrees(c.totalAngle));
-    expectClosedManifold(pattern);
+    expectClosedSolid(pattern);
     EXPECT_NEAR(pattern.volume().value, static_cast<double>(c.count), 1e-9);
     for (const double angle : c.angles) {
       const double radians = angle * std::numbers::pi / 180.0;
@@ -207,10 +183,10 @@ TEST(SolidPatterns, FourBarsAroundAPointCloseIntoAFrame) {
   // and 6 mm inside, one body with one hole.
   const Solid bar = boxBetween(-5, 3, 0, 5, 5, 2);
   const Solid frame = bar.circularPattern(4, Point2D{}, Degrees(360.0));
-  expectClosedManifold(frame);
+  expectClosedSolid(frame);
   EXPECT_NEAR(frame.volume().value, (100.0 - 36.0) * 2.0, 1e-6);
   EXPECT_EQ(frame.genus(), 1);
-  expectBoundsNear(frame, boxFrom(-5, -5, 0, 5, 5, 2));
+  expectBounds(frame, Vector3D{-5, -5, 0}, Vector3D{5, 5, 2});
 }
 
 }  // namespace
