@@ -25,9 +25,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/FunctionalDimension.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
@@ -39,9 +41,6 @@
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
 
 namespace zelto {
-
-// Only the result type of a template's builder; code that builds includes its definition.
-class Solid;
 
 // A parameter record that checks itself against a printer profile; it never fails.
 template <class Parameters>
@@ -80,8 +79,7 @@ concept TemplateDescribing =
 template <class T>
 concept Template = TemplateDescribing<T> && requires(const typename T::Parameters& parameters,
                                                       const PrintProfile& profile) {
-  // Read through decltype, which needs no complete Solid.
-  requires std::same_as<decltype(T::makeSolid(parameters, profile)), Solid>;
+  { T::makeSolid(parameters, profile) } -> std::same_as<Solid>;
 };
 
 // The drawing defaults: no dimensions and no particular section plane.
@@ -100,21 +98,27 @@ struct TemplateDefaults {
 // The blocking issues of `issues`, in their order; warnings never stop a build.
 std::vector<ValidationIssue> blockingIssues(const std::vector<ValidationIssue>& issues);
 
-// Validates, then builds: fails with `TemplateError::invalidParameters` holding only the blocking
-// issues (the solid builder is not called), or with `TemplateError::geometry` wrapping the
-// geometry kernel's refusal.
-template <Template T>
-auto build(const typename T::Parameters& parameters, const PrintProfile& profile)
-    -> decltype(T::makeSolid(parameters, profile)) {
-  std::vector<ValidationIssue> blocking = blockingIssues(parameters.validationIssues(profile));
+// Builds with `makeSolid` unless `issues` holds a blocking issue: fails with
+// `TemplateError::invalidParameters` holding only the blocking issues (`makeSolid` is not called),
+// or with `TemplateError::geometry` wrapping the geometry kernel's refusal.
+template <class MakeSolid>
+Solid buildUnlessBlocked(const std::vector<ValidationIssue>& issues, MakeSolid&& makeSolid) {
+  std::vector<ValidationIssue> blocking = blockingIssues(issues);
   if (!blocking.empty()) {
     throw TemplateError::invalidParameters(std::move(blocking));
   }
   try {
-    return T::makeSolid(parameters, profile);
+    return std::forward<MakeSolid>(makeSolid)();
   } catch (const GeometryError& error) {
     throw TemplateError::geometry(error);
   }
+}
+
+// Validates, then builds (see buildUnlessBlocked).
+template <Template T>
+Solid build(const typename T::Parameters& parameters, const PrintProfile& profile) {
+  return buildUnlessBlocked(parameters.validationIssues(profile),
+                            [&] { return T::makeSolid(parameters, profile); });
 }
 
 }  // namespace zelto
