@@ -85,9 +85,15 @@ Parameters ParameterValues::decode() const {
   const nlohmann::json json = plainJson();
   try {
     return JsonReader(json).decode<Parameters>();
-  } catch (const DecodingError& error) {
+  } catch (const TemplateError& error) {
+    if (error.malformedValuesReason() != nullptr) {
+      throw;
+    }
     throw TemplateError::malformedValues(error.what());
-  } catch (const nlohmann::json::exception& error) {
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Whatever a record's own reader throws is a reading failure, never an escape past the caller.
     throw TemplateError::malformedValues(error.what());
   }
 }

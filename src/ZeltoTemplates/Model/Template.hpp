@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/FunctionalDimension.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
@@ -39,9 +40,6 @@
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
 
 namespace zelto {
-
-// Only the result type of a template's builder; code that builds includes its definition.
-class Solid;
 
 // A parameter record that checks itself against a printer profile; it never fails.
 template <class Parameters>
@@ -80,8 +78,7 @@ concept TemplateDescribing =
 template <class T>
 concept Template = TemplateDescribing<T> && requires(const typename T::Parameters& parameters,
                                                       const PrintProfile& profile) {
-  // Read through decltype, which needs no complete Solid.
-  requires std::same_as<decltype(T::makeSolid(parameters, profile)), Solid>;
+  { T::makeSolid(parameters, profile) } -> std::same_as<Solid>;
 };
 
 // The drawing defaults: no dimensions and no particular section plane.
@@ -104,8 +101,7 @@ std::vector<ValidationIssue> blockingIssues(const std::vector<ValidationIssue>& 
 // issues (the solid builder is not called), or with `TemplateError::geometry` wrapping the
 // geometry kernel's refusal.
 template <Template T>
-auto build(const typename T::Parameters& parameters, const PrintProfile& profile)
-    -> decltype(T::makeSolid(parameters, profile)) {
+Solid build(const typename T::Parameters& parameters, const PrintProfile& profile) {
   std::vector<ValidationIssue> blocking = blockingIssues(parameters.validationIssues(profile));
   if (!blocking.empty()) {
     throw TemplateError::invalidParameters(std::move(blocking));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "ZeltoGeometry/DecodingError.hpp"
@@ -51,6 +52,10 @@ void to_json(nlohmann::json& json, const ListRecord&) { json = nlohmann::json::a
 
 struct RefusingRecord {};
 void to_json(nlohmann::json&, const RefusingRecord&) { throw TemplateError::malformedValues("refusé"); }
+
+// A record whose reader fails outside the strict JSON layer.
+struct OutOfRangeRecord {};
+void from_json(const nlohmann::json&, OutOfRangeRecord&) { throw std::out_of_range("no such style"); }
 
 struct RawRecord {
   nlohmann::json json;
@@ -195,6 +200,16 @@ TEST(ParameterRecordTests, ValuesTheRecordCannotReadAreMalformed) {
   EXPECT_FALSE(decodingFailure(changed("width", ParameterValue::length(std::numeric_limits<double>::quiet_NaN())))
                    .empty());
   EXPECT_FALSE(decodingFailure(ParameterValues()).empty());
+}
+
+TEST(ParameterRecordTests, AnyFailureOfTheRecordsReaderIsMalformed) {
+  try {
+    (void)ParameterValues(BoxRecord{}, boxSchema()).decode<OutOfRangeRecord>();
+    FAIL() << "decoded";
+  } catch (const TemplateError& error) {
+    ASSERT_NE(error.malformedValuesReason(), nullptr);
+    EXPECT_EQ(*error.malformedValuesReason(), "no such style");
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
+#include "ZeltoGeometry/Hashing.hpp"
 #include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
 
 namespace zelto {
@@ -69,6 +72,8 @@ struct std::hash<zelto::PlateParameters> {
 namespace zelto {
 namespace {
 
+int plateBuilds = 0;
+
 struct Plate : TemplateDefaults {
   using Parameters = PlateParameters;
 
@@ -82,7 +87,22 @@ struct Plate : TemplateDefaults {
   static std::vector<Parameters> examples() { return {Parameters{}}; }
   static LocalizedText shortDescription(const Parameters&) { return "Plaque"; }
 
-  static Solid makeSolid(const Parameters& parameters, const PrintProfile& profile);
+  static Solid makeSolid(const Parameters& parameters, const PrintProfile&) {
+    ++plateBuilds;
+    requirePositive(parameters.width, "width");
+    requirePositive(parameters.thickness, "thickness");
+    const double w = parameters.width.value;
+    const double t = parameters.thickness.value;
+    std::vector<Vector3D> corners;
+    for (double x : {0.0, w}) {
+      for (double y : {0.0, w}) {
+        for (double z : {0.0, t}) {
+          corners.push_back(Vector3D{x, y, z});
+        }
+      }
+    }
+    return Solid::hull(corners);
+  }
 };
 
 // The same plate with a drawing of its own.
@@ -119,7 +139,7 @@ struct WithoutDrawingDefaults {
   static ParameterSchema schema() { return ParameterSchema(); }
   static std::vector<Parameters> examples() { return {}; }
   static LocalizedText shortDescription(const Parameters&) { return "Rien"; }
-  static Solid makeSolid(const Parameters&, const PrintProfile&);
+  static Solid makeSolid(const Parameters&, const PrintProfile&) { return Solid::empty(); }
 };
 
 static_assert(Template<Plate>);
@@ -128,16 +148,69 @@ static_assert(TemplateDescribing<WithoutBuilder> && !Template<WithoutBuilder>);
 static_assert(!TemplateDescribing<WithoutDrawingDefaults>);
 static_assert(!Validatable<int>);
 
-TEST(TemplateTests, OnlyBlockingIssuesStopABuildInTheirOrder) {
-  const std::vector<ValidationIssue> issues = {
-      ValidationIssue("thickness", "Paroi plus fine que deux lignes de buse.", Severity::warning),
-      ValidationIssue("width", "Largeur nulle.", Severity::blocking),
-      ValidationIssue("width", "Plus large que le plateau.", Severity::warning),
-      ValidationIssue("thickness", "Plaque plus épaisse que large.", Severity::blocking),
-  };
-  EXPECT_EQ(blockingIssues(issues), (std::vector<ValidationIssue>{issues[1], issues[3]}));
-  EXPECT_TRUE(blockingIssues({issues[0], issues[2]}).empty());
-  EXPECT_TRUE(blockingIssues({}).empty());
+TemplateError buildFailure(const PlateParameters& parameters) {
+  try {
+    (void)build<Plate>(parameters, PrintProfile::standard());
+  } catch (const TemplateError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "built";
+  return TemplateError::malformedValues("built");
+}
+
+// A built plate is the closed w × w × t box standing on z = 0 at the origin.
+void expectPlate(const Solid& plate, double w, double t) {
+  EXPECT_NEAR(plate.volume().value, w * w * t, 1e-6 * w * w * t);
+  const std::optional<BoundingBox> bounds = plate.boundingBox();
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_EQ(bounds->min, (Vector3D{0, 0, 0}));
+  EXPECT_EQ(bounds->max, (Vector3D{w, w, t}));
+  EXPECT_TRUE(plate.toMesh().isClosedManifold());
+  EXPECT_EQ(plate.genus(), 0);
+}
+
+TEST(TemplateTests, WarningsNeverStopABuild) {
+  const PlateParameters parameters{.width = 300, .thickness = 0.5};
+  ASSERT_EQ(parameters.validationIssues(PrintProfile::standard()).size(), 2u);
+  expectPlate(build<Plate>(parameters, PrintProfile::standard()), 300, 0.5);
+}
+
+TEST(TemplateTests, WithoutIssuesEverythingTheBuilderAcceptsIsBuilt) {
+  // Thicker than wide would be blocking; with the checks skipped the builder makes it.
+  const PlateParameters parameters{.width = 2, .thickness = 5, .alwaysValid = true};
+  expectPlate(build<Plate>(parameters, PrintProfile::standard()), 2, 5);
+}
+
+TEST(TemplateTests, OnlyTheBlockingIssuesAreThrownAndNothingIsBuilt) {
+  plateBuilds = 0;
+  // Two warnings (thin, wider than the bed) and one blocking issue (thicker than wide).
+  const PlateParameters parameters{.width = 0.4, .thickness = 500};
+  PrintProfile narrowBed = PrintProfile::standard();
+  narrowBed.bedWidth = 0.1;
+  narrowBed.nozzleDiameter = 300;
+  ASSERT_EQ(parameters.validationIssues(narrowBed).size(), 3u);
+  try {
+    (void)build<Plate>(parameters, narrowBed);
+    FAIL() << "built";
+  } catch (const TemplateError& error) {
+    EXPECT_EQ(error, TemplateError::invalidParameters(
+                         {ValidationIssue("thickness", "Plaque plus épaisse que large.", Severity::blocking)}));
+  }
+  EXPECT_EQ(plateBuilds, 0);
+}
+
+TEST(TemplateTests, BlockingIssuesKeepTheirOrder) {
+  const TemplateError error = buildFailure(PlateParameters{.width = -1, .thickness = 1});
+  EXPECT_EQ(error, TemplateError::invalidParameters(
+                       {ValidationIssue("width", "Largeur nulle.", Severity::blocking),
+                        ValidationIssue("thickness", "Plaque plus épaisse que large.", Severity::blocking)}));
+}
+
+TEST(TemplateTests, GeometryRefusalsAreWrapped) {
+  const TemplateError error = buildFailure(PlateParameters{.width = 0, .thickness = 1, .alwaysValid = true});
+  ASSERT_NE(error.geometryError(), nullptr);
+  EXPECT_EQ(*error.geometryError(),
+            GeometryError::invalidParameter("width", "doit être strictement positif (reçu 0.0 mm)."));
 }
 
 TEST(TemplateTests, DrawingDefaultsAndOverrides) {
