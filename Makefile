@@ -9,11 +9,13 @@ setup:
 run: setup
 	@echo "Zelto has no program to start yet: the libraries are built and tested with 'make test'."
 
-# Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, optimised so that geometry stays fast.
+# Tests run with AddressSanitizer and UndefinedBehaviorSanitizer. Light optimisation and no debug
+# information: CGAL's templates otherwise make single files take many minutes to compile.
 test: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_SANITIZE=ON
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DZELTO_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 		ctest --output-on-failure -j $(JOBS)
 
 bench: setup

@@ -5,11 +5,15 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config make
+  g++ cmake ninja-build pkg-config make ccache
   # geometry kernel
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev libpolyclipping-dev
   # JSON
   nlohmann-json3-dev
+  # fonts and glyph outlines for lettering
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
+  # locale-aware numbers in messages
+  libicu-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

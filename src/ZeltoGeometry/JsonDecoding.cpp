@@ -70,6 +70,18 @@ JsonReader JsonReader::required(std::string_view key) const {
   return JsonReader(*found, codingPathOfKey(codingPath_, key));
 }
 
+std::vector<std::pair<std::string, JsonReader>> JsonReader::members() const {
+  if (!value_->is_object()) {
+    failExpecting("an object");
+  }
+  std::vector<std::pair<std::string, JsonReader>> result;
+  result.reserve(value_->size());
+  for (const auto& [key, member] : value_->items()) {
+    result.emplace_back(key, JsonReader(member, codingPathOfKey(codingPath_, key)));
+  }
+  return result;
+}
+
 std::optional<JsonReader> JsonReader::optional(std::string_view key) const {
   if (!value_->is_object()) {
     failExpecting("an object");

@@ -56,6 +56,9 @@ public:
   // The elements of an array, in order; fails when this is not an array.
   std::vector<JsonReader> elements() const;
 
+  // The members of an object, in key order, each with its path; fails when this is not an object.
+  std::vector<std::pair<std::string, JsonReader>> members() const;
+
   double number() const;
   bool boolean() const;
   std::string string() const;

@@ -119,6 +119,18 @@ TEST(JsonDecoding, NestedErrorsNameTheirPlaceInTheDocument) {
   EXPECT_EQ(errorOf([&] { (void)JsonReader(numbers).decode<std::vector<int>>(); }).codingPath(), "[2]");
 }
 
+TEST(JsonDecoding, MembersOfAnObjectInKeyOrderWithTheirPaths) {
+  const nlohmann::json json = nlohmann::json::parse(R"({"storage": {"b": 2, "a": "x"}})");
+  const std::vector<std::pair<std::string, JsonReader>> members = JsonReader(json).required("storage").members();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].first, "a");
+  EXPECT_EQ(members[0].second.codingPath(), "storage.a");
+  EXPECT_EQ(members[1].second.decode<int>(), 2);
+  EXPECT_TRUE(JsonReader(nlohmann::json::object()).members().empty());
+  EXPECT_EQ(errorOf([] { (void)JsonReader(nlohmann::json::array()).members(); }).kind(),
+            DecodingError::Kind::typeMismatch);
+}
+
 TEST(JsonDecoding, FailuresOfLooseReadersBecomeDecodingErrors) {
   const nlohmann::json json = nlohmann::json::parse(R"({"item": {"b": 1}})");
   const DecodingError error = errorOf([&] { (void)JsonReader(json).decode<LooselyRead>("item"); });

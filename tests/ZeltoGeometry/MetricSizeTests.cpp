@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "ZeltoGeometry/ClearanceSeries.hpp"
 #include "ZeltoGeometry/DecodingError.hpp"
 #include "ZeltoGeometry/JsonDecoding.hpp"
 #include "ZeltoGeometry/MetricSize.hpp"
@@ -65,29 +64,6 @@ TEST(MetricSize, RefusesOtherStringsAsCorruptedData) {
 TEST(MetricSize, RefusesNonStrings) {
   for (const nlohmann::json& json : {nlohmann::json(3), nlohmann::json(nullptr), nlohmann::json::array()}) {
     EXPECT_THROW(JsonReader(json).decode<MetricSize>(), DecodingError) << json.dump();
-  }
-}
-
-TEST(ClearanceSeries, ListsItsThreeSeriesAndReadsThemBack) {
-  const std::array<ClearanceSeries, 3> expected{ClearanceSeries::fine, ClearanceSeries::medium,
-                                                ClearanceSeries::coarse};
-  EXPECT_EQ(allClearanceSeries, expected);
-  EXPECT_EQ(rawValue(ClearanceSeries::medium), "medium");
-  for (ClearanceSeries series : allClearanceSeries) {
-    EXPECT_EQ(clearanceSeriesFromRawValue(rawValue(series)), series);
-    EXPECT_EQ(nlohmann::json(series).get<ClearanceSeries>(), series);
-  }
-  EXPECT_EQ(nlohmann::json(ClearanceSeries::coarse).dump(), "\"coarse\"");
-}
-
-TEST(ClearanceSeries, RefusesOtherStrings) {
-  EXPECT_EQ(clearanceSeriesFromRawValue("Medium"), std::nullopt);
-  EXPECT_EQ(clearanceSeriesFromRawValue("normal"), std::nullopt);
-  try {
-    JsonReader(nlohmann::json("Fine")).decode<ClearanceSeries>();
-    ADD_FAILURE() << "Fine decoded";
-  } catch (const DecodingError& error) {
-    EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
   }
 }
 

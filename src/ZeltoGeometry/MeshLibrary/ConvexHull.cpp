@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/StatusCodes.hpp"
-#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -62,6 +61,8 @@ SolidResult convexHull(const std::vector<std::array<double, 3>>& points) {
   CGAL::convex_hull_3<std::vector<Point3>::const_iterator, void, Vertices, Faces, Traits>(
       input.cbegin(), input.cend(), hullVertices, hullFaces, Traits());
 
+  if (hullFaces.empty()) return {};
+
   SolidResult result;
   result.mesh.vertices.reserve(hullVertices.size());
   for (const Point3& p : hullVertices) result.mesh.vertices.push_back({p.x(), p.y(), p.z()});
@@ -70,10 +71,16 @@ SolidResult convexHull(const std::vector<std::array<double, 3>>& points) {
     result.mesh.triangles.push_back(
         {static_cast<std::uint32_t>(f[0]), static_cast<std::uint32_t>(f[1]), static_cast<std::uint32_t>(f[2])});
   }
-  // CGAL winds the hull of exactly four points inward; a consistently wound closed surface with
-  // a negative volume is turned outward.
-  if (volumeOf(result.mesh) < 0.0) {
-    for (auto& t : result.mesh.triangles) std::swap(t[1], t[2]);
+  // CGAL winds the hull of exactly four points inward. The hull is consistently wound, so one face
+  // and one vertex off its plane decide, exactly, whether it all faces inward.
+  const auto& face = hullFaces.front();
+  for (const Point3& p : hullVertices) {
+    const CGAL::Orientation side = CGAL::orientation(hullVertices[face[0]], hullVertices[face[1]], hullVertices[face[2]], p);
+    if (side == CGAL::COPLANAR) continue;
+    if (side == CGAL::POSITIVE) {
+      for (auto& t : result.mesh.triangles) std::swap(t[1], t[2]);
+    }
+    break;
   }
   return result;
 }

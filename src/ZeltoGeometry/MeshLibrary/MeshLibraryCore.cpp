@@ -103,26 +103,27 @@ zb_solid* zb_hull_points(const double* xyz, std::int32_t count) {
   });
 }
 
-zb_solid* zb_from_mesh(const float* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
-                       std::int32_t triangleCount) {
+// Single- and double-precision imports differ only in the coordinate type and the welding.
+template <typename Coordinate>
+zb_solid* importFlatMesh(const Coordinate* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
+                         std::int32_t triangleCount, meshlib::Welding welding) {
   return guarded([&] {
     const std::size_t n = checkedCount(vertices, vertexCount);
     const std::size_t indexCount = checkedCount(triangles, triangleCount, 3);
     std::vector<std::array<double, 3>> positions(n);
     for (std::size_t i = 0; i < n; ++i) positions[i] = {vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]};
-    return newSolid(meshlib::importMesh(std::move(positions), {triangles, indexCount}, meshlib::Welding::openEdges));
+    return newSolid(meshlib::importMesh(std::move(positions), {triangles, indexCount}, welding));
   });
+}
+
+zb_solid* zb_from_mesh(const float* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
+                       std::int32_t triangleCount) {
+  return importFlatMesh(vertices, vertexCount, triangles, triangleCount, meshlib::Welding::openEdges);
 }
 
 zb_solid* zb_from_mesh64(const double* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
                          std::int32_t triangleCount) {
-  return guarded([&] {
-    const std::size_t n = checkedCount(vertices, vertexCount);
-    const std::size_t indexCount = checkedCount(triangles, triangleCount, 3);
-    std::vector<std::array<double, 3>> positions(n);
-    for (std::size_t i = 0; i < n; ++i) positions[i] = {vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]};
-    return newSolid(meshlib::importMesh(std::move(positions), {triangles, indexCount}, meshlib::Welding::none));
-  });
+  return importFlatMesh(vertices, vertexCount, triangles, triangleCount, meshlib::Welding::none);
 }
 
 zb_solid* zb_hull(const zb_solid* solid) {

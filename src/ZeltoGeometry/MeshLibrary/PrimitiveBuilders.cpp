@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/DegreeTrigonometry.hpp"
 #include "ZeltoGeometry/MeshLibrary/StatusCodes.hpp"
@@ -21,12 +22,19 @@ bool allFinite(std::initializer_list<double> values) {
 
 using Triangle = std::array<std::uint32_t, 3>;
 
-// Appends a ring of `count` points at height z, the first on +x, counter-clockwise seen from +z.
-void appendRing(TriangleMesh& mesh, double radius, double z, std::int32_t count) {
+// Cosine and sine of the directions of `count` points around a circle, the first on +x,
+// counter-clockwise seen from +z.
+std::vector<std::array<double, 2>> circleDirections(std::int32_t count) {
+  std::vector<std::array<double, 2>> directions(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     const double degrees = 360.0 * i / count;
-    mesh.vertices.push_back({radius * cosDegrees(degrees), radius * sinDegrees(degrees), z});
+    directions[static_cast<std::size_t>(i)] = {cosDegrees(degrees), sinDegrees(degrees)};
   }
+  return directions;
+}
+
+void appendRing(TriangleMesh& mesh, const std::vector<std::array<double, 2>>& directions, double radius, double z) {
+  for (const auto& d : directions) mesh.vertices.push_back({radius * d[0], radius * d[1], z});
 }
 
 // Joins two rings of n vertices (the lower starting at `low`, the upper at `high`) with quads.
@@ -93,6 +101,7 @@ SolidResult buildCylinder(double height, double radiusLow, double radiusHigh, st
   const auto n = static_cast<std::uint32_t>(segments);
   const double zLow = center ? -height / 2 : 0.0;
   const double zHigh = center ? height / 2 : height;
+  const auto directions = circleDirections(segments);
 
   SolidResult result;
   TriangleMesh& mesh = result.mesh;
@@ -100,17 +109,17 @@ SolidResult buildCylinder(double height, double radiusLow, double radiusHigh, st
   mesh.triangles.reserve(4 * std::size_t{n});
   if (radiusLow == 0.0) {
     mesh.vertices.push_back({0.0, 0.0, zLow});
-    appendRing(mesh, radiusHigh, zHigh, segments);
+    appendRing(mesh, directions, radiusHigh, zHigh);
     joinApex(mesh, 1, n, 0, false);
     closeRing(mesh, 1, n, true);
   } else if (radiusHigh == 0.0) {
-    appendRing(mesh, radiusLow, zLow, segments);
+    appendRing(mesh, directions, radiusLow, zLow);
     mesh.vertices.push_back({0.0, 0.0, zHigh});
     joinApex(mesh, 0, n, n, true);
     closeRing(mesh, 0, n, false);
   } else {
-    appendRing(mesh, radiusLow, zLow, segments);
-    appendRing(mesh, radiusHigh, zHigh, segments);
+    appendRing(mesh, directions, radiusLow, zLow);
+    appendRing(mesh, directions, radiusHigh, zHigh);
     joinRings(mesh, 0, n, n);
     closeRing(mesh, 0, n, false);
     closeRing(mesh, n, n, true);
@@ -134,10 +143,11 @@ SolidResult buildSphere(double radius, std::int32_t segments) {
   TriangleMesh& mesh = result.mesh;
   mesh.vertices.reserve(std::size_t{n} * rings + 2);
   mesh.triangles.reserve(static_cast<std::size_t>(triangleCount));
+  const auto directions = circleDirections(static_cast<std::int32_t>(n));
   mesh.vertices.push_back({0.0, 0.0, -radius});
   for (std::uint32_t k = 1; k <= rings; ++k) {
     const double latitude = -90.0 + 180.0 * k / static_cast<double>(bands);
-    appendRing(mesh, radius * cosDegrees(latitude), radius * sinDegrees(latitude), static_cast<std::int32_t>(n));
+    appendRing(mesh, directions, radius * cosDegrees(latitude), radius * sinDegrees(latitude));
   }
   const auto northPole = static_cast<std::uint32_t>(mesh.vertices.size());
   mesh.vertices.push_back({0.0, 0.0, radius});

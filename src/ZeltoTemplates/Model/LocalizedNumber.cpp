@@ -1,0 +1,29 @@
+#include "ZeltoTemplates/Model/LocalizedNumber.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/unistr.h>
+
+#include "ZeltoGeometry/NumberText.hpp"
+
+namespace zelto {
+
+std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier) {
+  const icu::Locale locale =
+      localeIdentifier.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeIdentifier).c_str());
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::number::FormattedNumber formatted =
+      icu::number::NumberFormatter::withLocale(locale)
+          .precision(icu::number::Precision::minMaxFraction(0, maximumFractionDigits))
+          .formatDouble(value, status);
+  const icu::UnicodeString text = formatted.toString(status);
+  if (U_FAILURE(status)) {
+    // ICU without usable data for the locale: the plain form still tells the user the number.
+    return numberText(value);
+  }
+  std::string result;
+  text.toUTF8String(result);
+  return result;
+}
+
+}  // namespace zelto

@@ -1,0 +1,56 @@
+#include "ZeltoTemplates/Model/LocalizedText.hpp"
+
+#include <libintl.h>
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "ZeltoGeometry/Hashing.hpp"
+
+namespace zelto {
+
+namespace {
+
+// The single place where the templates module looks its texts up. Without an installed catalogue
+// gettext hands the key back, which is the French sentence.
+std::string lookUp(const std::string& key) {
+  return dgettext("ZeltoTemplates", key.c_str());
+}
+
+}  // namespace
+
+LocalizedText::LocalizedText(const char* key) : key_(key) {}
+
+LocalizedText::LocalizedText(std::string key, std::vector<std::string> arguments)
+    : key_(std::move(key)), arguments_(std::move(arguments)) {}
+
+std::string LocalizedText::string() const {
+  const std::string format = lookUp(key_);
+  constexpr std::string_view placeholder = "%@";
+  std::string result;
+  result.reserve(format.size());
+  std::size_t next = 0;
+  std::size_t position = 0;
+  while (true) {
+    const std::size_t found = format.find(placeholder, position);
+    if (found == std::string::npos || next == arguments_.size()) {
+      result.append(format, position, std::string::npos);
+      break;
+    }
+    result.append(format, position, found - position);
+    result += arguments_[next++];
+    position = found + placeholder.size();
+  }
+  return result;
+}
+
+std::size_t hashValue(const LocalizedText& text) {
+  std::size_t seed = std::hash<std::string>{}(text.key());
+  for (const std::string& argument : text.arguments()) {
+    seed = hashCombine(seed, std::hash<std::string>{}(argument));
+  }
+  return seed;
+}
+
+}  // namespace zelto

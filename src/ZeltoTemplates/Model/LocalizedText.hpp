@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zelto {
+
+// A user-visible French sentence of the templates module, kept unresolved: `key` is the French
+// sentence itself with "%@" placeholders, `arguments` the already formatted values that fill them
+// in order. Resolution happens when the text is shown, so the key stays comparable.
+class LocalizedText {
+public:
+  // Implicit from a literal: the French sentence is its own key.
+  LocalizedText(const char* key);  // NOLINT(google-explicit-constructor)
+  explicit LocalizedText(std::string key, std::vector<std::string> arguments = {});
+
+  const std::string& key() const noexcept { return key_; }
+  const std::vector<std::string>& arguments() const noexcept { return arguments_; }
+
+  // The sentence translated for the current locale (the French key itself when no catalogue
+  // translates it), with each "%@" replaced by the next argument.
+  std::string string() const;
+
+  friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
+
+private:
+  std::string key_;
+  std::vector<std::string> arguments_;
+};
+
+std::size_t hashValue(const LocalizedText& text);
+
+}  // namespace zelto
+
+template <>
+struct std::hash<zelto::LocalizedText> {
+  std::size_t operator()(const zelto::LocalizedText& text) const { return zelto::hashValue(text); }
+};

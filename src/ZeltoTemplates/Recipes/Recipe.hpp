@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Recipes/RecipeStep.hpp"
+
+namespace zelto {
+
+// A part that no template covers: a title and numbered steps. A step's number is its position in
+// `steps`, from 0; the last step's result is the part.
+struct Recipe {
+  std::string title;
+  std::vector<RecipeStep> steps;
+
+  // Limits that keep a recipe cheap to check and to build.
+  static constexpr std::size_t maximumSteps = 32;
+  // Levels of nesting from the last step down to a step without inputs, which counts 1.
+  static constexpr std::size_t maximumDepth = 16;
+  static constexpr std::size_t maximumProfileContours = 8;
+  static constexpr std::size_t maximumProfilePoints = 256;
+  // Points of an "outline" step (twice as many numbers).
+  static constexpr ClosedRange<std::size_t> outlinePointRange{3, 256};
+
+  friend bool operator==(const Recipe&, const Recipe&) = default;
+};
+
+// JSON: {"title": string, "steps": [step, ...]}, both keys required.
+void to_json(nlohmann::ordered_json& json, const Recipe& recipe);
+void to_json(nlohmann::json& json, const Recipe& recipe);
+void from_json(const nlohmann::json& json, Recipe& recipe);
+
+}  // namespace zelto
+
+template <>
+struct std::hash<zelto::Recipe> {
+  std::size_t operator()(const zelto::Recipe& recipe) const noexcept;
+};

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ZeltoGeometry/ClearanceSeries.hpp"
+#include "ZeltoGeometry/DecodingError.hpp"
+#include "ZeltoGeometry/JsonDecoding.hpp"
+
+namespace zelto {
+namespace {
+
+TEST(ClearanceSeries, ListsItsThreeSeriesAndReadsThemBack) {
+  const std::array<ClearanceSeries, 3> expected{ClearanceSeries::fine, ClearanceSeries::medium,
+                                                ClearanceSeries::coarse};
+  EXPECT_EQ(allClearanceSeries, expected);
+  EXPECT_EQ(rawValue(ClearanceSeries::medium), "medium");
+  for (ClearanceSeries series : allClearanceSeries) {
+    EXPECT_EQ(clearanceSeriesFromRawValue(rawValue(series)), series);
+    EXPECT_EQ(nlohmann::json(series).get<ClearanceSeries>(), series);
+  }
+  EXPECT_EQ(nlohmann::json(ClearanceSeries::coarse).dump(), "\"coarse\"");
+}
+
+TEST(ClearanceSeries, RefusesOtherStrings) {
+  EXPECT_EQ(clearanceSeriesFromRawValue("Medium"), std::nullopt);
+  EXPECT_EQ(clearanceSeriesFromRawValue("normal"), std::nullopt);
+  try {
+    JsonReader(nlohmann::json("Fine")).decode<ClearanceSeries>();
+    ADD_FAILURE() << "Fine decoded";
+  } catch (const DecodingError& error) {
+    EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+  }
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/ManifoldHandle.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/Solid.hpp"
+
+namespace zelto {
+namespace {
+
+Solid box(double x, double y, double z) { return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false))); }
+
+// A 10 × 10 × 4 block with a 2 × 2 hole through it, its corner at the origin.
+Solid frame() {
+  const Profile2D outline = Profile2D::rectangle(10, 10)
+                                .addingHoles({Profile2D::rectangle(2, 2)})
+                                .translated(5, 5);
+  const Profile2D::BridgeArrays arrays = outline.bridgeArrays();
+  return Solid(std::make_shared<const ManifoldHandle>(zb_extrude(arrays.coordinates.data(), arrays.counts.data(),
+                                                                 static_cast<std::int32_t>(arrays.counts.size()), 0,
+                                                                 4, 0, 1, 1)));
+}
+
+double absoluteArea(const Profile2D::Contour& contour) { return std::abs(Profile2D(contour).signedArea().value); }
+
+TEST(SolidSections, SectionIsNormalisedWithItsHoleClockwise) {
+  const Profile2D section = frame().section(2);
+  ASSERT_EQ(section.contours.size(), 2u);
+  EXPECT_EQ(section, section.normalizedWinding());
+  EXPECT_NEAR(section.signedArea().value, 96.0, 1e-9);
+  const auto bounds = section.bounds();
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_EQ(bounds->min, (Point2D{0, 0}));
+  EXPECT_EQ(bounds->max, (Point2D{10, 10}));
+  std::vector<double> areas;
+  for (const Profile2D::Contour& contour : section.contours) {
+    areas.push_back(Profile2D(contour).signedArea().value);
+  }
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], -4.0, 1e-9);
+  EXPECT_NEAR(areas[1], 100.0, 1e-9);
+}
+
+TEST(SolidSections, SectionBesideTheSolidIsEmpty) {
+  EXPECT_TRUE(frame().section(5).contours.empty());
+  EXPECT_TRUE(Solid::empty().section(0).contours.empty());
+}
+
+TEST(SolidSections, ProjectionIsTheShadowOutline) {
+  const std::vector<Profile2D::Contour> shadow = box(4, 2, 6).translated(1, 1, 1).projectedContours();
+  ASSERT_EQ(shadow.size(), 1u);
+  EXPECT_NEAR(absoluteArea(shadow[0]), 8.0, 1e-9);
+  const auto bounds = Profile2D(shadow).bounds();
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_EQ(bounds->min, (Point2D{1, 1}));
+  EXPECT_EQ(bounds->max, (Point2D{5, 3}));
+
+  EXPECT_NEAR(Profile2D(frame().projectedContours()).normalizedWinding().signedArea().value, 96.0, 1e-9);
+}
+
+TEST(SolidSections, RefuseASolidWithAFailureStatus) {
+  // A lone triangle is not a closed solid.
+  const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::uint32_t triangles[] = {0, 1, 2};
+  const Solid open(std::make_shared<const ManifoldHandle>(zb_from_mesh(vertices, 3, triangles, 1), ManifoldHandle::unchecked));
+  EXPECT_THROW(open.section(0), GeometryError);
+  EXPECT_THROW(open.projectedContours(), GeometryError);
+
+  const Solid missing(std::make_shared<const ManifoldHandle>(nullptr, ManifoldHandle::unchecked));
+  try {
+    missing.section(0);
+    ADD_FAILURE() << "a missing object was sliced";
+  } catch (const GeometryError& error) {
+    EXPECT_EQ(error, GeometryError::engineException());
+  }
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ZeltoTemplates/Model/LocalizedText.hpp"
+
+namespace zelto {
+namespace {
+
+TEST(LocalizedTextTests, WithoutACatalogueTheFrenchSentenceComesBack) {
+  EXPECT_EQ(LocalizedText("Valeur manquante.").string(), "Valeur manquante.");
+}
+
+TEST(LocalizedTextTests, ArgumentsFillThePlaceholdersInOrder) {
+  const LocalizedText text("Doit être compris entre %@ et %@.", {"0,4", "300"});
+  EXPECT_EQ(text.key(), "Doit être compris entre %@ et %@.");
+  EXPECT_EQ(text.string(), "Doit être compris entre 0,4 et 300.");
+  // An argument that looks like a placeholder is not filled in again.
+  EXPECT_EQ(LocalizedText("%@ et %@", {"%@", "b"}).string(), "%@ et b");
+  // Missing arguments leave their placeholders; extra ones are ignored.
+  EXPECT_EQ(LocalizedText("%@ et %@", {"a"}).string(), "a et %@");
+  EXPECT_EQ(LocalizedText("sans", {"a"}).string(), "sans");
+}
+
+TEST(LocalizedTextTests, TextsCompareByKeyAndArguments) {
+  EXPECT_EQ(LocalizedText("A %@", {"1"}), LocalizedText("A %@", {"1"}));
+  EXPECT_EQ(std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})), std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})));
+  EXPECT_NE(LocalizedText("A %@", {"1"}), LocalizedText("A %@", {"2"}));
+}
+
+}  // namespace
+}  // namespace zelto
