@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
+
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
@@ -34,6 +38,20 @@ using Lines = std::vector<std::string>;
 template <class Shape>
 typename Shape::Parameters defaultParameters() {
   return Shape::schema().defaults().template decode<typename Shape::Parameters>();
+}
+
+// The area of the standard tessellation's polygon for a circle of `radius`.
+inline double standardCircleArea(double radius) {
+  return polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(radius)), radius);
+}
+
+// What a user checks first: one closed manifold body of the expected genus resting on z = 0.
+inline void expectPrintableBody(const Solid& solid, int genus) {
+  expectClosedSolid(solid);
+  EXPECT_EQ(solid.genus(), genus);
+  const auto box = solid.boundingBox();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(box->min.z.value, 0, 1e-9);
 }
 
 }  // namespace zelto::testing
