@@ -14,6 +14,8 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
   # locale-aware numbers in messages
   libicu-dev
+  # photographs: PNG, JPEG and EXIF orientation
+  libpng-dev libjpeg62-turbo-dev libexif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -97,20 +98,27 @@ struct TemplateDefaults {
 // The blocking issues of `issues`, in their order; warnings never stop a build.
 std::vector<ValidationIssue> blockingIssues(const std::vector<ValidationIssue>& issues);
 
-// Validates, then builds: fails with `TemplateError::invalidParameters` holding only the blocking
-// issues (the solid builder is not called), or with `TemplateError::geometry` wrapping the
-// geometry kernel's refusal.
-template <Template T>
-Solid build(const typename T::Parameters& parameters, const PrintProfile& profile) {
-  std::vector<ValidationIssue> blocking = blockingIssues(parameters.validationIssues(profile));
+// Builds with `makeSolid` unless `issues` holds a blocking issue: fails with
+// `TemplateError::invalidParameters` holding only the blocking issues (`makeSolid` is not called),
+// or with `TemplateError::geometry` wrapping the geometry kernel's refusal.
+template <class MakeSolid>
+Solid buildUnlessBlocked(const std::vector<ValidationIssue>& issues, MakeSolid&& makeSolid) {
+  std::vector<ValidationIssue> blocking = blockingIssues(issues);
   if (!blocking.empty()) {
     throw TemplateError::invalidParameters(std::move(blocking));
   }
   try {
-    return T::makeSolid(parameters, profile);
+    return std::forward<MakeSolid>(makeSolid)();
   } catch (const GeometryError& error) {
     throw TemplateError::geometry(error);
   }
+}
+
+// Validates, then builds (see buildUnlessBlocked).
+template <Template T>
+Solid build(const typename T::Parameters& parameters, const PrintProfile& profile) {
+  return buildUnlessBlocked(parameters.validationIssues(profile),
+                            [&] { return T::makeSolid(parameters, profile); });
 }
 
 }  // namespace zelto

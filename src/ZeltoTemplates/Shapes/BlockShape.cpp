@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 
 #include <algorithm>
+#include "ZeltoGeometry/Profile2D.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -40,6 +41,12 @@ LocalizedText BlockShape::shortDescription(const Parameters& parameters) {
   }
   return LocalizedText("Pavé %@ × %@ × %@ mm",
                        {formattedNumber(width.value), formattedNumber(depth.value), formattedNumber(height.value)});
+}
+
+Solid BlockShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
+  const Profile2D outline = Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.edgeRadius,
+                                                        Tessellation::standard);
+  return Solid::extrude(outline, parameters.height);
 }
 
 }  // namespace zelto

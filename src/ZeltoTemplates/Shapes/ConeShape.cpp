@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Shapes/TaperedSolid.hpp"
 
 namespace zelto {
 
@@ -21,6 +22,10 @@ std::vector<ConeShape::Parameters> ConeShape::examples() {
 LocalizedText ConeShape::shortDescription(const Parameters& parameters) {
   return LocalizedText("Cône Ø %@ × %@ mm",
                        {formattedNumber(parameters.diameter.value), formattedNumber(parameters.height.value)});
+}
+
+Solid ConeShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  return taperedSolid(parameters.diameter / 2, 0, parameters.height, profile);
 }
 
 }  // namespace zelto

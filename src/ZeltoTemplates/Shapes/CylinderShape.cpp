@@ -23,4 +23,8 @@ LocalizedText CylinderShape::shortDescription(const Parameters& parameters) {
                        {formattedNumber(parameters.diameter.value), formattedNumber(parameters.height.value)});
 }
 
+Solid CylinderShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
+  return Solid::cylinder(parameters.diameter / 2, parameters.height, Tessellation::standard);
+}
+
 }  // namespace zelto

@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Model/RoundHole.hpp"
 
 namespace zelto {
 
@@ -43,6 +44,11 @@ std::vector<FunctionalDimension> FlatRingShape::dimensions(const Parameters& par
                               FunctionalDimension::Axis::x, {FunctionalDimension::View::top}, 1, false,
                               "innerDiameter", false, false, false, FunctionalDimension::Symbol::diameter,
                               std::nullopt)};
+}
+
+Solid FlatRingShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const Solid body = Solid::cylinder(parameters.outerDiameter / 2, parameters.thickness, Tessellation::standard);
+  return body.subtracting(roundHole(parameters.innerDiameter, parameters.thickness + 2, -1, profile));
 }
 
 }  // namespace zelto

@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Shapes/TaperedSolid.hpp"
 
 namespace zelto {
 
@@ -50,6 +51,10 @@ std::vector<FunctionalDimension> FrustumShape::dimensions(const Parameters& para
     return {diameterAt(parameters.bottomDiameter, 0, "bottomDiameter")};
   }
   return {};
+}
+
+Solid FrustumShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  return taperedSolid(parameters.bottomDiameter / 2, parameters.topDiameter / 2, parameters.height, profile);
 }
 
 }  // namespace zelto

@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Model/RoundHole.hpp"
 
 namespace zelto {
 
@@ -56,6 +57,17 @@ std::vector<FunctionalDimension> TubeShape::dimensions(const Parameters& paramet
                             std::nullopt, std::nullopt);
   }
   return dimensions;
+}
+
+Solid TubeShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const Millimeters bottom = parameters.closedBottom ? parameters.wallThickness : Millimeters::zero;
+  const Solid body = Solid::cylinder(parameters.outerDiameter / 2, parameters.height, Tessellation::standard);
+  // The bore runs 1 mm past every face it opens: from z = -1 for an open tube, from the top of
+  // the bottom for a pot.
+  const Millimeters boreStart = parameters.closedBottom ? bottom : Millimeters(-1);
+  const Solid bore = roundHole(parameters.outerDiameter - 2 * parameters.wallThickness,
+                               parameters.height - bottom + 2, boreStart, profile);
+  return body.subtracting(bore);
 }
 
 }  // namespace zelto

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "ZeltoTemplates/Model/PolygonProfile.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
@@ -36,6 +37,16 @@ LocalizedText WedgeShape::shortDescription(const Parameters& parameters) {
   // The slope of the ramp's top as if it ran down to the bed; the front lip is left out.
   const double slope = std::atan(parameters.height.value / parameters.length.value) * 180 / std::numbers::pi;
   return LocalizedText("Coin de %@ mm à %@°", {formattedNumber(parameters.length.value), localizedDecimalText(slope, 0)});
+}
+
+Solid WedgeShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const auto [length, width, height] = parameters;
+  const Millimeters lip = 2 * profile.layerHeight;
+  // The side of the ramp, drawn with the run along x and the height along y, then stood up so that
+  // the run lies along Y and the width along X.
+  const Profile2D side =
+      polygonProfile({{-length / 2, 0}, {length / 2, 0}, {length / 2, lip}, {-length / 2, height}}).normalizedWinding();
+  return Solid::extrude(side, width).rotated(90, 0, 0).rotated(0, 0, 90).translated(-width / 2, 0, 0);
 }
 
 }  // namespace zelto

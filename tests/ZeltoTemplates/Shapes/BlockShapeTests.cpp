@@ -51,5 +51,35 @@ TEST(BlockShapeTests, ACubeIsToldApartBeforeRounding) {
   }
 }
 
+TEST(BlockShapeTests, SharpBlocksAreCentredOnTheBed) {
+  for (const Parameters& block : {Parameters{40, 30, 20, 0}, Parameters{20, 20, 20, 0}, Parameters{4, 4, 30, 0}}) {
+    const Solid solid = BlockShape::makeSolid(block, PrintProfile::standard());
+    expectPrintableBody(solid, 0);
+    expectVolume(solid, block.width.value * block.depth.value * block.height.value);
+    expectBounds(solid, {-block.width / 2, -block.depth / 2, 0}, {block.width / 2, block.depth / 2, block.height});
+  }
+}
+
+TEST(BlockShapeTests, RoundedEdgesFollowTheStandardCircle) {
+  // The four quarter arcs make one polygon of the standard count for the radius.
+  const auto roundedVolume = [](const Parameters& p) {
+    const double r = p.edgeRadius.value;
+    return (p.width.value * p.depth.value - 4 * r * r + standardCircleArea(r)) * p.height.value;
+  };
+  for (const Parameters& block : {Parameters{100, 60, 5, 4}, Parameters{15, 15, 60, 2}, Parameters{40, 20, 7, 10}}) {
+    const Solid solid = BlockShape::makeSolid(block, PrintProfile::standard());
+    expectPrintableBody(solid, 0);
+    expectVolume(solid, roundedVolume(block));
+    expectBounds(solid, {-block.width / 2, -block.depth / 2, 0}, {block.width / 2, block.depth / 2, block.height});
+  }
+}
+
+TEST(BlockShapeTests, TheOutlineRefusesARadiusBeyondHalfASide) {
+  EXPECT_EQ(refusalOf([] { (void)BlockShape::makeSolid({40, 20, 20, 10.5}, PrintProfile::standard()); }),
+            "cornerRadius: dépasse la moitié du plus petit côté.");
+  EXPECT_EQ(refusalOf([] { (void)BlockShape::makeSolid({40, 20, 0, 0}, PrintProfile::standard()); }),
+            "height: doit être strictement positif (reçu 0.0 mm).");
+}
+
 }  // namespace
 }  // namespace zelto

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "ZeltoTemplates/Model/ScopedLocale.hpp"
 #include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
@@ -94,6 +98,85 @@ TEST(HollowShapeTests, TheRingDimensionsItsNominalHole) {
                                  std::nullopt);
   EXPECT_EQ(FlatRingShape::dimensions({20, 10.5, 2}, compensated), std::vector{hole});
   EXPECT_EQ(FlatRingShape::sectionPlane(FlatRingShape::Parameters{20, 10.5, 2}, compensated), std::nullopt);
+}
+
+TEST(HollowShapeTests, TubesAndPotsAreHollowedToTheirWall) {
+  const struct {
+    TubeShape::Parameters parameters;
+    double volume;
+    int genus;
+  } cases[] = {
+      {{30, 2, 40, false}, (standardCircleArea(15) - standardCircleArea(13)) * 40, 1},
+      {{70, 2, 80, true}, standardCircleArea(35) * 80 - standardCircleArea(33) * 78, 0},
+      {{8, 1.2, 50, false}, (standardCircleArea(4) - standardCircleArea(2.8)) * 50, 1},
+      {{100, 3, 20, false}, (standardCircleArea(50) - standardCircleArea(47)) * 20, 1},
+  };
+  for (const auto& c : cases) {
+    const Solid solid = TubeShape::makeSolid(c.parameters, PrintProfile::standard());
+    const double r = c.parameters.outerDiameter.value / 2;
+    expectPrintableBody(solid, c.genus);
+    expectVolume(solid, c.volume, 1e-6);
+    expectBounds(solid, {-r, -r, 0}, {r, r, c.parameters.height}, 1e-9 * r);
+  }
+}
+
+TEST(HollowShapeTests, APotKeepsABottomOneWallThick) {
+  const Solid pot = TubeShape::makeSolid({70, 2, 80, true}, PrintProfile::standard());
+  EXPECT_EQ(pot.section(1.9).contours.size(), 1u);
+  EXPECT_EQ(pot.section(2.1).contours.size(), 2u);
+}
+
+TEST(HollowShapeTests, HolesAreWidenedByTheCompensation) {
+  PrintProfile compensated = PrintProfile::standard();
+  compensated.holeCompensation = 0.2;
+  const Solid tube = TubeShape::makeSolid({30, 2, 40, false}, compensated);
+  expectVolume(tube, (standardCircleArea(15) - standardCircleArea(13.1)) * 40, 1e-6);
+  const Solid ring = FlatRingShape::makeSolid({20, 10.5, 2}, compensated);
+  expectVolume(ring, (standardCircleArea(10) - standardCircleArea(5.35)) * 2, 1e-6);
+}
+
+TEST(HollowShapeTests, PolyholesTouchTheCircleWithTheirFlats) {
+  PrintProfile polyholes = PrintProfile::standard();
+  polyholes.polyholes = true;
+  const Solid tube = TubeShape::makeSolid({30, 2, 40, false}, polyholes);
+  const double boreCircumradius = 13 / std::cos(std::numbers::pi / 52);
+  expectPrintableBody(tube, 1);
+  expectVolume(tube, (standardCircleArea(15) - polygonArea(52, boreCircumradius)) * 40, 1e-6);
+  const Profile2D section = tube.section(20);
+  ASSERT_EQ(section.contours.size(), 2u);
+  std::vector<std::size_t> corners;
+  for (const Profile2D::Contour& contour : section.contours) {
+    corners.push_back(Profile2D::removingCollinearPoints(contour).size());
+  }
+  std::sort(corners.begin(), corners.end());
+  EXPECT_EQ(corners, (std::vector<std::size_t>{52, 88}));
+
+  // A radius of 0.5 mm would give 2 sides; a hole keeps at least 3.
+  const Solid ring = FlatRingShape::makeSolid({12, 1, 5}, polyholes);
+  expectPrintableBody(ring, 1);
+  expectVolume(ring, (standardCircleArea(6) - polygonArea(3, 0.5 / std::cos(std::numbers::pi / 3))) * 5, 1e-6);
+}
+
+TEST(HollowShapeTests, RingsAreDiscsWithAHole) {
+  for (const FlatRingShape::Parameters& ring : FlatRingShape::examples()) {
+    const Solid solid = FlatRingShape::makeSolid(ring, PrintProfile::standard());
+    const double r = ring.outerDiameter.value / 2;
+    expectPrintableBody(solid, 1);
+    expectVolume(solid,
+                 (standardCircleArea(r) - standardCircleArea(ring.innerDiameter.value / 2)) * ring.thickness.value,
+                 1e-6);
+    expectBounds(solid, {-r, -r, 0}, {r, r, ring.thickness}, 1e-9 * r);
+  }
+}
+
+TEST(HollowShapeTests, AHoleShrunkToNothingIsRefused) {
+  PrintProfile shrinking = PrintProfile::standard();
+  shrinking.holeCompensation = -26;
+  EXPECT_EQ(refusalOf([&] { (void)TubeShape::makeSolid({30, 2, 40, false}, shrinking); }),
+            "diameter: doit être strictement positif (reçu 0.0 mm).");
+  shrinking.holeCompensation = -16;
+  EXPECT_EQ(refusalOf([&] { (void)FlatRingShape::makeSolid({30, 15, 3}, shrinking); }),
+            "diameter: doit être strictement positif (reçu -0.5 mm).");
 }
 
 }  // namespace

@@ -51,5 +51,29 @@ TEST(WedgeShapeTests, TextGivesTheRunAndTheWholeSlope) {
   }
 }
 
+TEST(WedgeShapeTests, ARampWithALipTwoLayersTall) {
+  const PrintProfile thick = profileWith([](PrintProfile& p) { p.layerHeight = 0.3; });
+  for (const PrintProfile& profile : {PrintProfile::standard(), thick}) {
+    const double lip = 2 * profile.layerHeight.value;
+    for (const Parameters& wedge : WedgeShape::examples()) {
+      const auto [length, width, height] = wedge;
+      const Solid solid = WedgeShape::makeSolid(wedge, profile);
+      expectPrintableBody(solid, 0);
+      expectVolume(solid, width.value * length.value * (height.value + lip) / 2);
+      expectBounds(solid, {-width / 2, -length / 2, 0}, {width / 2, length / 2, height}, 1e-9 * length.value);
+
+      // The tall face stands at the back (y = -length/2), the lip at the front.
+      const auto nearTop = solid.section(height * 0.99).bounds();
+      ASSERT_TRUE(nearTop.has_value());
+      EXPECT_NEAR(nearTop->min.y.value, -length.value / 2, 1e-6);
+      EXPECT_LT(nearTop->max.y.value, -length.value / 2 + length.value * 0.02);
+      const auto underLip = solid.section(lip * 0.9).bounds();
+      ASSERT_TRUE(underLip.has_value());
+      EXPECT_NEAR(underLip->max.y.value, length.value / 2, 1e-6);
+      EXPECT_NEAR(underLip->max.x.value, width.value / 2, 1e-6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelto

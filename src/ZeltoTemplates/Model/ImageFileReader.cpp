@@ -1,0 +1,225 @@
+#include "ZeltoTemplates/Model/ImageFileReader.hpp"
+
+// libjpeg reports errors by calling a function that must not return; the decoder below jumps back
+// with longjmp. Only trivially destructible objects live between the jump's two ends: the guard
+// that releases the decoder is made before setjmp, and every buffer comes from the decoder's own
+// memory pools, released with it.
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+#include <png.h>
+
+namespace zelto {
+
+namespace {
+
+constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool startsWith(std::span<const std::uint8_t> data, std::span<const std::uint8_t> prefix) {
+  if (data.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (data[i] != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool isJpeg(std::span<const std::uint8_t> data) {
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool tooLarge(std::int64_t width, std::int64_t height, std::int64_t maximumPixels) {
+  return width <= 0 || height <= 0 || width > maximumPixels / height;
+}
+
+// ---- PNG
+
+struct PngImageRelease {
+  png_image* image;
+  ~PngImageRelease() { png_image_free(image); }
+};
+
+bool readPng(std::span<const std::uint8_t> data, std::int64_t maximumPixels, ImageFileReader::Sink& sink) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const PngImageRelease release{&image};
+  if (png_image_begin_read_from_memory(&image, data.data(), data.size()) == 0) {
+    return false;
+  }
+  // The header alone has been read: refuse a huge declared size before allocating for it.
+  if (tooLarge(image.width, image.height, std::min(maximumPixels, ImageFileReader::maximumPngPixels))) {
+    return false;
+  }
+  image.format = PNG_FORMAT_GRAY;
+  const std::size_t width = image.width;
+  const std::size_t height = image.height;
+  std::vector<std::uint8_t> frame(width * height);
+  // Transparent parts are composited over white (the green channel is the grey background).
+  const png_color white{255, 255, 255};
+  if (png_image_finish_read(&image, &white, frame.data(), static_cast<png_int_32>(width), nullptr) == 0) {
+    return false;
+  }
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  sink.begin({w, h, w, h, 1});
+  for (int y = 0; y < h; ++y) {
+    sink.row(y, frame.data() + static_cast<std::size_t>(y) * width);
+  }
+  return true;
+}
+
+// ---- JPEG
+
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void stayQuiet(j_common_ptr) {}
+
+// Called by the decoder while it reads; refuses files with an abusive number of scans.
+void watchScans(j_common_ptr info) {
+  if (info->is_decompressor) {
+    const auto* decompressor = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompressor->input_scan_number > ImageFileReader::maximumScans) {
+      jumpBack(info);
+    }
+  }
+}
+
+struct JpegRelease {
+  jpeg_decompress_struct* info;
+  ~JpegRelease() { jpeg_destroy_decompress(info); }
+};
+
+// The orientation of an EXIF block ("Exif\0\0" and a TIFF structure), 1 when it has none.
+int exifOrientation(const std::uint8_t* bytes, unsigned int length) {
+  ExifData* exif = exif_data_new_from_data(bytes, length);
+  if (exif == nullptr) {
+    return 1;
+  }
+  int orientation = 1;
+  if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION);
+      entry != nullptr && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data != nullptr &&
+      entry->size >= 2) {
+    const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+    if (value >= 1 && value <= 8) {
+      orientation = value;
+    }
+  }
+  exif_data_unref(exif);
+  return orientation;
+}
+
+int jpegOrientation(const jpeg_decompress_struct& info) {
+  constexpr std::uint8_t exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 &&
+        startsWith(std::span<const std::uint8_t>(marker->data, marker->data_length), exifHeader)) {
+      return exifOrientation(marker->data, marker->data_length);
+    }
+  }
+  return 1;
+}
+
+std::uint8_t greyOfCmyk(const JSAMPLE* ink, bool adobeInverted) {
+  // Adobe's files store the inks inverted (0 is full ink).
+  const int c = adobeInverted ? ink[0] : 255 - ink[0];
+  const int m = adobeInverted ? ink[1] : 255 - ink[1];
+  const int y = adobeInverted ? ink[2] : 255 - ink[2];
+  const int k = adobeInverted ? ink[3] : 255 - ink[3];
+  const int luma1000 = 299 * (c * k / 255) + 587 * (m * k / 255) + 114 * (y * k / 255);
+  return static_cast<std::uint8_t>((luma1000 + 500) / 1000);
+}
+
+bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, int reductionTarget,
+              ImageFileReader::Sink& sink) {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  jpeg_progress_mgr progress{};
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = jumpBack;
+  errors.manager.output_message = stayQuiet;
+  progress.progress_monitor = watchScans;
+  const JpegRelease release{&info};
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = ImageFileReader::maximumDecoderMemory;
+  info.progress = &progress;
+  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    return false;
+  }
+  if (tooLarge(info.image_width, info.image_height, maximumPixels)) {
+    return false;
+  }
+  const int orientation = jpegOrientation(info);
+
+  // Decode at 1/2, 1/4 or 1/8 of the size when the picture stays at least as large as needed.
+  const JDIMENSION longer = info.image_width > info.image_height ? info.image_width : info.image_height;
+  unsigned int denominator = 8;
+  while (denominator > 1 && static_cast<std::int64_t>(denominator) * reductionTarget > longer) {
+    denominator /= 2;
+  }
+  info.scale_num = 1;
+  info.scale_denom = denominator;
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = inks ? JCS_CMYK : JCS_GRAYSCALE;
+  const bool adobeInverted = info.saw_Adobe_marker != 0;
+  if (jpeg_start_decompress(&info) == FALSE) {
+    return false;
+  }
+  const JDIMENSION width = info.output_width;
+  const JDIMENSION components = static_cast<JDIMENSION>(info.output_components);
+  JSAMPARRAY decoded = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                 width * components, 1);
+  JSAMPARRAY grey = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width, 1);
+  sink.begin({static_cast<int>(width), static_cast<int>(info.output_height), static_cast<int>(info.image_width),
+              static_cast<int>(info.image_height), orientation});
+  while (info.output_scanline < info.output_height) {
+    const JDIMENSION y = info.output_scanline;
+    if (jpeg_read_scanlines(&info, decoded, 1) != 1) {
+      return false;
+    }
+    if (inks) {
+      for (JDIMENSION x = 0; x < width; ++x) {
+        grey[0][x] = greyOfCmyk(decoded[0] + x * 4, adobeInverted);
+      }
+      sink.row(static_cast<int>(y), grey[0]);
+    } else {
+      sink.row(static_cast<int>(y), decoded[0]);
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool ImageFileReader::read(std::span<const std::uint8_t> data, std::int64_t maximumPixels, int reductionTarget,
+                           Sink& sink) {
+  if (startsWith(data, pngSignature)) {
+    return readPng(data, maximumPixels, sink);
+  }
+  if (isJpeg(data)) {
+    return readJpeg(data, maximumPixels, reductionTarget, sink);
+  }
+  return false;
+}
+
+}  // namespace zelto
