@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
@@ -166,6 +167,26 @@ Solid Solid::twistedExtrude(const Profile2D& profile, Millimeters height, Degree
   requirePositive(height, "height");
   requireFiniteAngle(twist, "twist");
   return extrusionOf(refined, static_cast<std::int32_t>(divisions), height, twist, 1.0, 1.0);
+}
+
+Solid Solid::draftedExtrude(const Profile2D& profile, Millimeters height, Degrees draftAngle) {
+  requirePositive(height, "height");
+  requireFiniteAngle(draftAngle, "draftAngle");
+  if (!(std::abs(draftAngle.value) < 89.0)) {
+    throw GeometryError::invalidParameter("draftAngle", "doit rester entre -89° et 89°.");
+  }
+  const Profile2D base = profile.normalizedWinding().simplified();
+  base.validateShape();
+  const Profile2D top = base.offset(-(height * std::tan(draftAngle.radians())));
+  // The loft joins the two outlines point for point: an offset that lost an edge cannot be lofted.
+  bool sameStructure = top.contours.size() == base.contours.size();
+  for (std::size_t i = 0; sameStructure && i < base.contours.size(); ++i) {
+    sameStructure = top.contours[i].size() == base.contours[i].size();
+  }
+  if (!sameStructure) {
+    throw GeometryError::invalidParameter("draftAngle", "la dépouille fait disparaître un détail du profil au sommet.");
+  }
+  return loftUnchecked({LoftSection{base, 0.0}, LoftSection{top, height}});
 }
 
 Solid Solid::plate(const Profile2D& outline, Millimeters thickness) {

@@ -187,6 +187,46 @@ TEST(SolidTwistedExtrude, Refusals) {
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 }
 
+TEST(SolidDraftedExtrude, WallsLeanByTheDraftAngle) {
+  // Inset 2 mm at 45°: a frustum of a square pyramid.
+  const Solid narrowing = Solid::draftedExtrude(square(10), 2, 45);
+  expectClosedSolid(narrowing);
+  expectBounds(narrowing, {-5, -5, 0}, {5, 5, 2}, 1e-9);
+  expectVolume(narrowing, 2.0 / 3.0 * (100 + 36 + 60), 1e-9);
+
+  const Solid widening = Solid::draftedExtrude(clockwiseSquare(10), 2, -45);
+  expectClosedSolid(widening);
+  expectBounds(widening, {-7, -7, 0}, {7, 7, 2}, 1e-9);
+  expectVolume(widening, 2.0 / 3.0 * (100 + 196 + 140), 1e-9);
+
+  // A hole widens as the outline shrinks; the section area is quadratic in z.
+  const Solid frame = Solid::draftedExtrude(square(20).addingHoles({square(4)}), 1, 45);
+  expectClosedSolid(frame);
+  EXPECT_EQ(frame.genus(), 1);
+  expectVolume(frame, (384.0 + 4 * 336 + 288) / 6, 1e-9);
+
+  // Close to the limit the top still survives on a wide, thin profile.
+  expectClosedSolid(Solid::draftedExtrude(square(20), 0.1, 88.9));
+}
+
+TEST(SolidDraftedExtrude, Refusals) {
+  const Profile2D rounded = Profile2D::roundedRectangle(20, 20, 1, standard);
+  const struct {
+    std::function<void()> build;
+    const char* refusal;
+  } cases[] = {
+      {[] { Solid::draftedExtrude(Profile2D(), 0, 1); }, "height: doit être strictement positif (reçu 0.0 mm)."},
+      {[] { Solid::draftedExtrude(square(1), 1, nan); }, "draftAngle: doit être fini (reçu nan°)."},
+      {[] { Solid::draftedExtrude(square(20), 0.1, 89); }, "draftAngle: doit rester entre -89° et 89°."},
+      {[] { Solid::draftedExtrude(square(20), 0.1, -89.5); }, "draftAngle: doit rester entre -89° et 89°."},
+      {[] { Solid::draftedExtrude(Profile2D(Profile2D::Contour{{0, 0}, {1, 0}, {2, 0}}), 1, 10); },
+       "profile: l'aire du profil est nulle."},
+      {[] { Solid::draftedExtrude(square(4), 2, 45); }, "distance: le décalage fait disparaître un contour."},
+      {[&] { Solid::draftedExtrude(rounded, 5, 45); }, "draftAngle: la dépouille fait disparaître un détail du profil au sommet."},
+  };
+  for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
+}
+
 TEST(SolidPlate, NormalisedOutlineExtrudedByTheThickness) {
   const Solid plate = Solid::plate(clockwiseSquare(10).addingHoles({square(2)}), 1.5);
   expectClosedSolid(plate);
