@@ -1,5 +1,7 @@
 #include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
 
+#include <algorithm>
+
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -32,8 +34,14 @@ std::vector<FunctionalDimension> HexagonalPrismShape::dimensions(const Parameter
                               std::nullopt, std::nullopt)};
 }
 
-Solid HexagonalPrismShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
-  return Solid::hexagonalPrism(parameters.acrossFlats, parameters.height);
+Solid HexagonalPrismShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const Solid prism = Solid::hexagonalPrism(parameters.acrossFlats, parameters.height);
+  const Millimeters chamfer =
+      std::min(std::min(parameters.height / 3, parameters.acrossFlats * 0.25), profile.edgeRadius);
+  if (chamfer > Millimeters::zero) {
+    return prism.chamfering(SolidFace::bottom, chamfer);
+  }
+  return prism;
 }
 
 }  // namespace zelto

@@ -1,5 +1,6 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
@@ -52,7 +53,7 @@ LocalizedText TriangularPrismShape::shortDescription(const Parameters& parameter
                        {formattedNumber(parameters.side.value), formattedNumber(parameters.height.value)});
 }
 
-Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
+Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const auto& [triangle, side, secondSide, height] = parameters;
   Solid prism = Solid::empty();
   double area = 0;
@@ -67,7 +68,7 @@ Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintP
     area = side.value * secondSide.value * 0.5;
   }
   // Longer than the triangle is tall over its `side` edge: laid down on that edge's face, which
-  // prints without the tall thin tower.
+  // prints without the tall thin tower. A laid prism gets no chamfer.
   if (2 * area < side.value * height.value) {
     const Solid lying = prism.rotated(90, 0, 0);
     const std::optional<BoundingBox> bounds = lying.boundingBox();
@@ -76,6 +77,12 @@ Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintP
     }
     return lying.translated(-(bounds->min.x + bounds->max.x) / 2, -(bounds->min.y + bounds->max.y) / 2,
                             -bounds->min.z);
+  }
+  // The second side counts for both triangles, though an equilateral one's form hides it.
+  const Millimeters chamfer =
+      std::min(std::min(std::min(side, secondSide) / 3 * 0.25, height / 3), profile.edgeRadius);
+  if (chamfer > Millimeters::zero) {
+    return prism.chamfering(SolidFace::bottom, chamfer);
   }
   return prism;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <nlohmann/json.hpp>
 
 #include "ZeltoTemplates/Model/ScopedLocale.hpp"
@@ -166,6 +167,56 @@ TEST(PrismShapeTests, ALaidRightPrismKeepsItsUprightLegAtTheLowX) {
   ASSERT_TRUE(foot.has_value());
   EXPECT_NEAR(foot->min.x.value, -20, 1e-9);
   EXPECT_NEAR(foot->min.y.value, -15, 1e-9);
+}
+
+// A convex prism of base `area` and `perimeter` whose bottom edges are bevelled at 45° by `c`: the
+// base offset inward by d has the area A − P d + K d², K the sum of cot(α/2) over its corners.
+double chamferedPrismVolume(double area, double perimeter, double cornerSum, double height, double c) {
+  return area * height - (perimeter * c * c / 2 - cornerSum * c * c * c / 3);
+}
+
+PrintProfile withEdgeRadius(double radius) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.edgeRadius = radius;
+  return profile;
+}
+
+TEST(PrismShapeTests, StandingPrismsGetAClampedBottomChamfer) {
+  const double pi = std::numbers::pi;
+  const auto hexagon = [&](double af, double height, double edgeRadius, double chamfer) {
+    const double sideLength = af / root3;
+    const Solid solid = HexagonalPrismShape::makeSolid({af, height}, withEdgeRadius(edgeRadius));
+    expectPrintableBody(solid, 0);
+    expectVolume(solid, chamferedPrismVolume(root3 / 2 * af * af, 6 * sideLength, 2 * root3, height, chamfer), 1e-9);
+    // The bevel narrows the bottom face by the chamfer on every side.
+    const auto foot = solid.section(1e-6).bounds();
+    ASSERT_TRUE(foot.has_value());
+    EXPECT_NEAR(foot->max.y.value, af / 2 - chamfer, 1e-5) << af << " " << height << " " << edgeRadius;
+  };
+  hexagon(20, 10, 0, 0);
+  hexagon(20, 10, 1, 1);
+  hexagon(20, 10, 5, 10.0 / 3);  // a third of the height
+  hexagon(2, 300, 1, 0.5);       // a quarter across the flats
+
+  const auto triangle = [&](const TriangularPrismShape::Parameters& p, double edgeRadius, double area,
+                            double perimeter, double cornerSum, double chamfer) {
+    const Solid solid = TriangularPrismShape::makeSolid(p, withEdgeRadius(edgeRadius));
+    expectPrintableBody(solid, 0);
+    expectVolume(solid, chamferedPrismVolume(area, perimeter, cornerSum, p.height.value, chamfer), 1e-9);
+  };
+  // The hidden second side 20 sets the chamfer of the equilateral 30: 20 / 12.
+  triangle({Triangle::equilateral, 30, 20, 10}, 2, root3 / 4 * 900, 90, 3 * root3, 20.0 / 12);
+  triangle({Triangle::equilateral, 30, 40, 10}, 2, root3 / 4 * 900, 90, 3 * root3, 2);
+  const double a = std::atan2(30.0, 40.0);  // the corner at (20, −15)
+  const double rightCorners = 1 + 1 / std::tan(a / 2) + 1 / std::tan((pi / 2 - a) / 2);
+  triangle({Triangle::right, 40, 30, 5}, 2, 600, 120, rightCorners, 5.0 / 3);
+  triangle({Triangle::right, 40, 30, 5}, 0, 600, 120, rightCorners, 0);
+
+  // Laid down: never chamfered.
+  const Solid lying = TriangularPrismShape::makeSolid({Triangle::equilateral, 15, 20, 60}, withEdgeRadius(2));
+  expectVolume(lying, root3 / 4 * 225 * 60);
+  // Nor is the pyramid.
+  expectVolume(PyramidShape::makeSolid({40, 40, 0, 0, 30}, withEdgeRadius(2)), 40 * 40 * 0.4 + 40 * 40 * 29.6 / 3);
 }
 
 TEST(PrismShapeTests, PyramidsStandOnASlabWhenTallEnough) {
