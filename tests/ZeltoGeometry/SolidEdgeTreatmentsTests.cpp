@@ -38,10 +38,14 @@ std::vector<double> vertexHeights(const Solid& solid, double low, double high) {
   return heights;
 }
 
+// A 20 × 20 × 10 block carrying a pin of radius 3 (a 32-gon) 3 mm high on its top.
+Solid pinnedBlock() {
+  return Solid::box(20, 20, 10).union_(Solid::cylinder(3, 3, Tessellation::segments(32)).translated(0, 0, 10));
+}
+
 TEST(SolidEdgeTreatments, RefusalsNameTheTreatment) {
   const Solid part = cube(20);
-  // A 20 × 20 × 10 block carrying a pin 3 mm high on its top.
-  const Solid pinned = Solid::box(20, 20, 10).union_(Solid::cylinder(3, 3, Tessellation::segments(32)).translated(0, 0, 10));
+  const Solid pinned = pinnedBlock();
   const Solid rounded = Solid::extrude(Profile2D::roundedRectangle(30, 20, 2, Tessellation::standard), 10);
   struct Case {
     const char* what;
@@ -108,7 +112,9 @@ TEST(SolidEdgeTreatments, HolesOfTheSectionAreTreatedToo) {
   const double n = 32, outer = 10, inner = 6, height = 8, w = 1.5;
   const double halfAngle = std::numbers::pi / n;
   const auto area = [&](double apothem) { return n * apothem * apothem * std::tan(halfAngle); };
-  const auto ring = [&](double d) { return area(outer * std::cos(halfAngle) - d) - area(inner * std::cos(halfAngle) + d); };
+  const auto ring = [&](double d) {
+    return area(outer * std::cos(halfAngle) - d) - area(inner * std::cos(halfAngle) + d);
+  };
   const double band = w / 6 * (ring(0) + 4 * ring(w / 2) + ring(w));
   const Solid tube = Solid::tube(outer, inner, height, Tessellation::segments(32));
   for (const SolidFace face : allSolidFaces) {
@@ -117,12 +123,17 @@ TEST(SolidEdgeTreatments, HolesOfTheSectionAreTreatedToo) {
     expectClosedSolid(chamfered);
     EXPECT_EQ(chamfered.genus(), 1);
     testing::expectVolume(chamfered, ring(0) * (height - w) + band, 1e-9);
+    // The quarter-round stands outside the 45° bevel of the same size.
+    const Solid filleted = tube.filleting(face, w, Tessellation::segments(16));
+    expectClosedSolid(filleted);
+    EXPECT_EQ(filleted.genus(), 1);
+    EXPECT_GT(filleted.volume().value, chamfered.volume().value);
+    EXPECT_LT(filleted.volume().value, tube.volume().value);
   }
 }
 
 TEST(SolidEdgeTreatments, OnlyTheTreatedBandMustBeUniform) {
-  const Tessellation polygon = Tessellation::segments(32);
-  const Solid pinned = Solid::box(20, 20, 10).union_(Solid::cylinder(3, 3, polygon).translated(0, 0, 10));
+  const Solid pinned = pinnedBlock();
   const double pinVolume = testing::polygonArea(32, 3) * 3;
 
   const Solid bottom = pinned.chamfering(SolidFace::bottom, 1);

@@ -208,7 +208,8 @@ TEST(SolidFeatures, TappedHoleRemovesTheThreadSection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Solid result = block().tappingThread({-3, 4}, MetricSize::m4, c.depth, c.clearance, Tessellation::standard);
+    // Draft chords stray at most 0.05 mm inside the circles they approximate.
+    const Solid result = block().tappingThread({-3, 4}, MetricSize::m4, c.depth, c.clearance, Tessellation::draft);
     expectClosedSolid(result);
     EXPECT_EQ(result.genus(), c.genus);
     const double removed = blockVolume - result.volume().value;
@@ -217,7 +218,7 @@ TEST(SolidFeatures, TappedHoleRemovesTheThreadSection) {
     EXPECT_LT(removed, std::numbers::pi * outer * outer * c.height);
     // Cut out to the root everywhere, never beyond the crest.
     const double z = topZ - c.height / 2;
-    EXPECT_EQ(materialAround(result, {-3 + inner - 0.1, 4, z}, 0.1), 0.0);
+    EXPECT_EQ(materialAround(result, {-3 + inner - 0.15, 4, z}, 0.1), 0.0);
     EXPECT_NEAR(materialAround(result, {-3 + outer + 0.1, 4, z}, 0.1), 0.001, 1e-12);
   }
 }
