@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -38,10 +39,7 @@ Solid HexagonalPrismShape::makeSolid(const Parameters& parameters, const PrintPr
   const Solid prism = Solid::hexagonalPrism(parameters.acrossFlats, parameters.height);
   const Millimeters chamfer =
       std::min(std::min(parameters.height / 3, parameters.acrossFlats * 0.25), profile.edgeRadius);
-  if (chamfer > Millimeters::zero) {
-    return prism.chamfering(SolidFace::bottom, chamfer);
-  }
-  return prism;
+  return chamferingBottom(prism, chamfer);
 }
 
 }  // namespace zelto

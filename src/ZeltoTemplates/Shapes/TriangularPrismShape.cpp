@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/PolygonProfile.hpp"
 
@@ -81,10 +82,7 @@ Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintP
   // The second side counts for both triangles, though an equilateral one's form hides it.
   const Millimeters chamfer =
       std::min(std::min(std::min(side, secondSide) / 3 * 0.25, height / 3), profile.edgeRadius);
-  if (chamfer > Millimeters::zero) {
-    return prism.chamfering(SolidFace::bottom, chamfer);
-  }
-  return prism;
+  return chamferingBottom(prism, chamfer);
 }
 
 }  // namespace zelto
