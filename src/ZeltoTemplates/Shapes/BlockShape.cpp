@@ -1,8 +1,8 @@
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 
 #include <algorithm>
-#include "ZeltoGeometry/Profile2D.hpp"
 
+#include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 

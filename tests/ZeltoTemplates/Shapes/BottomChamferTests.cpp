@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -67,6 +68,8 @@ const ChamferCase chamferCases[] = {
     {"no edge radius", [] { return CylinderShape::makeSolid({30, 20}, edgeRadius(0)); }, 0, 10, 0},
     {"negative edge radius", [] { return TubeShape::makeSolid({30, 2, 40, false}, edgeRadius(-1)); }, 0, 20, 1},
 };
+
+void PrintTo(const ChamferCase& c, std::ostream* out) { *out << c.name; }
 
 class BoundedChamferTests : public ::testing::TestWithParam<ChamferCase> {};
 
