@@ -9,10 +9,20 @@
 
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
+#include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
+#include "ZeltoTemplates/Shapes/DraftedExtrusion.hpp"
+#include "ZeltoTemplates/Shapes/EllipsoidShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
+#include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
+#include "ZeltoTemplates/Shapes/ProfileExtrusion.hpp"
+#include "ZeltoTemplates/Shapes/ProfileRevolution.hpp"
+#include "ZeltoTemplates/Shapes/PyramidShape.hpp"
+#include "ZeltoTemplates/Shapes/SphereShape.hpp"
+#include "ZeltoTemplates/Shapes/StructuralProfile.hpp"
+#include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
 
@@ -42,7 +52,12 @@ const bool registered = [] {
       TemplateDescriptor::forTemplate<BlockShape>(),   TemplateDescriptor::forTemplate<WedgeShape>(),
       TemplateDescriptor::forTemplate<CylinderShape>(), TemplateDescriptor::forTemplate<ConeShape>(),
       TemplateDescriptor::forTemplate<FrustumShape>(), TemplateDescriptor::forTemplate<TubeShape>(),
-      TemplateDescriptor::forTemplate<FlatRingShape>(),
+      TemplateDescriptor::forTemplate<FlatRingShape>(), TemplateDescriptor::forTemplate<SphereShape>(),
+      TemplateDescriptor::forTemplate<CapsuleShape>(), TemplateDescriptor::forTemplate<EllipsoidShape>(),
+      TemplateDescriptor::forTemplate<HexagonalPrismShape>(), TemplateDescriptor::forTemplate<TriangularPrismShape>(),
+      TemplateDescriptor::forTemplate<PyramidShape>(), TemplateDescriptor::forTemplate<ProfileExtrusion>(),
+      TemplateDescriptor::forTemplate<DraftedExtrusion>(), TemplateDescriptor::forTemplate<ProfileRevolution>(),
+      TemplateDescriptor::forTemplate<StructuralProfile>(),
   };
   const std::pair<const char*, PrintProfile> profiles[] = {{"standard", PrintProfile::standard()},
                                                            {"edge1-polyholes", chamferingPolyholes()}};

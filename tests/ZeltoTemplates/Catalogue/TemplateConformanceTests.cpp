@@ -9,10 +9,20 @@
 
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
+#include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
+#include "ZeltoTemplates/Shapes/DraftedExtrusion.hpp"
+#include "ZeltoTemplates/Shapes/EllipsoidShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
+#include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
+#include "ZeltoTemplates/Shapes/ProfileExtrusion.hpp"
+#include "ZeltoTemplates/Shapes/ProfileRevolution.hpp"
+#include "ZeltoTemplates/Shapes/PyramidShape.hpp"
+#include "ZeltoTemplates/Shapes/SphereShape.hpp"
+#include "ZeltoTemplates/Shapes/StructuralProfile.hpp"
+#include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
 
@@ -26,8 +36,18 @@ std::vector<ConformanceEntry> catalogue() {
   return {
       conformanceEntry<BlockShape>(),   conformanceEntry<CylinderShape>(), conformanceEntry<TubeShape>(),
       conformanceEntry<ConeShape>(),    conformanceEntry<FrustumShape>(),  conformanceEntry<FlatRingShape>(),
-      conformanceEntry<WedgeShape>(),
+      conformanceEntry<WedgeShape>(),  conformanceEntry<SphereShape>(),   conformanceEntry<CapsuleShape>(),
+      conformanceEntry<EllipsoidShape>(),      conformanceEntry<HexagonalPrismShape>(),
+      conformanceEntry<TriangularPrismShape>(), conformanceEntry<PyramidShape>(),
+      conformanceEntry<ProfileExtrusion>(),    conformanceEntry<DraftedExtrusion>(),
+      conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
   };
+}
+
+// Sorted: a form may show its fields in another order than the record declares them.
+std::vector<std::string> sortedKeys(std::vector<std::string> keys) {
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 std::vector<std::string> keysOf(const ParameterSchema& schema) {
@@ -35,7 +55,7 @@ std::vector<std::string> keysOf(const ParameterSchema& schema) {
   for (const ParameterField& field : schema.fields) {
     keys.push_back(field.key);
   }
-  return keys;
+  return sortedKeys(keys);
 }
 
 bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
@@ -47,7 +67,7 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
 class TemplateConformanceTests : public ::testing::TestWithParam<ConformanceEntry> {};
 
 TEST_P(TemplateConformanceTests, TheFormNamesEveryParameter) {
-  EXPECT_EQ(keysOf(GetParam().descriptor.schema()), GetParam().parameterKeys);
+  EXPECT_EQ(keysOf(GetParam().descriptor.schema()), sortedKeys(GetParam().parameterKeys));
 }
 
 TEST_P(TemplateConformanceTests, TheFormDefaultsAreReadableAndValid) {

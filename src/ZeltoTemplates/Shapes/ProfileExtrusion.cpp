@@ -1,0 +1,172 @@
+#include "ZeltoTemplates/Shapes/ProfileExtrusion.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
+
+namespace zelto {
+
+using Kind = ParameterField::Kind;
+using Visibility = ParameterField::Visibility;
+using Profile = ProfileExtrusion::Profile;
+
+std::string_view rawValue(Profile profile) {
+  switch (profile) {
+    case Profile::polygon:
+      return "polygon";
+    case Profile::star:
+      return "star";
+    case Profile::roundedRectangle:
+      return "roundedRectangle";
+    case Profile::oblong:
+      return "oblong";
+  }
+  return "polygon";
+}
+
+namespace {
+
+Visibility shownFor(std::initializer_list<Profile> profiles) {
+  std::unordered_set<ParameterValue> values;
+  for (const Profile profile : profiles) {
+    values.insert(ParameterValue::choice(std::string(rawValue(profile))));
+  }
+  return Visibility("profile", std::move(values));
+}
+
+}  // namespace
+
+ParameterSchema ProfileExtrusion::schema() {
+  return ParameterSchema({
+      ParameterField("profile", "Profil", "Forme de la section extrudée.",
+                     Kind::choice({{"polygon", "Polygone régulier"},
+                                   {"star", "Étoile"},
+                                   {"roundedRectangle", "Rectangle arrondi"},
+                                   {"oblong", "Oblong"}},
+                                  "polygon"),
+                     "Profil"),
+      ParameterField("sides", "Côtés ou branches", "Nombre de côtés du polygone ou de branches de l'étoile.",
+                     Kind::integer({3, 12}, 5), "Profil", shownFor({Profile::polygon, Profile::star})),
+      ParameterField("diameter", "Diamètre extérieur", "Diamètre du cercle qui passe par les sommets ou les pointes.",
+                     Kind::length({2, 300}, 0.5, 40), "Profil", shownFor({Profile::polygon, Profile::star})),
+      ParameterField("innerDiameter", "Diamètre intérieur", "Diamètre du cercle qui passe par les creux de l'étoile.",
+                     Kind::length({1, 290}, 0.5, 20), "Profil", shownFor({Profile::star})),
+      ParameterField("width", "Largeur", "Dimension selon X.", Kind::length({2, 300}, 0.5, 40), "Profil",
+                     shownFor({Profile::roundedRectangle, Profile::oblong})),
+      ParameterField("depth", "Profondeur", "Dimension selon Y.", Kind::length({2, 300}, 0.5, 20), "Profil",
+                     shownFor({Profile::roundedRectangle, Profile::oblong})),
+      ParameterField("cornerRadius", "Rayon des coins", "Arrondi des quatre coins du rectangle.",
+                     Kind::length({0, 50}, 0.5, 3), "Profil", shownFor({Profile::roundedRectangle})),
+      ParameterField("height", "Hauteur d'extrusion", "Épaisseur ou hauteur de la pièce.",
+                     Kind::length({0.5, 300}, 0.5, 10), "Extrusion"),
+  });
+}
+
+std::vector<ProfileExtrusion::Parameters> ProfileExtrusion::examples() {
+  return {{Profile::polygon, 5, 40, 20, 40, 20, 3, 10},
+          {Profile::star, 5, 60, 25, 40, 20, 3, 4},
+          {Profile::roundedRectangle, 5, 40, 20, 80, 40, 8, 3},
+          {Profile::oblong, 5, 40, 20, 50, 12, 3, 5},
+          {Profile::polygon, 8, 30, 20, 40, 20, 3, 20}};
+}
+
+std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(const PrintProfile&) const {
+  switch (profile) {
+    case Profile::polygon:
+      break;
+    case Profile::star:
+      if (!(innerDiameter < diameter)) {
+        return {{"innerDiameter", "Le creux de l'étoile doit être plus petit que ses pointes.",
+                 ValidationIssue::Severity::blocking}};
+      }
+      break;
+    case Profile::roundedRectangle:
+      if (std::min(width, depth) < 2 * cornerRadius) {
+        return {{"cornerRadius", "Rayon plus grand que la moitié du plus petit côté.",
+                 ValidationIssue::Severity::blocking}};
+      }
+      break;
+    case Profile::oblong:
+      if (width < depth) {
+        return {{"width", "L'oblong doit être au moins aussi long que large.", ValidationIssue::Severity::blocking}};
+      }
+      break;
+  }
+  return {};
+}
+
+LocalizedText ProfileExtrusion::shortDescription(const Parameters& parameters) {
+  const std::string height = formattedNumber(parameters.height.value);
+  switch (parameters.profile) {
+    case Profile::polygon:
+      return LocalizedText("Prisme à %@ côtés Ø %@ × %@ mm",
+                           {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
+    case Profile::star:
+      return LocalizedText("Étoile à %@ branches Ø %@ × %@ mm",
+                           {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
+    case Profile::roundedRectangle:
+      return LocalizedText("Rectangle arrondi %@ × %@ × %@ mm",
+                           {formattedNumber(parameters.width.value), formattedNumber(parameters.depth.value), height});
+    case Profile::oblong:
+      break;
+  }
+  return LocalizedText("Oblong %@ × %@ × %@ mm",
+                       {formattedNumber(parameters.width.value), formattedNumber(parameters.depth.value), height});
+}
+
+namespace {
+
+// The section and the size that bounds its bottom chamfer.
+struct Section {
+  Profile2D outline;
+  Millimeters size;
+};
+
+// More corners than any circle of the kernel gets: refused before anything is allocated for them.
+constexpr std::int64_t mostSides = 1024;
+
+Section section(const ProfileExtrusion::Parameters& parameters) {
+  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) &&
+      parameters.sides > mostSides) {
+    throw GeometryError::invalidParameter(
+        "sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " + std::to_string(parameters.sides) + ").");
+  }
+  switch (parameters.profile) {
+    case Profile::polygon:
+      return {Profile2D::regularPolygon(parameters.sides, parameters.diameter * 0.5, Degrees(90)),
+              parameters.diameter * 0.5};
+    case Profile::star:
+      return {Profile2D::star(parameters.sides, parameters.diameter * 0.5, parameters.innerDiameter * 0.5),
+              parameters.innerDiameter * 0.5};
+    case Profile::roundedRectangle:
+      return {Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.cornerRadius,
+                                          Tessellation::standard),
+              std::min(parameters.width, parameters.depth)};
+    case Profile::oblong:
+      break;
+  }
+  return {Profile2D::slot(parameters.width, parameters.depth, Tessellation::standard),
+          std::min(parameters.width, parameters.depth)};
+}
+
+}  // namespace
+
+Solid ProfileExtrusion::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const auto [outline, size] = section(parameters);
+  const Solid prism = Solid::extrude(outline, parameters.height);
+  Millimeters chamfer = std::min(std::min(parameters.height / 3, size * 0.25), profile.edgeRadius);
+  // As for the box: inset by its whole radius a rounded corner collapses and the bevel cannot be
+  // built; half the radius keeps it round down to the bed.
+  if (parameters.profile == Profile::roundedRectangle && parameters.cornerRadius > Millimeters::zero) {
+    chamfer = std::min(chamfer, parameters.cornerRadius / 2);
+  }
+  return chamferingBottom(prism, chamfer);
+}
+
+}  // namespace zelto
