@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
+#include "ZeltoTemplates/Fixings/Bushing.hpp"
+#include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
@@ -26,7 +30,8 @@ std::vector<ConformanceEntry> catalogue() {
   return {
       conformanceEntry<BlockShape>(),   conformanceEntry<CylinderShape>(), conformanceEntry<TubeShape>(),
       conformanceEntry<ConeShape>(),    conformanceEntry<FrustumShape>(),  conformanceEntry<FlatRingShape>(),
-      conformanceEntry<WedgeShape>(),
+      conformanceEntry<WedgeShape>(),   conformanceEntry<Washer>(),        conformanceEntry<Spacer>(),
+      conformanceEntry<InsertBoss>(),   conformanceEntry<Bushing>(),
   };
 }
 
