@@ -61,6 +61,6 @@ void m3Rod(benchmark::State& state) {
   state.counters["triangles"] =
       static_cast<double>(Solid::threadedRod(3, 0.5, length, 0, Tessellation::standard).triangleCount());
 }
-BENCHMARK(m3Rod)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(m3Rod)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -201,6 +201,9 @@ Solid Solid::tetrahedron(Millimeters edge) { return regularPolyhedron(RegularPol
 Solid Solid::regularPolyhedron(RegularPolyhedron kind, Millimeters edge) {
   requirePositive(edge, "edge");
   const CanonicalPolyhedron shape = canonical(kind);
+  // A value outside the enumeration has no vertices: the hull refuses it instead of the placement
+  // reading a vertex that is not there.
+  if (shape.vertices.empty()) return hull(std::vector<Vector3D>{});
   const auto& n = shape.restingNormal;
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   const Matrix rotation = rotationOntoFloor({n[0] / length, n[1] / length, n[2] / length});

@@ -210,6 +210,11 @@ TEST(SolidPrimitives, RegularPolyhedraRestOnAFaceWithEqualEdges) {
   }
 }
 
+TEST(SolidPrimitives, PolyhedronOutsideTheEnumerationIsRefused) {
+  EXPECT_EQ(refusalOf([] { Solid::regularPolyhedron(static_cast<RegularPolyhedron>(99), 1); }),
+            "points: il faut au moins 4 points.");
+}
+
 TEST(SolidPrimitives, PolyhedronCubeAndTetrahedron) {
   expectBounds(Solid::regularPolyhedron(RegularPolyhedron::cube, 6), {-3, -3, 0}, {3, 3, 6}, 1e-12);
   const Solid tetrahedron = Solid::tetrahedron(3);

@@ -32,7 +32,7 @@ public:
   static constexpr std::int64_t maximumPngPixels = 40'000'000;
   // The JPEG decoder refuses to need more working memory than this (progressive files keep all
   // their coefficients).
-  static constexpr long maximumDecoderMemory = 512L * 1024 * 1024;
+  static constexpr long maximumDecoderMemory = 256L * 1024 * 1024;
   // Progressive JPEGs with more scans than this are refused: each scan is a pass over the picture.
   static constexpr int maximumScans = 1000;
 
