@@ -15,6 +15,7 @@
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 
 namespace zelto {
 namespace {
@@ -26,7 +27,7 @@ std::vector<ConformanceEntry> catalogue() {
   return {
       conformanceEntry<BlockShape>(),   conformanceEntry<CylinderShape>(), conformanceEntry<TubeShape>(),
       conformanceEntry<ConeShape>(),    conformanceEntry<FrustumShape>(),  conformanceEntry<FlatRingShape>(),
-      conformanceEntry<WedgeShape>(),
+      conformanceEntry<WedgeShape>(),   conformanceEntry<GridfinityBin>(),
   };
 }
 
@@ -46,8 +47,13 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
 
 class TemplateConformanceTests : public ::testing::TestWithParam<ConformanceEntry> {};
 
+// As sets: a form may order its fields differently from the record.
 TEST_P(TemplateConformanceTests, TheFormNamesEveryParameter) {
-  EXPECT_EQ(keysOf(GetParam().descriptor.schema()), GetParam().parameterKeys);
+  std::vector<std::string> formKeys = keysOf(GetParam().descriptor.schema());
+  std::vector<std::string> parameterKeys = GetParam().parameterKeys;
+  std::sort(formKeys.begin(), formKeys.end());
+  std::sort(parameterKeys.begin(), parameterKeys.end());
+  EXPECT_EQ(formKeys, parameterKeys);
 }
 
 TEST_P(TemplateConformanceTests, TheFormDefaultsAreReadableAndValid) {
