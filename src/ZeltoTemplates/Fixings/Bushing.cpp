@@ -76,7 +76,7 @@ Solid Bushing::makeSolid(const Parameters& parameters, const PrintProfile& profi
   if (flange) {
     body = body.union_(Solid::cylinder(flangeDiameter / 2, flangeThickness, Tessellation::standard));
   }
-  const Solid bushing = body.subtracting(roundHole(innerDiameter, height + 2, -1, profile));
+  const Solid bushing = body.subtracting(compensatedHole(innerDiameter, height + 2, profile));
 
   // A quarter of the face it stands on, measured as printed out to the corners of a polyhole:
   // bevelled from both of its edges by half the sleeve's wall, a bushing without a flange would have

@@ -12,6 +12,7 @@
 #include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/RoundHole.hpp"
 #include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/SpacedPositions.hpp"
 
 namespace zelto {
 
@@ -128,13 +129,12 @@ Solid InsertBoss::makeSolid(const Parameters& parameters, const PrintProfile& pr
                                                         Tessellation::standard);
   const Solid plate = Solid::extrude(outline, parameters.baseThickness);
   const Solid boss = Solid::cylinder(m.bossDiameter / 2, m.top, Tessellation::standard);
-  // Open through the top face, down to the hole's floor.
-  const Solid hole = roundHole(m.hole, m.holeDepth + 2, m.top - m.holeDepth, profile);
+  // From the hole's floor up through the top face.
+  const Solid hole = compensatedHole(m.hole, m.holeDepth + 2, profile).translated(0, 0, m.top - m.holeDepth + 1);
 
   std::vector<Solid> body = {plate};
   std::vector<Solid> holes;
-  for (std::int64_t i = 0; i < parameters.bosses; ++i) {
-    const Millimeters x = m.firstAxis + static_cast<double>(i) * parameters.spacing;
+  for (const double x : spacedPositions(parameters.bosses, m.firstAxis.value, -m.firstAxis.value)) {
     body.push_back(boss.translated(x, 0, 0));
     holes.push_back(hole.translated(x, 0, 0));
   }

@@ -87,7 +87,7 @@ Solid spacerBody(Spacer::Shape shape, Millimeters size, Millimeters height) {
 Solid Spacer::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const Millimeters hole = parameters.holeDiameter();
   const Solid body = spacerBody(parameters.shape, parameters.outerSize, parameters.height);
-  const Solid spacer = body.subtracting(roundHole(hole, parameters.height + 2, -1, profile));
+  const Solid spacer = body.subtracting(compensatedHole(hole, parameters.height + 2, profile));
   // A quarter of the thinnest wall as printed (from a flat to the corners of a polyhole): bevelled
   // from both of its edges by half the nominal wall, the end face would vanish.
   const Millimeters wall = parameters.outerSize / 2 - holeReach(hole, profile);

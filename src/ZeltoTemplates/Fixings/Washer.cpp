@@ -59,7 +59,7 @@ Solid Washer::makeSolid(const Parameters& parameters, const PrintProfile& profil
   const PlainWasher measures = ReferenceTables::plainWasher(parameters.screwSize);
   const Millimeters thickness = parameters.effectiveThickness();
   const Solid disc = Solid::cylinder(measures.outerDiameter() / 2, thickness, Tessellation::standard);
-  const Solid washer = disc.subtracting(roundHole(measures.innerDiameter(), thickness + 2, -1, profile));
+  const Solid washer = disc.subtracting(compensatedHole(measures.innerDiameter(), thickness + 2, profile));
   // A quarter of the ring as printed, out to the corners of a polyhole: bevelled from both of its
   // edges by half the width, the ring would have nothing left to stand on.
   const Millimeters width = measures.outerDiameter() / 2 - holeReach(measures.innerDiameter(), profile);

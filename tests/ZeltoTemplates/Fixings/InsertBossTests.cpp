@@ -170,8 +170,10 @@ TEST(InsertBossTests, TheDescriptionCountsTheBosses) {
   const LocalizedText four = InsertBoss::shortDescription(InsertBoss::examples()[1]);
   EXPECT_EQ(four.key(), "Logement d'insert %@, %lld bossages");
   EXPECT_EQ(four.arguments(), (std::vector<std::string>{"M4", "4"}));
-  EXPECT_EQ(InsertBoss::shortDescription(InsertBoss::examples()[2]).arguments(),
-            (std::vector<std::string>{"M2", "1"}));
+  const ScopedLocale french("fr_FR");
+  EXPECT_EQ(four.string(), "Logement d'insert M4, 4 bossages");
+  // One boss keeps the plural.
+  EXPECT_EQ(InsertBoss::shortDescription(InsertBoss::examples()[2]).string(), "Logement d'insert M2, 1 bossages");
 }
 
 TEST(InsertBossTests, CountsOutsideTheFormAreRefused) {
