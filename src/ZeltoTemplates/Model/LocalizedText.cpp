@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -27,21 +28,24 @@ LocalizedText::LocalizedText(std::string key, std::vector<std::string> arguments
 
 std::string LocalizedText::string() const {
   const std::string format = lookUp(key_);
-  constexpr std::string_view placeholder = "%@";
+  constexpr std::string_view textPlaceholder = "%@";
+  constexpr std::string_view integerPlaceholder = "%lld";
   std::string result;
   result.reserve(format.size());
   std::size_t next = 0;
   std::size_t position = 0;
-  while (true) {
-    const std::size_t found = format.find(placeholder, position);
-    if (found == std::string::npos || next == arguments_.size()) {
-      result.append(format, position, std::string::npos);
+  while (next < arguments_.size()) {
+    const std::size_t text = format.find(textPlaceholder, position);
+    const std::size_t integer = format.find(integerPlaceholder, position);
+    const std::size_t found = std::min(text, integer);
+    if (found == std::string::npos) {
       break;
     }
     result.append(format, position, found - position);
     result += arguments_[next++];
-    position = found + placeholder.size();
+    position = found + (found == text ? textPlaceholder.size() : integerPlaceholder.size());
   }
+  result.append(format, position, std::string::npos);
   return result;
 }
 

@@ -7,8 +7,9 @@
 namespace zelto {
 
 // A user-visible French sentence of the templates module, kept unresolved: `key` is the French
-// sentence itself with "%@" placeholders, `arguments` the already formatted values that fill them
-// in order. Resolution happens when the text is shown, so the key stays comparable.
+// sentence itself with placeholders, "%@" for a text or a formatted number and "%lld" for an
+// integer, `arguments` the already written values that fill them in order. Resolution happens when
+// the text is shown, so the key stays comparable.
 class LocalizedText {
 public:
   // Implicit from a literal: the French sentence is its own key.
@@ -19,7 +20,7 @@ public:
   const std::vector<std::string>& arguments() const noexcept { return arguments_; }
 
   // The sentence translated for the current locale (the French key itself when no catalogue
-  // translates it), with each "%@" replaced by the next argument.
+  // translates it), with each placeholder replaced by the next argument.
   std::string string() const;
 
   friend bool operator==(const LocalizedText&, const LocalizedText&) = default;

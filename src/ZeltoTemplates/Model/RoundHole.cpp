@@ -29,4 +29,8 @@ Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, co
   return hole.translated(0, 0, bottom);
 }
 
+Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile) {
+  return roundHole(diameter, height, Millimeters(-1), profile);
+}
+
 }  // namespace zelto

@@ -17,6 +17,12 @@ namespace zelto {
 // primitives' errors for the height.
 Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, const PrintProfile& profile);
 
+// The cutter that builders place themselves: `roundHole` from z = -1 to z = `height` - 1, so that a
+// hole opening at z = 0 begins 1 mm outside the part. Callers move it into place without lowering
+// it again: height t + 2 passes through t mm of material, height depth + 1 makes a blind hole of
+// that depth opening underneath.
+Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile);
+
 // The side count of a polyhole of radius `radius`: round(4 r), halves away from zero, within
 // 3...1024 (3 for a radius that is not a number).
 std::int64_t polyholeSides(Millimeters radius);

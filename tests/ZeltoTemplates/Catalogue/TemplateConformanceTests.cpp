@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
+#include "ZeltoTemplates/Fixings/Bushing.hpp"
+#include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
@@ -25,6 +29,7 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 
 namespace zelto {
 namespace {
@@ -41,6 +46,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TriangularPrismShape>(), conformanceEntry<PyramidShape>(),
       conformanceEntry<ProfileExtrusion>(),    conformanceEntry<DraftedExtrusion>(),
       conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
+      conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
+      conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
   };
 }
 
@@ -66,6 +73,7 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
 
 class TemplateConformanceTests : public ::testing::TestWithParam<ConformanceEntry> {};
 
+// As sets: a form may order its fields differently from the record.
 TEST_P(TemplateConformanceTests, TheFormNamesEveryParameter) {
   EXPECT_EQ(keysOf(GetParam().descriptor.schema()), sortedKeys(GetParam().parameterKeys));
 }

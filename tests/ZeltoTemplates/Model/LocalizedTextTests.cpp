@@ -20,6 +20,11 @@ TEST(LocalizedTextTests, ArgumentsFillThePlaceholdersInOrder) {
   // Missing arguments leave their placeholders; extra ones are ignored.
   EXPECT_EQ(LocalizedText("%@ et %@", {"a"}).string(), "a et %@");
   EXPECT_EQ(LocalizedText("sans", {"a"}).string(), "sans");
+  // Integers have their own placeholder; both kinds share one order.
+  EXPECT_EQ(LocalizedText("Bac %lld×%lld×%lld", {"2", "1", "3"}).string(), "Bac 2×1×3");
+  EXPECT_EQ(LocalizedText("%lld rangées de %@ mm", {"4", "2,5"}).string(), "4 rangées de 2,5 mm");
+  EXPECT_EQ(LocalizedText("%@%lld", {"a"}).string(), "a%lld");
+  EXPECT_EQ(LocalizedText("%ll%lld", {"7"}).string(), "%ll7");
 }
 
 TEST(LocalizedTextTests, TextsCompareByKeyAndArguments) {

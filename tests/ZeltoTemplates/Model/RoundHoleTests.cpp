@@ -50,6 +50,40 @@ TEST(RoundHoleTests, APolyholeIsNowhereNarrowerThanItsCircle) {
   expectBounds(hole, {-3.5, -circumradius, 2}, {3.5, circumradius, 5}, 1e-9);
 }
 
+TEST(RoundHoleTests, ACompensatedHoleStartsOneMillimetreBelowTheBed) {
+  const struct {
+    double diameter, compensation;
+    bool polyholes;
+    double height, radius, sides;
+  } cases[] = {
+      {3.4, 0, false, 5, 1.7, 0},
+      {3.2, 0.2, true, 5, 1.7, 7},    // 4 r = 6.8: circumradius 1.8869
+      {4.7, 0, true, 3, 2.35, 9},     // circumradius 2.5008
+      {3.25, 0, true, 3, 1.625, 7},   // 4 r = 6.5, halves away from zero
+      {1.4, 0, true, 3, 0.7, 3},      // circumradius 1.4
+      {2.4, -0.5, false, 4, 0.95, 0}, // a 1.9 mm hole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.diameter);
+    PrintProfile profile = PrintProfile::standard();
+    profile.holeCompensation = c.compensation;
+    profile.polyholes = c.polyholes;
+    const Solid hole = compensatedHole(c.diameter, c.height, profile);
+    expectClosedSolid(hole);
+    const auto box = hole.boundingBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NEAR(box->min.z.value, -1, 1e-12);
+    EXPECT_NEAR(box->max.z.value, c.height - 1, 1e-12);
+    const double area =
+        c.polyholes ? polygonArea(c.sides, c.radius / std::cos(std::numbers::pi / c.sides))
+                    : polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(c.radius)), c.radius);
+    expectVolume(hole, area * c.height);
+  }
+  // The quoted circumradii.
+  EXPECT_NEAR(1.7 / std::cos(std::numbers::pi / 7), 1.8869, 5e-5);
+  EXPECT_NEAR(2.35 / std::cos(std::numbers::pi / 9), 2.5008, 5e-5);
+}
+
 TEST(RoundHoleTests, AHoleShrunkToNothingIsRefusedAsItsDiameter) {
   PrintProfile profile = PrintProfile::standard();
   profile.holeCompensation = -3;
@@ -57,6 +91,9 @@ TEST(RoundHoleTests, AHoleShrunkToNothingIsRefusedAsItsDiameter) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
   profile.holeCompensation = std::nan("");
   EXPECT_EQ(refusalOf([&] { (void)roundHole(3, 5, 0, profile); }), "diameter: doit être strictement positif (reçu nan mm).");
+  profile.holeCompensation = -0.5;
+  EXPECT_EQ(refusalOf([&] { (void)compensatedHole(0.5, 5, profile); }),
+            "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
 }  // namespace

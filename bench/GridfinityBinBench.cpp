@@ -1,0 +1,48 @@
+// Gridfinity bins built and meshed as the application does on every change of a parameter.
+
+#include <benchmark/benchmark.h>
+
+#include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoTemplates/Model/PrintProfile.hpp"
+#include "ZeltoTemplates/Model/Template.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBin.hpp"
+
+namespace {
+
+using zelto::GridfinityBin;
+using zelto::Mesh;
+using zelto::PrintProfile;
+using zelto::Solid;
+
+void buildAndMesh(benchmark::State& state, const GridfinityBin::Parameters& parameters) {
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    const Solid bin = zelto::build<GridfinityBin>(parameters, PrintProfile::standard());
+    const Mesh mesh = bin.toMesh();
+    triangles = mesh.triangles.size();
+    benchmark::DoNotOptimize(triangles);
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+// The form's defaults: 2 × 1 cells, 3 units high, no option.
+void defaultBin(benchmark::State& state) { buildAndMesh(state, GridfinityBin::examples().front()); }
+BENCHMARK(defaultBin)->Unit(benchmark::kMillisecond);
+
+// 6 × 6 cells, 6 units high, 144 magnet holes, 4 × 4 compartments, scoop and label ledge.
+void largeBinWithEveryAddition(benchmark::State& state) {
+  GridfinityBin::Parameters parameters = GridfinityBin::examples().front();
+  parameters.unitsX = 6;
+  parameters.unitsY = 6;
+  parameters.unitsZ = 6;
+  parameters.compartmentsX = 4;
+  parameters.compartmentsY = 4;
+  parameters.magnetHoles = true;
+  parameters.scoop = true;
+  parameters.labelTab = true;
+  buildAndMesh(state, parameters);
+}
+BENCHMARK(largeBinWithEveryAddition)->Unit(benchmark::kMillisecond);
+
+}  // namespace

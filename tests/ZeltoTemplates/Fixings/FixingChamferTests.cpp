@@ -1,0 +1,129 @@
+// The bevel of the bottom edges of the fixings: the printer profile's edge radius, bounded so that
+// the bevel stays within the face the part stands on and below its first change of section.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
+#include "ZeltoTemplates/Fixings/Bushing.hpp"
+#include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+
+namespace zelto {
+namespace {
+
+using namespace zelto::testing;
+using Shape = Spacer::Shape;
+
+PrintProfile edgeRadius(double radius, bool polyholes = false) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.edgeRadius = radius;
+  profile.polyholes = polyholes;
+  return profile;
+}
+
+// How far the part reaches along +x just above the bed and higher up: the difference is the
+// chamfer's inset.
+double reachAt(const Solid& solid, double z) {
+  const auto bounds = solid.section(z).bounds();
+  return bounds ? bounds->max.x.value : 0;
+}
+
+constexpr double justAbove = 1e-3;
+
+struct ChamferCase {
+  const char* name;
+  std::function<Solid()> build;
+  double chamfer;
+  double above;  // a height above the bevel where the outline is whole
+  int genus;
+};
+
+const ChamferCase chamferCases[] = {
+    {"standard washer limited by a third of its thickness",
+     [] { return Washer::makeSolid({MetricSize::m4, true, 1.6}, edgeRadius(0.5)); }, 0.8 / 3, 0.4, 1},
+    // A quarter of the 1.4 mm ring: half of it, from both edges, would leave nothing.
+    {"thick narrow washer", [] { return Washer::makeSolid({MetricSize::m2, false, 10}, edgeRadius(2)); }, 0.35, 5, 1},
+    {"sharp washer", [] { return Washer::makeSolid({MetricSize::m4, true, 1.6}, edgeRadius(0)); }, 0, 0.4, 1},
+    {"square spacer limited by a quarter of its wall",
+     [] { return Spacer::makeSolid({Shape::square, 16, 2, MetricSize::m8, ClearanceSeries::coarse}, edgeRadius(3)); },
+     0.75, 1.5, 1},
+    {"round spacer limited by a quarter of its wall",
+     [] { return Spacer::makeSolid({Shape::round, 8, 10, MetricSize::m3, ClearanceSeries::medium}, edgeRadius(3)); },
+     0.575, 5, 1},
+    {"flat spacer limited by half its height",
+     [] { return Spacer::makeSolid({Shape::round, 10, 1, MetricSize::m3, ClearanceSeries::medium}, edgeRadius(2)); },
+     0.5, 0.75, 1},
+    // The square hole's corners come within 0.34 mm of the outside.
+    {"thin spacer with a polyhole",
+     [] { return Spacer::makeSolid({Shape::round, 3.8, 10, MetricSize::m2, ClearanceSeries::fine}, edgeRadius(1, true)); },
+     (1.9 - 1.1 * std::sqrt(2.0)) / 4, 5, 1},
+    {"insert plate limited by a third of its thickness",
+     [] { return InsertBoss::makeSolid({MetricSize::m3, 2, 20, 8, 2.4}, edgeRadius(1)); }, 0.8, 1.6, 0},
+    // Inset by its whole 3 mm radius, a corner of the plate would shrink to a point.
+    {"thick insert plate limited by its corners",
+     [] { return InsertBoss::makeSolid({MetricSize::m3, 2, 20, 8, 10}, edgeRadius(5)); }, 1.5, 5, 0},
+    // The hole's floor lies 0.8 mm above the bed, inside the 10 mm plate.
+    {"insert plate under a deep hole",
+     [] { return InsertBoss::makeSolid({MetricSize::m8, 1, 20, 4.5, 10}, edgeRadius(1)); }, 0.8 / 3, 5, 0},
+    {"bushing limited by half its flange",
+     [] { return Bushing::makeSolid({8, 12, 15, true, 18, 2}, edgeRadius(2)); }, 1, 1.5, 1},
+    {"bushing on a thin flange", [] { return Bushing::makeSolid({3, 6, 5, true, 9, 0.6}, edgeRadius(2)); }, 0.3, 0.45,
+     1},
+    // A quarter of the 2 mm wall it stands on.
+    {"bushing without a flange", [] { return Bushing::makeSolid({6, 10, 8, false, 14, 1.5}, edgeRadius(2)); }, 0.5, 4,
+     1},
+    {"low bushing limited by a third of its height",
+     [] { return Bushing::makeSolid({4, 12, 1.5, false, 14, 1}, edgeRadius(2)); }, 0.5, 0.75, 1},
+};
+
+class FixingChamferTests : public ::testing::TestWithParam<ChamferCase> {};
+
+TEST_P(FixingChamferTests, TheDistanceIsTheEdgeRadiusBoundedByThePart) {
+  const ChamferCase& c = GetParam();
+  std::optional<Solid> built;
+  ASSERT_EQ(refusalOf([&] { built = c.build(); }), "");
+  const Solid& solid = *built;
+  expectPrintableBody(solid, c.genus);
+  // Polygon corners move a little further than the flats: a tolerance of 2 % of the chamfer.
+  const double inset = c.chamfer > 0 ? c.chamfer - justAbove : 0;
+  EXPECT_NEAR(reachAt(solid, c.above) - reachAt(solid, justAbove), inset, 0.02 * c.chamfer + 1e-6);
+}
+
+std::string caseName(const ::testing::TestParamInfo<ChamferCase>& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixings, FixingChamferTests, ::testing::ValuesIn(chamferCases), caseName);
+
+TEST(FixingChamferTests, EveryExampleBuildsWithRoundedEdgesAndWidenedPolyholes) {
+  // Widened polyholes leave the thinnest walls to bevel.
+  PrintProfile profile = edgeRadius(2, true);
+  profile.holeCompensation = 0.3;
+  const TemplateDescriptor descriptors[] = {
+      TemplateDescriptor::forTemplate<Washer>(), TemplateDescriptor::forTemplate<Spacer>(),
+      TemplateDescriptor::forTemplate<InsertBoss>(), TemplateDescriptor::forTemplate<Bushing>()};
+  for (const TemplateDescriptor& descriptor : descriptors) {
+    for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
+      SCOPED_TRACE(descriptor.id().rawValue + " example " + std::to_string(i + 1));
+      const Solid solid = descriptor.build(descriptor.examples()[i], profile);
+      expectClosedSolid(solid);
+      const auto bounds = solid.boundingBox();
+      ASSERT_TRUE(bounds.has_value());
+      EXPECT_NEAR(bounds->min.z.value, 0, 1e-9);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelto
