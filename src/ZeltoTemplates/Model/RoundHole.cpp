@@ -1,8 +1,7 @@
 #include "ZeltoTemplates/Model/RoundHole.hpp"
 
-#include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "ZeltoGeometry/ParameterChecks.hpp"
@@ -10,9 +9,13 @@
 namespace zelto {
 
 std::int64_t polyholeSides(Millimeters radius) {
-  // Clamped as a double before the conversion: a radius far beyond any printer would otherwise ask
+  // Bounded as a double before the conversion: a radius far beyond any printer would otherwise ask
   // for billions of sides. No radius of a template's form comes near the ceiling.
-  return static_cast<std::int64_t>(std::clamp(std::round(4 * radius.value), 3.0, 1024.0));
+  const double sides = std::round(4 * radius.value);
+  if (!(sides > 3)) {  // NaN included
+    return 3;
+  }
+  return sides < 1024 ? static_cast<std::int64_t>(sides) : 1024;
 }
 
 Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, const PrintProfile& profile) {
@@ -29,6 +32,5 @@ Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, co
 Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile) {
   return roundHole(diameter, height, Millimeters(-1), profile);
 }
-
 
 }  // namespace zelto

@@ -23,8 +23,8 @@ Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, co
 // that depth opening underneath.
 Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile);
 
-// The side count of a polyhole of radius `radius` (strictly positive): round(4 r), halves away
-// from zero, within 3...1024.
+// The side count of a polyhole of radius `radius`: round(4 r), halves away from zero, within
+// 3...1024 (3 for a radius that is not a number).
 std::int64_t polyholeSides(Millimeters radius);
 
 }  // namespace zelto

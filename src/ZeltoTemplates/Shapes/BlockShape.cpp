@@ -1,8 +1,9 @@
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 
 #include <algorithm>
-#include "ZeltoGeometry/Profile2D.hpp"
 
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -43,10 +44,17 @@ LocalizedText BlockShape::shortDescription(const Parameters& parameters) {
                        {formattedNumber(width.value), formattedNumber(depth.value), formattedNumber(height.value)});
 }
 
-Solid BlockShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
-  const Profile2D outline = Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.edgeRadius,
-                                                        Tessellation::standard);
-  return Solid::extrude(outline, parameters.height);
+Solid BlockShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const auto& [width, depth, height, edgeRadius] = parameters;
+  const Profile2D outline = Profile2D::roundedRectangle(width, depth, edgeRadius, Tessellation::standard);
+  const Solid body = Solid::extrude(outline, height);
+  Millimeters chamfer = std::min({profile.edgeRadius, std::min(width, depth) * 0.25, height / 3});
+  // Inset by its whole radius, a rounded corner's outline collapses to a point and the bevel
+  // cannot be built; half the radius keeps the corner round down to the bed.
+  if (edgeRadius > Millimeters::zero) {
+    chamfer = std::min(chamfer, edgeRadius / 2);
+  }
+  return chamferingBottom(body, chamfer);
 }
 
 }  // namespace zelto

@@ -1,5 +1,8 @@
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
 
+#include <algorithm>
+
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -23,8 +26,9 @@ LocalizedText CylinderShape::shortDescription(const Parameters& parameters) {
                        {formattedNumber(parameters.diameter.value), formattedNumber(parameters.height.value)});
 }
 
-Solid CylinderShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
-  return Solid::cylinder(parameters.diameter / 2, parameters.height, Tessellation::standard);
+Solid CylinderShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  const Solid body = Solid::cylinder(parameters.diameter / 2, parameters.height, Tessellation::standard);
+  return chamferingBottom(body, std::min({profile.edgeRadius, parameters.diameter * 0.25, parameters.height / 3}));
 }
 
 }  // namespace zelto

@@ -1,5 +1,8 @@
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 
+#include <algorithm>
+
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/RoundHole.hpp"
 
@@ -47,8 +50,13 @@ std::vector<FunctionalDimension> FlatRingShape::dimensions(const Parameters& par
 }
 
 Solid FlatRingShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  const Solid body = Solid::cylinder(parameters.outerDiameter / 2, parameters.thickness, Tessellation::standard);
-  return body.subtracting(roundHole(parameters.innerDiameter, parameters.thickness + 2, -1, profile));
+  const auto& [outerDiameter, innerDiameter, thickness] = parameters;
+  const Solid body = Solid::cylinder(outerDiameter / 2, thickness, Tessellation::standard);
+  const Solid pierced = body.subtracting(roundHole(innerDiameter, thickness + 2, -1, profile));
+  // A quarter of the ring's real width, with the hole as printed: a quarter of the difference of
+  // the diameters would be half the width, and the inset outlines would meet.
+  const Millimeters width = (outerDiameter - (innerDiameter + profile.holeCompensation)) / 2;
+  return chamferingBottom(pierced, std::min({profile.edgeRadius, width * 0.25, thickness / 3}));
 }
 
 }  // namespace zelto

@@ -1,5 +1,8 @@
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 
+#include <algorithm>
+
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/RoundHole.hpp"
 
@@ -67,7 +70,8 @@ Solid TubeShape::makeSolid(const Parameters& parameters, const PrintProfile& pro
   const Millimeters boreStart = parameters.closedBottom ? bottom : Millimeters(-1);
   const Solid bore = roundHole(parameters.outerDiameter - 2 * parameters.wallThickness,
                                parameters.height - bottom + 2, boreStart, profile);
-  return body.subtracting(bore);
+  return chamferingBottom(body.subtracting(bore),
+                          std::min({profile.edgeRadius, parameters.wallThickness * 0.25, parameters.height / 3}));
 }
 
 }  // namespace zelto

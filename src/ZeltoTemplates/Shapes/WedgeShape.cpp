@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <numbers>
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
+#include "ZeltoTemplates/Model/PolygonProfile.hpp"
 
 namespace zelto {
 

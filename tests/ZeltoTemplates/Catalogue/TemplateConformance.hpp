@@ -4,6 +4,7 @@
 // adding `conformanceEntry<ItsType>()` to the table of TemplateConformanceTests.cpp.
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ConformanceEntry {
   std::vector<std::string> parameterKeys;  // the keys of the template's parameter record, in order
   std::size_t exampleCount;                // how many examples the template itself declares
 };
+
+// Test names and failures show the template's identifier.
+inline void PrintTo(const ConformanceEntry& entry, std::ostream* out) { *out << entry.descriptor.id().rawValue; }
 
 template <Template T>
 ConformanceEntry conformanceEntry() {

@@ -70,9 +70,8 @@ TEST_P(TemplateConformanceTests, EveryExampleIsStoredAndTitled) {
   EXPECT_EQ(descriptor.exampleTitles().size(), GetParam().exampleCount);
 }
 
-TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
-  const PrintProfile& profile = PrintProfile::standard();
+// Validates, builds and checks every example as the workspace would show it.
+void expectEveryExamplePrintable(const TemplateDescriptor& descriptor, const PrintProfile& profile) {
   for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
     SCOPED_TRACE("example " + std::to_string(i + 1));
     const ParameterValues& example = descriptor.examples()[i];
@@ -85,6 +84,18 @@ TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
     ASSERT_TRUE(bounds.has_value());
     EXPECT_NEAR(bounds->min.z.value, 0.0, 1e-9);
   }
+}
+
+TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
+  expectEveryExamplePrintable(GetParam().descriptor, PrintProfile::standard());
+}
+
+// The profile settings that change most builds: bevelled bottom edges and polygonal holes.
+TEST_P(TemplateConformanceTests, EveryExampleBuildsWithBevelledEdgesAndPolyholes) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.edgeRadius = 1;
+  profile.polyholes = true;
+  expectEveryExamplePrintable(GetParam().descriptor, profile);
 }
 
 std::string entryName(const ::testing::TestParamInfo<ConformanceEntry>& info) {

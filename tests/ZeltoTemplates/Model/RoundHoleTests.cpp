@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "ZeltoGeometry/SolidChecks.hpp"
@@ -20,7 +21,8 @@ TEST(RoundHoleTests, PolyholesGetFourSidesPerMillimetreOfRadius) {
   } cases[] = {
       {13, 52}, {0.5, 3}, {0.1, 3}, {0.74, 3}, {0.875, 4}, {2.625, 11}, {150, 600},
       // Far beyond any printer: the count stays bounded.
-      {1e9, 1024}, {1e300, 1024},
+      {1e9, 1024}, {1e300, 1024}, {std::numeric_limits<double>::infinity(), 1024},
+      {std::numeric_limits<double>::quiet_NaN(), 3}, {-5, 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(polyholeSides(c.radius), c.sides) << c.radius;
