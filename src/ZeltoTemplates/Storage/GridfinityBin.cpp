@@ -309,23 +309,69 @@ std::vector<FunctionalDimension> GridfinityBin::dimensions(const Parameters& par
 std::vector<Solid> GridfinityBin::dividers(const Parameters& parameters, const Metrics& m) {
   const double t = parameters.dividerThickness.value;
   const double wall = parameters.wallThickness.value;
-  std::vector<Solid> walls;
+  // Centres of the dividers across X (running along Y) and along X (running across Y).
+  std::vector<double> across;
+  for (std::int64_t j = 1; j < parameters.compartmentsX; ++j) {
+    across.push_back((m.compartmentWidth + t) * static_cast<double>(j) - m.innerWidth / 2 - t / 2);
+  }
+  std::vector<double> along;
+  for (std::int64_t i = 1; i < parameters.compartmentsY; ++i) {
+    along.push_back((m.compartmentDepth + t) * static_cast<double>(i) - m.innerDepth / 2 - t / 2);
+  }
   // Each one stands on the floor and runs half a wall into the outer walls at both ends.
-  if (parameters.compartmentsX > 1) {
-    const Solid across = Solid::box(t, m.innerDepth + wall, m.dividerHeight);
-    for (std::int64_t j = 1; j < parameters.compartmentsX; ++j) {
-      const double x = (m.compartmentWidth + t) * static_cast<double>(j) - m.innerWidth / 2 - t / 2;
-      walls.push_back(across.translated(x, 0, m.floorTop));
+  const double right = (m.innerWidth + wall) / 2;
+  const double back = (m.innerDepth + wall) / 2;
+  if (across.empty() || along.empty()) {
+    // Parallel walls that never meet.
+    std::vector<Solid> walls;
+    for (const double x : across) {
+      walls.push_back(Solid::box(t, 2 * back, m.dividerHeight).translated(x, 0, m.floorTop));
+    }
+    for (const double y : along) {
+      walls.push_back(Solid::box(2 * right, t, m.dividerHeight).translated(0, y, m.floorTop));
+    }
+    return walls;
+  }
+  // Crossing walls make one grid, drawn as one outline and extruded: uniting many crossing boxes
+  // is needless work and, beyond a few crossings, more than the Booleans resolve reliably.
+  const double h = t / 2;
+  Profile2D::Contour outline;
+  const auto to = [&](double x, double y) { outline.push_back({x, y}); };
+  // Counter-clockwise, with a tooth at every divider's end: the front, the right side, the back,
+  // the left side.
+  for (const double x : across) {
+    to(x - h, along.front() - h), to(x - h, -back), to(x + h, -back), to(x + h, along.front() - h);
+  }
+  for (std::size_t i = 0; i < along.size(); ++i) {
+    if (i > 0) {
+      to(across.back() + h, along[i] - h);
+    }
+    to(right, along[i] - h), to(right, along[i] + h), to(across.back() + h, along[i] + h);
+  }
+  outline.pop_back();  // where the back begins
+  for (std::size_t k = across.size(); k-- > 0;) {
+    to(across[k] + h, along.back() + h), to(across[k] + h, back), to(across[k] - h, back);
+    to(across[k] - h, along.back() + h);
+  }
+  for (std::size_t i = along.size(); i-- > 0;) {
+    if (i + 1 < along.size()) {
+      to(across.front() - h, along[i] + h);
+    }
+    to(-right, along[i] + h), to(-right, along[i] - h), to(across.front() - h, along[i] - h);
+  }
+  outline.pop_back();  // the first point
+  // The compartments closed on all four sides are holes.
+  std::vector<Profile2D::Contour> contours = {outline};
+  for (std::size_t k = 0; k + 1 < across.size(); ++k) {
+    for (std::size_t i = 0; i + 1 < along.size(); ++i) {
+      const double x0 = across[k] + h;
+      const double x1 = across[k + 1] - h;
+      const double y0 = along[i] + h;
+      const double y1 = along[i + 1] - h;
+      contours.push_back({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
     }
   }
-  if (parameters.compartmentsY > 1) {
-    const Solid along = Solid::box(m.innerWidth + wall, t, m.dividerHeight);
-    for (std::int64_t i = 1; i < parameters.compartmentsY; ++i) {
-      const double y = (m.compartmentDepth + t) * static_cast<double>(i) - m.innerDepth / 2 - t / 2;
-      walls.push_back(along.translated(0, y, m.floorTop));
-    }
-  }
-  return walls;
+  return {Solid::plate(Profile2D(std::move(contours)), m.dividerHeight).translated(0, 0, m.floorTop)};
 }
 
 // The fillet and the ledge are built out to the outline and cut to the body, so that they run

@@ -300,6 +300,21 @@ TEST(GridfinityBinTests, DividersSplitTheCavityIntoCompartments) {
   }
 }
 
+TEST(GridfinityBinTests, CrossingDividersAddTheirOwnVolumeOnce) {
+  // Four by four compartments in a 2 × 2 bin: three dividers each way, nine crossings.
+  const Parameters divided = binWith([](Parameters& p) { p.unitsY = 2, p.compartmentsX = 4, p.compartmentsY = 4; });
+  Parameters plain = divided;
+  plain.compartmentsX = plain.compartmentsY = 1;
+  const Solid bin = buildBin(divided);
+  expectPrintableBody(bin, 0);
+  // Each divider is 1.2 thick and 14.05 high across the 81.1 mm cavity; the crossings count once,
+  // and the last 0.4 mm under the top meet walls already thickening at 45° (0.08 mm² per end).
+  const double t = 1.2;
+  const double h = 14.05;
+  const double expected = 6 * t * 81.1 * h - 9 * t * t * h - 12 * t * 0.08;
+  EXPECT_NEAR(bin.volume().value - buildBin(plain).volume().value, expected, 1e-3);
+}
+
 TEST(GridfinityBinTests, TheScoopRoundsTheFrontCornerOfTheFloor) {
   const Solid bin = buildBin(binWith([](Parameters& p) { p.unitsX = 1, p.scoop = true; }));
   expectPrintableBody(bin, 0);
