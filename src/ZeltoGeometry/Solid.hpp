@@ -11,11 +11,14 @@
 #include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoGeometry/RegularPolyhedron.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 
 namespace zelto {
 
+struct LoftSection;
 struct Profile2D;
 
 // An immutable closed solid. Copies share one mesh-library object through a reference-counted
@@ -85,6 +88,83 @@ class Solid {
   static Solid hull(const std::vector<Solid>& solids);
   // At least 4 points with finite coordinates that do not all lie in one plane.
   static Solid hull(const std::vector<Vector3D>& points);
+
+  // Primitive solids. Each stands on z = 0 (its lowest points on that plane) centred on the z axis,
+  // rectangular ones centred in x and y. They throw GeometryError for the first refused parameter
+  // or a failure of the library.
+  static Solid cylinder(Millimeters radius, Millimeters height, const Tessellation& tessellation);
+  static Solid frustum(Millimeters bottomRadius, Millimeters topRadius, Millimeters height,
+                       const Tessellation& tessellation);
+  // Apex at (0, 0, height).
+  static Solid cone(Millimeters radius, Millimeters height, const Tessellation& tessellation);
+  static Solid box(Millimeters width, Millimeters depth, Millimeters height);
+  // A bad edge is reported as "width".
+  static Solid cube(Millimeters edge);
+  // Vertical face at y = -depth/2, sloping down to the edge at y = depth/2, z = 0.
+  static Solid wedge(Millimeters width, Millimeters depth, Millimeters height);
+  static Solid tube(Millimeters outerRadius, Millimeters innerRadius, Millimeters height,
+                    const Tessellation& tessellation);
+  static Solid flatRing(Millimeters outerRadius, Millimeters innerRadius, Millimeters thickness,
+                        const Tessellation& tessellation);
+  static Solid torus(Millimeters majorRadius, Millimeters minorRadius, const Tessellation& tessellation);
+  static Solid sphere(Millimeters radius, const Tessellation& tessellation);
+  // Flat face on z = 0.
+  static Solid hemisphere(Millimeters radius, const Tessellation& tessellation);
+  static Solid ellipsoid(Millimeters radiusX, Millimeters radiusY, Millimeters radiusZ,
+                         const Tessellation& tessellation);
+  // The length includes both hemispherical ends.
+  static Solid capsule(Millimeters radius, Millimeters length, const Tessellation& tessellation);
+  static Solid pyramid(Millimeters baseWidth, Millimeters baseDepth, Millimeters height);
+  static Solid truncatedPyramid(Millimeters bottomWidth, Millimeters bottomDepth, Millimeters topWidth,
+                                Millimeters topDepth, Millimeters height);
+  // One vertex on +y.
+  static Solid triangularPrism(Millimeters side, Millimeters height);
+  // Vertices on ±x, flats at y = ±acrossFlats/2.
+  static Solid hexagonalPrism(Millimeters acrossFlats, Millimeters height);
+  // One vertex on +y.
+  static Solid polygonalPrism(std::int64_t sides, Millimeters circumradius, Millimeters height);
+  // Diagonals on the x and y axes.
+  static Solid rhombusPrism(Millimeters width, Millimeters depth, Millimeters height);
+  // First tip on +y.
+  static Solid starPrism(std::int64_t points, Millimeters outerRadius, Millimeters innerRadius, Millimeters height);
+  static Solid tetrahedron(Millimeters edge);
+  // Resting on one face, every edge `edge` long.
+  static Solid regularPolyhedron(RegularPolyhedron kind, Millimeters edge);
+
+  // An externally threaded rod with the ISO metric basic profile along the z axis, from z = 0 to
+  // `length`, right-handed. The crest radius is diameter/2 + radialOffset and every radius of the
+  // profile moves with it.
+  static Solid threadedRod(Millimeters diameter, Millimeters pitch, Millimeters length, Millimeters radialOffset,
+                           const Tessellation& tessellation);
+
+  // Solids from profiles. All throw GeometryError.
+  //
+  // From z = 0 to `height`; the top is turned counter-clockwise by `twist` and scaled by
+  // `scaleTop` about the origin, with `divisions` interpolated sections in between. The contours
+  // are used with the winding they have.
+  static Solid extrude(const Profile2D& profile, Millimeters height, Degrees twist = Degrees(0.0),
+                       std::array<double, 2> scaleTop = {1.0, 1.0}, std::int64_t divisions = 0);
+  // About the z axis, which the profile's y axis becomes; the profile stays on x >= 0.
+  static Solid revolve(const Profile2D& profile, Degrees angle, const Tessellation& tessellation);
+  // Refined so that no chord, along the contours or along the twist, strays beyond the tolerance.
+  static Solid twistedExtrude(const Profile2D& profile, Millimeters height, Degrees twist,
+                              const Tessellation& tessellation);
+  // Walls leaning inwards by a positive draft angle, outwards by a negative one.
+  static Solid draftedExtrude(const Profile2D& profile, Millimeters height, Degrees draftAngle);
+  static Solid plate(const Profile2D& outline, Millimeters thickness);
+  // From `from` at z = 0 to `to` at `height`; contours are paired by position.
+  static Solid loft(const Profile2D& from, const Profile2D& to, Millimeters height);
+  // Through the sections, bottom first, at strictly increasing heights.
+  static Solid loft(const std::vector<LoftSection>& sections);
+  // The loft without the height and shape checks.
+  static Solid loftUnchecked(const std::vector<LoftSection>& sections);
+
+  // A ring is one section in space: contours of points (x, y, z) that follow the profile's
+  // contours point for point. The rings are joined in order into a closed solid capped by the
+  // profile's triangulation.
+  using RingPoint = std::array<double, 3>;
+  using Ring = std::vector<std::vector<RingPoint>>;
+  static Solid stitched(const std::vector<Ring>& sections, const Profile2D& profile);
 
   // The cross-section by the plane z = height, normalised: outlines counter-clockwise, holes
   // clockwise. Throws GeometryError.

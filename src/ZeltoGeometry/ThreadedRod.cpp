@@ -55,12 +55,13 @@ ThreadedRod ThreadedRod::layout(Millimeters diameter, Millimeters pitch, Millime
   }
 
   // The section count decides the size of the mesh, so it is bounded before anything is made:
-  // the sections and the points of all of them must stay countable in 32 bits.
+  // the vertices of all sections and the twice as many triangles must stay countable in 32 bits,
+  // the bound the extrusion itself applies.
   const std::int64_t points =
       std::max(minimumProfilePoints, tessellation.segmentsForRadius(Millimeters(crest)));
   const double turns = length.value / p;
   const double sections = std::max(1.0, std::ceil(turns * sectionsPerTurn));
-  if (!(sections <= largestCount) || !((sections + 2.0) * static_cast<double>(points) <= largestCount)) {
+  if (!(sections <= largestCount) || !(2.0 * (sections + 2.0) * static_cast<double>(points) <= largestCount)) {
     throw GeometryError::invalidParameter("length", "trop de sections pour être construit.");
   }
 

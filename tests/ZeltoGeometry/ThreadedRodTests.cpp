@@ -101,6 +101,8 @@ TEST(ThreadedRodLayout, RefusesBadParametersInOrder) {
       {3, 0.5, 10, -1.3, "pitch", "trop grand pour ce diamètre."},
       // Sections beyond what the mesh adapter can count are refused before anything is made.
       {3, 0.5, 1e9, 0, "length", "trop de sections pour être construit."},
+      // 24 million sections of 48 points: the vertices would fit, the triangles not.
+      {3, 0.5, 5e5, 0, "length", "trop de sections pour être construit."},
       {3, 1e-300, 1e300, 0, "length", "trop de sections pour être construit."},
   };
   for (const RefusedCase& c : cases) {
