@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/BoundingBox.hpp"
 #include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/MetricSize.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/RegularPolyhedron.hpp"
+#include "ZeltoGeometry/SolidFeatureKinds.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
@@ -172,6 +176,62 @@ class Solid {
   // The outline of the solid's shadow on the XY plane, as the mesh library gives it (not
   // normalised). Throws GeometryError.
   std::vector<std::vector<Point2D>> projectedContours() const;
+
+  // ---- Workshop features, edge treatments and shelling ----
+  //
+  // Tools are placed from the receiver's bounding box: holes and slots are vertical, the top is
+  // z = maxZ. Cutters reach 1 mm (a tapped hole one pitch) beyond every face they open. All
+  // throw GeometryError for the first refused parameter; an empty receiver is refused as "solid".
+
+  // Spans the whole thickness.
+  Solid drillingThroughHole(Point2D at, Millimeters diameter, const Tessellation& tessellation) const;
+  // `depth` below the face it is drilled from; it must stay inside the part.
+  Solid drillingBlindHole(Point2D at, Millimeters diameter, Millimeters depth, SolidFace from,
+                          const Tessellation& tessellation) const;
+  // A through hole widened by a cone of the full included angle that reaches `headDiameter` at the
+  // top face.
+  Solid drillingCountersunkHole(Point2D at, Millimeters diameter, Millimeters headDiameter, Degrees countersinkAngle,
+                                const Tessellation& tessellation) const;
+  // A through hole with a flat-bottomed head recess `headDepth` deep in the top face.
+  Solid drillingCounterboredHole(Point2D at, Millimeters diameter, Millimeters headDiameter, Millimeters headDepth,
+                                 const Tessellation& tessellation) const;
+  // An ISO metric coarse internal thread from the top, `depth` deep or through the part when none
+  // is given; `clearance` widens every radius of the thread.
+  Solid tappingThread(Point2D at, MetricSize size, std::optional<Millimeters> depth, Millimeters clearance,
+                      const Tessellation& tessellation) const;
+  // A square-ended groove in the top face from `from` to `to`; a groove deeper than the part cuts
+  // it through.
+  Solid cuttingGroove(Point2D from, Point2D to, Millimeters width, Millimeters depth) const;
+  // A neck open at the top over a wider slot.
+  Solid cuttingTSlot(Point2D from, Point2D to, Millimeters neckWidth, Millimeters neckDepth, Millimeters slotWidth,
+                     Millimeters slotDepth) const;
+  // A dovetail groove in the top face, or a matching tongue standing on it. `angle` lies between
+  // each flank and the base plane; a rail fits a slot of the same parameters.
+  Solid addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millimeters narrowWidth, Millimeters height,
+                       Degrees angle) const;
+  // A rounded slot through the part, `length` overall, turned by `angle` about its centre `at`.
+  Solid cuttingSlot(Point2D at, Millimeters length, Millimeters width, Degrees angle,
+                    const Tessellation& tessellation) const;
+  // A rectangular notch into one side, `offset` along that side from its middle; full height when
+  // no height is given, otherwise `height` down from the top.
+  Solid cuttingNotch(SolidEdge edge, Millimeters offset, Millimeters width, Millimeters depth,
+                     std::optional<Millimeters> height) const;
+
+  // Edge treatments rebuild the band of the part next to the face from its cross-section, which
+  // must not change over that band: a 45° bevel of `distance`, or a quarter-round of `radius`.
+  Solid chamfering(SolidFace face, Millimeters distance) const;
+  Solid filleting(SolidFace face, Millimeters radius, const Tessellation& tessellation) const;
+  // Hollows a part of constant cross-section to walls, floor and ceiling `thickness` thick; the
+  // open faces are cut away.
+  Solid shelling(Millimeters thickness, const std::set<SolidFace>& openFaces) const;
+
+  // The cross-section next to height `to`, after checking that it is the same next to `from`;
+  // refused under `name` otherwise. Throws GeometryError.
+  Profile2D uniformSection(std::string_view name, Millimeters from, Millimeters to) const;
+  // sin(i × 90°/steps) for i = 0 ... steps: the heights of a fillet's layers as fractions of its
+  // radius.
+  static std::vector<double> filletFractions(std::int64_t steps);
+  // ---- end of workshop features ----
 
  private:
   std::shared_ptr<const ManifoldHandle> handle_;
