@@ -232,6 +232,41 @@ class Solid {
   // radius.
   static std::vector<double> filletFractions(std::int64_t steps);
   // ---- end of workshop features ----
+  // ---- Lettering, additions and patterns ----------------------------------------------------
+  // Features share one frame: the receiver's bounding box, its top the plane z = maxZ. Checks run
+  // in the order of the parameters and throw GeometryError (invalidParameter) for the first
+  // failure.
+
+  // One line of raised letters from z = 0 to `height`, centred in x and y on its inked box (not
+  // on the layout line). `size` is the font's em in millimetres. Fails "string" for an empty text
+  // or one with a line break and, once the glyphs are built, for a text without any visible
+  // character; "fontName" when no installed face carries the PostScript name.
+  static Solid text(std::string_view string, std::string_view fontName, Millimeters size, Millimeters height,
+                    const Tessellation& tessellation);
+
+  // A box `thickness` wide and `height` high along the segment, standing on z = baseZ.
+  Solid addingRib(Point2D from, Point2D to, Millimeters thickness, Millimeters height, Millimeters baseZ) const;
+  // A right-angled triangular web, `size` high and long, whose upright face stands at `at` and
+  // whose foot runs out in the direction `facing` (degrees from +x).
+  Solid addingGusset(const Vector3D& at, Degrees facing, Millimeters size, Millimeters thickness) const;
+
+  // Copies united in one batch union, copy 0 the receiver in place; a pattern of an empty solid
+  // is empty. Copy i moved by i × spacing.
+  Solid linearPattern(std::int64_t count, const Vector3D& spacing) const;
+  // Row by row; copy (row r, column c) moved by (c × columnSpacing, r × rowSpacing, 0).
+  Solid gridPattern(std::int64_t columns, std::int64_t rows, Millimeters columnSpacing,
+                    Millimeters rowSpacing) const;
+  // Copies turned about the vertical axis through `around`: a full turn spreads them evenly, a
+  // smaller angle puts the first at 0 and the last at `totalAngle` (0 < totalAngle ≤ 360).
+  Solid circularPattern(std::int64_t count, Point2D around, Degrees totalAngle) const;
+  // Every pattern holds at most this many copies.
+  static constexpr std::int64_t maximumPatternCopies = 10'000;
+
+  // Lettering centred on `at`, turned by `rotation` about its centre: sunk `depth` into the top
+  // face (engraved, depth below the thickness) or raised `depth` above it (embossed).
+  Solid addingText(std::string_view text, TextStyle style, Point2D at, Millimeters size, Millimeters depth,
+                   Degrees rotation, std::string_view fontName, const Tessellation& tessellation) const;
+  // ---- end of lettering, additions and patterns ----------------------------------------------
 
  private:
   std::shared_ptr<const ManifoldHandle> handle_;
