@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test bench clean
+.PHONY: setup run test bench bench-run clean
 
 setup:
 	./scripts/setup.sh
@@ -21,6 +21,10 @@ test: setup
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF -DZELTO_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+
+# Builds the benchmarks and runs every one of them: the whole suite in one command.
+bench-run: bench
+	./scripts/run-benchmarks.sh
 
 clean:
 	rm -rf build

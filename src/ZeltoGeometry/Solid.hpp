@@ -24,6 +24,7 @@ namespace zelto {
 
 struct LoftSection;
 struct Profile2D;
+class StructuralSection;
 
 // An immutable closed solid. Copies share one mesh-library object through a reference-counted
 // handle; every operation returns a new Solid and leaves its receiver alone.
@@ -267,6 +268,24 @@ class Solid {
   Solid addingText(std::string_view text, TextStyle style, Point2D at, Millimeters size, Millimeters depth,
                    Degrees rotation, std::string_view fontName, const Tessellation& tessellation) const;
   // ---- end of lettering, additions and patterns ----------------------------------------------
+  // --- Stock shapes: structural bars, bent sheets and sweeps -----------------------------------
+  // All throw GeometryError for the first refused parameter or a failure of the library.
+
+  // The section's outline (centred on the z axis) extruded from z = 0 to `length`; a bad length is
+  // reported as "height".
+  static Solid structuralBar(const StructuralSection& section, Millimeters length);
+  // A plate of constant thickness bent once, standing from z = 0 to `width`. Seen from +z the
+  // first flange runs along -x with its inner face on y = 0, the bend turns counter-clockwise by
+  // `bendAngle` (0 excluded to 180°) about (0, innerRadius), and the second flange leaves along
+  // (cos bendAngle, sin bendAngle). The bend gets its share of a full circle's segments.
+  static Solid bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength,
+                         Millimeters secondLength, Degrees bendAngle, Millimeters innerRadius,
+                         const Tessellation& tessellation);
+  // The profile carried along the polyline: held perpendicular to each run, turned from run to run
+  // by the smallest rotation, mitred on the bisecting plane at every corner. Corners must stay
+  // below 120° and leave room for the profile's reach from the path.
+  static Solid sweep(const Profile2D& profile, const std::vector<Vector3D>& path);
+  // --- End of stock shapes ----------------------------------------------------------------------
 
  private:
   std::shared_ptr<const ManifoldHandle> handle_;
