@@ -142,7 +142,9 @@ class Solid {
   static Solid threadedRod(Millimeters diameter, Millimeters pitch, Millimeters length, Millimeters radialOffset,
                            const Tessellation& tessellation);
 
-  // Solids from profiles. All throw GeometryError.
+  // Solids from profiles. All throw GeometryError; counts whose mesh the adapter could not count
+  // in 32 bits are refused before anything is allocated ("trop de sections pour être construit.",
+  // "trop de points pour être construit.").
   //
   // From z = 0 to `height`; the top is turned counter-clockwise by `twist` and scaled by
   // `scaleTop` about the origin, with `divisions` interpolated sections in between. The contours
