@@ -156,6 +156,21 @@ std::vector<Profile2D::Contour> TextProfiles::flattenedContours(const std::vecto
   return cleaned;
 }
 
+Profile2D TextProfiles::glyphProfile(std::vector<Profile2D::Contour> contours) {
+  // Fonts fill their outlines by the non-zero rule, and composite glyphs (a cedilla or an ogonek
+  // on its letter) overlap or touch their parts. Orienting by nesting would take such a part for a
+  // counter and carve it out of the letter, so the font's own directions are kept, all turned
+  // when the ink counts negative (TrueType outlines run clockwise). Outlines then run
+  // counter-clockwise and counters clockwise.
+  Profile2D profile(std::move(contours));
+  if (profile.signedArea().value < 0.0) {
+    for (Profile2D::Contour& contour : profile.contours) {
+      std::reverse(contour.begin(), contour.end());
+    }
+  }
+  return profile;
+}
+
 std::vector<Profile2D> TextProfiles::glyphProfiles(std::string_view string, std::string_view fontName,
                                                    Millimeters size, const Tessellation& tessellation) {
   requirePositive(size, "size");
@@ -180,7 +195,7 @@ std::vector<Profile2D> TextProfiles::glyphProfiles(std::string_view string, std:
       if (contours.empty()) {
         continue;
       }
-      Profile2D profile = Profile2D(std::move(contours)).normalizedWinding();
+      Profile2D profile = glyphProfile(std::move(contours));
       if (profile.signedArea().value > 0.0) {
         profiles.push_back(std::move(profile));
       }

@@ -20,6 +20,11 @@ public:
   static std::vector<Profile2D> glyphProfiles(std::string_view string, std::string_view fontName,
                                               Millimeters size, const Tessellation& tessellation);
 
+  // The profile of one glyph's flattened contours in the font's own directions, all turned when
+  // the ink counts negative: outlines counter-clockwise, counters clockwise, and parts that
+  // overlap or touch united as the font's non-zero fill unites them.
+  static Profile2D glyphProfile(std::vector<Profile2D::Contour> contours);
+
   // How far a flattened curve may stray from the glyph's outline: a tolerance tessellation's own
   // tolerance; for a fixed count n, size / max(n, 8).
   static double flatteningTolerance(const Tessellation& tessellation, Millimeters size);

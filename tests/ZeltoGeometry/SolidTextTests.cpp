@@ -3,9 +3,13 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/Fonts/Font.hpp"
+#include "ZeltoGeometry/Fonts/GlyphOutlines.hpp"
+#include "ZeltoGeometry/Fonts/TextLine.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/TextProfiles.hpp"
@@ -115,6 +119,72 @@ TEST(SolidText, ASingleMarkIsCentredOnItsOwnInk) {
   // Its ink is 150 by 146 thousandths of the em.
   EXPECT_NEAR(box.max.x.value - box.min.x.value, 3.0, 0.03);
   EXPECT_NEAR(box.max.y.value - box.min.y.value, 2.92, 0.03);
+}
+
+// The area a line's glyph outlines cover under the fonts' non-zero fill, estimated on a fine grid
+// of sample points straight from the outlines as the fonts give them.
+double sampledInk(std::string_view string, std::string_view fontName, double size) {
+  const std::optional<Font> font = Font::named(fontName, size);
+  if (!font) {
+    ADD_FAILURE() << "no face for " << fontName;
+    return 0.0;
+  }
+  std::vector<Profile2D::Contour> contours;
+  const TextLine line(string, *font);
+  for (const TextLine::Run& run : line.runs()) {
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+      if (const auto path = GlyphOutlines::path(run.font, run.glyphs[i], run.positions[i])) {
+        for (Profile2D::Contour& contour : TextProfiles::flattenedContours(*path, 0.001)) {
+          contours.push_back(std::move(contour));
+        }
+      }
+    }
+  }
+  const auto winding = [&](double x, double y) {
+    int sum = 0;
+    for (const Profile2D::Contour& contour : contours) {
+      for (std::size_t i = 0; i < contour.size(); ++i) {
+        const Point2D& a = contour[i];
+        const Point2D& b = contour[(i + 1) % contour.size()];
+        const double side = (b.x.value - a.x.value) * (y - a.y.value) - (x - a.x.value) * (b.y.value - a.y.value);
+        if (a.y.value <= y && b.y.value > y && side > 0) ++sum;
+        if (a.y.value > y && b.y.value <= y && side < 0) --sum;
+      }
+    }
+    return sum;
+  };
+  const Profile2D::Bounds bounds = *Profile2D(contours).bounds();
+  constexpr int samples = 400;
+  const double dx = (bounds.max.x.value - bounds.min.x.value) / samples;
+  const double dy = (bounds.max.y.value - bounds.min.y.value) / samples;
+  int inked = 0;
+  for (int i = 0; i < samples; ++i) {
+    for (int j = 0; j < samples; ++j) {
+      inked += winding(bounds.min.x.value + (i + 0.5) * dx, bounds.min.y.value + (j + 0.5) * dy) != 0 ? 1 : 0;
+    }
+  }
+  return inked * dx * dy;
+}
+
+TEST(SolidText, MarksThatOverlapOrTouchTheirLetterAreInk) {
+  // A cedilla crosses its c in the PostScript faces; in DejaVu Sans (drawn with the other
+  // orientation) cedillas and ogoneks hang from the letter's bottom edge.
+  const struct {
+    const char* text;
+    const char* fontName;
+    std::int32_t genus;
+  } cases[] = {
+      {"ç", "Helvetica-Bold", 0}, {"Ç", "Helvetica", 0},  {"ç", "DejaVuSans", 0},
+      {"Ş", "DejaVuSans", 0},     {"Ą", "DejaVuSans", 1}, {"ę", "DejaVuSans", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.fontName);
+    const Solid letter = text(c.text, 10.0, 1.0, c.fontName);
+    expectClosedSolid(letter);
+    EXPECT_EQ(letter.genus(), c.genus);
+    const double ink = sampledInk(c.text, c.fontName, 10.0);
+    EXPECT_NEAR(letter.volume().value, ink, 0.01 * ink);
+  }
 }
 
 TEST(SolidLettering, ChecksRunInOrder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -122,6 +123,37 @@ TEST(TextProfilesTest, ContoursEndOnMovesAndClosesAndNeedThreePoints) {
   // the end of the path, collapses to two distinct points and goes too.
   ASSERT_EQ(contours.size(), 1u);
   EXPECT_EQ(contours[0], (Contour{Point2D{5.0, 0.0}, Point2D{6.0, 0.0}, Point2D{6.0, 1.0}}));
+}
+
+Contour square(double x0, double y0, double side, bool counterClockwise) {
+  Contour contour{Point2D{x0, y0}, Point2D{x0 + side, y0}, Point2D{x0 + side, y0 + side}, Point2D{x0, y0 + side}};
+  if (!counterClockwise) {
+    std::reverse(contour.begin(), contour.end());
+  }
+  return contour;
+}
+
+TEST(TextProfilesTest, GlyphProfilesKeepTheFontsDirectionsWithTheInkPositive) {
+  const struct {
+    const char* label;
+    std::vector<Contour> contours;
+    std::vector<bool> counterClockwise;
+  } cases[] = {
+      // PostScript outlines already run counter-clockwise around the ink.
+      {"outline and counter", {square(0, 0, 4, true), square(1, 1, 2, false)}, {true, false}},
+      // TrueType outlines run the other way round: everything is turned.
+      {"clockwise outline and counter", {square(0, 0, 4, false), square(1, 1, 2, true)}, {true, false}},
+      // A mark overlapping its letter, or starting on its edge, is ink, not a counter.
+      {"overlapping part", {square(0, 0, 4, false), square(3, -1, 2, false)}, {true, true}},
+      {"part hanging from an edge", {square(0, 0, 4, true), square(1, -2, 2, true)}, {true, true}},
+  };
+  for (const auto& c : cases) {
+    const Profile2D profile = TextProfiles::glyphProfile(c.contours);
+    ASSERT_EQ(profile.contours.size(), c.counterClockwise.size()) << c.label;
+    for (std::size_t i = 0; i < c.counterClockwise.size(); ++i) {
+      EXPECT_EQ(shoelace(profile.contours[i]) > 0.0, c.counterClockwise[i]) << c.label << ", contour " << i;
+    }
+  }
 }
 
 TEST(TextProfilesTest, SizeIsCheckedFirstThenTheLineThenTheFont) {
