@@ -235,6 +235,7 @@ class Solid {
   // radius.
   static std::vector<double> filletFractions(std::int64_t steps);
   // ---- end of workshop features ----
+
   // ---- Lettering, additions and patterns ----------------------------------------------------
   // Features share one frame: the receiver's bounding box, its top the plane z = maxZ. Checks run
   // in the order of the parameters and throw GeometryError (invalidParameter) for the first
