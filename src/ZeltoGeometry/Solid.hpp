@@ -271,6 +271,7 @@ class Solid {
   Solid addingText(std::string_view text, TextStyle style, Point2D at, Millimeters size, Millimeters depth,
                    Degrees rotation, std::string_view fontName, const Tessellation& tessellation) const;
   // ---- end of lettering, additions and patterns ----------------------------------------------
+
   // --- Stock shapes: structural bars, bent sheets and sweeps -----------------------------------
   // All throw GeometryError for the first refused parameter or a failure of the library.
 
