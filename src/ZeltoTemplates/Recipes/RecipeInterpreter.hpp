@@ -38,7 +38,7 @@ public:
   // revolution of 8 contours of 256 points 300 mm off the axis, stay below it.
   static constexpr std::int64_t maximumStepTriangles = 2'000'000;
 
-  // The field checks of step number `step`: required fields, then the range of every present
+  // The field checks of step number `number`: required fields, then the range of every present
   // field, then the tube's radii. Throws missingField or outOfRange.
   static void checkFields(const RecipeStep& step, std::int64_t number);
   static bool isValidProfile(const Profile2D& profile);
