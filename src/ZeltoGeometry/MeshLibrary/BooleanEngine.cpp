@@ -5,14 +5,11 @@
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Nef_polyhedron_3.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
-#include <CGAL/boost/graph/convert_nef_polyhedron_to_polygon_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 
 #include <algorithm>
@@ -21,9 +18,14 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace zelto::meshlib {
+
+struct ExactCoordinates {
+  std::vector<std::array<CGAL::Exact_predicates_exact_constructions_kernel::Exact_kernel::FT, 3>> points;
+};
 
 namespace {
 
@@ -40,28 +42,41 @@ constexpr std::int32_t statusInvalidConstruction = 11;
 // The library could not build a valid result: reported as a status, never as a crash.
 struct Refusal {};
 
-// An intermediate solid of a batch, with its exact bounding box.
+// A step of the fast inexact pass gave a result that is not a clean closed surface: the batch is
+// computed again with exact constructions.
+struct NeedsExactPass {};
+
+template <class Mesh>
 struct Piece {
-  InexactMesh mesh;
+  Mesh mesh;
   MeshBox box;
 };
 
-InexactMesh toSurfaceMesh(const TriangleMesh& source) {
-  InexactMesh mesh;
-  mesh.reserve(static_cast<InexactMesh::size_type>(source.vertices.size()),
-               static_cast<InexactMesh::size_type>(source.triangles.size() * 3 / 2),
-               static_cast<InexactMesh::size_type>(source.triangles.size()));
-  for (const auto& v : source.vertices) {
+template <class Mesh>
+Mesh toSurfaceMesh(const TriangleMesh& source, const ExactCoordinates* exact = nullptr) {
+  using Point = typename Mesh::Point;
+  using Vertex = typename Mesh::Vertex_index;
+  Mesh mesh;
+  mesh.reserve(static_cast<typename Mesh::size_type>(source.vertices.size()),
+               static_cast<typename Mesh::size_type>(source.triangles.size() * 3 / 2),
+               static_cast<typename Mesh::size_type>(source.triangles.size()));
+  for (std::size_t i = 0; i < source.vertices.size(); ++i) {
+    const auto& v = source.vertices[i];
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) throw Refusal{};
-    mesh.add_vertex(InexactKernel::Point_3(v[0], v[1], v[2]));
+    if constexpr (std::is_same_v<Mesh, ExactMesh>) {
+      if (exact != nullptr && exact->points.size() == source.vertices.size()) {
+        const auto& p = exact->points[i];
+        mesh.add_vertex(Point(ExactKernel::FT(p[0]), ExactKernel::FT(p[1]), ExactKernel::FT(p[2])));
+        continue;
+      }
+    }
+    mesh.add_vertex(Point(v[0], v[1], v[2]));
   }
   const std::size_t vertexCount = source.vertices.size();
   for (const auto& t : source.triangles) {
     if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) throw Refusal{};
     if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) throw Refusal{};
-    const auto face = mesh.add_face(InexactMesh::Vertex_index(t[0]), InexactMesh::Vertex_index(t[1]),
-                                    InexactMesh::Vertex_index(t[2]));
-    if (face == InexactMesh::null_face()) throw Refusal{};
+    if (mesh.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == Mesh::null_face()) throw Refusal{};
   }
   if (!CGAL::is_closed(mesh)) throw Refusal{};
   return mesh;
@@ -80,7 +95,6 @@ TriangleMesh toTriangleMesh(const Mesh& mesh) {
     index[v.idx()] = next++;
   }
   for (auto f : mesh.faces()) {
-    std::array<std::uint32_t, 3> triangle{};
     std::size_t corner = 0;
     std::uint32_t first = 0;
     std::uint32_t previous = 0;
@@ -89,8 +103,7 @@ TriangleMesh toTriangleMesh(const Mesh& mesh) {
       if (corner == 0) {
         first = i;
       } else if (corner >= 2) {
-        triangle = {first, previous, i};
-        result.triangles.push_back(triangle);
+        result.triangles.push_back({first, previous, i});
       }
       previous = i;
       ++corner;
@@ -120,93 +133,74 @@ bool corefineInto(BooleanOperation operation, Mesh& a, Mesh& b, Mesh& out) {
   return PMP::corefine_and_compute_union(a, b, out, np);
 }
 
-std::optional<InexactMesh> inexactBoolean(BooleanOperation operation, const InexactMesh& a, const InexactMesh& b) {
+// The second operand moved off the first by a tiny scaling about its centre: touching along an
+// edge or at a vertex becomes either apart or overlapping, which a manifold result can represent.
+// A cutter grows (what touches is cut), other operands shrink (what touches stays apart).
+ExactMesh perturbed(BooleanOperation operation, const ExactMesh& mesh, const MeshBox& box) {
+  const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
+  const double factor = 1.0 + (operation == BooleanOperation::subtract ? 1.0 : -1.0) * 1e-7 / size;
+  const ExactKernel::Point_3 centre(box.centre(0), box.centre(1), box.centre(2));
+  ExactMesh result = mesh;
+  for (auto v : result.vertices()) result.point(v) = centre + (result.point(v) - centre) * ExactKernel::FT(factor);
+  return result;
+}
+
+// One Boolean of the inexact pass. New vertices are rounded to doubles: a result that crosses
+// itself would poison every later operation, so it is checked.
+InexactMesh inexactStep(BooleanOperation operation, const InexactMesh& a, const InexactMesh& b) {
   InexactMesh first = a;
   InexactMesh second = b;
   InexactMesh out;
   try {
-    if (!corefineInto(operation, first, second, out)) return std::nullopt;
+    if (!corefineInto(operation, first, second, out)) throw NeedsExactPass{};
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
-    return std::nullopt;
+    throw NeedsExactPass{};
   }
-  // New vertices were rounded to doubles: a result that crosses itself would poison every
-  // later operation, so it is checked and recomputed exactly instead.
-  if (!CGAL::is_closed(out) || PMP::does_self_intersect(out)) return std::nullopt;
+  if (!CGAL::is_closed(out) || PMP::does_self_intersect(out)) throw NeedsExactPass{};
   return out;
 }
 
-std::optional<InexactMesh> exactBoolean(BooleanOperation operation, const InexactMesh& a, const InexactMesh& b) {
-  ExactMesh first = convertMesh<ExactMesh>(a);
-  ExactMesh second = convertMesh<ExactMesh>(b);
-  ExactMesh out;
-  try {
-    if (!corefineInto(operation, first, second, out)) return std::nullopt;
-  } catch (const PMP::Corefinement::Self_intersection_exception&) {
-    return std::nullopt;
+// One Boolean of the exact pass: refusals of a non-manifold result are retried once on perturbed
+// operands; self-intersecting operands are refused.
+ExactMesh exactStep(BooleanOperation operation, const ExactMesh& a, const ExactMesh& b, const MeshBox& bBox) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ExactMesh first = a;
+    ExactMesh second = attempt == 0 ? b : perturbed(operation, b, bBox);
+    ExactMesh out;
+    try {
+      if (corefineInto(operation, first, second, out) && CGAL::is_closed(out)) return out;
+    } catch (const PMP::Corefinement::Self_intersection_exception&) {
+      throw Refusal{};
+    }
   }
-  if (!CGAL::is_closed(out)) return std::nullopt;
-  return convertMesh<InexactMesh>(out);
-}
-
-// Last resort for results that are not manifold (solids touching along an edge or at a vertex):
-// Nef polyhedra represent them; the surface is then rebuilt with touching parts split apart.
-std::optional<InexactMesh> nefBoolean(BooleanOperation operation, const InexactMesh& a, const InexactMesh& b) {
-  using Nef = CGAL::Nef_polyhedron_3<ExactKernel>;
-  ExactMesh first = convertMesh<ExactMesh>(a);
-  ExactMesh second = convertMesh<ExactMesh>(b);
-  Nef nefA(first);
-  Nef nefB(second);
-  Nef result;
-  switch (operation) {
-    case BooleanOperation::subtract:
-      result = nefA - nefB;
-      break;
-    case BooleanOperation::intersect:
-      result = nefA * nefB;
-      break;
-    case BooleanOperation::add:
-      result = nefA + nefB;
-      break;
-  }
-  result = result.regularization();
-  std::vector<ExactKernel::Point_3> points;
-  std::vector<std::vector<std::size_t>> polygons;
-  CGAL::convert_nef_polyhedron_to_polygon_soup(result, points, polygons, true);
-  if (polygons.empty()) return InexactMesh{};
-  std::vector<InexactKernel::Point_3> roundedPoints;
-  roundedPoints.reserve(points.size());
-  for (const auto& p : points) {
-    roundedPoints.emplace_back(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z()));
-  }
-  PMP::orient_polygon_soup(roundedPoints, polygons);
-  InexactMesh out;
-  PMP::polygon_soup_to_polygon_mesh(roundedPoints, polygons, out);
-  if (!CGAL::is_closed(out)) return std::nullopt;
-  PMP::orient_to_bound_a_volume(out);
-  return out;
-}
-
-InexactMesh booleanOf(BooleanOperation operation, const InexactMesh& a, const InexactMesh& b) {
-  if (auto result = inexactBoolean(operation, a, b)) return std::move(*result);
-  if (auto result = exactBoolean(operation, a, b)) return std::move(*result);
-  if (auto result = nefBoolean(operation, a, b)) return std::move(*result);
   throw Refusal{};
 }
 
+template <class Mesh>
+Mesh step(BooleanOperation operation, const Piece<Mesh>& a, const Piece<Mesh>& b) {
+  if constexpr (std::is_same_v<Mesh, InexactMesh>) {
+    return inexactStep(operation, a.mesh, b.mesh);
+  } else {
+    return exactStep(operation, a.mesh, b.mesh, b.box);
+  }
+}
+
 // Two solids whose boxes do not even touch share nothing: their union is both meshes side by side.
-Piece combine(Piece a, Piece b) {
+template <class Mesh>
+Piece<Mesh> combine(Piece<Mesh> a, Piece<Mesh> b) {
   MeshBox box = a.box;
   box.add(b.box);
   if (!a.box.touches(b.box)) {
     a.mesh += b.mesh;
     return {std::move(a.mesh), box};
   }
-  return {booleanOf(BooleanOperation::add, a.mesh, b.mesh), box};
+  return {step(BooleanOperation::add, a, b), box};
 }
 
 // Union in a balanced tree split along the widest spread of the box centres, so that pairs are
 // neighbours and each mesh takes part in few corefinements.
-Piece unionTree(std::vector<Piece>& pieces, std::size_t begin, std::size_t end) {
+template <class Mesh>
+Piece<Mesh> unionTree(std::vector<Piece<Mesh>>& pieces, std::size_t begin, std::size_t end) {
   if (end - begin == 1) return std::move(pieces[begin]);
   int axis = 0;
   double widest = -1.0;
@@ -223,17 +217,17 @@ Piece unionTree(std::vector<Piece>& pieces, std::size_t begin, std::size_t end) 
     }
   }
   const std::size_t middle = begin + (end - begin) / 2;
-  std::nth_element(pieces.begin() + static_cast<std::ptrdiff_t>(begin), pieces.begin() + static_cast<std::ptrdiff_t>(middle),
-                   pieces.begin() + static_cast<std::ptrdiff_t>(end),
-                   [axis](const Piece& x, const Piece& y) { return x.box.centre(axis) < y.box.centre(axis); });
-  Piece left = unionTree(pieces, begin, middle);
-  Piece right = unionTree(pieces, middle, end);
+  const auto at = [&pieces](std::size_t i) { return pieces.begin() + static_cast<std::ptrdiff_t>(i); };
+  std::nth_element(at(begin), at(middle), at(end),
+                   [axis](const Piece<Mesh>& x, const Piece<Mesh>& y) { return x.box.centre(axis) < y.box.centre(axis); });
+  Piece<Mesh> left = unionTree(pieces, begin, middle);
+  Piece<Mesh> right = unionTree(pieces, middle, end);
   return combine(std::move(left), std::move(right));
 }
 
-// Groups of pieces whose boxes touch, transitively; different groups never need corefinement.
-std::vector<std::vector<std::size_t>> touchingGroups(const std::vector<Piece>& pieces) {
-  const std::size_t n = pieces.size();
+// Groups of boxes that touch, transitively; different groups never need corefinement.
+std::vector<std::vector<std::size_t>> touchingGroups(const std::vector<MeshBox>& boxes) {
+  const std::size_t n = boxes.size();
   std::vector<std::size_t> parent(n);
   std::iota(parent.begin(), parent.end(), std::size_t{0});
   auto find = [&parent](std::size_t i) {
@@ -245,12 +239,11 @@ std::vector<std::vector<std::size_t>> touchingGroups(const std::vector<Piece>& p
   };
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&pieces](std::size_t x, std::size_t y) { return pieces[x].box.min[0] < pieces[y].box.min[0]; });
+  std::sort(order.begin(), order.end(), [&boxes](std::size_t x, std::size_t y) { return boxes[x].min[0] < boxes[y].min[0]; });
   for (std::size_t i = 0; i < n; ++i) {
-    const MeshBox& box = pieces[order[i]].box;
-    for (std::size_t j = i + 1; j < n && pieces[order[j]].box.min[0] <= box.max[0]; ++j) {
-      if (box.touches(pieces[order[j]].box)) parent[find(order[i])] = find(order[j]);
+    const MeshBox& box = boxes[order[i]];
+    for (std::size_t j = i + 1; j < n && boxes[order[j]].min[0] <= box.max[0]; ++j) {
+      if (box.touches(boxes[order[j]])) parent[find(order[i])] = find(order[j]);
     }
   }
   std::vector<std::vector<std::size_t>> groups;
@@ -266,78 +259,143 @@ std::vector<std::vector<std::size_t>> touchingGroups(const std::vector<Piece>& p
   return groups;
 }
 
-Piece unionAll(std::vector<Piece> pieces) {
-  if (pieces.empty()) return {};
-  if (pieces.size() == 1) return std::move(pieces.front());
-  Piece result;
-  for (const auto& group : touchingGroups(pieces)) {
-    std::vector<Piece> members;
+template <class Mesh>
+Piece<Mesh> unionAll(const std::vector<const BooleanOperand*>& operands) {
+  std::vector<MeshBox> boxes;
+  for (const BooleanOperand* operand : operands) boxes.push_back(operand->box);
+  Piece<Mesh> result;
+  for (const auto& group : touchingGroups(boxes)) {
+    std::vector<Piece<Mesh>> members;
     members.reserve(group.size());
-    for (std::size_t i : group) members.push_back(std::move(pieces[i]));
-    Piece united = unionTree(members, 0, members.size());
-    result.mesh += united.mesh;
-    result.box.add(united.box);
+    for (std::size_t i : group) members.push_back({toSurfaceMesh<Mesh>(*operands[i]->mesh, operands[i]->exact.get()), operands[i]->box});
+    Piece<Mesh> united = unionTree(members, 0, members.size());
+    if (result.box.isEmpty()) {
+      result = std::move(united);
+    } else {
+      result.mesh += united.mesh;
+      result.box.add(united.box);
+    }
   }
   return result;
 }
 
-Piece pieceOf(const BooleanOperand& operand) { return {toSurfaceMesh(*operand.mesh), operand.box}; }
-
 bool isEmptyOperand(const BooleanOperand& operand) { return operand.mesh->triangles.empty(); }
 
-TriangleMesh evaluateMesh(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
-  if (operands.empty()) return {};
+BooleanOutcome finished(const InexactMesh& mesh) { return {{toTriangleMesh(mesh), 0}, nullptr}; }
+
+// An exact result keeps its exact coordinates for later operations; its mesh is rounded.
+BooleanOutcome finished(const ExactMesh& mesh) {
+  auto exact = std::make_shared<ExactCoordinates>();
+  exact->points.reserve(mesh.number_of_vertices());
+  for (auto v : mesh.vertices()) {
+    const auto& p = mesh.point(v);
+    exact->points.push_back({CGAL::exact(p.x()), CGAL::exact(p.y()), CGAL::exact(p.z())});
+  }
+  return {{toTriangleMesh(mesh), 0}, std::move(exact)};
+}
+
+// The operands that matter, or a result found without any corefinement.
+struct Plan {
+  std::optional<BooleanOutcome> answer;
+  std::vector<const BooleanOperand*> operands;
+};
+
+Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+  Plan plan;
+  if (operands.empty()) {
+    plan.answer = BooleanOutcome{};
+    return plan;
+  }
   switch (operation) {
     case BooleanOperation::subtract: {
       const BooleanOperand& base = operands.front();
-      if (isEmptyOperand(base)) return {};
-      std::vector<Piece> cutters;
+      if (isEmptyOperand(base)) {
+        plan.answer = BooleanOutcome{};
+        return plan;
+      }
+      plan.operands.push_back(&base);
       for (std::size_t i = 1; i < operands.size(); ++i) {
         // A cutter outside the base's box removes nothing.
-        if (!isEmptyOperand(operands[i]) && operands[i].box.overlapsInside(base.box)) {
-          cutters.push_back(pieceOf(operands[i]));
-        }
+        if (!isEmptyOperand(operands[i]) && operands[i].box.overlapsInside(base.box)) plan.operands.push_back(&operands[i]);
       }
-      if (cutters.empty()) return *base.mesh;
-      Piece cutter = unionAll(std::move(cutters));
-      InexactMesh baseMesh = toSurfaceMesh(*base.mesh);
-      return toTriangleMesh(booleanOf(BooleanOperation::subtract, baseMesh, cutter.mesh));
+      if (plan.operands.size() == 1) plan.answer = BooleanOutcome{{*base.mesh, 0}, base.exact};
+      return plan;
     }
     case BooleanOperation::intersect: {
       MeshBox common = operands.front().box;
       for (const auto& operand : operands) {
-        if (isEmptyOperand(operand)) return {};
+        if (isEmptyOperand(operand)) {
+          plan.answer = BooleanOutcome{};
+          return plan;
+        }
         for (int i = 0; i < 3; ++i) {
           common.min[i] = std::max(common.min[i], operand.box.min[i]);
           common.max[i] = std::min(common.max[i], operand.box.max[i]);
         }
+        plan.operands.push_back(&operand);
       }
       // No common interior: nothing of volume is left.
       for (int i = 0; i < 3; ++i) {
-        if (!(common.min[i] < common.max[i])) return {};
+        if (!(common.min[i] < common.max[i])) {
+          plan.answer = BooleanOutcome{};
+          return plan;
+        }
       }
-      if (operands.size() == 1) return *operands.front().mesh;
-      InexactMesh result = toSurfaceMesh(*operands.front().mesh);
-      for (std::size_t i = 1; i < operands.size(); ++i) {
-        result = booleanOf(BooleanOperation::intersect, result, toSurfaceMesh(*operands[i].mesh));
-        if (result.number_of_faces() == 0) return {};
-      }
-      return toTriangleMesh(result);
+      if (plan.operands.size() == 1) plan.answer = BooleanOutcome{{*operands.front().mesh, 0}, operands.front().exact};
+      return plan;
     }
     case BooleanOperation::add:
       break;
   }
-  std::vector<Piece> pieces;
   for (const auto& operand : operands) {
-    if (!isEmptyOperand(operand)) pieces.push_back(pieceOf(operand));
+    if (!isEmptyOperand(operand)) plan.operands.push_back(&operand);
   }
-  if (pieces.empty()) return {};
-  if (pieces.size() == 1) {
-    for (const auto& operand : operands) {
-      if (!isEmptyOperand(operand)) return *operand.mesh;
+  if (plan.operands.empty()) plan.answer = BooleanOutcome{};
+  if (plan.operands.size() == 1) {
+    plan.answer = BooleanOutcome{{*plan.operands.front()->mesh, 0}, plan.operands.front()->exact};
+  }
+  return plan;
+}
+
+template <class Mesh>
+BooleanOutcome runPlan(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
+  switch (operation) {
+    case BooleanOperation::subtract: {
+      // The cutters are united first (usually apart, so nearly free), then subtracted once.
+      const std::vector<const BooleanOperand*> cutters(operands.begin() + 1, operands.end());
+      Piece<Mesh> cutter = unionAll<Mesh>(cutters);
+      Piece<Mesh> base{toSurfaceMesh<Mesh>(*operands.front()->mesh, operands.front()->exact.get()), operands.front()->box};
+      return finished(step(BooleanOperation::subtract, base, cutter));
+    }
+    case BooleanOperation::intersect: {
+      Piece<Mesh> result{toSurfaceMesh<Mesh>(*operands.front()->mesh, operands.front()->exact.get()), operands.front()->box};
+      for (std::size_t i = 1; i < operands.size(); ++i) {
+        Piece<Mesh> next{toSurfaceMesh<Mesh>(*operands[i]->mesh, operands[i]->exact.get()), operands[i]->box};
+        result.mesh = step(BooleanOperation::intersect, result, next);
+        if (result.mesh.number_of_faces() == 0) return {};
+        result.box = MeshBox::of(toTriangleMesh(result.mesh));
+      }
+      return finished(result.mesh);
+    }
+    case BooleanOperation::add:
+      break;
+  }
+  return finished(unionAll<Mesh>(operands).mesh);
+}
+
+BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+  Plan plan = planOf(operation, operands);
+  if (plan.answer) return std::move(*plan.answer);
+  // Operands that only exist exactly go straight to the exact pass.
+  const bool exactOperands = std::any_of(plan.operands.begin(), plan.operands.end(),
+                                         [](const BooleanOperand* operand) { return operand->exact != nullptr; });
+  if (!exactOperands) {
+    try {
+      return runPlan<InexactMesh>(operation, plan.operands);
+    } catch (const NeedsExactPass&) {
     }
   }
-  return toTriangleMesh(unionAll(std::move(pieces)).mesh);
+  return runPlan<ExactMesh>(operation, plan.operands);
 }
 
 template <class Mesh, class Kernel>
@@ -353,13 +411,13 @@ std::optional<Mesh> clipped(Mesh mesh, const typename Kernel::Plane_3& plane) {
 
 }  // namespace
 
-SolidResult BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
   try {
-    return {evaluateMesh(operation, operands), 0};
+    return evaluateBatch(operation, operands);
   } catch (const Refusal&) {
-    return {{}, statusInvalidConstruction};
+    return {{{}, statusInvalidConstruction}, nullptr};
   } catch (const CGAL::Failure_exception&) {
-    return {{}, statusInvalidConstruction};
+    return {{{}, statusInvalidConstruction}, nullptr};
   }
 }
 
@@ -384,7 +442,7 @@ SolidResult BooleanEngine::trim(const TriangleMesh& mesh, const std::array<doubl
   if (lowest >= offset) return {mesh, 0};
   if (highest <= offset) return {};
   try {
-    InexactMesh source = toSurfaceMesh(mesh);
+    InexactMesh source = toSurfaceMesh<InexactMesh>(mesh);
     // The kept half-space is the negative side of the plane −n·p + offset = 0.
     if (auto result = clipped<InexactMesh, InexactKernel>(
             source, InexactKernel::Plane_3(-n[0], -n[1], -n[2], offset))) {

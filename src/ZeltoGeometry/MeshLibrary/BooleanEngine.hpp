@@ -3,6 +3,7 @@
 // The mesh Booleans behind the lazy solid nodes: one batch of operands in, one solid out.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
@@ -10,9 +11,19 @@
 
 namespace zelto::meshlib {
 
+// Exact coordinates of a mesh's vertices, kept by results computed exactly so that chained
+// operations never see rounded, possibly self-intersecting, surfaces.
+struct ExactCoordinates;
+
 struct BooleanOperand {
   const TriangleMesh* mesh = nullptr;
   MeshBox box;
+  std::shared_ptr<const ExactCoordinates> exact;
+};
+
+struct BooleanOutcome {
+  SolidResult result;
+  std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when known
 };
 
 class BooleanEngine {
@@ -20,7 +31,7 @@ class BooleanEngine {
   // The Boolean of all operands at once; for subtract, the first minus all the others. Operands
   // must be closed, outward-oriented meshes. A refusal comes back as status 11; exceptions other
   // than the library's own refusals pass through.
-  static SolidResult evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands);
+  static BooleanOutcome evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands);
 
   // The part of the mesh where normal·p >= offset·|normal| (the normal is normalised). A zero
   // normal keeps everything when the offset is at most zero and nothing otherwise; non-finite

@@ -101,12 +101,14 @@ class SolidNode {
       for (const SolidNode* node : batch) {
         const SolidResult& operand = node->result();
         if (operand.status != 0 && failure == 0) failure = operand.status;
-        operands.push_back({&operand.mesh, node->box()});
+        operands.push_back({&operand.mesh, node->box(), node->exact_});
       }
       if (failure != 0) {
         result_ = SolidResult{{}, failure};
       } else {
-        result_ = BooleanEngine::evaluate(operation_, operands);
+        BooleanOutcome outcome = BooleanEngine::evaluate(operation_, operands);
+        result_ = std::move(outcome.result);
+        exact_ = std::move(outcome.exact);
       }
     } catch (const std::exception&) {
       result_ = SolidResult{{}, statusException};
@@ -124,6 +126,7 @@ class SolidNode {
   mutable std::atomic<bool> evaluated_{false};
   mutable SolidResult result_;
   mutable MeshBox box_;
+  mutable std::shared_ptr<const ExactCoordinates> exact_;
 };
 
 zb_solid* newSolid(TriangleMesh mesh, std::int32_t status) {

@@ -65,8 +65,9 @@ TEST(Boolean, EdgeSharingBoxesGiveAClosedSolidOrAReportedFailure) {
   ASSERT_NE(result, nullptr);
   const SolidResult& r = resultOf(*result);
   if (r.status == 0) {
+    // The touching boxes may be kept a hair apart.
     EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-9);
+    EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-6);
   } else {
     EXPECT_EQ(r.status, 11);
   }
