@@ -26,6 +26,23 @@ struct Recipe {
   // Points of an "outline" step (twice as many numbers).
   static constexpr ClosedRange<std::size_t> outlinePointRange{3, 256};
 
+  // Outline recipes: an imported outline extruded to a height or revolved about the z axis.
+  //
+  // The extrusion sorts the contours into shapes, packs small shapes into steps of at most 8
+  // contours, splits shapes with more holes into a base and cutters, and joins the pieces with
+  // unions of at most 6 inputs. Throws RecipeError (tooManySteps, with the count) when that takes
+  // more than 32 steps; nothing else is checked here, the interpreter validates the rest.
+  static Recipe extrusion(std::string title, const Profile2D& profile, double height);
+  // One "revolve" step of the normalised profile; never fails.
+  static Recipe revolution(std::string title, const Profile2D& profile, double angle);
+
+  // An outer contour followed by the holes that lie directly in it.
+  using OutlineShape = std::vector<Profile2D::Contour>;
+  // The shapes of a normalised profile, in the order of their outer contours. Each hole goes to
+  // the smallest outer contour that holds its first point; holes inside none, and contours
+  // without area, are dropped.
+  static std::vector<OutlineShape> outlineShapes(const Profile2D& profile);
+
   friend bool operator==(const Recipe&, const Recipe&) = default;
 };
 
