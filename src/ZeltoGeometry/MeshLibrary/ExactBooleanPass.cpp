@@ -66,6 +66,10 @@ class ExactSteps {
 
   ExactMesh load(const std::vector<const BooleanOperand*>& operands) {
     ExactMesh mesh;
+    std::vector<const TriangleMesh*> sources;
+    sources.reserve(operands.size());
+    for (const BooleanOperand* operand : operands) sources.push_back(operand->mesh);
+    Meshes::reserve(mesh, sources);
     for (const BooleanOperand* operand : operands) {
       const TriangleMesh& source = *operand->mesh;
       const ExactCoordinates* exact = operand->exact.get();

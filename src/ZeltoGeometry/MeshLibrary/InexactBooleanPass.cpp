@@ -59,6 +59,10 @@ class InexactSteps {
 
   InexactMesh load(const std::vector<const BooleanOperand*>& operands) {
     InexactMesh mesh;
+    std::vector<const TriangleMesh*> sources;
+    sources.reserve(operands.size());
+    for (const BooleanOperand* operand : operands) sources.push_back(operand->mesh);
+    Meshes::reserve(mesh, sources);
     for (const BooleanOperand* operand : operands) {
       const TriangleMesh& source = *operand->mesh;
       Meshes::append(mesh, source, [&source](std::size_t i) {

@@ -33,9 +33,6 @@ class SurfaceMeshes {
   static void append(Mesh& mesh, const TriangleMesh& source, PointOf point) {
     const std::size_t vertexCount = source.vertices.size();
     const auto first = static_cast<std::uint32_t>(mesh.number_of_vertices() + mesh.number_of_removed_vertices());
-    mesh.reserve(static_cast<typename Mesh::size_type>(mesh.number_of_vertices() + vertexCount),
-                 static_cast<typename Mesh::size_type>(mesh.number_of_edges() + source.triangles.size() * 3 / 2),
-                 static_cast<typename Mesh::size_type>(mesh.number_of_faces() + source.triangles.size()));
     for (std::size_t i = 0; i < vertexCount; ++i) {
       const auto& v = source.vertices[i];
       if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) throw MeshRefusal{};
@@ -50,8 +47,22 @@ class SurfaceMeshes {
     }
   }
 
+  // Room for all the given meshes at once: growing a surface mesh copies all its properties.
+  template <class Sources>
+  static void reserve(Mesh& mesh, const Sources& sources) {
+    std::size_t vertices = 0;
+    std::size_t triangles = 0;
+    for (const TriangleMesh* source : sources) {
+      vertices += source->vertices.size();
+      triangles += source->triangles.size();
+    }
+    mesh.reserve(static_cast<typename Mesh::size_type>(vertices), static_cast<typename Mesh::size_type>(triangles * 3 / 2),
+                 static_cast<typename Mesh::size_type>(triangles));
+  }
+
   static Mesh load(const TriangleMesh& source) {
     Mesh mesh;
+    reserve(mesh, std::array<const TriangleMesh*, 1>{&source});
     append(mesh, source, [&source](std::size_t i) {
       const auto& v = source.vertices[i];
       return Point(v[0], v[1], v[2]);
