@@ -11,9 +11,12 @@
 
 namespace zelto::meshlib {
 
-// Exact coordinates of a mesh's vertices, kept by results computed exactly so that chained
-// operations never see rounded, possibly self-intersecting, surfaces.
+// Exact coordinates of a mesh's vertices, kept by results whose rounded mesh would cross itself,
+// so that chained operations never start from a broken surface.
 struct ExactCoordinates;
+
+// A mesh that cannot stand for a closed solid, or a Boolean the library cannot represent.
+struct MeshRefusal {};
 
 struct BooleanOperand {
   const TriangleMesh* mesh = nullptr;
@@ -23,7 +26,7 @@ struct BooleanOperand {
 
 struct BooleanOutcome {
   SolidResult result;
-  std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when known
+  std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when kept
 };
 
 class BooleanEngine {

@@ -131,8 +131,9 @@ TEST_P(BooleanChain, StaysClosedWithTheSampledVolume) {
   EXPECT_NEAR(volumeOf(r.mesh), expected, 0.01 * expected);
 }
 
-// Disabled: CGAL refuses one step (status 11) of this seeded chain, around step 25. Kept so that the
-// fault stays visible and the check runs as soon as the refusal is resolved.
+// Disabled: results of this seeded chain come to touch themselves at points (grid-aligned boxes),
+// which the library's corefinement takes for self-intersections in later steps; the step is then
+// refused (status 11). Kept so that the fault stays visible.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Evaluation, BooleanChain, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "EachStep" : "Lazily"; });
 

@@ -73,6 +73,61 @@ TEST(Boolean, EdgeSharingBoxesGiveAClosedSolidOrAReportedFailure) {
   }
 }
 
+// Boxes that share only an edge or a corner: the library cannot represent the contact itself,
+// so the result is a closed solid (the boxes kept a hair apart or cut a hair deeper) or a
+// reported failure, and it can take part in further Booleans.
+TEST(Boolean, BoxesTouchingAlongAnEdgeOrAtACornerStayUsable) {
+  struct Case {
+    const char* name;
+    Point corner;
+    std::int32_t operation;
+    double volume;
+  };
+  for (const Case& c : {Case{"edge, union", {1, 1, 0}, zbAdd, 2.0}, Case{"corner, union", {1, 1, 1}, zbAdd, 2.0},
+                        Case{"edge, subtract", {1, 1, 0}, zbSubtract, 1.0},
+                        Case{"edge, intersect", {1, 1, 0}, zbIntersect, 0.0},
+                        Case{"corner, intersect", {1, 1, 1}, zbIntersect, 0.0}}) {
+    SCOPED_TRACE(c.name);
+    SolidPointer a = solidOf(unitCube());
+    SolidPointer b = solidOf(unitCube(c.corner));
+    SolidPointer result(zb_boolean(a.get(), b.get(), c.operation));
+    ASSERT_NE(result, nullptr);
+    const SolidResult& r = resultOf(*result);
+    if (r.status != 0) {
+      EXPECT_EQ(r.status, 11);
+      continue;
+    }
+    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-4);
+    if (c.volume == 0.0) continue;
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    // A slab through the contact: the next Boolean starts from the touching result.
+    SolidPointer slab = solidOf(boxMesh({-1, -1, 0.25}, {3, 3, 0.75}));
+    SolidPointer cut(zb_boolean(result.get(), slab.get(), zbSubtract));
+    const SolidResult& s = resultOf(*cut);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_TRUE(isClosedManifold(s.mesh));
+    const double removed = c.operation == zbAdd && c.corner[2] == 0 ? 1.0 : 0.5;
+    EXPECT_NEAR(volumeOf(s.mesh), c.volume - removed, 1e-4);
+  }
+}
+
+// Cutters that overlap each other are united before the single subtraction.
+TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
+  SolidPointer base = solidOf(boxMesh({0, 0, 0}, {10, 10, 1}));
+  std::vector<SolidPointer> cutters;
+  cutters.push_back(solidOf(boxMesh({1, 1, -1}, {3, 3, 2})));
+  cutters.push_back(solidOf(boxMesh({2, 2, -1}, {4, 4, 2})));  // overlaps the first by 1 × 1
+  cutters.push_back(solidOf(boxMesh({6, 6, -1}, {8, 8, 2})));  // apart
+  cutters.push_back(solidOf(boxMesh({20, 0, 0}, {21, 1, 1})));  // outside the base
+  std::vector<const zb_solid*> list{base.get()};
+  for (const auto& c : cutters) list.push_back(c.get());
+  SolidPointer result(zb_batch_boolean(list.data(), static_cast<std::int32_t>(list.size()), zbSubtract));
+  const SolidResult& r = resultOf(*result);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(isClosedManifold(r.mesh));
+  EXPECT_NEAR(volumeOf(r.mesh), 100.0 - 7.0 - 4.0, 1e-9);
+}
+
 TEST(Boolean, RefusesMissingOperands) {
   SolidPointer a = solidOf(unitCube());
   EXPECT_EQ(zb_boolean(a.get(), nullptr, zbAdd), nullptr);

@@ -1,0 +1,170 @@
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+
+// CGAL's point-inside test trips GCC's flow analysis inside the library's own templates.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <exception>
+#include <utility>
+
+#include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
+#include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+namespace PMP = CGAL::Polygon_mesh_processing;
+namespace NP = CGAL::parameters;
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using InexactMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using Meshes = SurfaceMeshes<InexactMesh>;
+using Vertex = InexactMesh::Vertex_index;
+using Face = InexactMesh::Face_index;
+
+// A step whose rounded result cannot be trusted.
+struct NeedsExactPass {};
+
+// Whether faces near the given vertices cross each other: those moved by rounding, their fans and
+// the faces next to the fans. Far from them nothing moved, so nothing new can cross.
+bool noCrossingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
+  if (moved.empty()) return true;
+  std::vector<char> taken(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
+  std::vector<Face> faces;
+  const auto take = [&](Face f) {
+    if (f == InexactMesh::null_face() || taken[f.idx()] != 0) return;
+    taken[f.idx()] = 1;
+    faces.push_back(f);
+  };
+  for (Vertex v : moved) {
+    if (mesh.halfedge(v) == InexactMesh::null_halfedge()) continue;
+    for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) take(f);
+  }
+  const std::size_t fans = faces.size();
+  for (std::size_t i = 0; i < fans; ++i) {
+    for (auto h : CGAL::halfedges_around_face(mesh.halfedge(faces[i]), mesh)) take(mesh.face(mesh.opposite(h)));
+  }
+  return !PMP::does_self_intersect(faces, mesh);
+}
+
+class InexactSteps {
+ public:
+  using Mesh = InexactMesh;
+
+  InexactMesh load(const std::vector<const BooleanOperand*>& operands) {
+    InexactMesh mesh;
+    std::vector<const TriangleMesh*> sources;
+    sources.reserve(operands.size());
+    for (const BooleanOperand* operand : operands) sources.push_back(operand->mesh);
+    Meshes::reserve(mesh, sources);
+    for (const BooleanOperand* operand : operands) {
+      const TriangleMesh& source = *operand->mesh;
+      Meshes::append(mesh, source, [&source](std::size_t i) {
+        const auto& v = source.vertices[i];
+        return Kernel::Point_3(v[0], v[1], v[2]);
+      });
+    }
+    if (!CGAL::is_closed(mesh)) throw MeshRefusal{};
+    return mesh;
+  }
+
+  // The new vertices lie on the intersection curves, rounded to doubles; only the faces around
+  // them are checked.
+  void apply(BooleanOperation operation, InexactMesh& a, InexactMesh& b, const MeshBox&) {
+    InexactMesh out;
+    auto onCurve = out.add_property_map<InexactMesh::Edge_index, bool>("e:on_curve", false).first;
+    const auto np = NP::throw_on_self_intersection(true);
+    const auto npOut = NP::edge_is_constrained_map(onCurve);
+    bool manifold = false;
+    try {
+      switch (operation) {
+        case BooleanOperation::subtract:
+          manifold = PMP::corefine_and_compute_difference(a, b, out, np, NP::default_values(), npOut);
+          break;
+        case BooleanOperation::intersect:
+          manifold = PMP::corefine_and_compute_intersection(a, b, out, np, NP::default_values(), npOut);
+          break;
+        case BooleanOperation::add:
+          manifold = PMP::corefine_and_compute_union(a, b, out, np, NP::default_values(), npOut);
+          break;
+      }
+    } catch (const PMP::Corefinement::Self_intersection_exception&) {
+      throw NeedsExactPass{};
+    }
+    if (!manifold || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) throw NeedsExactPass{};
+    std::vector<char> seen(out.number_of_vertices() + out.number_of_removed_vertices(), 0);
+    std::vector<Vertex> moved;
+    for (auto e : out.edges()) {
+      if (!onCurve[e]) continue;
+      for (Vertex v : {out.source(out.halfedge(e)), out.target(out.halfedge(e))}) {
+        if (seen[v.idx()] == 0) {
+          seen[v.idx()] = 1;
+          moved.push_back(v);
+        }
+      }
+    }
+    if (!noCrossingNear(out, moved)) throw NeedsExactPass{};
+    out.remove_property_map(onCurve);
+    a = std::move(out);
+  }
+};
+
+}  // namespace
+
+std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
+                                                    const std::vector<const BooleanOperand*>& operands) {
+  try {
+    InexactSteps steps;
+    BooleanBatch<InexactSteps> batch(steps);
+    return Meshes::store(batch.run(operation, operands));
+  } catch (const NeedsExactPass&) {
+    return std::nullopt;
+  } catch (const CGAL::Failure_exception&) {
+    return std::nullopt;
+  }
+}
+
+bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  if (vertices.empty()) return true;
+  try {
+    const InexactMesh loaded = Meshes::load(mesh);
+    std::vector<Vertex> moved;
+    moved.reserve(vertices.size());
+    for (std::uint32_t v : vertices) {
+      if (v < mesh.vertices.size()) moved.emplace_back(v);
+    }
+    return noCrossingNear(loaded, moved);
+  } catch (const MeshRefusal&) {
+    return false;
+  } catch (const CGAL::Failure_exception&) {
+    return false;
+  }
+}
+
+std::optional<TriangleMesh> InexactBooleanPass::trim(const TriangleMesh& mesh, const std::array<double, 3>& n,
+                                                     double offset) {
+  InexactMesh source = Meshes::load(mesh);
+  try {
+    // The kept half-space is the negative side of the plane −n·p + offset = 0.
+    if (!PMP::clip(source, Kernel::Plane_3(-n[0], -n[1], -n[2], offset),
+                   NP::clip_volume(true).throw_on_self_intersection(true))) {
+      return std::nullopt;
+    }
+  } catch (const PMP::Corefinement::Self_intersection_exception&) {
+    return std::nullopt;
+  } catch (const CGAL::Failure_exception&) {
+    return std::nullopt;
+  }
+  if (!CGAL::is_closed(source) || Meshes::hasPinchedVertex(source) || PMP::does_self_intersect(source)) {
+    return std::nullopt;
+  }
+  return Meshes::store(source);
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,140 @@
+#pragma once
+
+// Conversions between the adapter's triangle meshes and CGAL surface meshes, for one kernel.
+// Included only by the translation units that run corefinement.
+
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/helpers.h>
+#include <CGAL/boost/graph/iterator.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+template <class Mesh>
+class SurfaceMeshes {
+ public:
+  using Point = typename Mesh::Point;
+  using Vertex = typename Mesh::Vertex_index;
+  using Halfedge = typename Mesh::Halfedge_index;
+
+  // Appends a closed triangle mesh; `point(i)` gives the position of vertex i. Throws MeshRefusal
+  // for indices out of range, degenerate or non-manifold connectivity.
+  template <class PointOf>
+  static void append(Mesh& mesh, const TriangleMesh& source, PointOf point) {
+    const std::size_t vertexCount = source.vertices.size();
+    const auto first = static_cast<std::uint32_t>(mesh.number_of_vertices() + mesh.number_of_removed_vertices());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+      const auto& v = source.vertices[i];
+      if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) throw MeshRefusal{};
+      mesh.add_vertex(point(i));
+    }
+    for (const auto& t : source.triangles) {
+      if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) throw MeshRefusal{};
+      if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) throw MeshRefusal{};
+      if (mesh.add_face(Vertex(first + t[0]), Vertex(first + t[1]), Vertex(first + t[2])) == Mesh::null_face()) {
+        throw MeshRefusal{};
+      }
+    }
+  }
+
+  // Room for all the given meshes at once: growing a surface mesh copies all its properties.
+  template <class Sources>
+  static void reserve(Mesh& mesh, const Sources& sources) {
+    std::size_t vertices = 0;
+    std::size_t triangles = 0;
+    for (const TriangleMesh* source : sources) {
+      vertices += source->vertices.size();
+      triangles += source->triangles.size();
+    }
+    mesh.reserve(static_cast<typename Mesh::size_type>(vertices), static_cast<typename Mesh::size_type>(triangles * 3 / 2),
+                 static_cast<typename Mesh::size_type>(triangles));
+  }
+
+  static Mesh load(const TriangleMesh& source) {
+    Mesh mesh;
+    reserve(mesh, std::array<const TriangleMesh*, 1>{&source});
+    append(mesh, source, [&source](std::size_t i) {
+      const auto& v = source.vertices[i];
+      return Point(v[0], v[1], v[2]);
+    });
+    if (!CGAL::is_closed(mesh)) throw MeshRefusal{};
+    return mesh;
+  }
+
+  // The triangles of the mesh, with a vertex of the result per fan of faces: where a result
+  // touches itself at a single point, each side gets its own copy of the vertex, so that the
+  // stored mesh can be read back. `origin`, when given, receives the mesh vertex of each result
+  // vertex.
+  static TriangleMesh store(const Mesh& mesh, std::vector<Vertex>* origin = nullptr) {
+    TriangleMesh result;
+    result.vertices.reserve(mesh.number_of_vertices());
+    result.triangles.reserve(mesh.number_of_faces());
+    if (origin != nullptr) origin->clear();
+    constexpr std::uint32_t unset = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> cornerIndex(mesh.number_of_halfedges() + mesh.number_of_removed_halfedges(), unset);
+    const auto indexOf = [&](Halfedge h) {
+      if (cornerIndex[h.idx()] != unset) return cornerIndex[h.idx()];
+      const Vertex v = mesh.target(h);
+      const auto& p = mesh.point(v);
+      const auto index = static_cast<std::uint32_t>(result.vertices.size());
+      result.vertices.push_back({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+      if (origin != nullptr) origin->push_back(v);
+      for (Halfedge g : CGAL::halfedges_around_target(h, mesh)) cornerIndex[g.idx()] = index;
+      return index;
+    };
+    for (auto f : mesh.faces()) {
+      std::size_t corner = 0;
+      std::uint32_t first = 0;
+      std::uint32_t previous = 0;
+      for (Halfedge h : CGAL::halfedges_around_face(mesh.halfedge(f), mesh)) {
+        const std::uint32_t i = indexOf(h);
+        if (corner == 0) {
+          first = i;
+        } else if (corner >= 2) {
+          result.triangles.push_back({first, previous, i});
+        }
+        previous = i;
+        ++corner;
+      }
+    }
+    return result;
+  }
+
+  // True when some vertex joins several fans of faces (the surface touches itself there).
+  static bool hasPinchedVertex(const Mesh& mesh) {
+    std::vector<std::uint32_t> corners(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 0);
+    for (Halfedge h : mesh.halfedges()) {
+      if (!mesh.is_border(h)) ++corners[mesh.target(h).idx()];
+    }
+    for (Vertex v : mesh.vertices()) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      std::uint32_t fan = 0;
+      for (Halfedge h : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
+        if (!mesh.is_border(h)) ++fan;
+      }
+      if (fan != corners[v.idx()]) return true;
+    }
+    return false;
+  }
+
+  static MeshBox boxOf(const Mesh& mesh) {
+    MeshBox box;
+    for (Vertex v : mesh.vertices()) {
+      const auto& p = mesh.point(v);
+      box.add({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+    }
+    return box;
+  }
+};
+
+}  // namespace zelto::meshlib
