@@ -15,6 +15,7 @@
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
 #include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
 
 namespace zelto {
@@ -22,30 +23,6 @@ namespace {
 
 using namespace zelto::testing;
 using Shape = Spacer::Shape;
-
-PrintProfile edgeRadius(double radius, bool polyholes = false) {
-  PrintProfile profile = PrintProfile::standard();
-  profile.edgeRadius = radius;
-  profile.polyholes = polyholes;
-  return profile;
-}
-
-// How far the part reaches along +x just above the bed and higher up: the difference is the
-// chamfer's inset.
-double reachAt(const Solid& solid, double z) {
-  const auto bounds = solid.section(z).bounds();
-  return bounds ? bounds->max.x.value : 0;
-}
-
-constexpr double justAbove = 1e-3;
-
-struct ChamferCase {
-  const char* name;
-  std::function<Solid()> build;
-  double chamfer;
-  double above;  // a height above the bevel where the outline is whole
-  int genus;
-};
 
 const ChamferCase chamferCases[] = {
     {"standard washer limited by a third of its thickness",
@@ -88,23 +65,10 @@ const ChamferCase chamferCases[] = {
 class FixingChamferTests : public ::testing::TestWithParam<ChamferCase> {};
 
 TEST_P(FixingChamferTests, TheDistanceIsTheEdgeRadiusBoundedByThePart) {
-  const ChamferCase& c = GetParam();
-  std::optional<Solid> built;
-  ASSERT_EQ(refusalOf([&] { built = c.build(); }), "");
-  const Solid& solid = *built;
-  expectPrintableBody(solid, c.genus);
-  // Polygon corners move a little further than the flats: a tolerance of 2 % of the chamfer.
-  const double inset = c.chamfer > 0 ? c.chamfer - justAbove : 0;
-  EXPECT_NEAR(reachAt(solid, c.above) - reachAt(solid, justAbove), inset, 0.02 * c.chamfer + 1e-6);
+  expectBoundedChamfer(GetParam());
 }
 
-std::string caseName(const ::testing::TestParamInfo<ChamferCase>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixings, FixingChamferTests, ::testing::ValuesIn(chamferCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Fixings, FixingChamferTests, ::testing::ValuesIn(chamferCases), chamferCaseName);
 
 TEST(FixingChamferTests, EveryExampleBuildsWithRoundedEdgesAndWidenedPolyholes) {
   // Widened polyholes leave the thinnest walls to bevel.

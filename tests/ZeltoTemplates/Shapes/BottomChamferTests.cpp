@@ -14,6 +14,7 @@
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
+#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
 #include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
@@ -22,29 +23,6 @@ namespace zelto {
 namespace {
 
 using namespace zelto::testing;
-
-PrintProfile edgeRadius(double radius) {
-  PrintProfile profile = PrintProfile::standard();
-  profile.edgeRadius = radius;
-  return profile;
-}
-
-// How far the part reaches along +x just above the bed and at mid-height: the difference is the
-// chamfer's inset.
-double reachAt(const Solid& solid, double z) {
-  const auto bounds = solid.section(z).bounds();
-  return bounds ? bounds->max.x.value : 0;
-}
-
-constexpr double justAbove = 1e-3;
-
-struct ChamferCase {
-  const char* name;
-  std::function<Solid()> build;
-  double chamfer;
-  double midHeight;
-  int genus;
-};
 
 const ChamferCase chamferCases[] = {
     {"box limited by a third of its height",
@@ -69,28 +47,13 @@ const ChamferCase chamferCases[] = {
     {"negative edge radius", [] { return TubeShape::makeSolid({30, 2, 40, false}, edgeRadius(-1)); }, 0, 20, 1},
 };
 
-void PrintTo(const ChamferCase& c, std::ostream* out) { *out << c.name; }
-
 class BoundedChamferTests : public ::testing::TestWithParam<ChamferCase> {};
 
 TEST_P(BoundedChamferTests, TheDistanceIsTheEdgeRadiusBoundedByThePart) {
-  const ChamferCase& c = GetParam();
-  std::optional<Solid> built;
-  ASSERT_EQ(refusalOf([&] { built = c.build(); }), "");
-  const Solid& solid = *built;
-  expectPrintableBody(solid, c.genus);
-  // Polygon corners move a little further than the flats: a tolerance of 2 % of the chamfer.
-  const double inset = c.chamfer > 0 ? c.chamfer - justAbove : 0;
-  EXPECT_NEAR(reachAt(solid, c.midHeight) - reachAt(solid, justAbove), inset, 0.02 * c.chamfer + 1e-6);
+  expectBoundedChamfer(GetParam());
 }
 
-std::string caseName(const ::testing::TestParamInfo<ChamferCase>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, BoundedChamferTests, ::testing::ValuesIn(chamferCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, BoundedChamferTests, ::testing::ValuesIn(chamferCases), chamferCaseName);
 
 TEST(BottomChamferTests, APrismLosesTheBevelOfItsBottomBand) {
   // A 45° band under a sharp block: the prismatoid between the inset outline and the full one.
