@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
+#include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
@@ -30,6 +31,7 @@
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
+#include "ZeltoTemplates/Storage/LidBox.hpp"
 
 namespace zelto {
 namespace {
@@ -48,6 +50,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
       conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
       conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
+      conformanceEntry<AngleBracket>(), conformanceEntry<LidBox>(),
   };
 }
 
