@@ -10,8 +10,12 @@
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
+#include "ZeltoTemplates/Fixings/CableClip.hpp"
+#include "ZeltoTemplates/Fixings/CableGuide.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/Shim.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/UBracket.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
@@ -51,6 +55,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
       conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
       conformanceEntry<AngleBracket>(), conformanceEntry<LidBox>(),
+      conformanceEntry<CableClip>(), conformanceEntry<CableGuide>(), conformanceEntry<UBracket>(),
+      conformanceEntry<Shim>(),
   };
 }
 
