@@ -10,7 +10,11 @@
 #include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/SnapClip.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/TubeCap.hpp"
+#include "ZeltoTemplates/Fixings/TubePlug.hpp"
+#include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
@@ -48,6 +52,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
       conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
       conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
+      conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
+      conformanceEntry<WallHook>(),
   };
 }
 
