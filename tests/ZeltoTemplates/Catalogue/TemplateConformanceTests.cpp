@@ -14,8 +14,12 @@
 #include "ZeltoTemplates/Fixings/CableGuide.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
 #include "ZeltoTemplates/Fixings/Shim.hpp"
+#include "ZeltoTemplates/Fixings/SnapClip.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/TubeCap.hpp"
+#include "ZeltoTemplates/Fixings/TubePlug.hpp"
 #include "ZeltoTemplates/Fixings/UBracket.hpp"
+#include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
@@ -57,6 +61,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<AngleBracket>(), conformanceEntry<LidBox>(),
       conformanceEntry<CableClip>(), conformanceEntry<CableGuide>(), conformanceEntry<UBracket>(),
       conformanceEntry<Shim>(),
+      conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
+      conformanceEntry<WallHook>(),
   };
 }
 

@@ -14,6 +14,8 @@
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
+#include "ZeltoTemplates/Fixings/TubeCap.hpp"
+#include "ZeltoTemplates/Fixings/TubePlug.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
 #include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
@@ -60,6 +62,20 @@ const ChamferCase chamferCases[] = {
      1},
     {"low bushing limited by a third of its height",
      [] { return Bushing::makeSolid({4, 12, 1.5, false, 14, 1}, edgeRadius(2)); }, 0.5, 0.75, 1},
+    {"plug limited by a third of its collar",
+     [] { return TubePlug::makeSolid({TubeSection::round, 20, 10, 25, 3, true}, edgeRadius(5)); }, 1, 2, 0},
+    {"square plug", [] { return TubePlug::makeSolid({TubeSection::square, 26, 12, 30, 3, true}, edgeRadius(0.5)); },
+     0.5, 2, 0},
+    {"sharp plug", [] { return TubePlug::makeSolid({TubeSection::round, 20, 10, 25, 3, true}, edgeRadius(0)); }, 0,
+     2, 0},
+    {"cap limited by half its wall",
+     [] { return TubeCap::makeSolid({TubeSection::round, 20, 12, 2, 2}, edgeRadius(5)); }, 1, 1.5, 0},
+    {"cap with a thin wall", [] { return TubeCap::makeSolid({TubeSection::round, 8, 10, 1.6, 1.6}, edgeRadius(0.5)); },
+     0.5, 1, 0},
+    // Half its wall would reach past the bore's floor, 0.8 mm above the bed.
+    {"cap with a thin closed end",
+     [] { return TubeCap::makeSolid({TubeSection::round, 20, 12, 5, 0.8}, edgeRadius(5)); }, 0.4, 0.6, 0},
+    {"square cap", [] { return TubeCap::makeSolid({TubeSection::square, 25, 15, 2, 3}, edgeRadius(2)); }, 1, 2, 0},
 };
 
 class FixingChamferTests : public ::testing::TestWithParam<ChamferCase> {};
@@ -76,7 +92,8 @@ TEST(FixingChamferTests, EveryExampleBuildsWithRoundedEdgesAndWidenedPolyholes) 
   profile.holeCompensation = 0.3;
   const TemplateDescriptor descriptors[] = {
       TemplateDescriptor::forTemplate<Washer>(), TemplateDescriptor::forTemplate<Spacer>(),
-      TemplateDescriptor::forTemplate<InsertBoss>(), TemplateDescriptor::forTemplate<Bushing>()};
+      TemplateDescriptor::forTemplate<InsertBoss>(), TemplateDescriptor::forTemplate<Bushing>(),
+      TemplateDescriptor::forTemplate<TubePlug>(), TemplateDescriptor::forTemplate<TubeCap>()};
   for (const TemplateDescriptor& descriptor : descriptors) {
     for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
       SCOPED_TRACE(descriptor.id().rawValue + " example " + std::to_string(i + 1));
