@@ -29,7 +29,9 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
+#include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
 
 namespace zelto {
 namespace {
@@ -48,6 +50,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
       conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
       conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
+      conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
   };
 }
 
