@@ -1,5 +1,8 @@
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
+#include <string>
+
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Model/RoundHole.hpp"
@@ -53,6 +56,13 @@ Solid gridfinityFoot() {
     sections.push_back({level.inset == 0 ? top : top.offset(Millimeters(-level.inset)), Millimeters(level.z)});
   }
   return Solid::loft(sections);
+}
+
+void GridfinityGrid::requireUnits(std::int64_t count, const char* name) {
+  if (count < 1 || count > largestUnits) {
+    throw GeometryError::invalidParameter(name, "doit être compris entre 1 et " + std::to_string(largestUnits) +
+                                                    " (reçu " + std::to_string(count) + ").");
+  }
 }
 
 }  // namespace zelto

@@ -56,6 +56,11 @@ struct GridfinityGrid {
   // each cell in the cells' order, to subtract all at once. Throws GeometryError named "diameter"
   // when the profile's hole compensation leaves no hole.
   static std::vector<Solid> magnetHoles(const std::vector<Point2D>& cells, const PrintProfile& profile);
+
+  // Every template on the grid spans 1 to 8 cells along a side. Counts drive allocations, so
+  // builders refuse any other count before making anything: throws GeometryError named `name`.
+  static constexpr std::int64_t largestUnits = 8;
+  static void requireUnits(std::int64_t count, const char* name);
 };
 
 // One Gridfinity foot standing on z = 0 and centred on the Z axis: a 35.6 mm rounded square at the

@@ -38,7 +38,9 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
+#include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 
 namespace zelto {
@@ -63,6 +65,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<Shim>(),
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
+      conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
   };
 }
 
