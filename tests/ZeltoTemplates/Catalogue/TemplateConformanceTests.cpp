@@ -42,6 +42,7 @@
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
+#include "ZeltoTemplates/Storage/Tray.hpp"
 
 namespace zelto {
 namespace {
@@ -66,6 +67,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
+      conformanceEntry<Tray>(),
   };
 }
 
