@@ -38,6 +38,7 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/BatteryTray.hpp"
 #include "ZeltoTemplates/Storage/CompartmentBox.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
@@ -68,7 +69,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
-      conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(),
+      conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(), conformanceEntry<BatteryTray>(),
   };
 }
 
