@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Model/CountProduct.hpp"
 
 namespace zelto {
 
@@ -122,7 +123,7 @@ std::vector<ValidationIssue> BatteryTray::Parameters::validationIssues(const Pri
 
 LocalizedText BatteryTray::shortDescription(const Parameters& parameters) {
   return LocalizedText("Plateau pour %lld piles %@",
-                       {std::to_string(parameters.columns * parameters.rows), label(parameters.cell).string()});
+                       {countProductText(parameters.columns, parameters.rows), label(parameters.cell).string()});
 }
 
 Solid BatteryTray::makeSolid(const Parameters& parameters, const PrintProfile& profile) {

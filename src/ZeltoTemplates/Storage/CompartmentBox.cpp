@@ -9,6 +9,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Model/CountProduct.hpp"
 
 namespace zelto {
 
@@ -110,7 +111,7 @@ std::vector<ValidationIssue> CompartmentBox::Parameters::validationIssues(const 
 }
 
 LocalizedText CompartmentBox::shortDescription(const Parameters& parameters) {
-  return LocalizedText("Boîte à %lld compartiments", {std::to_string(parameters.columns * parameters.rows)});
+  return LocalizedText("Boîte à %lld compartiments", {countProductText(parameters.columns, parameters.rows)});
 }
 
 std::vector<FunctionalDimension> CompartmentBox::dimensions(const Parameters& parameters, const PrintProfile&) {

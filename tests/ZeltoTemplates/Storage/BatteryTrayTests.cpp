@@ -222,6 +222,10 @@ TEST(BatteryTrayTests, TheDescriptionCountsTheBatteries) {
   EXPECT_EQ(BatteryTray::shortDescription(defaults()).string(), "Plateau pour 8 piles AA");
   EXPECT_EQ(BatteryTray::shortDescription({Cell::nineVolt, 3, 1, 20, 0.6}).string(), "Plateau pour 3 piles 9 V");
   EXPECT_EQ(BatteryTray::shortDescription({Cell::cr2032, 12, 8, 2.5, 0.5}).string(), "Plateau pour 96 piles CR2032");
+  // Values the form refuses are still described, without overflowing.
+  const std::int64_t huge = std::int64_t{1} << 40;
+  EXPECT_EQ(BatteryTray::shortDescription({Cell::aa, huge, -huge, 20, 0.5}).arguments(),
+            (std::vector<std::string>{"-1208925819614629174706176", "AA"}));
 }
 
 TEST(BatteryTrayTests, CountsOutsideTheFormAreRefused) {

@@ -322,6 +322,9 @@ TEST(CompartmentBoxTests, TheDescriptionCountsTheCompartments) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(CompartmentBox::shortDescription(defaults()).string(), "Boîte à 6 compartiments");
   EXPECT_EQ(CompartmentBox::shortDescription(CompartmentBox::examples()[1]).string(), "Boîte à 18 compartiments");
+  // Values the form refuses are still described, without overflowing.
+  const Parameters huge = with([](Parameters& q) { q.columns = q.rows = std::int64_t{1} << 40; });
+  EXPECT_EQ(CompartmentBox::shortDescription(huge).arguments(), std::vector<std::string>{"1208925819614629174706176"});
 }
 
 TEST(CompartmentBoxTests, DirectCallsOutsideTheFormAreRefused) {
