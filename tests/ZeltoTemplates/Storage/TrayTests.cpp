@@ -132,6 +132,19 @@ TEST(TrayTests, AShallowTrayGetsSlotsHalfItsDepthLong) {
   EXPECT_TRUE(hasMaterialAt(tray, 39, 10.3, 21));
 }
 
+TEST(TrayTests, SlotsCutThroughFullyRoundedEnds) {
+  // Radius of half the depth: each end wall is a half circle; the slot, 30 mm long, still passes
+  // through it.
+  const Parameters p{120, 60, 25, 2, 2, 30, true};
+  EXPECT_TRUE(p.validationIssues(PrintProfile::standard()).empty());
+  const Solid tray = Tray::makeSolid(p, PrintProfile::standard());
+  expectPrintableBody(tray, 2);
+  expectBounds(tray, {-60, -30, 0}, {60, 30, 25});
+  EXPECT_FALSE(hasMaterialAt(tray, 59, 0, 16));
+  EXPECT_FALSE(hasMaterialAt(tray, -59, 0, 16));
+  EXPECT_TRUE(hasMaterialAt(tray, 59, 0, 22));
+}
+
 TEST(TrayTests, TheFirstFailingRuleIsTheOnlyIssue) {
   const std::string radius = "cornerRadius: Rayon plus grand que la moitié du plus petit côté. (blocking)";
   const std::string low = "rimHeight: Rebord trop bas pour les poignées. (blocking)";
