@@ -38,6 +38,7 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
@@ -67,7 +68,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
-      conformanceEntry<Tray>(),
+      conformanceEntry<Tray>(), conformanceEntry<DrawerCabinet>(),
   };
 }
 
