@@ -42,6 +42,7 @@
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
+#include "ZeltoTemplates/Storage/HingedBox.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 #include "ZeltoTemplates/Storage/Tray.hpp"
 
@@ -68,7 +69,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
-      conformanceEntry<Tray>(), conformanceEntry<DrawerCabinet>(),
+      conformanceEntry<Tray>(), conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(),
   };
 }
 
