@@ -179,25 +179,29 @@ TEST(HingedBoxTests, KnucklesAlternateAndThePinRunsThroughAllOfThem) {
     const double L = p.knuckleLength(profile);
     const double axisY = p.depth.value / 2 + R;
     const double axisZ = (p.height + p.lidThickness).value - R;
+    // Behind the back face, where the hinge is: small solids keep the probes quick.
+    const Solid behind = Solid::box(400, 100, 400).translated(0, p.depth.value / 2 + 50, -100);
+    const Solid box = closed.box.intersection(behind);
+    const Solid lid = closed.lid.intersection(behind);
     // The pin, straight along the whole width, meets neither part.
     const Solid pin = Solid::cylinder(p.pinDiameter.value / 2 + 0.15, p.width.value + 10, Tessellation::standard)
                           .rotated(Degrees(0), Degrees(90), Degrees(0))
                           .translated(-p.width.value / 2 - 5, axisY, axisZ);
-    EXPECT_FALSE(overlaps(closed.box, pin));
-    EXPECT_FALSE(overlaps(closed.lid, pin));
+    EXPECT_FALSE(overlaps(box, pin));
+    EXPECT_FALSE(overlaps(lid, pin));
     // Around it, each knuckle belongs to the box or the lid in turn.
     const double ring = (p.pinDiameter.value / 2 + 0.2 + R) / 2;
     for (std::int64_t i = 0; i < p.knuckles; ++i) {
       SCOPED_TRACE(i);
       const double middle = knuckleStart(p, i) + L / 2;
-      EXPECT_EQ(hasMaterialAt(closed.box, middle, axisY, axisZ + ring), i % 2 == 0);
-      EXPECT_EQ(hasMaterialAt(closed.lid, middle, axisY, axisZ + ring), i % 2 == 1);
-      EXPECT_FALSE(hasMaterialAt(closed.box, middle, axisY, axisZ));
+      EXPECT_EQ(hasMaterialAt(box, middle, axisY, axisZ + ring), i % 2 == 0);
+      EXPECT_EQ(hasMaterialAt(lid, middle, axisY, axisZ + ring), i % 2 == 1);
+      EXPECT_FALSE(hasMaterialAt(box, middle, axisY, axisZ));
     }
     // Between knuckles, the clearance.
     const double gap = knuckleStart(p, 1) - 0.1;
-    EXPECT_FALSE(hasMaterialAt(closed.box, gap, axisY, axisZ + ring));
-    EXPECT_FALSE(hasMaterialAt(closed.lid, gap, axisY, axisZ + ring));
+    EXPECT_FALSE(hasMaterialAt(box, gap, axisY, axisZ + ring));
+    EXPECT_FALSE(hasMaterialAt(lid, gap, axisY, axisZ + ring));
   }
 }
 
