@@ -40,9 +40,11 @@
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
 #include "ZeltoTemplates/Storage/BatteryTray.hpp"
 #include "ZeltoTemplates/Storage/CompartmentBox.hpp"
+#include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
+#include "ZeltoTemplates/Storage/HingedBox.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 #include "ZeltoTemplates/Storage/Tray.hpp"
 
@@ -70,6 +72,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
       conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(), conformanceEntry<BatteryTray>(),
+      conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(),
   };
 }
 
