@@ -51,11 +51,18 @@ TEST(PerforatedPlateTests, IdentityFormAndTexts) {
   EXPECT_EQ(PerforatedPlate::family(), TemplateFamily::plates);
   EXPECT_EQ(PerforatedPlate::level(), 3);
   EXPECT_EQ(PerforatedPlate::symbolName(), "circle.grid.3x3");
+  EXPECT_EQ(PerforatedPlate::localizedName().key(), "Plaque percée");
+  EXPECT_EQ(PerforatedPlate::summary().key(), "Grille de trous, fraisage optionnel");
   EXPECT_EQ(recordKeys<Parameters>(),
             (std::vector<std::string>{"width", "depth", "thickness", "cornerRadius", "columns", "rows", "spacing",
                                       "holeDiameter", "countersunk", "headDiameter"}));
   EXPECT_EQ(defaultParameters<PerforatedPlate>(), PerforatedPlate::examples().front());
-  EXPECT_EQ(PerforatedPlate::schema().fields[9].visibility, ParameterField::Visibility::enabled("countersunk"));
+  // The head's diameter shows only with the countersink.
+  const ParameterSchema schema = PerforatedPlate::schema();
+  ParameterValues values = schema.defaults();
+  EXPECT_FALSE(schema.fields[9].isVisible(values));
+  values.set("countersunk", ParameterValue::toggle(true));
+  EXPECT_TRUE(schema.fields[9].isVisible(values));
   EXPECT_EQ(PerforatedPlate::shortDescription(defaultParameters<PerforatedPlate>()).string(),
             "Plaque percée de 15 trous");
   EXPECT_EQ(PerforatedPlate::shortDescription(PerforatedPlate::examples()[2]).string(), "Plaque percée de 84 trous");
