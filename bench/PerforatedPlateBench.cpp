@@ -35,15 +35,11 @@ void buildAndMesh(benchmark::State& state, const PerforatedPlate::Parameters& pa
 
 // 300 × 300 × 20 mm, 30 × 30 holes of 3.4 mm at 9.5 mm, each countersunk for an 8.6 mm head: the
 // largest plate and hole count, with about the widest grid the plate takes.
-void largestPlate(benchmark::State& state) {
-  buildAndMesh(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6});
-}
+void largestPlate(benchmark::State& state) { buildAndMesh(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6}); }
 BENCHMARK(largestPlate)->Unit(benchmark::kMillisecond);
 
 // 300 × 300 × 3 mm, 20 × 20 plain holes of 3.4 mm at 14 mm.
-void fourHundredHoles(benchmark::State& state) {
-  buildAndMesh(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7});
-}
+void fourHundredHoles(benchmark::State& state) { buildAndMesh(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7}); }
 BENCHMARK(fourHundredHoles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -174,10 +174,15 @@ Solid PerforatedPlate::makeSolid(const Parameters& p, const PrintProfile& profil
   // moved copy of their union is refused by the mesh Boolean.
   std::vector<Solid> cutter{compensatedHole(p.holeDiameter, t + 2, profile)};
   if (p.countersunk) {
-    // From the nominal bore at 45° to the head's width at the top face, and 1 mm beyond it.
+    // From the nominal bore at 45° to the head's width at the top face, and on beyond it: 1 mm, or
+    // a quarter of the gap between two heads when that is less. Sinks that met above the plate
+    // would make the batch unite every cutter into one piece, minutes of work on a large grid,
+    // for the same plate.
     const double c = sinkDepth(p);
+    const double gap = p.spacing.value - p.headDiameter.value;
+    const double rise = gap > 0 ? std::min(1.0, gap / 4) : 1.0;
     cutter.push_back(
-        Solid::frustum(p.holeDiameter / 2, p.headDiameter / 2 + 1, Millimeters(c + 1), Tessellation::standard)
+        Solid::frustum(p.holeDiameter / 2, p.headDiameter / 2 + rise, Millimeters(c + rise), Tessellation::standard)
             .translated(0, 0, t - c));
   }
 

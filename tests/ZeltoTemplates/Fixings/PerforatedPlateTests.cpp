@@ -164,28 +164,44 @@ TEST(PerforatedPlateTests, TheFirstExampleHasItsHolesOnTheGrid) {
   EXPECT_EQ(ys, (std::set<double>{-15, 0, 15}));
 }
 
-// The sink is 1.65 mm deep in the 4 mm plate: a cone from the 3.4 mm bore to the 6.7 mm head.
+// The sinks are 1.65 mm deep in the 4 mm plate: cones from the 3.4 mm bore to the 6.7 mm head,
+// apart or with heads only 0.9 mm from each other.
 TEST(PerforatedPlateTests, CountersinksWidenTheHolesToTheHeadAtTheTop) {
-  const Solid plate = buildPlate(PerforatedPlate::examples()[1]);
-  expectPrintableBody(plate, 4);
-  expectBounds(plate, {-30, -30, 0}, {30, 30, 4}, 1e-6);
+  const struct {
+    const char* name;
+    Parameters parameters;
+    double centre;  // of every hole, along x and y, without its sign
+  } cases[] = {
+      {"second example", PerforatedPlate::examples()[1], 22},
+      {"heads close together", plateWith([](Parameters& p) {
+         p.width = 60, p.depth = 60, p.thickness = 4, p.columns = 2, p.rows = 2, p.spacing = 7.6, p.countersunk = true;
+       }),
+       3.8},
+  };
   // The cone's polygon grows from the bore's circle; below it the bore runs through.
   const double bore = standardCircleArea(1.7);
   const double sides = static_cast<double>(Tessellation::standard.segmentsForRadius(Millimeters(4.35)));
   const double bottom = polygonArea(sides, 1.7);
   const double top = polygonArea(sides, 3.35);
   const double sink = 1.65 / 3 * (bottom + top + std::sqrt(bottom * top));
-  expectVolume(plate, roundedRectangleArea(60, 60, 4) * 4 - 4 * (bore * 2.35 + sink), 1e-5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.parameters.validationIssues(PrintProfile::standard()).empty());
+    const Solid plate = buildPlate(c.parameters);
+    expectPrintableBody(plate, 4);
+    expectBounds(plate, {-30, -30, 0}, {30, 30, 4}, 1e-6);
+    expectVolume(plate, roundedRectangleArea(60, 60, 4) * 4 - 4 * (bore * 2.35 + sink), 1e-5);
 
-  const struct {
-    double z;
-    double width;
-  } levels[] = {{1, 3.4}, {2.3, 3.4}, {3.2, 3.4 + 2 * 0.85}, {4 - 1e-3, 6.7 - 2e-3}};
-  for (const auto& level : levels) {
-    const auto contours = sectionContours(plate, level.z);
-    ASSERT_EQ(contours.size(), 5u) << level.z;
-    EXPECT_NEAR(contours[1].max.x.value - contours[1].min.x.value, level.width, 0.03) << level.z;
-    EXPECT_NEAR(std::abs(contours[1].max.x.value + contours[1].min.x.value) / 2, 22, 0.02) << level.z;
+    const struct {
+      double z;
+      double width;
+    } levels[] = {{1, 3.4}, {2.3, 3.4}, {3.2, 3.4 + 2 * 0.85}, {4 - 1e-3, 6.7 - 2e-3}};
+    for (const auto& level : levels) {
+      const auto contours = sectionContours(plate, level.z);
+      ASSERT_EQ(contours.size(), 5u) << level.z;
+      EXPECT_NEAR(contours[1].max.x.value - contours[1].min.x.value, level.width, 0.03) << level.z;
+      EXPECT_NEAR(std::abs(contours[1].max.x.value + contours[1].min.x.value) / 2, c.centre, 0.02) << level.z;
+    }
   }
 }
 
