@@ -13,6 +13,7 @@
 #include "ZeltoTemplates/Fixings/CableClip.hpp"
 #include "ZeltoTemplates/Fixings/CableGuide.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
 #include "ZeltoTemplates/Fixings/Shim.hpp"
 #include "ZeltoTemplates/Fixings/SnapClip.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
@@ -72,7 +73,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
       conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(), conformanceEntry<BatteryTray>(),
-      conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(),
+      conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(), conformanceEntry<PerforatedPlate>(),
   };
 }
 
