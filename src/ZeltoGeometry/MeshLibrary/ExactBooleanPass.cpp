@@ -6,10 +6,15 @@
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
@@ -112,6 +117,95 @@ class ExactSteps {
   }
 };
 
+using Direction = std::array<double, 3>;
+
+Direction approximate(const Kernel::Point_3& p) { return {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())}; }
+
+// The unit direction into the solid at `v`, from the area-weighted normals of the faces around
+// it, and the length of its shortest edge; a zero direction where the faces cancel out.
+std::pair<Direction, double> inwardAt(const ExactMesh& mesh, ExactMesh::Vertex_index v) {
+  Direction n{0.0, 0.0, 0.0};
+  double shortest = std::numeric_limits<double>::infinity();
+  const Direction o = approximate(mesh.point(v));
+  for (auto h : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
+    const Direction a = approximate(mesh.point(mesh.source(h)));
+    shortest = std::min(shortest, std::hypot(a[0] - o[0], a[1] - o[1], a[2] - o[2]));
+    if (mesh.is_border(h)) continue;
+    const Direction b = approximate(mesh.point(mesh.target(mesh.next(h))));
+    const Direction u{a[0] - o[0], a[1] - o[1], a[2] - o[2]};
+    const Direction w{b[0] - o[0], b[1] - o[1], b[2] - o[2]};
+    // Faces run a → v → b, so u × w points into the solid.
+    n[0] += u[1] * w[2] - u[2] * w[1];
+    n[1] += u[2] * w[0] - u[0] * w[2];
+    n[2] += u[0] * w[1] - u[1] * w[0];
+  }
+  const double length = std::hypot(n[0], n[1], n[2]);
+  if (!(length > 0.0) || !std::isfinite(length)) return {{0.0, 0.0, 0.0}, 0.0};
+  return {{n[0] / length, n[1] / length, n[2] / length}, shortest};
+}
+
+// Where each copy of a contact point goes. Solids touching from outside part when each copy moves
+// into its own solid; hollows touching inside one solid part when each moves out of it, which is
+// the case when the copies' neighbours lie on each other's inner side.
+std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vector<ExactMesh::Vertex_index>& copies) {
+  std::vector<Direction> inwards;
+  std::vector<double> distances;
+  double side = 0.0;
+  for (ExactMesh::Vertex_index v : copies) {
+    const auto [inward, shortest] = inwardAt(mesh, v);
+    inwards.push_back(inward);
+    distances.push_back(std::min(1e-6, 0.01 * shortest));
+    const Direction o = approximate(mesh.point(v));
+    for (ExactMesh::Vertex_index other : copies) {
+      if (other == v) continue;
+      for (auto u : CGAL::vertices_around_target(mesh.halfedge(other), mesh)) {
+        const Direction q = approximate(mesh.point(u));
+        side += (q[0] - o[0]) * inward[0] + (q[1] - o[1]) * inward[1] + (q[2] - o[2]) * inward[2];
+      }
+    }
+  }
+  const double sense = side > 0.0 ? -1.0 : 1.0;
+  std::vector<Kernel::Vector_3> moves;
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const double d = sense * distances[i];
+    moves.emplace_back(inwards[i][0] * d, inwards[i][1] * d, inwards[i][2] * d);
+  }
+  return moves;
+}
+
+// A result that touches itself at a point, through one vertex or two at the same place, cannot be
+// loaded back for a later step: the contact looks like a crossing. Each side gets a vertex of its
+// own, moved by a distance far below print resolution so that the sides come apart. Where every
+// move tried would make faces cross, the contact is kept as it is.
+void separateTouchingPoints(ExactMesh& mesh) {
+  PMP::duplicate_non_manifold_vertices(mesh);
+  const std::vector<std::vector<ExactMesh::Vertex_index>> touching = Meshes::coincidentVertices(mesh);
+  if (touching.empty()) return;
+  std::vector<ExactMesh::Vertex_index> copies;
+  std::vector<Kernel::Vector_3> moves;
+  std::vector<ExactMesh::Face_index> moved;
+  for (const auto& group : touching) {
+    const std::vector<Kernel::Vector_3> groupMoves = partingMoves(mesh, group);
+    copies.insert(copies.end(), group.begin(), group.end());
+    moves.insert(moves.end(), groupMoves.begin(), groupMoves.end());
+    for (ExactMesh::Vertex_index v : group) {
+      for (auto f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != ExactMesh::null_face()) moved.push_back(f);
+      }
+    }
+  }
+  std::sort(moved.begin(), moved.end());
+  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  std::vector<Kernel::Point_3> places;
+  for (ExactMesh::Vertex_index v : copies) places.push_back(mesh.point(v));
+  // Earlier retries can leave features finer than the first move near the contact.
+  for (double scale : {1.0, 1e-3, 1e-6}) {
+    for (std::size_t i = 0; i < copies.size(); ++i) mesh.point(copies[i]) = places[i] + moves[i] * Kernel::FT(scale);
+    if (!PMP::does_self_intersect(moved, mesh)) return;
+  }
+  for (std::size_t i = 0; i < copies.size(); ++i) mesh.point(copies[i]) = places[i];
+}
+
 }  // namespace
 
 ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
@@ -121,6 +215,7 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
     ExactSteps steps;
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
+    separateTouchingPoints(mesh);
   } catch (const CGAL::Failure_exception&) {
     throw MeshRefusal{};
   }

@@ -98,6 +98,8 @@ class InexactSteps {
       throw NeedsExactPass{};
     }
     if (!manifold || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) throw NeedsExactPass{};
+    // Vertices at one place: a contact the exact pass separates, or points merged by rounding.
+    if (!Meshes::coincidentVertices(out).empty()) throw NeedsExactPass{};
     std::vector<char> seen(out.number_of_vertices() + out.number_of_removed_vertices(), 0);
     std::vector<Vertex> moved;
     for (auto e : out.edges()) {
@@ -134,6 +136,7 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
   if (vertices.empty()) return true;
   try {
     const InexactMesh loaded = Meshes::load(mesh);
+    if (!Meshes::coincidentVertices(loaded).empty()) return false;
     std::vector<Vertex> moved;
     moved.reserve(vertices.size());
     for (std::uint32_t v : vertices) {

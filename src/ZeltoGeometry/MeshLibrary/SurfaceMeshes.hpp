@@ -127,6 +127,37 @@ class SurfaceMeshes {
     return false;
   }
 
+  // Groups of distinct vertices at the same place: the surface touches itself there.
+  static std::vector<std::vector<Vertex>> coincidentVertices(const Mesh& mesh) {
+    std::vector<std::pair<std::array<double, 3>, Vertex>> order;
+    order.reserve(mesh.number_of_vertices());
+    for (Vertex v : mesh.vertices()) {
+      const auto& p = mesh.point(v);
+      order.push_back({{CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())}, v});
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::vector<Vertex>> groups;
+    for (std::size_t begin = 0; begin < order.size();) {
+      std::size_t end = begin + 1;
+      while (end < order.size() && order[end].first == order[begin].first) ++end;
+      // Equal roundings of exact points need not be equal points.
+      std::vector<bool> taken(end - begin, false);
+      for (std::size_t i = begin; i < end; ++i) {
+        if (taken[i - begin]) continue;
+        std::vector<Vertex> group{order[i].second};
+        for (std::size_t j = i + 1; j < end; ++j) {
+          if (!taken[j - begin] && mesh.point(order[j].second) == mesh.point(order[i].second)) {
+            taken[j - begin] = true;
+            group.push_back(order[j].second);
+          }
+        }
+        if (group.size() > 1) groups.push_back(std::move(group));
+      }
+      begin = end;
+    }
+    return groups;
+  }
+
   static MeshBox boxOf(const Mesh& mesh) {
     MeshBox box;
     for (Vertex v : mesh.vertices()) {

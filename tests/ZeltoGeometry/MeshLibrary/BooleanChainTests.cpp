@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
@@ -106,11 +107,16 @@ double sampledVolume(const std::vector<Step>& steps) {
   return static_cast<double>(inside) * h * h * h;
 }
 
-class BooleanChain : public ::testing::TestWithParam<bool> {};
+struct ChainCase {
+  int steps;
+  bool evaluateEachStep;
+};
+
+class BooleanChain : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(BooleanChain, StaysClosedWithTheSampledVolume) {
-  const bool evaluateEachStep = GetParam();
-  const std::vector<Step> steps = randomChain(20240611u, 200);
+  const bool evaluateEachStep = GetParam().evaluateEachStep;
+  const std::vector<Step> steps = randomChain(20240611u, GetParam().steps);
   SolidPointer result = solidOf(steps.front().piece.mesh);
   for (std::size_t i = 1; i < steps.size(); ++i) {
     SolidPointer piece = solidOf(steps[i].piece.mesh);
@@ -131,11 +137,20 @@ TEST_P(BooleanChain, StaysClosedWithTheSampledVolume) {
   EXPECT_NEAR(volumeOf(r.mesh), expected, 0.01 * expected);
 }
 
-// Disabled: results of this seeded chain come to touch themselves at points (grid-aligned boxes),
-// which the library's corefinement takes for self-intersections in later steps; the step is then
-// refused (status 11). Kept so that the fault stays visible.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Evaluation, BooleanChain, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "EachStep" : "Lazily"; });
+std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
+  return std::to_string(info.param.steps) + (info.param.evaluateEachStep ? "StepsEachStep" : "StepsLazily");
+}
+
+// Until step 25 these chains once failed: results touching themselves at a point were refused by
+// the next corefinement.
+INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(ChainCase{100, false}, ChainCase{100, true}),
+                         chainName);
+
+// Disabled: around step 115 a result touches itself where the retries with a perturbed operand
+// left features finer than any parting move, and the next step is refused (status 11). Kept so
+// that the fault stays visible.
+INSTANTIATE_TEST_SUITE_P(DISABLED_LongEvaluation, BooleanChain,
+                         ::testing::Values(ChainCase{200, false}, ChainCase{200, true}), chainName);
 
 }  // namespace
 }  // namespace zelto::meshlib

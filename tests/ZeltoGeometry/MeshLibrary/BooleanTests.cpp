@@ -111,6 +111,33 @@ TEST(Boolean, BoxesTouchingAlongAnEdgeOrAtACornerStayUsable) {
   }
 }
 
+// Six octants cut from a 2 mm cube leave two unit cubes touching only at the centre; the contact
+// must not stop the next Boolean from reading the result back.
+TEST(BatchBoolean, ResultTouchingItselfAtAPointStaysUsable) {
+  std::vector<SolidPointer> keep;
+  std::vector<const zb_solid*> operands;
+  keep.push_back(solidOf(boxMesh({0, 0, 0}, {2, 2, 2})));
+  operands.push_back(keep.back().get());
+  for (int i = 1; i < 7; ++i) {
+    keep.push_back(solidOf(unitCube({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)})));
+    operands.push_back(keep.back().get());
+  }
+  SolidPointer octants(zb_batch_boolean(operands.data(), static_cast<std::int32_t>(operands.size()), zbSubtract));
+  const SolidResult& r = resultOf(*octants);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(isClosedManifold(r.mesh));
+  EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-4);
+  for (const std::int32_t operation : {zbAdd, zbSubtract}) {
+    SCOPED_TRACE(operation);
+    SolidPointer bar = solidOf(boxMesh({0.25, 0.25, -1}, {0.75, 0.75, 3}));
+    SolidPointer next(zb_boolean(octants.get(), bar.get(), operation));
+    const SolidResult& s = resultOf(*next);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_TRUE(isClosedManifold(s.mesh));
+    EXPECT_NEAR(volumeOf(s.mesh), operation == zbAdd ? 2.0 + 0.25 * 3 : 2.0 - 0.25, 1e-4);
+  }
+}
+
 // Cutters that overlap each other are united before the single subtraction.
 TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
   SolidPointer base = solidOf(boxMesh({0, 0, 0}, {10, 10, 1}));
