@@ -73,9 +73,9 @@ Solid placedBox(Millimeters width, Millimeters depth, Millimeters height, Millim
 }
 
 FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views,
-                              std::optional<std::string> parameter, std::int64_t count = 1) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false,
-                             false, std::nullopt, std::nullopt);
+                              std::optional<std::string> parameter) {
+  return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
+                             std::nullopt, std::nullopt);
 }
 
 void requireCount(std::int64_t value, const char* name) {
@@ -83,34 +83,6 @@ void requireCount(std::int64_t value, const char* name) {
     throw GeometryError::invalidParameter(name, "doit être compris entre 1 et 12 (reçu " + std::to_string(value) +
                                                     ").");
   }
-}
-
-// The shell with its dividers up to `top`. The dividers run half a wall into the walls; they are
-// cut to the outer body so that none pokes out through a large rounded corner.
-Solid addingDividers(const LidBox::Parameters& p, const Solid& shell, const Solid& outerBody, Millimeters top) {
-  if (!p.hasDividers()) {
-    return shell;
-  }
-  const Millimeters h = top - p.floorThickness;
-  if (!(h > Millimeters(0))) {
-    return shell;
-  }
-  const Millimeters w = p.wallThickness;
-  const Millimeters t = p.dividerThickness;
-  const double innerWidth = (p.width - 2 * w).value;
-  const double innerDepth = (p.depth - 2 * w).value;
-  const double a = p.compartmentWidth();
-  const double b = p.compartmentDepth();
-  std::vector<Solid> dividers;
-  for (std::int64_t i = 1; i < p.columns; ++i) {
-    const double x = static_cast<double>(i) * (a + t.value) - innerWidth / 2 - t.value / 2;
-    dividers.push_back(Solid::box(t, p.depth - w, h).translated(x, 0, p.floorThickness));
-  }
-  for (std::int64_t j = 1; j < p.rows; ++j) {
-    const double y = static_cast<double>(j) * (b + t.value) - innerDepth / 2 - t.value / 2;
-    dividers.push_back(Solid::box(p.width - w, t, h).translated(0, y, p.floorThickness));
-  }
-  return shell.union_(Solid::union_(dividers).intersection(outerBody));
 }
 
 // The lid moved 10 mm beyond the box along +x, underside on the bed, united with the box.
@@ -135,16 +107,6 @@ std::string_view rawValue(LidStyle style) {
       return "sliding";
   }
   return "resting";
-}
-
-double LidBox::Parameters::compartmentWidth() const {
-  const double count = static_cast<double>(columns);
-  return ((width - 2 * wallThickness).value - (count - 1) * dividerThickness.value) / count;
-}
-
-double LidBox::Parameters::compartmentDepth() const {
-  const double count = static_cast<double>(rows);
-  return ((depth - 2 * wallThickness).value - (count - 1) * dividerThickness.value) / count;
 }
 
 Millimeters LidBox::Parameters::dividerTop(const PrintProfile& profile) const {
@@ -247,44 +209,12 @@ LocalizedText LidBox::shortDescription(const Parameters& parameters) {
 }
 
 std::vector<FunctionalDimension> LidBox::dimensions(const Parameters& parameters, const PrintProfile& profile) {
-  const double W = parameters.width.value;
-  const double H = parameters.height.value;
-  const double w = parameters.wallThickness.value;
-  const double f = parameters.floorThickness.value;
-  const double t = parameters.dividerThickness.value;
-  const double L = parameters.lidThickness.value;
-  const double P = parameters.lipHeight.value;
-  const double innerWidth = W - 2 * w;
-  const double innerDepth = parameters.depth.value - 2 * w;
-  const double a = parameters.compartmentWidth();
-  const double b = parameters.compartmentDepth();
-  const std::int64_t c = parameters.columns;
-  const std::int64_t r = parameters.rows;
-  const double x1 = -innerWidth / 2 + a / 2;
-  const double x0 = c > 1 ? x1 : 0;
-  const double zm = f + (H - f) / 2;
-  const double y4 = -innerDepth / 4;
-
-  std::vector<FunctionalDimension> dimensions = {
-      dimension({x0, 0, 0}, {x0, innerDepth / 2, f}, Axis::z, {View::sectionB}, "floorThickness"),
-      dimension({W / 2 - w, y4, zm}, {W / 2, y4, zm}, Axis::x, {View::sectionA, View::sectionB}, "wallThickness"),
-  };
-  if (c >= 2) {
-    dimensions.push_back(
-        dimension({-innerWidth / 2, y4, zm}, {-innerWidth / 2 + a, y4, zm}, Axis::x, {View::sectionA}, "columns", c));
-    dimensions.push_back(dimension({-innerWidth / 2 + a, y4, zm}, {-innerWidth / 2 + a + t, y4, zm}, Axis::x,
-                                   {View::sectionA}, "dividerThickness"));
-  }
-  if (r >= 2) {
-    dimensions.push_back(dimension({x1, -innerDepth / 2, zm}, {x1, -innerDepth / 2 + b, zm}, Axis::y,
-                                   {View::sectionA, View::sectionB}, "rows", r));
-    if (c == 1) {
-      dimensions.push_back(dimension({x1, -innerDepth / 2 + b, zm}, {x1, -innerDepth / 2 + b + t, zm}, Axis::y,
-                                     {View::sectionA, View::sectionB}, "dividerThickness"));
-    }
-  }
+  std::vector<FunctionalDimension> dimensions = parameters.grid().dimensions(parameters.height, parameters.floorThickness);
   if (isLipped(parameters.lidStyle)) {
-    const double u = W / 2 - w - lipClearance(parameters.lidStyle, profile).value;
+    const double W = parameters.width.value;
+    const double L = parameters.lidThickness.value;
+    const double P = parameters.lipHeight.value;
+    const double u = W / 2 - parameters.wallThickness.value - lipClearance(parameters.lidStyle, profile).value;
     const double centre = W + lidGap;
     dimensions.push_back(dimension({centre, 0, 0}, {W / 2 + lidGap, 0, L}, Axis::z, {View::front}, "lidThickness"));
     dimensions.push_back(dimension({centre, 0, 0}, {centre - u, 0, L + P}, Axis::z, {View::front}, "lipHeight"));
@@ -294,10 +224,7 @@ std::vector<FunctionalDimension> LidBox::dimensions(const Parameters& parameters
 }
 
 std::optional<Millimeters> LidBox::sectionPlane(const Parameters& parameters, const PrintProfile&) {
-  if (parameters.columns < 2) {
-    return Millimeters(0);
-  }
-  return Millimeters(-(parameters.width - 2 * parameters.wallThickness).value / 2 + parameters.compartmentWidth() / 2);
+  return parameters.grid().sectionPlane();
 }
 
 Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
@@ -320,7 +247,7 @@ Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profil
   const Solid shell = chamferingBottom(outerBody.subtracting(cavity), std::min(e, f / 2));
 
   if (isLipped(p.lidStyle)) {
-    const Solid box = addingDividers(p, shell, outerBody, p.dividerTop(profile));
+    const Solid box = p.grid().addedTo(shell, outerBody, f, p.dividerTop(profile));
     const Millimeters g = lipClearance(p.lidStyle, profile);
     const Profile2D ring = insetOutline(p, w + g).addingHoles({insetOutline(p, 2 * w + g)});
     const Solid plate = Solid::extrude(outline, L);
@@ -337,7 +264,7 @@ Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profil
   const Solid frontOpening =
       placedBox(grooveWidth, w + 2, H - grooveFloor + 1, -grooveWidth / 2, -D / 2 - 1, grooveFloor);
   const Solid box =
-      addingDividers(p, shell, outerBody, p.dividerTop(profile)).subtracting(std::vector<Solid>{groove, frontOpening});
+      p.grid().addedTo(shell, outerBody, f, p.dividerTop(profile)).subtracting(std::vector<Solid>{groove, frontOpening});
 
   // The groove's shape less the clearance, flush with the front face.
   const Solid lid = Solid::extrude(frontOpenOutline(p, w / 2 + k, -D / 2), L);

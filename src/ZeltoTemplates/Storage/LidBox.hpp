@@ -11,6 +11,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Model/ParameterRecord.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
+#include "ZeltoTemplates/Storage/CompartmentGrid.hpp"
 
 namespace zelto {
 
@@ -50,10 +51,11 @@ struct LidBox {
                         recordField("dividerThickness", &Parameters::dividerThickness));
     }
 
+    CompartmentGrid grid() const { return {width, depth, wallThickness, dividerThickness, columns, rows}; }
     // Compartment sizes along x and y, inside the walls and between the dividers.
-    double compartmentWidth() const;
-    double compartmentDepth() const;
-    bool hasDividers() const { return columns > 1 || rows > 1; }
+    double compartmentWidth() const { return grid().compartmentWidth(); }
+    double compartmentDepth() const { return grid().compartmentDepth(); }
+    bool hasDividers() const { return grid().hasDividers(); }
     // Where the dividers stop: below the lip with its clearance, or below the lid's groove.
     Millimeters dividerTop(const PrintProfile& profile) const;
 

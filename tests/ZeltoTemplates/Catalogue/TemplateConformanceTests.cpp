@@ -13,6 +13,7 @@
 #include "ZeltoTemplates/Fixings/CableClip.hpp"
 #include "ZeltoTemplates/Fixings/CableGuide.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
+#include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
 #include "ZeltoTemplates/Fixings/Shim.hpp"
 #include "ZeltoTemplates/Fixings/SnapClip.hpp"
 #include "ZeltoTemplates/Fixings/Spacer.hpp"
@@ -38,10 +39,15 @@
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
+#include "ZeltoTemplates/Storage/BatteryTray.hpp"
+#include "ZeltoTemplates/Storage/CompartmentBox.hpp"
+#include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
+#include "ZeltoTemplates/Storage/HingedBox.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
+#include "ZeltoTemplates/Storage/Tray.hpp"
 
 namespace zelto {
 namespace {
@@ -66,6 +72,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
       conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
+      conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(), conformanceEntry<BatteryTray>(),
+      conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(), conformanceEntry<PerforatedPlate>(),
   };
 }
 

@@ -1,0 +1,45 @@
+// Perforated plates from stored values to a mesh, as the application regenerates them: validation,
+// build and meshing through the catalogue descriptor. The largest plate the form allows, and a
+// plate of 400 plain holes.
+
+#include <benchmark/benchmark.h>
+
+#include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
+#include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
+#include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Model/PrintProfile.hpp"
+#include "ZeltoTemplates/Model/Template.hpp"
+
+namespace {
+
+using namespace zelto;
+
+void buildAndMesh(benchmark::State& state, const PerforatedPlate::Parameters& parameters) {
+  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<PerforatedPlate>();
+  const ParameterValues values(parameters, descriptor.schema());
+  const PrintProfile& profile = PrintProfile::standard();
+  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
+    state.SkipWithError("the values do not pass validation");
+    return;
+  }
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(descriptor.validate(values, profile));
+    const Mesh mesh = descriptor.build(values, profile).toMesh();
+    triangles = mesh.triangles.size();
+    benchmark::DoNotOptimize(triangles);
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+// 300 × 300 × 20 mm, 30 × 30 holes of 3.4 mm at 9.5 mm, each countersunk for an 8.6 mm head: the
+// largest plate and hole count, with about the widest grid the plate takes.
+void largestPlate(benchmark::State& state) { buildAndMesh(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6}); }
+BENCHMARK(largestPlate)->Unit(benchmark::kMillisecond);
+
+// 300 × 300 × 3 mm, 20 × 20 plain holes of 3.4 mm at 14 mm.
+void fourHundredHoles(benchmark::State& state) { buildAndMesh(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7}); }
+BENCHMARK(fourHundredHoles)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "ZeltoTemplates/Storage/HingedBox.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "ZeltoGeometry/BoundingBox.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/ParameterChecks.hpp"
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Model/PolygonProfile.hpp"
+#include "ZeltoTemplates/Model/TurnedExtrusion.hpp"
+
+namespace zelto {
+
+namespace {
+
+using Kind = ParameterField::Kind;
+using Severity = ValidationIssue::Severity;
+
+constexpr ClosedRange<std::int64_t> formKnuckles{3, HingedBox::mostKnuckles};
+constexpr double lidGap = 10;  // between the box and the lid laid beside it
+constexpr double faceGuard = 1e-3;
+
+// A block given by its lower and upper faces along each axis.
+Solid block(double x0, double x1, double y0, double y1, double z0, double z1) {
+  return Solid::box(x1 - x0, y1 - y0, z1 - z0).translated((x0 + x1) / 2, (y0 + y1) / 2, z0);
+}
+
+// The measures of the hinge, shared by its knuckles, their supports and the pin hole.
+struct Hinge {
+  double radius;      // R
+  double length;      // L, of one knuckle
+  double clearance;   // c, between knuckles and around the pin
+  double axisY;       // the axis runs along x at (axisY, axisZ)
+  double axisZ;
+
+  Hinge(const HingedBox::Parameters& p, const PrintProfile& profile)
+      : radius(p.knuckleRadius(profile).value),
+        length(p.knuckleLength(profile)),
+        clearance(profile.fitClearance.value),
+        axisY(p.depth.value / 2 + radius),
+        axisZ((p.height + p.lidThickness).value - radius) {}
+
+  // A cylinder on the axis from x0 to x1.
+  Solid onAxis(double cylinderRadius, double x0, double x1) const {
+    return Solid::cylinder(cylinderRadius, x1 - x0, Tessellation::standard)
+        .rotated(Degrees(0), Degrees(90), Degrees(0))
+        .translated(x0, axisY, axisZ);
+  }
+};
+
+struct HingeParts {
+  std::vector<Solid> boxKnuckles, lidKnuckles;
+  std::vector<Solid> boxEnvelopes, lidEnvelopes;
+};
+
+// Even knuckles hang on the back wall's top, odd ones on the lid's back edge; each support is cut
+// so that it neither rises above the walls nor hangs below the lid.
+HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
+  const double w = p.width.value;
+  const double d = p.depth.value;
+  const double h = p.height.value;
+  const double t = p.wallThickness.value;
+  const double H = h + p.lidThickness.value;
+  const double R = hinge.radius;
+  const double L = hinge.length;
+  const double c = hinge.clearance;
+  const double reach = w + d + h;
+  HingeParts parts;
+  for (std::int64_t i = 0; i < p.knuckles; ++i) {
+    const double x0 = -0.4 * w + static_cast<double>(i) * (L + c);
+    const double x1 = x0 + L;
+    const Solid knuckle = hinge.onAxis(R, x0, x1);
+    // A micrometre short of the neighbouring knuckles' end faces: coinciding faces would send
+    // every cut to the mesh engine's slow exact pass.
+    Solid envelope = hinge.onAxis(R + c, x0 - c + faceGuard, x1 + c - faceGuard);
+    if (i % 2 == 0) {
+      const Solid support = Solid::hull({knuckle, block(x0, x1, d / 2 - t, d / 2, H - 4 * R, h)})
+                                .intersection(block(x0 - 1, x1 + 1, -reach, reach, -1, h));
+      parts.boxKnuckles.push_back(knuckle.union_(support));
+      parts.boxEnvelopes.push_back(std::move(envelope));
+    } else {
+      const Solid support = Solid::hull({knuckle, block(x0, x1, d / 2 - 2 * R, d / 2, h, H)})
+                                .intersection(block(x0 - 1, x1 + 1, -reach, reach, h, H + 1));
+      parts.lidKnuckles.push_back(knuckle.union_(support));
+      parts.lidEnvelopes.push_back(std::move(envelope));
+    }
+  }
+  return parts;
+}
+
+// The lug on the box's front face, and the tab with its window hanging from the lid's front edge
+// together with the bridge that carries it.
+struct Latch {
+  Solid lug, tab;
+};
+
+Latch latch(const HingedBox::Parameters& p, const PrintProfile& profile) {
+  const double w = p.width.value;
+  const double d = p.depth.value;
+  const double h = p.height.value;
+  const double H = h + p.lidThickness.value;
+  const double c = profile.fitClearance.value;
+  const double half = std::min(w / 4, 20.0) / 2;
+  const double front = -d / 2;
+  // 1 mm proud of the front face and 0.5 mm into the wall: a ramp below, a flat, a ramp above.
+  const Profile2D lugOutline =
+      polygonProfile({{front + 0.5, h - 5}, {front - 1, h - 3.5}, {front - 1, h - 3}, {front + 0.5, h - 1.5}});
+  // Drawn with y as x and z as y, turned to run across x.
+  const Solid lug =
+      turnedExtrusion(lugOutline.normalizedWinding(), 2 * half, Degrees(90.0), Degrees(0.0), Degrees(90.0))
+          .translated(-half, 0, 0);
+  const Solid plate = block(-(half + 2), half + 2, front - c - 2, front - c, h - 6.5, H);
+  // The lug sits in the window with the clearance on every side.
+  const Solid window = block(-(half + c), half + c, front - c - 3, front - c + 1, h - 5 - c, h - 1.5 + c);
+  const Solid bridge = block(-(half + 2), half + 2, front - c - 2, front + 1, h, H);
+  return {lug, plate.subtracting(window).union_(bridge)};
+}
+
+// The lid turned upside down and moved onto the bed 10 mm beyond the box, united with the box.
+Solid layingOut(const Solid& box, const Solid& lid) {
+  const Solid turned = lid.rotated(Degrees(180), Degrees(0), Degrees(0));
+  const std::optional<BoundingBox> boxBounds = box.boundingBox();
+  const std::optional<BoundingBox> lidBounds = turned.boundingBox();
+  if (!boxBounds || !lidBounds) {
+    return box.union_(turned);
+  }
+  return box.union_(turned.translated(boxBounds->max.x + lidGap - lidBounds->min.x, 0, -lidBounds->min.z));
+}
+
+// Counts drive a loop and negative measures would turn blocks inside out: refused up front.
+void requireBuildable(const HingedBox::Parameters& p, const PrintProfile& profile) {
+  if (p.knuckles < 0 || p.knuckles > HingedBox::mostKnuckles) {
+    throw GeometryError::invalidParameter("knuckles", "doit être compris entre 0 et 9 (reçu " +
+                                                          std::to_string(p.knuckles) + ").");
+  }
+  requireNonNegative(p.wallThickness, "wallThickness");
+  requireNonNegative(p.lidThickness, "lidThickness");
+  requireNonNegative(profile.fitClearance, "fitClearance");
+  // The box knuckles' supports start 4 R below the closed lid's top and must start below its underside.
+  if (!(p.lidThickness < 4 * p.knuckleRadius(profile))) {
+    throw GeometryError::invalidParameter("lidThickness", "dépasse deux diamètres des nœuds de la charnière.");
+  }
+}
+
+}  // namespace
+
+Millimeters HingedBox::Parameters::knuckleRadius(const PrintProfile& profile) const {
+  return pinDiameter / 2 + profile.fitClearance + 2 * profile.recommendedWall();
+}
+
+double HingedBox::Parameters::knuckleLength(const PrintProfile& profile) const {
+  const double k = static_cast<double>(knuckles);
+  return (0.8 * width.value - profile.fitClearance.value * (k - 1)) / k;
+}
+
+ParameterSchema HingedBox::schema() {
+  const char* boxSection = "Boîte";
+  const char* lidSection = "Couvercle";
+  const char* hingeSection = "Charnière";
+  return ParameterSchema({
+      ParameterField("width", "Largeur", "Largeur extérieure de la boîte.", Kind::length({30, 150}, 1, 80),
+                     boxSection),
+      ParameterField("depth", "Profondeur", "Profondeur extérieure de la boîte.", Kind::length({20, 150}, 1, 60),
+                     boxSection),
+      ParameterField("height", "Hauteur", "Hauteur du corps, sans le couvercle.", Kind::length({15, 100}, 1, 30),
+                     boxSection),
+      ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur des parois et du fond.",
+                     Kind::length({1.2, 5}, 0.1, 2), boxSection),
+      ParameterField("lidThickness", "Épaisseur du couvercle", "Épaisseur de la plaque du couvercle.",
+                     Kind::length({1.2, 5}, 0.1, 2), lidSection),
+      ParameterField("latch", "Fermoir", "Ergot sur la face avant et languette qui s'y clipse.", Kind::toggle(true),
+                     lidSection),
+      ParameterField("knuckles", "Nœuds", "Nombre de nœuds de la charnière.", Kind::integer(formKnuckles, 5),
+                     hingeSection),
+      ParameterField("pinDiameter", "Diamètre de l'axe", "Axe glissé après impression : filament de 1,75 mm ou tige.",
+                     Kind::length({1.5, 5}, 0.05, 1.75), hingeSection),
+  });
+}
+
+std::vector<HingedBox::Parameters> HingedBox::examples() {
+  return {
+      {80, 60, 30, 2, 2, 5, 1.75, true},
+      {100, 70, 40, 2.4, 2.4, 7, 1.75, true},
+      {50, 40, 22, 1.6, 1.6, 3, 1.75, false},
+      {70, 50, 35, 2, 3, 5, 3, true},
+  };
+}
+
+std::vector<ValidationIssue> HingedBox::Parameters::validationIssues(const PrintProfile& profile) const {
+  const Millimeters R = knuckleRadius(profile);
+  if (height < wallThickness + 4 * R) {
+    return {{"height", "Boîte trop basse pour sa charnière.", Severity::blocking}};
+  }
+  if (lidThickness > 2 * R) {
+    return {{"lidThickness", "Couvercle plus épais que les nœuds de la charnière.", Severity::blocking}};
+  }
+  if (knuckleLength(profile) < 4) {
+    return {{"knuckles", "Nœuds de moins de 4 mm : trop nombreux pour la largeur.", Severity::blocking}};
+  }
+  if (wallThickness < profile.minimumWall()) {
+    return {{"wallThickness", "Paroi plus fine que deux lignes de buse.", Severity::warning}};
+  }
+  return {};
+}
+
+LocalizedText HingedBox::shortDescription(const Parameters& parameters) {
+  return LocalizedText("Boîte à charnière %@ × %@ × %@ mm",
+                       {formattedNumber(parameters.width.value), formattedNumber(parameters.depth.value),
+                        formattedNumber(parameters.height.value)});
+}
+
+std::vector<FunctionalDimension> HingedBox::dimensions(const Parameters& parameters, const PrintProfile&) {
+  const double w = parameters.width.value;
+  const double h = parameters.height.value;
+  const double t = parameters.wallThickness.value;
+  return {FunctionalDimension({w / 2 - t, 0, h / 2}, {w / 2, 0, h / 2}, FunctionalDimension::Axis::x,
+                              {FunctionalDimension::View::sectionA}, 1, false, "wallThickness", false, false, false,
+                              std::nullopt, std::nullopt)};
+}
+
+Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  requireBuildable(parameters, profile);
+  const Parameters& p = parameters;
+  const double w = p.width.value;
+  const double h = p.height.value;
+  const Millimeters t = p.wallThickness;
+  const Hinge hinge(p, profile);
+  const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge) : HingeParts{};
+  // Widened by the fit clearance rather than compensated: the pin slides, it is not screwed.
+  const Solid pinHole = hinge.onAxis(p.pinDiameter.value / 2 + hinge.clearance, -w / 2, w / 2);
+
+  const Profile2D outline =
+      Profile2D::roundedRectangle(p.width, p.depth, std::min(p.depth / 4, 2 * t), Tessellation::standard);
+  const Solid cavity = Solid::extrude(outline.offset(-t), p.height - t + 1).translated(0, 0, t);
+  // The bevel stays below the floor's top.
+  const Solid shell = chamferingBottom(Solid::extrude(outline, p.height).subtracting(cavity),
+                                       std::min(t / 2, profile.edgeRadius));
+
+  std::vector<Solid> boxSolids = {shell};
+  boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());
+  std::vector<Solid> boxCuts = {pinHole};
+  boxCuts.insert(boxCuts.end(), parts.lidEnvelopes.begin(), parts.lidEnvelopes.end());
+  Solid box = Solid::union_(boxSolids).subtracting(boxCuts);
+
+  std::vector<Solid> lidSolids = {Solid::extrude(outline, p.lidThickness).translated(0, 0, h)};
+  lidSolids.insert(lidSolids.end(), parts.lidKnuckles.begin(), parts.lidKnuckles.end());
+  std::vector<Solid> lidCuts = {pinHole};
+  lidCuts.insert(lidCuts.end(), parts.boxEnvelopes.begin(), parts.boxEnvelopes.end());
+  Solid lid = Solid::union_(lidSolids).subtracting(lidCuts);
+
+  if (p.latch) {
+    const Latch snap = latch(p, profile);
+    box = box.union_(snap.lug);
+    lid = lid.union_(snap.tab);
+  }
+  return layingOut(box, lid);
+}
+
+}  // namespace zelto
