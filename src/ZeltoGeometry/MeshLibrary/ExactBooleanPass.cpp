@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
-#include "ZeltoGeometry/MeshLibrary/FlushCoordinates.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -70,8 +69,6 @@ class ExactSteps {
  public:
   using Mesh = ExactMesh;
 
-  explicit ExactSteps(const std::vector<const BooleanOperand*>& operands) : flush_(operands) {}
-
   ExactMesh load(const std::vector<const BooleanOperand*>& operands) {
     ExactMesh mesh;
     std::vector<const TriangleMesh*> sources;
@@ -82,12 +79,12 @@ class ExactSteps {
       const TriangleMesh& source = *operand->mesh;
       const ExactCoordinates* exact = operand->exact.get();
       if (exact != nullptr && exact->points.size() != source.vertices.size()) exact = nullptr;
-      Meshes::append(mesh, source, [this, operand, &source, exact](std::size_t i) {
+      Meshes::append(mesh, source, [&source, exact](std::size_t i) {
         if (exact != nullptr) {
           const auto& p = exact->points[i];
           return Kernel::Point_3(Kernel::FT(p[0]), Kernel::FT(p[1]), Kernel::FT(p[2]));
         }
-        const auto v = flush_(operand, source.vertices[i]);
+        const auto& v = source.vertices[i];
         return Kernel::Point_3(v[0], v[1], v[2]);
       });
     }
@@ -118,9 +115,6 @@ class ExactSteps {
     }
     throw MeshRefusal{};
   }
-
- private:
-  FlushCoordinates flush_;
 };
 
 using Direction = std::array<double, 3>;
@@ -218,7 +212,7 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
                                                const std::vector<const BooleanOperand*>& operands) {
   ExactMesh mesh;
   try {
-    ExactSteps steps(operands);
+    ExactSteps steps;
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
     separateTouchingPoints(mesh);

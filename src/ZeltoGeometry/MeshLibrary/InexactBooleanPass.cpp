@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
-#include "ZeltoGeometry/MeshLibrary/FlushCoordinates.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -58,8 +57,6 @@ class InexactSteps {
  public:
   using Mesh = InexactMesh;
 
-  explicit InexactSteps(const std::vector<const BooleanOperand*>& operands) : flush_(operands) {}
-
   InexactMesh load(const std::vector<const BooleanOperand*>& operands) {
     InexactMesh mesh;
     std::vector<const TriangleMesh*> sources;
@@ -68,8 +65,8 @@ class InexactSteps {
     Meshes::reserve(mesh, sources);
     for (const BooleanOperand* operand : operands) {
       const TriangleMesh& source = *operand->mesh;
-      Meshes::append(mesh, source, [this, operand, &source](std::size_t i) {
-        const auto v = flush_(operand, source.vertices[i]);
+      Meshes::append(mesh, source, [&source](std::size_t i) {
+        const auto& v = source.vertices[i];
         return Kernel::Point_3(v[0], v[1], v[2]);
       });
     }
@@ -118,9 +115,6 @@ class InexactSteps {
     out.remove_property_map(onCurve);
     a = std::move(out);
   }
-
- private:
-  FlushCoordinates flush_;
 };
 
 }  // namespace
@@ -128,7 +122,7 @@ class InexactSteps {
 std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
                                                     const std::vector<const BooleanOperand*>& operands) {
   try {
-    InexactSteps steps(operands);
+    InexactSteps steps;
     BooleanBatch<InexactSteps> batch(steps);
     return Meshes::store(batch.run(operation, operands));
   } catch (const NeedsExactPass&) {

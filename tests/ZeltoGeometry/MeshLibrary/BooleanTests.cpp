@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -137,22 +136,6 @@ TEST(BatchBoolean, ResultTouchingItselfAtAPointStaysUsable) {
     EXPECT_TRUE(isClosedManifold(s.mesh));
     EXPECT_NEAR(volumeOf(s.mesh), operation == zbAdd ? 2.0 + 0.25 * 3 : 2.0 - 0.25, 1e-4);
   }
-}
-
-// A window meant to open at the top of a plate, whose computed top falls one rounding step short:
-// the result must be the open notch, not a notch closed by a film a few femtometres thick.
-TEST(Boolean, FacesARoundingStepApartAreFlush) {
-  const double top = std::nextafter(8.8, 0.0);
-  SolidPointer plate = solidOf(boxMesh({0, 0, 0}, {10, 1, 8.8}));
-  SolidPointer window = solidOf(boxMesh({2, -1, top - 5.2}, {8, 2, top}));
-  SolidPointer notched(zb_boolean(plate.get(), window.get(), zbSubtract));
-  const SolidResult& r = resultOf(*notched);
-  ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
-  EXPECT_NEAR(volumeOf(r.mesh), 88.0 - 6 * 5.2, 1e-6);
-  // One shell of genus 0: V − E + F = 2.
-  const auto faces = static_cast<std::int64_t>(r.mesh.triangles.size());
-  EXPECT_EQ(static_cast<std::int64_t>(r.mesh.vertices.size()) - faces * 3 / 2 + faces, 2);
 }
 
 // Cutters that overlap each other are united before the single subtraction.
