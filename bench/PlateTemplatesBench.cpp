@@ -1,6 +1,6 @@
-// Perforated plates from stored values to a mesh, as the application regenerates them: validation,
-// build and meshing through the catalogue descriptor. The largest plate the form allows, and a
-// plate of 400 plain holes.
+// The heaviest plates of the catalogue from stored values to a mesh, as the application regenerates
+// them: validation, build and meshing through the catalogue descriptor. The largest perforated
+// plate the form allows, a plate of 400 plain holes and the largest Gridfinity baseplate.
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +10,15 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
+#include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 
 namespace {
 
 using namespace zelto;
 
-void buildAndMesh(benchmark::State& state, const PerforatedPlate::Parameters& parameters) {
-  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<PerforatedPlate>();
+template <class T>
+void buildAndMesh(benchmark::State& state, const typename T::Parameters& parameters) {
+  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<T>();
   const ParameterValues values(parameters, descriptor.schema());
   const PrintProfile& profile = PrintProfile::standard();
   if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
@@ -35,11 +37,19 @@ void buildAndMesh(benchmark::State& state, const PerforatedPlate::Parameters& pa
 
 // 300 × 300 × 20 mm, 30 × 30 holes of 3.4 mm at 9.5 mm, each countersunk for an 8.6 mm head: the
 // largest plate and hole count, with about the widest grid the plate takes.
-void largestPlate(benchmark::State& state) { buildAndMesh(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6}); }
+void largestPlate(benchmark::State& state) {
+  buildAndMesh<PerforatedPlate>(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6});
+}
 BENCHMARK(largestPlate)->Unit(benchmark::kMillisecond);
 
 // 300 × 300 × 3 mm, 20 × 20 plain holes of 3.4 mm at 14 mm.
-void fourHundredHoles(benchmark::State& state) { buildAndMesh(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7}); }
+void fourHundredHoles(benchmark::State& state) {
+  buildAndMesh<PerforatedPlate>(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7});
+}
 BENCHMARK(fourHundredHoles)->Unit(benchmark::kMillisecond);
+
+// 8 × 8 cells, 336 mm square: 64 pockets through the plate in one batch.
+void largestBaseplate(benchmark::State& state) { buildAndMesh<GridfinityBaseplate>(state, {8, 8}); }
+BENCHMARK(largestBaseplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
