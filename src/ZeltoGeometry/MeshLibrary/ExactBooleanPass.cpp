@@ -119,19 +119,17 @@ class ExactSteps {
 
 using Direction = std::array<double, 3>;
 
-Direction approximate(const Kernel::Point_3& p) { return {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())}; }
-
 // The unit direction into the solid at `v`, from the area-weighted normals of the faces around
 // it, and the length of its shortest edge; a zero direction where the faces cancel out.
 std::pair<Direction, double> inwardAt(const ExactMesh& mesh, ExactMesh::Vertex_index v) {
   Direction n{0.0, 0.0, 0.0};
   double shortest = std::numeric_limits<double>::infinity();
-  const Direction o = approximate(mesh.point(v));
+  const Direction o = Meshes::approximate(mesh.point(v));
   for (auto h : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
-    const Direction a = approximate(mesh.point(mesh.source(h)));
+    const Direction a = Meshes::approximate(mesh.point(mesh.source(h)));
     shortest = std::min(shortest, std::hypot(a[0] - o[0], a[1] - o[1], a[2] - o[2]));
     if (mesh.is_border(h)) continue;
-    const Direction b = approximate(mesh.point(mesh.target(mesh.next(h))));
+    const Direction b = Meshes::approximate(mesh.point(mesh.target(mesh.next(h))));
     const Direction u{a[0] - o[0], a[1] - o[1], a[2] - o[2]};
     const Direction w{b[0] - o[0], b[1] - o[1], b[2] - o[2]};
     // Faces run a → v → b, so u × w points into the solid.
@@ -155,11 +153,11 @@ std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vec
     const auto [inward, shortest] = inwardAt(mesh, v);
     inwards.push_back(inward);
     distances.push_back(std::min(1e-6, 0.01 * shortest));
-    const Direction o = approximate(mesh.point(v));
+    const Direction o = Meshes::approximate(mesh.point(v));
     for (ExactMesh::Vertex_index other : copies) {
       if (other == v) continue;
       for (auto u : CGAL::vertices_around_target(mesh.halfedge(other), mesh)) {
-        const Direction q = approximate(mesh.point(u));
+        const Direction q = Meshes::approximate(mesh.point(u));
         side += (q[0] - o[0]) * inward[0] + (q[1] - o[1]) * inward[1] + (q[2] - o[2]) * inward[2];
       }
     }

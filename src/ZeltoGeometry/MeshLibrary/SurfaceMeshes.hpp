@@ -27,6 +27,11 @@ class SurfaceMeshes {
   using Vertex = typename Mesh::Vertex_index;
   using Halfedge = typename Mesh::Halfedge_index;
 
+  // The nearest doubles to a point's coordinates.
+  static std::array<double, 3> approximate(const Point& p) {
+    return {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())};
+  }
+
   // Appends a closed triangle mesh; `point(i)` gives the position of vertex i. Throws MeshRefusal
   // for indices out of range, degenerate or non-manifold connectivity.
   template <class PointOf>
@@ -87,7 +92,7 @@ class SurfaceMeshes {
       const Vertex v = mesh.target(h);
       const auto& p = mesh.point(v);
       const auto index = static_cast<std::uint32_t>(result.vertices.size());
-      result.vertices.push_back({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+      result.vertices.push_back(approximate(p));
       if (origin != nullptr) origin->push_back(v);
       for (Halfedge g : CGAL::halfedges_around_target(h, mesh)) cornerIndex[g.idx()] = index;
       return index;
@@ -133,7 +138,7 @@ class SurfaceMeshes {
     order.reserve(mesh.number_of_vertices());
     for (Vertex v : mesh.vertices()) {
       const auto& p = mesh.point(v);
-      order.push_back({{CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())}, v});
+      order.push_back({approximate(p), v});
     }
     std::sort(order.begin(), order.end());
     std::vector<std::vector<Vertex>> groups;
@@ -162,7 +167,7 @@ class SurfaceMeshes {
     MeshBox box;
     for (Vertex v : mesh.vertices()) {
       const auto& p = mesh.point(v);
-      box.add({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+      box.add(approximate(p));
     }
     return box;
   }

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/Profile2D.hpp"
-#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ClosedRange.hpp"
 #include "ZeltoTemplates/Model/CountProduct.hpp"
+#include "ZeltoTemplates/Storage/RoundedShell.hpp"
 
 namespace zelto {
 
@@ -173,18 +171,8 @@ Solid CompartmentBox::makeSolid(const Parameters& parameters, const PrintProfile
   const Millimeters f = parameters.floorThickness;
   const Millimeters r = parameters.cornerRadius;
 
-  const Profile2D outline = Profile2D::roundedRectangle(parameters.width, parameters.depth, r, Tessellation::standard);
-  const Solid outerBody = Solid::extrude(outline, H);
-  // 1 mm above the rim, so that the top is cut open cleanly.
-  const Solid cavity = Solid::extrude(outline.offset(-t), H - f + 1).translated(0, 0, f);
-  // The bevel stays within the floor, and within half a rounded corner so that the corner keeps
-  // its shape down to the bed.
-  Millimeters chamfer = std::min(profile.edgeRadius, f / 2);
-  if (r > Millimeters::zero) {
-    chamfer = std::min(chamfer, r / 2);
-  }
-  const Solid shell = chamferingBottom(outerBody.subtracting(cavity), chamfer);
-  const Solid body = parameters.grid().addedTo(shell, outerBody, f, H);
+  const RoundedShell rounded = RoundedShell::make(parameters.width, parameters.depth, H, t, f, r, profile);
+  const Solid body = parameters.grid().addedTo(rounded.shell, rounded.outerBody, f, H);
   if (!parameters.labelHolder) {
     return body;
   }

@@ -5,9 +5,9 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/TurnedExtrusion.hpp"
+#include "ZeltoTemplates/Storage/RoundedShell.hpp"
 
 namespace zelto {
 
@@ -104,17 +104,7 @@ Solid Tray::makeSolid(const Parameters& parameters, const PrintProfile& profile)
   const Millimeters f = parameters.floorThickness;
   const Millimeters r = parameters.cornerRadius;
 
-  const Profile2D outline = Profile2D::roundedRectangle(W, D, r, Tessellation::standard);
-  const Solid outerBody = Solid::extrude(outline, H);
-  // 1 mm above the rim, so that the top is cut open cleanly.
-  const Solid cavity = Solid::extrude(outline.offset(-w), H - f + 1).translated(0, 0, f);
-  // The bevel stays within the floor, and within half a rounded corner so that the corner keeps
-  // its shape down to the bed.
-  Millimeters chamfer = std::min(profile.edgeRadius, f / 2);
-  if (r > Millimeters::zero) {
-    chamfer = std::min(chamfer, r / 2);
-  }
-  const Solid tray = chamferingBottom(outerBody.subtracting(cavity), chamfer);
+  const Solid tray = RoundedShell::make(W, D, H, w, f, r, profile).shell;
   if (!parameters.handles) {
     return tray;
   }
