@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -121,8 +122,9 @@ class BooleanBatch {
   }
 
   // Split along the widest spread of the box centres, so that pairs are neighbours and each mesh
-  // takes part in few corefinements.
-  Piece unionTree(std::vector<Piece>& pieces, std::size_t begin, std::size_t end) {
+  // takes part in few corefinements. The halves of the upper levels are united on threads of
+  // their own: they share nothing, and the steps keep no state.
+  Piece unionTree(std::vector<Piece>& pieces, std::size_t begin, std::size_t end, int level = 0) {
     if (end - begin == 1) return std::move(pieces[begin]);
     int axis = 0;
     double widest = -1.0;
@@ -142,8 +144,17 @@ class BooleanBatch {
     const auto at = [&pieces](std::size_t i) { return pieces.begin() + static_cast<std::ptrdiff_t>(i); };
     std::nth_element(at(begin), at(middle), at(end),
                      [axis](const Piece& x, const Piece& y) { return x.box.centre(axis) < y.box.centre(axis); });
-    Piece left = unionTree(pieces, begin, middle);
-    Piece right = unionTree(pieces, middle, end);
+    constexpr int threadedLevels = 3;
+    Piece left;
+    Piece right;
+    if (level < threadedLevels) {
+      auto pendingLeft = std::async(std::launch::async, [&] { return unionTree(pieces, begin, middle, level + 1); });
+      right = unionTree(pieces, middle, end, level + 1);
+      left = pendingLeft.get();
+    } else {
+      left = unionTree(pieces, begin, middle, level + 1);
+      right = unionTree(pieces, middle, end, level + 1);
+    }
     // The halves of a level may still be apart even when the group as a whole touches.
     const bool touching = left.box.touches(right.box);
     MeshBox box = left.box;

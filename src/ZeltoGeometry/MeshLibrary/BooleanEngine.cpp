@@ -11,6 +11,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 
 namespace zelto::meshlib {
 
@@ -83,22 +84,37 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
   return plan;
 }
 
-BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
-  Plan plan = planOf(operation, operands);
-  if (plan.answer) return std::move(*plan.answer);
+// The fast pass, or the exact pass where the fast one cannot be trusted.
+BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
   // Operands that only exist exactly go straight to the exact pass.
-  const bool exactOperands = std::any_of(plan.operands.begin(), plan.operands.end(),
+  const bool exactOperands = std::any_of(operands.begin(), operands.end(),
                                          [](const BooleanOperand* operand) { return operand->exact != nullptr; });
   if (!exactOperands) {
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, plan.operands)) {
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, operands)) {
       return {{std::move(*mesh), 0}, nullptr};
     }
   }
-  ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, plan.operands);
+  ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, operands);
   // Exact coordinates are kept only where rounding breaks the surface: they grow with every
   // operation, so chains go back to plain doubles as soon as they can.
   if (InexactBooleanPass::isSoundAround(exact.mesh, exact.roundedVertices)) exact.exact.reset();
   return {{std::move(exact.mesh), 0}, std::move(exact.exact)};
+}
+
+BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+  Plan plan = planOf(operation, operands);
+  if (plan.answer) return std::move(*plan.answer);
+  const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
+                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
+  if (operation == BooleanOperation::subtract && plain) {
+    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
+      return runPasses(BooleanOperation::subtract, part);
+    };
+    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
+      return std::move(*outcome);
+    }
+  }
+  return runPasses(operation, plan.operands);
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+#include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/Triangulation.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using Index = std::uint32_t;
+using EdgeKey = std::uint64_t;
+
+EdgeKey keyOf(Index a, Index b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<EdgeKey>(a) << 32U) | b;
+}
+
+// One part of the cut under construction: its vertices taken from the source on first use.
+struct Part {
+  TriangleMesh mesh;
+  std::vector<Index> fromSource;
+  std::vector<Index> fromCrossing;
+
+  Index source(Index v, const TriangleMesh& sourceMesh) {
+    if (fromSource[v] == unset) {
+      fromSource[v] = static_cast<Index>(mesh.vertices.size());
+      mesh.vertices.push_back(sourceMesh.vertices[v]);
+    }
+    return fromSource[v];
+  }
+
+  Index crossing(Index c, const std::vector<std::array<double, 3>>& points) {
+    if (c >= fromCrossing.size()) fromCrossing.resize(points.size(), unset);
+    if (fromCrossing[c] == unset) {
+      fromCrossing[c] = static_cast<Index>(mesh.vertices.size());
+      mesh.vertices.push_back(points[c]);
+    }
+    return fromCrossing[c];
+  }
+
+  static constexpr Index unset = ~Index{0};
+};
+
+class Cutter {
+ public:
+  Cutter(const TriangleMesh& mesh, AxisPlane plane) : mesh_(mesh), plane_(plane) {
+    for (Part& part : parts_) part.fromSource.assign(mesh.vertices.size(), Part::unset);
+  }
+
+  // Splits every triangle; records, for the lower part, each segment of the section as it runs
+  // along the lower part's cap (the reverse of the lower part's open edge).
+  void split() {
+    for (const auto& t : mesh_.triangles) {
+      const std::array<bool, 3> above{isAbove(t[0]), isAbove(t[1]), isAbove(t[2])};
+      if (above[0] == above[1] && above[1] == above[2]) {
+        Part& part = parts_[above[0] ? 1 : 0];
+        part.mesh.triangles.push_back({part.source(t[0], mesh_), part.source(t[1], mesh_), part.source(t[2], mesh_)});
+        continue;
+      }
+      // Rotate so that the corner alone on its side comes first; the orientation is kept.
+      int lone = 0;
+      if (above[1] != above[0] && above[1] != above[2]) lone = 1;
+      if (above[2] != above[0] && above[2] != above[1]) lone = 2;
+      const Index a = t[lone];
+      const Index b = t[(lone + 1) % 3];
+      const Index c = t[(lone + 2) % 3];
+      const Index p = crossingOn(a, b);
+      const Index q = crossingOn(a, c);
+      Part& loneSide = parts_[above[lone] ? 1 : 0];
+      Part& pairSide = parts_[above[lone] ? 0 : 1];
+      loneSide.mesh.triangles.push_back({loneSide.source(a, mesh_), loneSide.crossing(p, crossings_), loneSide.crossing(q, crossings_)});
+      const Index pp = pairSide.crossing(p, crossings_);
+      const Index qq = pairSide.crossing(q, crossings_);
+      const Index bb = pairSide.source(b, mesh_);
+      const Index cc = pairSide.source(c, mesh_);
+      // The shorter diagonal of the quadrilateral p b c q; both stay on that side.
+      if (distance(crossings_[p], mesh_.vertices[c]) <= distance(mesh_.vertices[b], crossings_[q])) {
+        pairSide.mesh.triangles.push_back({pp, bb, cc});
+        pairSide.mesh.triangles.push_back({pp, cc, qq});
+      } else {
+        pairSide.mesh.triangles.push_back({pp, bb, qq});
+        pairSide.mesh.triangles.push_back({bb, cc, qq});
+      }
+      // The lower part's open edge runs p→q when the lone corner is below, q→p otherwise; its
+      // cap runs the other way.
+      if (above[lone]) {
+        capEdges_.emplace_back(p, q);
+      } else {
+        capEdges_.emplace_back(q, p);
+      }
+    }
+  }
+
+  bool crossingsAreDistinct() const {
+    std::vector<std::array<double, 3>> sorted = crossings_;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+  }
+
+  // The section's loops as the lower cap runs them: counter-clockwise around material when seen
+  // from above the plane. Empty when the edges do not close into loops.
+  std::optional<Polygons> capLoops(std::vector<Index>& order) const {
+    std::vector<Index> next(crossings_.size(), Part::unset);
+    for (const auto& [from, to] : capEdges_) {
+      if (next[from] != Part::unset) return std::nullopt;
+      next[from] = to;
+    }
+    std::vector<char> used(crossings_.size(), 0);
+    Polygons loops;
+    const int u = (plane_.axis + 1) % 3;
+    const int v = (plane_.axis + 2) % 3;
+    for (Index start = 0; start < crossings_.size(); ++start) {
+      if (used[start] != 0) continue;
+      Contour loop;
+      for (Index at = start; used[at] == 0; at = next[at]) {
+        if (next[at] == Part::unset) return std::nullopt;
+        used[at] = 1;
+        order.push_back(at);
+        loop.push_back({crossings_[at][u], crossings_[at][v]});
+      }
+      loops.push_back(std::move(loop));
+    }
+    return loops;
+  }
+
+  std::array<Part, 2>& parts() { return parts_; }
+  const std::vector<std::array<double, 3>>& crossings() const { return crossings_; }
+
+ private:
+  bool isAbove(Index v) const { return mesh_.vertices[v][plane_.axis] > plane_.offset; }
+
+  static double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  }
+
+  // The point where edge ab meets the plane, computed from the lexicographically lower end, so
+  // that the same edge gives the same point in every mesh that has it.
+  Index crossingOn(Index a, Index b) {
+    const auto [found, added] = crossingOfEdge_.try_emplace(keyOf(a, b), static_cast<Index>(crossings_.size()));
+    if (!added) return found->second;
+    const bool aFirst = mesh_.vertices[a] < mesh_.vertices[b];
+    const auto& from = mesh_.vertices[aFirst ? a : b];
+    const auto& to = mesh_.vertices[aFirst ? b : a];
+    const int axis = plane_.axis;
+    // Through the slope, which is exact for the edges of usual parts (square, diagonal): the
+    // point then lies exactly on the edge, and nothing that met the edge exactly misses it.
+    const double run = plane_.offset - from[axis];
+    std::array<double, 3> point{};
+    for (int i = 0; i < 3; ++i) {
+      const double slope = (to[i] - from[i]) / (to[axis] - from[axis]);
+      point[i] = std::clamp(from[i] + run * slope, std::min(from[i], to[i]), std::max(from[i], to[i]));
+    }
+    point[axis] = plane_.offset;
+    crossings_.push_back(point);
+    return found->second;
+  }
+
+  const TriangleMesh& mesh_;
+  AxisPlane plane_;
+  std::array<Part, 2> parts_;
+  std::vector<std::array<double, 3>> crossings_;
+  std::unordered_map<EdgeKey, Index> crossingOfEdge_;
+  std::vector<std::pair<Index, Index>> capEdges_;
+};
+
+bool liesInPlane(const TriangleMesh& mesh, const std::array<Index, 3>& t, AxisPlane plane) {
+  return mesh.vertices[t[0]][plane.axis] == plane.offset && mesh.vertices[t[1]][plane.axis] == plane.offset &&
+         mesh.vertices[t[2]][plane.axis] == plane.offset;
+}
+
+}  // namespace
+
+std::optional<std::array<TriangleMesh, 2>> AxisPlane::cut(const TriangleMesh& mesh) const {
+  if (axis < 0 || axis > 2 || !std::isfinite(offset)) return std::nullopt;
+  for (const auto& v : mesh.vertices) {
+    if (!(std::abs(v[axis] - offset) >= clearance)) return std::nullopt;
+  }
+  for (const auto& t : mesh.triangles) {
+    if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) return std::nullopt;
+  }
+  Cutter cutter(mesh, *this);
+  cutter.split();
+  if (!cutter.crossingsAreDistinct()) return std::nullopt;
+  std::array<Part, 2>& parts = cutter.parts();
+  std::vector<Index> order;
+  const std::optional<Polygons> loops = cutter.capLoops(order);
+  if (!loops) return std::nullopt;
+  std::vector<IndexTriangle> cap;
+  try {
+    cap = triangulate(*loops);
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+  for (const IndexTriangle& t : cap) {
+    const std::array<Index, 3> corners{order[t[0]], order[t[1]], order[t[2]]};
+    parts[0].mesh.triangles.push_back({parts[0].crossing(corners[0], cutter.crossings()),
+                                       parts[0].crossing(corners[1], cutter.crossings()),
+                                       parts[0].crossing(corners[2], cutter.crossings())});
+    parts[1].mesh.triangles.push_back({parts[1].crossing(corners[0], cutter.crossings()),
+                                       parts[1].crossing(corners[2], cutter.crossings()),
+                                       parts[1].crossing(corners[1], cutter.crossings())});
+  }
+  return std::array<TriangleMesh, 2>{std::move(parts[0].mesh), std::move(parts[1].mesh)};
+}
+
+std::optional<TriangleMesh> AxisPlane::join(const TriangleMesh& below, const TriangleMesh& above) const {
+  TriangleMesh joined;
+  joined.vertices.reserve(below.vertices.size() + above.vertices.size());
+  std::map<std::array<double, 3>, Index> inPlane;
+  std::vector<EdgeKey> planeEdges;
+  for (const TriangleMesh* part : {&below, &above}) {
+    std::vector<Index> index(part->vertices.size());
+    for (std::size_t i = 0; i < part->vertices.size(); ++i) {
+      const auto& v = part->vertices[i];
+      if (v[axis] == offset) {
+        const auto [found, added] = inPlane.try_emplace(v, static_cast<Index>(joined.vertices.size()));
+        if (added) joined.vertices.push_back(v);
+        index[i] = found->second;
+      } else {
+        index[i] = static_cast<Index>(joined.vertices.size());
+        joined.vertices.push_back(v);
+      }
+    }
+    for (const auto& t : part->triangles) {
+      if (t[0] >= index.size() || t[1] >= index.size() || t[2] >= index.size()) return std::nullopt;
+      if (liesInPlane(*part, t, *this)) continue;
+      const std::array<Index, 3> mapped{index[t[0]], index[t[1]], index[t[2]]};
+      joined.triangles.push_back(mapped);
+      // Directed edges between two points of the plane: each must be met once each way.
+      for (int k = 0; k < 3; ++k) {
+        const Index a = mapped[k];
+        const Index b = mapped[(k + 1) % 3];
+        if (joined.vertices[a][axis] == offset && joined.vertices[b][axis] == offset) {
+          planeEdges.push_back((static_cast<EdgeKey>(a) << 32U) | b);
+        }
+      }
+    }
+  }
+  std::sort(planeEdges.begin(), planeEdges.end());
+  if (std::adjacent_find(planeEdges.begin(), planeEdges.end()) != planeEdges.end()) return std::nullopt;
+  for (const EdgeKey edge : planeEdges) {
+    const EdgeKey reverse = (edge << 32U) | (edge >> 32U);
+    if (!std::binary_search(planeEdges.begin(), planeEdges.end(), reverse)) return std::nullopt;
+  }
+  return joined;
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,105 @@
+#include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace {
+
+using testing::boxMesh;
+using testing::cylinderMesh;
+using testing::isClosedManifold;
+
+struct Batch {
+  std::vector<TriangleMesh> meshes;
+  std::vector<BooleanOperand> operands;
+
+  void add(TriangleMesh mesh) { meshes.push_back(std::move(mesh)); }
+
+  std::vector<const BooleanOperand*> pointers() {
+    operands.clear();
+    for (const TriangleMesh& mesh : meshes) operands.push_back({&mesh, MeshBox::of(mesh), nullptr});
+    std::vector<const BooleanOperand*> result;
+    for (const BooleanOperand& operand : operands) result.push_back(&operand);
+    return result;
+  }
+};
+
+// A square plate with an n × n grid of 8-sided holes on its diagonal-symmetric pitch: hole
+// corners fall exactly on the plate's face diagonals, which the cuts must not disturb.
+Batch drilledPlate(int n, double pitch) {
+  Batch batch;
+  batch.add(boxMesh({0, 0, 0}, {pitch * n, pitch * n, 3}));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) batch.add(cylinderMesh({pitch * (i + 0.5), pitch * (j + 0.5), -1}, 4, 5, 8));
+  }
+  return batch;
+}
+
+double octagonArea() { return 0.5 * 8 * 16 * std::sin(2 * std::numbers::pi / 8); }
+
+BooleanOutcome wholeSubtraction(const std::vector<const BooleanOperand*>& operands) {
+  return BooleanEngine::evaluate(BooleanOperation::subtract, [&] {
+    std::vector<BooleanOperand> copies;
+    for (const BooleanOperand* operand : operands) copies.push_back(*operand);
+    return copies;
+  }());
+}
+
+TEST(SubtractionGrid, DrillsEveryHoleOfALargeGrid) {
+  for (int n : {3, 12}) {
+    SCOPED_TRACE(n);
+    Batch batch = drilledPlate(n, 21);
+    const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->result.status, 0);
+    EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+    EXPECT_EQ(genusOf(outcome->result.mesh), n * n);
+    EXPECT_NEAR(volumeOf(outcome->result.mesh), (21.0 * 21 * n * n - n * n * octagonArea()) * 3, 1e-6);
+  }
+}
+
+TEST(SubtractionGrid, CuttersAcrossTheWholePlateLeaveOnlyTheOtherAxis) {
+  Batch batch = drilledPlate(4, 21);
+  // Slots along x through the whole plate, between the rows of holes: no plane across x is free.
+  for (int j = 1; j < 4; ++j) batch.add(boxMesh({-1, 21.0 * j - 1, -1}, {85, 21.0 * j + 1, 4}));
+  const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_NEAR(volumeOf(outcome->result.mesh), (84.0 * 84 - 16 * octagonArea() - 3 * 84 * 2) * 3, 1e-6);
+}
+
+TEST(SubtractionGrid, DeclinesWhenNoPlanePassesBetweenTheCutters) {
+  Batch batch;
+  batch.add(boxMesh({0, 0, 0}, {100, 100, 3}));
+  // Overlapping cutters along a diagonal: every plane across x or y meets one.
+  for (int i = 0; i < 12; ++i) batch.add(boxMesh({8.0 * i, 8.0 * i, -1}, {8.0 * i + 10, 8.0 * i + 10, 4}));
+  std::atomic<int> calls{0};
+  const auto outcome = SubtractionGrid::subtract(batch.pointers(), [&](const auto& part) {
+    ++calls;
+    return wholeSubtraction(part);
+  });
+  EXPECT_FALSE(outcome.has_value());
+  EXPECT_EQ(calls.load(), 0);
+}
+
+TEST(SubtractionGrid, DeclinesWhenAPartFails) {
+  Batch batch = drilledPlate(4, 21);
+  const auto outcome = SubtractionGrid::subtract(batch.pointers(), [](const auto& part) {
+    const MeshBox& box = part.front()->box;
+    if (box.min[0] == 0.0 && box.min[1] == 0.0) throw MeshRefusal{};
+    return wholeSubtraction(part);
+  });
+  EXPECT_FALSE(outcome.has_value());
+}
+
+}  // namespace
+}  // namespace zelto::meshlib
