@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <numbers>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,89 @@ namespace zelto::meshlib {
 namespace {
 
 using Cutters = std::vector<const BooleanOperand*>;
+
+// The box of the part of the mesh's surface inside the given box: each triangle clipped by the
+// box's six planes.
+MeshBox surfaceWithin(const TriangleMesh& mesh, const MeshBox& box) {
+  MeshBox reach;
+  std::vector<std::array<double, 3>> polygon;
+  std::vector<std::array<double, 3>> clipped;
+  for (const auto& t : mesh.triangles) {
+    polygon = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
+    for (int side = 0; side < 6 && !polygon.empty(); ++side) {
+      const int axis = side / 2;
+      const double limit = side % 2 == 0 ? box.min[axis] : box.max[axis];
+      const auto inside = [&](const std::array<double, 3>& p) { return side % 2 == 0 ? p[axis] >= limit : p[axis] <= limit; };
+      clipped.clear();
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& p = polygon[i];
+        const auto& q = polygon[(i + 1) % polygon.size()];
+        if (inside(p)) clipped.push_back(p);
+        if (inside(p) != inside(q)) {
+          const double f = (limit - p[axis]) / (q[axis] - p[axis]);
+          std::array<double, 3> crossing{};
+          for (int k = 0; k < 3; ++k) crossing[k] = p[k] + f * (q[k] - p[k]);
+          crossing[axis] = limit;
+          clipped.push_back(crossing);
+        }
+      }
+      std::swap(polygon, clipped);
+    }
+    for (const auto& p : polygon) reach.add(p);
+  }
+  return reach;
+}
+
+// The winding number of the closed mesh around a point, by the solid angles of its triangles:
+// about 1 inside and 0 outside, away from the surface.
+double windingNumber(const TriangleMesh& mesh, const std::array<double, 3>& point) {
+  double total = 0.0;
+  for (const auto& t : mesh.triangles) {
+    std::array<std::array<double, 3>, 3> r{};
+    std::array<double, 3> length{};
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < 3; ++i) r[k][i] = mesh.vertices[t[k]][i] - point[i];
+      length[k] = std::hypot(r[k][0], r[k][1], r[k][2]);
+    }
+    const auto dot = [](const std::array<double, 3>& u, const std::array<double, 3>& v) {
+      return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    };
+    const double triple = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
+                          r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                          r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+    const double denominator = length[0] * length[1] * length[2] + dot(r[0], r[1]) * length[2] +
+                               dot(r[1], r[2]) * length[0] + dot(r[2], r[0]) * length[1];
+    total += 2.0 * std::atan2(triple, denominator);
+  }
+  return total / (4.0 * std::numbers::pi);
+}
+
+// The box around all the cutter can change inside the base's box. Its surface there bounds it,
+// unless the cutter also fills a stretch of the box beside that surface: each of the up to six
+// slabs of the base's box beside it meets no surface, so it lies wholly inside or outside the
+// cutter, and its centre tells which. Where that is unclear, the cutter's whole box counts.
+MeshBox reachWithin(const BooleanOperand& cutter, const MeshBox& base) {
+  MeshBox whole;
+  for (int i = 0; i < 3; ++i) {
+    whole.min[i] = std::max(cutter.box.min[i], base.min[i]);
+    whole.max[i] = std::min(cutter.box.max[i], base.max[i]);
+  }
+  const MeshBox surface = surfaceWithin(*cutter.mesh, base);
+  if (surface.isEmpty()) return whole;
+  for (int side = 0; side < 6; ++side) {
+    const int axis = side / 2;
+    MeshBox slab = base;
+    if (side % 2 == 0) {
+      slab.max[axis] = surface.min[axis];
+    } else {
+      slab.min[axis] = surface.max[axis];
+    }
+    if (!(slab.min[axis] < slab.max[axis])) continue;
+    const std::array<double, 3> centre{slab.centre(0), slab.centre(1), slab.centre(2)};
+    if (std::abs(windingNumber(*cutter.mesh, centre)) > 0.25) return whole;
+  }
+  return surface;
+}
 
 // The number with the fewest significant bits strictly between low and high, nearest the middle
 // among those: points cut on such a plane are more often exact.
@@ -34,10 +118,9 @@ double roundestWithin(double low, double high) {
 // Offsets across `axis` between cutters, splitting them into at most `parts` groups of about the
 // same count. Within a gap, the plane goes through the widest stretch free of the vertices of the
 // pieces of the base.
-std::vector<double> planesAcross(int axis, Cutters cutters, const std::vector<TriangleMesh>& pieces, const MeshBox& baseBox,
-                                 std::size_t parts) {
-  std::sort(cutters.begin(), cutters.end(),
-            [axis](const BooleanOperand* a, const BooleanOperand* b) { return a->box.min[axis] < b->box.min[axis]; });
+std::vector<double> planesAcross(int axis, std::vector<MeshBox> reaches, const std::vector<TriangleMesh>& pieces,
+                                 const MeshBox& baseBox, std::size_t parts) {
+  std::sort(reaches.begin(), reaches.end(), [axis](const MeshBox& a, const MeshBox& b) { return a.min[axis] < b.min[axis]; });
   struct Gap {
     std::size_t below;  // cutters below the gap
     double low;
@@ -45,16 +128,16 @@ std::vector<double> planesAcross(int axis, Cutters cutters, const std::vector<Tr
   };
   std::vector<Gap> gaps;
   double reach = -std::numeric_limits<double>::infinity();
-  for (std::size_t i = 1; i < cutters.size(); ++i) {
-    reach = std::max(reach, cutters[i - 1]->box.max[axis]);
+  for (std::size_t i = 1; i < reaches.size(); ++i) {
+    reach = std::max(reach, reaches[i - 1].max[axis]);
     const double low = std::max(reach, baseBox.min[axis]);
-    const double high = std::min(cutters[i]->box.min[axis], baseBox.max[axis]);
+    const double high = std::min(reaches[i].min[axis], baseBox.max[axis]);
     if (high - low > 8 * AxisPlane::clearance) gaps.push_back({i, low, high});
   }
   std::vector<double> offsets;
   std::size_t taken = 0;  // gaps at or before this one are used up
   for (std::size_t k = 1; k < parts && taken < gaps.size(); ++k) {
-    const double target = static_cast<double>(k * cutters.size()) / static_cast<double>(parts);
+    const double target = static_cast<double>(k * reaches.size()) / static_cast<double>(parts);
     std::size_t best = taken;
     for (std::size_t g = taken; g < gaps.size(); ++g) {
       if (std::abs(static_cast<double>(gaps[g].below) - target) < std::abs(static_cast<double>(gaps[best].below) - target)) {
@@ -162,16 +245,20 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
   if (operands.size() <= minimumCutters) return std::nullopt;
   const BooleanOperand& base = *operands.front();
   const Cutters cutters(operands.begin() + 1, operands.end());
+  // Only where a cutter can change the base must it keep clear of the planes; beyond the base it
+  // may cross them, as countersinks flaring over their neighbours do.
+  std::vector<MeshBox> reaches;
+  for (const BooleanOperand* cutter : cutters) reaches.push_back(reachWithin(*cutter, base.box));
 
   // Two axes, the one where cutters spread widest first; about two cells per thread, and more
   // for very many cutters, as smaller corefinements are cheaper per cutter.
   std::array<int, 3> axes{0, 1, 2};
-  const auto spread = [&cutters](int axis) {
+  const auto spread = [&reaches](int axis) {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    for (const BooleanOperand* cutter : cutters) {
-      low = std::min(low, cutter->box.centre(axis));
-      high = std::max(high, cutter->box.centre(axis));
+    for (const MeshBox& reach : reaches) {
+      low = std::min(low, reach.centre(axis));
+      high = std::max(high, reach.centre(axis));
     }
     return high - low;
   };
@@ -181,11 +268,11 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
   const auto along = static_cast<std::size_t>(std::ceil(std::sqrt(std::min(cells, 64.0))));
   const std::array<int, 2> gridAxes{axes[0], axes[1]};
   std::array<std::vector<double>, 2> offsets;
-  offsets[0] = planesAcross(gridAxes[0], cutters, {*base.mesh}, base.box, along);
+  offsets[0] = planesAcross(gridAxes[0], reaches, {*base.mesh}, base.box, along);
   std::optional<std::vector<TriangleMesh>> slabs = cutAll(*base.mesh, gridAxes[0], offsets[0]);
   if (!slabs) return std::nullopt;
   // The second planes keep clear of the points the first cuts added too.
-  offsets[1] = planesAcross(gridAxes[1], cutters, *slabs, base.box, std::max<std::size_t>(1, along * along / slabs->size()));
+  offsets[1] = planesAcross(gridAxes[1], reaches, *slabs, base.box, std::max<std::size_t>(1, along * along / slabs->size()));
   if (offsets[0].empty() && offsets[1].empty()) return std::nullopt;
   const std::size_t across = offsets[1].size() + 1;
   std::vector<Cell> grid(slabs->size() * across);
@@ -216,10 +303,10 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
     return std::nullopt;
   }
 
-  for (const BooleanOperand* cutter : cutters) {
-    const std::size_t s = stretchOf(cutter->box.centre(gridAxes[0]), offsets[0]);
-    const std::size_t c = stretchOf(cutter->box.centre(gridAxes[1]), offsets[1]);
-    grid[s * across + c].cutters.push_back(cutter);
+  for (std::size_t i = 0; i < cutters.size(); ++i) {
+    const std::size_t s = stretchOf(reaches[i].centre(gridAxes[0]), offsets[0]);
+    const std::size_t c = stretchOf(reaches[i].centre(gridAxes[1]), offsets[1]);
+    grid[s * across + c].cutters.push_back(cutters[i]);
   }
   subtractCells(grid, subtractPart);
   std::optional<TriangleMesh> result = joinGrid([](const Cell& cell) -> const TriangleMesh* {

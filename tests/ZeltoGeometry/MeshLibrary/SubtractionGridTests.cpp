@@ -77,6 +77,52 @@ TEST(SubtractionGrid, CuttersAcrossTheWholePlateLeaveOnlyTheOtherAxis) {
   EXPECT_NEAR(volumeOf(outcome->result.mesh), (84.0 * 84 - 16 * octagonArea() - 3 * 84 * 2) * 3, 1e-6);
 }
 
+// An octagonal frustum along z, from radius r0 at z0 to r1 at z1.
+TriangleMesh frustumMesh(double x, double y, double z0, double r0, double z1, double r1) {
+  TriangleMesh mesh = cylinderMesh({x, y, z0}, 1, z1 - z0, 8);
+  for (auto& v : mesh.vertices) {
+    const double r = v[2] == z0 ? r0 : r1;
+    if (v[0] != x || v[1] != y) {
+      v[0] = x + (v[0] - x) * r;
+      v[1] = y + (v[1] - y) * r;
+    }
+  }
+  return mesh;
+}
+
+TEST(SubtractionGrid, CuttersMayOverlapBeyondTheBase) {
+  // Countersinks that flare past their neighbours above the plate, apart within it.
+  Batch batch;
+  batch.add(boxMesh({0, 0, 0}, {84, 84, 3}));
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) batch.add(frustumMesh(21.0 * i + 10.5, 21.0 * j + 10.5, -1, 4, 5, 12));
+  }
+  std::atomic<int> calls{0};
+  const auto outcome = SubtractionGrid::subtract(batch.pointers(), [&](const auto& part) {
+    ++calls;
+    return wholeSubtraction(part);
+  });
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_GT(calls.load(), 1);
+  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_EQ(genusOf(outcome->result.mesh), 16);
+  const auto octagon = [](double r) { return 2 * std::numbers::sqrt2 * r * r; };
+  const double low = octagon(4 + 8.0 / 6);
+  const double high = octagon(4 + 8.0 * 4 / 6);
+  const double frustum = 3.0 / 3 * (low + high + std::sqrt(low * high));
+  EXPECT_NEAR(volumeOf(outcome->result.mesh), 84.0 * 84 * 3 - 16 * frustum, 1e-6);
+}
+
+TEST(SubtractionGrid, CutterHoldingPartOfTheBaseKeepsItsWholeBox) {
+  // The large box's surface meets the plate only at x = 40, yet it removes all of x < 40.
+  Batch batch = drilledPlate(4, 21);
+  batch.add(boxMesh({-10, -10, -10}, {40, 100, 10}));
+  const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_NEAR(volumeOf(outcome->result.mesh), (44.0 * 84 - 8 * octagonArea()) * 3, 1e-6);
+}
+
 TEST(SubtractionGrid, DeclinesWhenNoPlanePassesBetweenTheCutters) {
   Batch batch;
   batch.add(boxMesh({0, 0, 0}, {100, 100, 3}));
