@@ -51,7 +51,8 @@ struct Part {
 
 class Cutter {
  public:
-  Cutter(const TriangleMesh& mesh, AxisPlane plane) : mesh_(mesh), plane_(plane) {
+  // With `whole`, both sides go into the first part, which then is the mesh split along the plane.
+  Cutter(const TriangleMesh& mesh, AxisPlane plane, bool whole) : mesh_(mesh), plane_(plane), whole_(whole) {
     for (Part& part : parts_) part.fromSource.assign(mesh.vertices.size(), Part::unset);
   }
 
@@ -61,7 +62,7 @@ class Cutter {
     for (const auto& t : mesh_.triangles) {
       const std::array<bool, 3> above{isAbove(t[0]), isAbove(t[1]), isAbove(t[2])};
       if (above[0] == above[1] && above[1] == above[2]) {
-        Part& part = parts_[above[0] ? 1 : 0];
+        Part& part = side(above[0]);
         part.mesh.triangles.push_back({part.source(t[0], mesh_), part.source(t[1], mesh_), part.source(t[2], mesh_)});
         continue;
       }
@@ -74,8 +75,8 @@ class Cutter {
       const Index c = t[(lone + 2) % 3];
       const Index p = crossingOn(a, b);
       const Index q = crossingOn(a, c);
-      Part& loneSide = parts_[above[lone] ? 1 : 0];
-      Part& pairSide = parts_[above[lone] ? 0 : 1];
+      Part& loneSide = side(above[lone]);
+      Part& pairSide = side(!above[lone]);
       loneSide.mesh.triangles.push_back({loneSide.source(a, mesh_), loneSide.crossing(p, crossings_), loneSide.crossing(q, crossings_)});
       const Index pp = pairSide.crossing(p, crossings_);
       const Index qq = pairSide.crossing(q, crossings_);
@@ -137,6 +138,8 @@ class Cutter {
  private:
   bool isAbove(Index v) const { return mesh_.vertices[v][plane_.axis] > plane_.offset; }
 
+  Part& side(bool above) { return parts_[above && !whole_ ? 1 : 0]; }
+
   static double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
   }
@@ -165,6 +168,7 @@ class Cutter {
 
   const TriangleMesh& mesh_;
   AxisPlane plane_;
+  bool whole_;
   std::array<Part, 2> parts_;
   std::vector<std::array<double, 3>> crossings_;
   std::unordered_map<EdgeKey, Index> crossingOfEdge_;
@@ -178,15 +182,28 @@ bool liesInPlane(const TriangleMesh& mesh, const std::array<Index, 3>& t, AxisPl
 
 }  // namespace
 
-std::optional<std::array<TriangleMesh, 2>> AxisPlane::cut(const TriangleMesh& mesh) const {
-  if (axis < 0 || axis > 2 || !std::isfinite(offset)) return std::nullopt;
+bool AxisPlane::canSplit(const TriangleMesh& mesh) const {
+  if (axis < 0 || axis > 2 || !std::isfinite(offset)) return false;
   for (const auto& v : mesh.vertices) {
-    if (!(std::abs(v[axis] - offset) >= clearance)) return std::nullopt;
+    if (!(std::abs(v[axis] - offset) >= clearance)) return false;
   }
   for (const auto& t : mesh.triangles) {
-    if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) return std::nullopt;
+    if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) return false;
   }
-  Cutter cutter(mesh, *this);
+  return true;
+}
+
+std::optional<TriangleMesh> AxisPlane::split(const TriangleMesh& mesh) const {
+  if (!canSplit(mesh)) return std::nullopt;
+  Cutter cutter(mesh, *this, true);
+  cutter.split();
+  if (!cutter.crossingsAreDistinct()) return std::nullopt;
+  return std::move(cutter.parts()[0].mesh);
+}
+
+std::optional<std::array<TriangleMesh, 2>> AxisPlane::cut(const TriangleMesh& mesh) const {
+  if (!canSplit(mesh)) return std::nullopt;
+  Cutter cutter(mesh, *this, false);
   cutter.split();
   if (!cutter.crossingsAreDistinct()) return std::nullopt;
   std::array<Part, 2>& parts = cutter.parts();

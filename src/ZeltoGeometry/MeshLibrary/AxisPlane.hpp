@@ -20,6 +20,10 @@ struct AxisPlane {
   // points round to one, or when the section cannot be triangulated.
   std::optional<std::array<TriangleMesh, 2>> cut(const TriangleMesh& mesh) const;
 
+  // The mesh with every triangle that crosses the plane split there, as cut splits them; the
+  // surface stays in one piece. None on the same grounds as cut.
+  std::optional<TriangleMesh> split(const TriangleMesh& mesh) const;
+
   // Two parts made by cut and changed since only away from the plane, made one again: their
   // triangles lying wholly in the plane (the caps) are dropped and the points of the cut merged.
   // None when the result is not closed along the cut.
@@ -28,6 +32,9 @@ struct AxisPlane {
   // Vertices nearer to the plane than this make the cut refuse, so that no crossing point comes
   // near an existing vertex.
   static constexpr double clearance = 1e-6;
+
+ private:
+  bool canSplit(const TriangleMesh& mesh) const;
 };
 
 }  // namespace zelto::meshlib

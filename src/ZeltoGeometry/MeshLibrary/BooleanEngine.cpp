@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
@@ -90,7 +91,22 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   const bool exactOperands = std::any_of(operands.begin(), operands.end(),
                                          [](const BooleanOperand* operand) { return operand->exact != nullptr; });
   if (!exactOperands) {
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, operands)) {
+    // Cutters meet the base's square faces at vertices of their own rather than at nodes that
+    // corefinement constructs exactly; the exact pass takes the cutters as they are.
+    std::vector<TriangleMesh> splitMeshes;
+    std::vector<BooleanOperand> splitOperands;
+    std::vector<const BooleanOperand*> fastOperands = operands;
+    if (operation == BooleanOperation::subtract) {
+      const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands.front()->mesh);
+      splitMeshes.reserve(operands.size());
+      splitOperands.reserve(operands.size());
+      for (std::size_t i = 1; i < operands.size() && !faces.empty(); ++i) {
+        splitMeshes.push_back(faces.split(faces.snapped(*operands[i]->mesh, operands[i]->box), operands[i]->box));
+        splitOperands.push_back({&splitMeshes.back(), operands[i]->box, nullptr});
+        fastOperands[i] = &splitOperands.back();
+      }
+    }
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands)) {
       return {{std::move(*mesh), 0}, nullptr};
     }
   }

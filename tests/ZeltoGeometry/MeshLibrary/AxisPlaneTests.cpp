@@ -87,6 +87,35 @@ TEST(AxisPlaneCut, GivesTwoClosedPartsThatJoinBackIntoTheMesh) {
   }
 }
 
+TEST(AxisPlaneSplit, KeepsTheSurfaceWholeWithPointsExactlyInThePlane) {
+  for (const CutCase& c : cutCases()) {
+    SCOPED_TRACE(c.name);
+    const auto split = c.plane.split(c.mesh);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_TRUE(isClosedManifold(*split));
+    EXPECT_NEAR(volumeOf(*split), volumeOf(c.mesh), 1e-9 * volumeOf(c.mesh));
+    EXPECT_EQ(genusOf(*split), genusOf(c.mesh));
+    const auto parts = c.plane.cut(c.mesh);
+    ASSERT_TRUE(parts.has_value());
+    std::size_t inPlane = 0;
+    for (const auto& v : split->vertices) inPlane += v[c.plane.axis] == c.plane.offset ? 1 : 0;
+    std::size_t capPoints = 0;
+    for (const auto& v : (*parts)[0].vertices) capPoints += v[c.plane.axis] == c.plane.offset ? 1 : 0;
+    EXPECT_GT(inPlane, 0U);
+    EXPECT_EQ(inPlane, capPoints);
+    // No triangle crosses the plane any more.
+    for (const auto& t : split->triangles) {
+      bool below = false;
+      bool above = false;
+      for (std::uint32_t i : t) {
+        below = below || split->vertices[i][c.plane.axis] < c.plane.offset;
+        above = above || split->vertices[i][c.plane.axis] > c.plane.offset;
+      }
+      EXPECT_FALSE(below && above);
+    }
+  }
+}
+
 TEST(AxisPlaneCut, PartsCutAgainAcrossTheFirstPlaneStillJoin) {
   const TriangleMesh frame = frameMesh();
   const AxisPlane first{0, 20};

@@ -182,11 +182,9 @@ TEST(CompartmentBoxTests, TheSmallestBoxWithALabelHolderRestsOnTheBed) {
   expectVolume(build(p), boxVolume(p) + (27.6 + 2 * rho) * wedgeSection + 2 * rho * 3 * 7.6 + plate, 1e-9);
 }
 
-// Disabled until the mesh Booleans absorb a face left a rounding error short of another: here the
-// window's top, z0 + 2ρ + (lh - 2ρ) = 8.799999999999999, stops one unit in the last place below the
-// plate's top, 8.8, and the difference keeps that 2e-15 mm film across the window, a closed bridge
-// (genus 1). The same holder with the default label comes out open (genus 0).
-TEST(CompartmentBoxTests, DISABLED_TheSmallestBoxsLabelHolderIsOpenAtTheTop) {
+// The window's top, z0 + 2ρ + (lh - 2ρ) = 8.799999999999999, stops one unit in the last place below
+// the plate's top, 8.8: the Booleans must not keep that 2e-15 mm film across the window (genus 1).
+TEST(CompartmentBoxTests, TheSmallestBoxsLabelHolderIsOpenAtTheTop) {
   const Solid box = build(smallestWithHolder());
   expectPrintableBody(box, 0);
   EXPECT_FALSE(hasMaterialAt(box, 0, -18.6, 8.75));

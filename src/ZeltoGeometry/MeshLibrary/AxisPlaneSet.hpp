@@ -1,0 +1,44 @@
+#pragma once
+
+// The planes across the coordinate axes on which a mesh has faces, with the extent of those faces.
+// A cutter whose edges cross such a plane meets the face along points that corefinement must
+// construct exactly, one costly node each; split at the plane beforehand, the cutter meets the
+// face at vertices of its own.
+
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+class AxisPlaneSet {
+ public:
+  static AxisPlaneSet facesOf(const TriangleMesh& mesh);
+
+  // The mesh split at every plane of the set that passes through its box where the set's faces
+  // on that plane lie; the mesh itself when none does or a split is refused.
+  TriangleMesh split(const TriangleMesh& mesh, const MeshBox& box) const;
+
+  // The mesh with each coordinate within a few units in the last place of a plane of the set whose
+  // faces the box overlaps across the plane, moved onto the plane. A face computed a rounding error
+  // short of another is never meant to leave a film of that thickness between them.
+  TriangleMesh snapped(const TriangleMesh& mesh, const MeshBox& box) const;
+
+  static constexpr double snapUlps = 4.0;
+
+  bool empty() const { return planes_.empty(); }
+
+ private:
+  struct FacePlane {
+    AxisPlane plane;
+    MeshBox faces;
+  };
+  // Whether the box and the plane's faces overlap along the two other axes.
+  static bool overlapsAcross(const MeshBox& box, const FacePlane& face);
+
+  std::vector<FacePlane> planes_;
+};
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,75 @@
+#include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace {
+
+using testing::boxMesh;
+using testing::cylinderMesh;
+using testing::isClosedManifold;
+
+std::size_t pointsAtHeight(const TriangleMesh& mesh, double z) {
+  std::size_t count = 0;
+  for (const auto& v : mesh.vertices) count += v[2] == z ? 1 : 0;
+  return count;
+}
+
+TEST(AxisPlaneSet, SplitsACutterWhereItCrossesTheFacesOfTheBase) {
+  const AxisPlaneSet faces = AxisPlaneSet::facesOf(boxMesh({0, 0, 0}, {20, 20, 3}));
+  const TriangleMesh hole = cylinderMesh({10, 10, -1}, 4, 5, 16);
+  const TriangleMesh split = faces.split(hole, MeshBox::of(hole));
+  EXPECT_TRUE(isClosedManifold(split));
+  EXPECT_NEAR(volumeOf(split), volumeOf(hole), 1e-9);
+  // Every wall now meets the top and the bottom along edges of its own; nothing else was added,
+  // as the plate's side walls at x, y = 0 and 20 lie beyond the hole.
+  EXPECT_GE(pointsAtHeight(split, 0.0), 32U);
+  EXPECT_GE(pointsAtHeight(split, 3.0), 32U);
+  EXPECT_EQ(split.vertices.size(), hole.vertices.size() + pointsAtHeight(split, 0.0) + pointsAtHeight(split, 3.0));
+  for (const auto& t : split.triangles) {
+    for (double z : {0.0, 3.0}) {
+      const bool below = split.vertices[t[0]][2] < z || split.vertices[t[1]][2] < z || split.vertices[t[2]][2] < z;
+      const bool above = split.vertices[t[0]][2] > z || split.vertices[t[1]][2] > z || split.vertices[t[2]][2] > z;
+      EXPECT_FALSE(below && above);
+    }
+  }
+}
+
+TEST(AxisPlaneSet, LeavesCuttersAwayFromTheFacesAsTheyAre) {
+  const AxisPlaneSet faces = AxisPlaneSet::facesOf(boxMesh({0, 0, 0}, {20, 20, 3}));
+  // Beside the plate: it crosses z = 0 and 3, but not where the plate's faces are.
+  const TriangleMesh beside = cylinderMesh({40, 10, -1}, 4, 5, 16);
+  EXPECT_EQ(faces.split(beside, MeshBox::of(beside)).vertices.size(), beside.vertices.size());
+  // Inside the plate's thickness: no face plane passes through it.
+  const TriangleMesh within = cylinderMesh({10, 10, 1}, 4, 1, 16);
+  EXPECT_EQ(faces.split(within, MeshBox::of(within)).vertices.size(), within.vertices.size());
+  // A sphere has no face on any axis plane.
+  EXPECT_TRUE(AxisPlaneSet::facesOf(testing::sphereMesh({0, 0, 0}, 1, 16)).empty());
+}
+
+TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
+  const AxisPlaneSet faces = AxisPlaneSet::facesOf(boxMesh({0, 0, 0}, {20, 20, 8.8}));
+  const double short1 = std::nextafter(8.8, 0.0);
+  const double short8 = 8.8 - 8 * (std::nextafter(8.8, 20.0) - 8.8);
+  const auto topOf = [&faces](const TriangleMesh& mesh) {
+    double top = -1;
+    for (const auto& v : faces.snapped(mesh, MeshBox::of(mesh)).vertices) top = std::max(top, v[2]);
+    return top;
+  };
+  // A window cutter, wider than the plate is thick, whose top falls one unit short of the plate's
+  // top reaches it...
+  EXPECT_EQ(topOf(boxMesh({5, -1, 2}, {15, 21, short1})), 8.8);
+  // ...but one that stops clearly short, or beside the plate, keeps its height.
+  EXPECT_EQ(topOf(boxMesh({5, -1, 2}, {15, 1, short8})), short8);
+  EXPECT_EQ(topOf(boxMesh({30, -1, 2}, {40, 1, short1})), short1);
+}
+
+}  // namespace
+}  // namespace zelto::meshlib
