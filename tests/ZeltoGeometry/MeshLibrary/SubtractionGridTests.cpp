@@ -54,6 +54,17 @@ BooleanOutcome wholeSubtraction(const std::vector<const BooleanOperand*>& operan
   }());
 }
 
+// The grid's subtraction, counting the parts it subtracts.
+std::optional<BooleanOutcome> subtractCountingParts(Batch& batch, int& parts) {
+  std::atomic<int> calls{0};
+  auto outcome = SubtractionGrid::subtract(batch.pointers(), [&calls](const auto& part) {
+    ++calls;
+    return wholeSubtraction(part);
+  });
+  parts = calls.load();
+  return outcome;
+}
+
 TEST(SubtractionGrid, DrillsEveryHoleOfALargeGrid) {
   for (int n : {3, 12}) {
     SCOPED_TRACE(n);
@@ -97,13 +108,10 @@ TEST(SubtractionGrid, CuttersMayOverlapBeyondTheBase) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) batch.add(frustumMesh(21.0 * i + 10.5, 21.0 * j + 10.5, -1, 4, 5, 12));
   }
-  std::atomic<int> calls{0};
-  const auto outcome = SubtractionGrid::subtract(batch.pointers(), [&](const auto& part) {
-    ++calls;
-    return wholeSubtraction(part);
-  });
+  int parts = 0;
+  const auto outcome = subtractCountingParts(batch, parts);
   ASSERT_TRUE(outcome.has_value());
-  EXPECT_GT(calls.load(), 1);
+  EXPECT_GT(parts, 1);
   EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
   EXPECT_EQ(genusOf(outcome->result.mesh), 16);
   const auto octagon = [](double r) { return 2 * std::numbers::sqrt2 * r * r; };
@@ -128,13 +136,10 @@ TEST(SubtractionGrid, DeclinesWhenNoPlanePassesBetweenTheCutters) {
   batch.add(boxMesh({0, 0, 0}, {100, 100, 3}));
   // Overlapping cutters along a diagonal: every plane across x or y meets one.
   for (int i = 0; i < 12; ++i) batch.add(boxMesh({8.0 * i, 8.0 * i, -1}, {8.0 * i + 10, 8.0 * i + 10, 4}));
-  std::atomic<int> calls{0};
-  const auto outcome = SubtractionGrid::subtract(batch.pointers(), [&](const auto& part) {
-    ++calls;
-    return wholeSubtraction(part);
-  });
+  int parts = 0;
+  const auto outcome = subtractCountingParts(batch, parts);
   EXPECT_FALSE(outcome.has_value());
-  EXPECT_EQ(calls.load(), 0);
+  EXPECT_EQ(parts, 0);
 }
 
 TEST(SubtractionGrid, DeclinesWhenAPartFails) {
