@@ -89,6 +89,7 @@ class ExactSteps {
       });
     }
     if (!CGAL::is_closed(mesh)) throw MeshRefusal{};
+    if (!Meshes::removeDegenerateFaces(mesh)) throw MeshRefusal{};
     return mesh;
   }
 

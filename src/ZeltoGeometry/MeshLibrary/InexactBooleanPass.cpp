@@ -71,6 +71,7 @@ class InexactSteps {
       });
     }
     if (!CGAL::is_closed(mesh)) throw MeshRefusal{};
+    if (!Meshes::removeDegenerateFaces(mesh)) throw NeedsExactPass{};
     return mesh;
   }
 

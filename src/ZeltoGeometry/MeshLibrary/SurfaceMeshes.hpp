@@ -3,6 +3,7 @@
 // Conversions between the adapter's triangle meshes and CGAL surface meshes, for one kernel.
 // Included only by the translation units that run corefinement.
 
+#include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/boost/graph/iterator.h>
@@ -113,6 +114,20 @@ class SurfaceMeshes {
       }
     }
     return result;
+  }
+
+  // Removes faces whose corners are collinear or coincide, by collapsing and flipping edges: moving
+  // a mesh can round points that lay a rounding error apart to one, and corefinement takes such
+  // faces for the surface crossing itself. False when some could not be removed.
+  static bool removeDegenerateFaces(Mesh& mesh) {
+    const auto faces = mesh.faces();
+    const bool any = std::any_of(faces.begin(), faces.end(), [&mesh](typename Mesh::Face_index f) {
+      return CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh);
+    });
+    if (!any) return true;
+    const bool removed = CGAL::Polygon_mesh_processing::remove_degenerate_faces(mesh);
+    mesh.collect_garbage();
+    return removed && CGAL::is_closed(mesh);
   }
 
   // True when some vertex joins several fans of faces (the surface touches itself there).

@@ -138,6 +138,35 @@ TEST(BatchBoolean, ResultTouchingItselfAtAPointStaysUsable) {
   }
 }
 
+// A 2 mm cube whose vertical edge at the origin holds two points one unit in the last place apart,
+// at z = 0.5: moved up by 1.5, both round to z = 2 and two of its faces collapse.
+TEST(Boolean, OperandWhoseFacesCollapseWhenMovedStaysUsable) {
+  TriangleMesh mesh = boxMesh({0, 0, 0}, {2, 2, 2});
+  const auto p = static_cast<std::uint32_t>(mesh.vertices.size());
+  const std::uint32_t q = p + 1;
+  mesh.vertices.push_back({0, 0, 0.5});
+  mesh.vertices.push_back({0, 0, std::nextafter(0.5, 1.0)});
+  // The two faces on the edge from corner 0 to corner 4, fanned over the split edge.
+  std::erase(mesh.triangles, std::array<std::uint32_t, 3>{0, 1, 4});
+  std::erase(mesh.triangles, std::array<std::uint32_t, 3>{0, 4, 2});
+  for (const auto& t : std::vector<std::array<std::uint32_t, 3>>{{1, 4, q}, {1, q, p}, {1, p, 0}, {2, 0, p}, {2, p, q}, {2, q, 4}}) {
+    mesh.triangles.push_back(t);
+  }
+  ASSERT_TRUE(isClosedManifold(mesh));
+  SolidPointer cube = solidOf(mesh);
+  SolidPointer moved(zb_translate(cube.get(), 1, 0, 1.5));
+  SolidPointer slab = solidOf(boxMesh({0.5, -1, 1.8}, {4, 4, 2.2}));
+  // The slab is 7 mm³ and meets 1.6 mm³ of the moved cube.
+  for (const auto& [operation, volume] : std::vector<std::pair<std::int32_t, double>>{{zbSubtract, 5.4}, {zbAdd, 13.4}}) {
+    SCOPED_TRACE(operation);
+    SolidPointer result(zb_boolean(slab.get(), moved.get(), operation));
+    const SolidResult& r = resultOf(*result);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_NEAR(volumeOf(r.mesh), volume, 1e-9);
+  }
+}
+
 // Cutters that overlap each other are united before the single subtraction.
 TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
   SolidPointer base = solidOf(boxMesh({0, 0, 0}, {10, 10, 1}));
