@@ -65,6 +65,8 @@ ExactMesh perturbed(BooleanOperation operation, const ExactMesh& mesh, const Mes
   return result;
 }
 
+void separateTouchingPoints(ExactMesh& mesh);
+
 class ExactSteps {
  public:
   using Mesh = ExactMesh;
@@ -95,7 +97,8 @@ class ExactSteps {
 
   // Corefinement refuses results with edges shared by four faces; such contacts are retried on a
   // perturbed second operand, by a distance far below print resolution (at most 1e-7, then 1e-5 of
-  // a millimetre). Results touching themselves at a point are kept only on the last attempt.
+  // a millimetre). Results touching themselves at a point are kept only on the last attempt, and
+  // parted at once: the next step of the batch would take the contact for a crossing.
   void apply(BooleanOperation operation, ExactMesh& a, ExactMesh& b, const MeshBox& bBox) {
     constexpr double amounts[] = {0.0, 1e-7, 1e-5};
     constexpr int attempts = 3;
@@ -110,6 +113,7 @@ class ExactSteps {
         throw MeshRefusal{};
       }
       if (manifold && CGAL::is_closed(out) && (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
+        separateTouchingPoints(out);
         a = std::move(out);
         return;
       }
@@ -145,7 +149,8 @@ std::pair<Direction, double> inwardAt(const ExactMesh& mesh, ExactMesh::Vertex_i
 
 // Where each copy of a contact point goes. Solids touching from outside part when each copy moves
 // into its own solid; hollows touching inside one solid part when each moves out of it, which is
-// the case when the copies' neighbours lie on each other's inner side.
+// the case when the copies' neighbours lie on each other's inner side. That guess fails where the
+// sides are nearly flat against each other, so the caller tries the opposite sense too.
 std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vector<ExactMesh::Vertex_index>& copies) {
   std::vector<Direction> inwards;
   std::vector<double> distances;
@@ -174,35 +179,67 @@ std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vec
 
 // A result that touches itself at a point, through one vertex or two at the same place, cannot be
 // loaded back for a later step: the contact looks like a crossing. Each side gets a vertex of its
-// own, moved by a distance far below print resolution so that the sides come apart. Where every
-// move tried would make faces cross, the contact is kept as it is.
+// own, moved by a distance far below print resolution so that the sides come apart. A contact
+// whose move makes faces cross tries the next one: the guessed sense at decreasing distances (for
+// features finer than the first move), then the opposite sense; after the last it stays as it is.
+// Contacts advance one by one, so that one that cannot be parted keeps no other from parting.
 void separateTouchingPoints(ExactMesh& mesh) {
   PMP::duplicate_non_manifold_vertices(mesh);
   const std::vector<std::vector<ExactMesh::Vertex_index>> touching = Meshes::coincidentVertices(mesh);
   if (touching.empty()) return;
-  std::vector<ExactMesh::Vertex_index> copies;
-  std::vector<Kernel::Vector_3> moves;
+  constexpr double tries[] = {1.0, 1e-3, 1e-6, -1.0, -1e-3, -1e-6};
+  constexpr std::size_t kept = std::size(tries);
+  struct Contact {
+    std::vector<Kernel::Point_3> places;
+    std::vector<Kernel::Vector_3> moves;
+    std::size_t attempt = 0;
+  };
+  std::vector<Contact> contacts;
+  std::vector<std::size_t> contactOf(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), touching.size());
   std::vector<ExactMesh::Face_index> moved;
-  for (const auto& group : touching) {
-    const std::vector<Kernel::Vector_3> groupMoves = partingMoves(mesh, group);
-    copies.insert(copies.end(), group.begin(), group.end());
-    moves.insert(moves.end(), groupMoves.begin(), groupMoves.end());
-    for (ExactMesh::Vertex_index v : group) {
+  for (std::size_t c = 0; c < touching.size(); ++c) {
+    Contact contact;
+    contact.moves = partingMoves(mesh, touching[c]);
+    for (ExactMesh::Vertex_index v : touching[c]) {
+      contact.places.push_back(mesh.point(v));
+      contactOf[v.idx()] = c;
       for (auto f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
         if (f != ExactMesh::null_face()) moved.push_back(f);
       }
     }
+    contacts.push_back(std::move(contact));
   }
   std::sort(moved.begin(), moved.end());
   moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-  std::vector<Kernel::Point_3> places;
-  for (ExactMesh::Vertex_index v : copies) places.push_back(mesh.point(v));
-  // Earlier retries can leave features finer than the first move near the contact.
-  for (double scale : {1.0, 1e-3, 1e-6}) {
-    for (std::size_t i = 0; i < copies.size(); ++i) mesh.point(copies[i]) = places[i] + moves[i] * Kernel::FT(scale);
-    if (!PMP::does_self_intersect(moved, mesh)) return;
+  // Each round advances at least one contact, so there are at most `kept` rounds per contact.
+  while (true) {
+    for (std::size_t c = 0; c < contacts.size(); ++c) {
+      const Contact& contact = contacts[c];
+      for (std::size_t i = 0; i < touching[c].size(); ++i) {
+        mesh.point(touching[c][i]) = contact.attempt < kept
+                                         ? contact.places[i] + contact.moves[i] * Kernel::FT(tries[contact.attempt])
+                                         : contact.places[i];
+      }
+    }
+    std::vector<std::pair<ExactMesh::Face_index, ExactMesh::Face_index>> crossings;
+    PMP::self_intersections(moved, mesh, std::back_inserter(crossings));
+    std::vector<char> involved(contacts.size(), 0);
+    for (const auto& [f, g] : crossings) {
+      for (ExactMesh::Face_index face : {f, g}) {
+        for (auto v : CGAL::vertices_around_face(mesh.halfedge(face), mesh)) {
+          if (contactOf[v.idx()] < contacts.size()) involved[contactOf[v.idx()]] = 1;
+        }
+      }
+    }
+    bool advanced = false;
+    for (std::size_t c = 0; c < contacts.size(); ++c) {
+      if (involved[c] != 0 && contacts[c].attempt < kept) {
+        ++contacts[c].attempt;
+        advanced = true;
+      }
+    }
+    if (!advanced) return;
   }
-  for (std::size_t i = 0; i < copies.size(); ++i) mesh.point(copies[i]) = places[i];
 }
 
 }  // namespace

@@ -141,16 +141,11 @@ std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
   return std::to_string(info.param.steps) + (info.param.evaluateEachStep ? "StepsEachStep" : "StepsLazily");
 }
 
-// Until step 25 these chains once failed: results touching themselves at a point were refused by
-// the next corefinement.
-INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(ChainCase{100, false}, ChainCase{100, true}),
+// These chains once failed: until step 25 results touching themselves at a point were refused by
+// the next corefinement; until step 115 such contacts stayed unparted where their sides lay nearly
+// flat against each other among features left by earlier retries, or arose inside a batch.
+INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(ChainCase{200, false}, ChainCase{200, true}),
                          chainName);
-
-// Disabled: around step 115 a result touches itself where the retries with a perturbed operand
-// left features finer than any parting move, and the next step is refused (status 11). Kept so
-// that the fault stays visible.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LongEvaluation, BooleanChain,
-                         ::testing::Values(ChainCase{200, false}, ChainCase{200, true}), chainName);
 
 }  // namespace
 }  // namespace zelto::meshlib
