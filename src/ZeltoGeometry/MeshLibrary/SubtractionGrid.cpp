@@ -250,7 +250,7 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
   std::vector<MeshBox> reaches;
   for (const BooleanOperand* cutter : cutters) reaches.push_back(reachWithin(*cutter, base.box));
 
-  // Two axes, the one where cutters spread widest first; about two cells per thread, and more
+  // Two axes, the one where cutters spread widest first; about four cells per thread, and more
   // for very many cutters, as smaller corefinements are cheaper per cutter.
   std::array<int, 3> axes{0, 1, 2};
   const auto spread = [&reaches](int axis) {
