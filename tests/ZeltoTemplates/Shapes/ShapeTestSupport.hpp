@@ -40,6 +40,14 @@ typename Shape::Parameters defaultParameters() {
   return Shape::schema().defaults().template decode<typename Shape::Parameters>();
 }
 
+// The defaults with one change made to them.
+template <class Shape>
+typename Shape::Parameters changedDefaults(void (*change)(typename Shape::Parameters&)) {
+  typename Shape::Parameters p = defaultParameters<Shape>();
+  change(p);
+  return p;
+}
+
 // The area of the standard tessellation's polygon for a circle of `radius`.
 inline double standardCircleArea(double radius) {
   return polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(radius)), radius);

@@ -22,11 +22,7 @@ using View = FunctionalDimension::View;
 
 Parameters defaults() { return defaultParameters<CompartmentBox>(); }
 
-Parameters with(void (*change)(Parameters&)) {
-  Parameters p = defaults();
-  change(p);
-  return p;
-}
+Parameters with(void (*change)(Parameters&)) { return changedDefaults<CompartmentBox>(change); }
 
 Solid build(const Parameters& p) { return CompartmentBox::makeSolid(p, PrintProfile::standard()); }
 

@@ -26,11 +26,7 @@ using View = FunctionalDimension::View;
 
 Parameters defaults() { return defaultParameters<DrawerCabinet>(); }
 
-Parameters with(void (*change)(Parameters&)) {
-  Parameters p = defaults();
-  change(p);
-  return p;
-}
+Parameters with(void (*change)(Parameters&)) { return changedDefaults<DrawerCabinet>(change); }
 
 Parameters drawerOf(Parameters p) {
   p.part = Part::drawer;

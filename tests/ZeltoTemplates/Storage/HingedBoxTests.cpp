@@ -20,11 +20,7 @@ using Parameters = HingedBox::Parameters;
 
 Parameters defaults() { return defaultParameters<HingedBox>(); }
 
-Parameters with(void (*change)(Parameters&)) {
-  Parameters p = defaults();
-  change(p);
-  return p;
-}
+Parameters with(void (*change)(Parameters&)) { return changedDefaults<HingedBox>(change); }
 
 double roundedArea(double width, double depth, double radius) {
   return Profile2D::roundedRectangle(width, depth, radius, Tessellation::standard).signedArea().value;

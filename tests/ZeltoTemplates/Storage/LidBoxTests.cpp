@@ -21,11 +21,7 @@ using Axis = FunctionalDimension::Axis;
 
 Parameters defaults() { return defaultParameters<LidBox>(); }
 
-Parameters with(void (*change)(Parameters&)) {
-  Parameters p = defaults();
-  change(p);
-  return p;
-}
+Parameters with(void (*change)(Parameters&)) { return changedDefaults<LidBox>(change); }
 
 double roundedArea(double width, double depth, double radius) {
   return Profile2D::roundedRectangle(width, depth, radius, Tessellation::standard).signedArea().value;

@@ -21,11 +21,7 @@ using View = FunctionalDimension::View;
 
 Parameters defaults() { return defaultParameters<Tray>(); }
 
-Parameters with(void (*change)(Parameters&)) {
-  Parameters p = defaults();
-  change(p);
-  return p;
-}
+Parameters with(void (*change)(Parameters&)) { return changedDefaults<Tray>(change); }
 
 // Whether the part holds material in a small cube centred at (x, y, z).
 bool hasMaterialAt(const Solid& part, double x, double y, double z) {
