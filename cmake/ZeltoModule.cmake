@@ -3,33 +3,82 @@ function(zelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# One static library per module folder under src/, linking the modules named after it. Sources
-# are collected from the folder, so a new file needs no edit here. A module without sources yet
-# is an interface target.
-function(zelto_add_module name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${ARGN})
-    zelto_warnings(${name})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${ARGN})
+# The targets allowed to see the mesh library's dependencies, and the GUI's. Every other target
+# compiles against the fence headers, which stop any CGAL header at its first line.
+set(ZELTO_MESH_TARGETS ZeltoMeshLibrary)
+set(ZELTO_GUI_TARGETS Zelto ZeltoDesignSystem)
+
+function(zelto_fence target)
+  if(NOT target IN_LIST ZELTO_MESH_TARGETS)
+    target_include_directories(${target} BEFORE PRIVATE "${PROJECT_SOURCE_DIR}/cmake/fences")
   endif()
 endfunction()
 
-# One test program per module, from every .cpp under tests/<module>/.
+# One static library per module folder under src/:
+#   zelto_add_module(NAME [PUBLIC own modules...] [PRIVATE libraries...])
+# Own modules go PUBLIC, third-party libraries PRIVATE unless a public header needs them. Sources
+# are collected from the folder (EXCLUDE drops subfolders built as modules of their own), so a new
+# file needs no edit here.
+function(zelto_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE;EXCLUDE")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+  zelto_warnings(${name})
+  zelto_fence(${name})
+endfunction()
+
+# One test program per module, from every .cpp under tests/<folder>/ (EXCLUDE as above).
+#   zelto_add_module_tests(MODULE [FOLDER folder] [EXCLUDE subfolders...] [LIBRARIES ...])
 function(zelto_add_module_tests module)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${module}/*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "EXCLUDE;LIBRARIES")
+  if(NOT arg_FOLDER)
+    set(arg_FOLDER ${module})
+  endif()
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}/${arg_FOLDER}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
+  foreach(folder ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${root}/${folder}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${module}Tests ${sources})
-  target_link_libraries(${module}Tests PRIVATE ${module} ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${module}Tests PRIVATE ${module} ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${module}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   zelto_warnings(${module}Tests)
+  zelto_fence(${module}Tests)
   gtest_discover_tests(${module}Tests DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC")
+endfunction()
+
+# The link fences: refuses, at configure time, CGAL or Clipper linked by any target but the mesh
+# library, and Qt linked outside the application and its design system.
+function(zelto_check_link_fences)
+  set(targets)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(own DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND targets ${own})
+    list(APPEND folders ${children})
+  endwhile()
+  foreach(target ${targets})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(library ${links} ${interface})
+      if(library MATCHES "CGAL|POLYCLIPPING|polyclipping|gmp|mpfr" AND NOT target IN_LIST ZELTO_MESH_TARGETS)
+        message(FATAL_ERROR "${target} links ${library}: only ${ZELTO_MESH_TARGETS} may link the mesh "
+                            "library's dependencies; add a zb_* function to the adapter instead.")
+      endif()
+      if(library MATCHES "^Qt[0-9]*::" AND NOT target IN_LIST ZELTO_GUI_TARGETS)
+        message(FATAL_ERROR "${target} links ${library}: only ${ZELTO_GUI_TARGETS} may link Qt.")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

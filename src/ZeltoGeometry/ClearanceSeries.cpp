@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/RawValueEnum.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 
 namespace zelto {
 

@@ -1,8 +1,10 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 
+#include <string>
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto {
 
@@ -54,10 +56,11 @@ GeometryError::GeometryError(Case kind, std::string name, std::string reason, st
       description_ = "Paramètre « " + name_ + " » invalide : " + reason_;
       break;
     case Case::engineFailure:
-      description_ = "CGAL a renvoyé un solide invalide (" + std::string(engineStatusName(*status_)) + ").";
+      description_ = std::string(zb_library_name()) + " a renvoyé un solide invalide (" +
+                     std::string(engineStatusName(*status_)) + ").";
       break;
     case Case::engineException:
-      description_ = "CGAL a levé une exception.";
+      description_ = std::string(zb_library_name()) + " a levé une exception.";
       break;
   }
 }

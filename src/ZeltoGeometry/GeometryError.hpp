@@ -56,8 +56,8 @@ public:
   // The status for `engineFailure`; nothing for the other cases.
   std::optional<EngineStatus> status() const noexcept { return status_; }
 
-  // "Paramètre « width » invalide : …", "CGAL a renvoyé un solide invalide (notManifold).",
-  // "CGAL a levé une exception."
+  // "Paramètre « width » invalide : …", "<library> a renvoyé un solide invalide (notManifold).",
+  // "<library> a levé une exception.", the library named as the mesh adapter names it.
   const std::string& description() const noexcept { return description_; }
   const char* what() const noexcept override { return description_.c_str(); }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto {
 
@@ -18,7 +19,8 @@ std::optional<GeometryError> failureFor(std::int32_t status) {
 
 }  // namespace
 
-ManifoldHandle::ManifoldHandle(zb_solid* pointer, ReleaseFunction release) : pointer_(pointer), release_(release) {
+ManifoldHandle::ManifoldHandle(zb_solid* pointer, ReleaseFunction release)
+    : pointer_(pointer), release_(release != nullptr ? release : &zb_release) {
   if (pointer == nullptr) throw GeometryError::engineException();
   // The destructor does not run for a constructor that throws: a refused object is released here
   // and only here, also when the error itself cannot be made.
@@ -36,7 +38,7 @@ ManifoldHandle::ManifoldHandle(zb_solid* pointer, ReleaseFunction release) : poi
 }
 
 ManifoldHandle::ManifoldHandle(zb_solid* pointer, Unchecked, ReleaseFunction release) noexcept
-    : pointer_(pointer), release_(release) {}
+    : pointer_(pointer), release_(release != nullptr ? release : &zb_release) {}
 
 ManifoldHandle::~ManifoldHandle() {
   if (pointer_ != nullptr) release_(pointer_);

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+// The mesh library adapter's solid object; only the kernel's sources see its functions.
+struct zb_solid;
 
 namespace zelto {
 
@@ -10,6 +11,7 @@ namespace zelto {
 // one handle by reference (std::shared_ptr); the handle itself is never copied.
 class ManifoldHandle {
  public:
+  // The function that frees the object; none stands for the adapter's own release.
   using ReleaseFunction = void (*)(zb_solid*);
 
   struct Unchecked {};
@@ -19,11 +21,11 @@ class ManifoldHandle {
   // releases the object itself (exactly once) and throws GeometryError: engineException for no
   // object or status 1000, engineFailure for any other status (codes outside 1 to 14 as
   // invalidConstruction).
-  explicit ManifoldHandle(zb_solid* pointer, ReleaseFunction release = &zb_release);
+  explicit ManifoldHandle(zb_solid* pointer, ReleaseFunction release = nullptr);
 
   // Takes over the object as it is, without looking at it. A null object is kept as a failure that
   // checkStatus() reports as engineException.
-  ManifoldHandle(zb_solid* pointer, Unchecked, ReleaseFunction release = &zb_release) noexcept;
+  ManifoldHandle(zb_solid* pointer, Unchecked, ReleaseFunction release = nullptr) noexcept;
 
   ~ManifoldHandle();
   ManifoldHandle(const ManifoldHandle&) = delete;

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 namespace zelto {
 

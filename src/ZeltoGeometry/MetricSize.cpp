@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "ZeltoGeometry/RawValueEnum.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 
 namespace zelto {
 

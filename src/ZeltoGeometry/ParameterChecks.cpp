@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "ZeltoGeometry/NumberText.hpp"
+#include "ZeltoFoundation/Text/NumberText.hpp"
 
 namespace zelto {
 

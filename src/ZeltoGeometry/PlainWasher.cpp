@@ -1,6 +1,6 @@
 #include "ZeltoGeometry/PlainWasher.hpp"
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 std::size_t std::hash<zelto::PlainWasher>::operator()(const zelto::PlainWasher& washer) const noexcept {
   std::size_t seed = zelto::hashDouble(washer.innerDiameter().value);

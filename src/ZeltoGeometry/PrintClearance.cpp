@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto {
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {

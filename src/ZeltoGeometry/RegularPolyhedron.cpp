@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/RawValueEnum.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 
 namespace zelto {
 

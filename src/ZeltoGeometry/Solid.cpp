@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {
@@ -104,32 +105,32 @@ std::optional<BoundingBox> Solid::boundingBox() const {
   return BoundingBox{Vector3D{box[0], box[1], box[2]}, Vector3D{box[3], box[4], box[5]}};
 }
 
-Solid Solid::boolean(const Solid& other, std::int32_t operation) const {
-  return unguarded(zb_boolean(handle_->pointer(), other.handle_->pointer(), operation));
+Solid Solid::boolean(const Solid& other, BooleanOperation operation) const {
+  return unguarded(zb_boolean(handle_->pointer(), other.handle_->pointer(), zbOperationCode(operation)));
 }
 
-Solid Solid::union_(const Solid& other) const { return boolean(other, add); }
+Solid Solid::union_(const Solid& other) const { return boolean(other, BooleanOperation::add); }
 
-Solid Solid::subtracting(const Solid& other) const { return boolean(other, subtract); }
+Solid Solid::subtracting(const Solid& other) const { return boolean(other, BooleanOperation::subtract); }
 
-Solid Solid::intersection(const Solid& other) const { return boolean(other, intersect); }
+Solid Solid::intersection(const Solid& other) const { return boolean(other, BooleanOperation::intersect); }
 
 Solid Solid::subtracting(const std::vector<Solid>& others) const {
   std::vector<Solid> all;
   all.reserve(others.size() + 1);
   all.push_back(*this);
   all.insert(all.end(), others.begin(), others.end());
-  return batchBoolean(all, subtract);
+  return batchBoolean(all, BooleanOperation::subtract);
 }
 
-Solid Solid::union_(const std::vector<Solid>& solids) { return batchBoolean(solids, add); }
+Solid Solid::union_(const std::vector<Solid>& solids) { return batchBoolean(solids, BooleanOperation::add); }
 
-Solid Solid::batchBoolean(const std::vector<Solid>& solids, std::int32_t operation) {
+Solid Solid::batchBoolean(const std::vector<Solid>& solids, BooleanOperation operation) {
   if (solids.empty()) return empty();
   // Beyond the adapter's count no call can be made; the result reports a failure when checked.
   if (solids.size() > maxCount) return unguarded(nullptr);
   const std::vector<const zb_solid*> pointers = pointersOf(solids);
-  return unguarded(zb_batch_boolean(pointers.data(), static_cast<std::int32_t>(pointers.size()), operation));
+  return unguarded(zb_batch_boolean(pointers.data(), static_cast<std::int32_t>(pointers.size()), zbOperationCode(operation)));
 }
 
 Solid Solid::translated(Millimeters x, Millimeters y, Millimeters z) const {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/BooleanOperation.hpp"
 #include "ZeltoGeometry/BoundingBox.hpp"
 #include "ZeltoGeometry/ManifoldHandle.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
@@ -59,13 +60,8 @@ class Solid {
   // Nothing for an empty solid.
   std::optional<BoundingBox> boundingBox() const;
 
-  // Operation codes of the Booleans; the library takes any other code for an addition.
-  static constexpr std::int32_t add = 0;
-  static constexpr std::int32_t subtract = 1;
-  static constexpr std::int32_t intersect = 2;
-
   // The receiver combined with `other` (the receiver first).
-  Solid boolean(const Solid& other, std::int32_t operation) const;
+  Solid boolean(const Solid& other, BooleanOperation operation) const;
   Solid union_(const Solid& other) const;
   // The receiver minus `other`.
   Solid subtracting(const Solid& other) const;
@@ -75,7 +71,7 @@ class Solid {
   static Solid union_(const std::vector<Solid>& solids);
   // One Boolean over all solids in order; with `subtract` the first minus all the others. No
   // solids give the empty solid.
-  static Solid batchBoolean(const std::vector<Solid>& solids, std::int32_t operation);
+  static Solid batchBoolean(const std::vector<Solid>& solids, BooleanOperation operation);
 
   Solid translated(Millimeters x, Millimeters y, Millimeters z) const;
   Solid translated(const Vector3D& by) const;

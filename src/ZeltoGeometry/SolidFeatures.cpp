@@ -89,7 +89,7 @@ Solid Solid::drillingCountersunkHole(Point2D at, Millimeters diameter, Millimete
                          .translated(at.x, at.y, box.max.z - sinkDepth);
   // The cone ends exactly at the top face; the cap carries the opening beyond it.
   const Solid cap = Solid::cylinder(headDiameter / 2.0, overshoot, tessellation).translated(at.x, at.y, box.max.z);
-  return batchBoolean({*this, hole, cone, cap}, subtract);
+  return batchBoolean({*this, hole, cone, cap}, BooleanOperation::subtract);
 }
 
 Solid Solid::drillingCounterboredHole(Point2D at, Millimeters diameter, Millimeters headDiameter,
@@ -152,7 +152,7 @@ Solid Solid::cuttingTSlot(Point2D from, Point2D to, Millimeters neckWidth, Milli
                             box.max.z - neckDepth);
   const Solid slot =
       placed(Solid::box(placement.length, slotWidth, slotDepth), placement, box.max.z - neckDepth - slotDepth);
-  return batchBoolean({*this, neck, slot}, subtract);
+  return batchBoolean({*this, neck, slot}, BooleanOperation::subtract);
 }
 
 Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millimeters narrowWidth,
@@ -187,7 +187,7 @@ Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millime
   // The cutter's mouth lies in the top face; the opening carries the cut 1 mm above it.
   const Solid opening =
       placed(Solid::box(placement.length, narrowWidth, 0.1 + overshoot), placement, box.max.z - 0.1);
-  return batchBoolean({*this, cutter, opening}, subtract);
+  return batchBoolean({*this, cutter, opening}, BooleanOperation::subtract);
 }
 
 Solid Solid::cuttingSlot(Point2D at, Millimeters length, Millimeters width, Degrees angle,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/NumberText.hpp"
+#include "ZeltoFoundation/Text/NumberText.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -35,7 +35,7 @@ Solid Solid::linearPattern(std::int64_t count, const Vector3D& spacing) const {
     const auto step = static_cast<double>(i);
     copies.push_back(translated(spacing.x * step, spacing.y * step, spacing.z * step));
   }
-  return batchBoolean(copies, add);
+  return batchBoolean(copies, BooleanOperation::add);
 }
 
 Solid Solid::gridPattern(std::int64_t columns, std::int64_t rows, Millimeters columnSpacing,
@@ -56,7 +56,7 @@ Solid Solid::gridPattern(std::int64_t columns, std::int64_t rows, Millimeters co
                                   Millimeters(0.0)));
     }
   }
-  return batchBoolean(copies, add);
+  return batchBoolean(copies, BooleanOperation::add);
 }
 
 Solid Solid::circularPattern(std::int64_t count, Point2D around, Degrees totalAngle) const {
@@ -76,7 +76,7 @@ Solid Solid::circularPattern(std::int64_t count, Point2D around, Degrees totalAn
     copies.push_back(centred.rotated(Degrees(0.0), Degrees(0.0), Degrees(static_cast<double>(i) * step))
                          .translated(around.x, around.y, Millimeters(0.0)));
   }
-  return batchBoolean(copies, add);
+  return batchBoolean(copies, BooleanOperation::add);
 }
 
 }  // namespace zelto

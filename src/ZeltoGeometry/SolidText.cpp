@@ -24,7 +24,7 @@ Solid Solid::text(std::string_view string, std::string_view fontName, Millimeter
     glyphs.push_back(extrude(profile, height));
   }
   // Kerned glyphs may overlap; one union resolves every glyph at once.
-  const Solid letters = batchBoolean(glyphs, add);
+  const Solid letters = batchBoolean(glyphs, BooleanOperation::add);
   const std::optional<BoundingBox> box = letters.boundingBox();
   if (!box) {
     throw GeometryError::invalidParameter("string", "ne contient aucun caractère visible.");

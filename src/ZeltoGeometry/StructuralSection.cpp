@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/JsonEncoding.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoGeometry/Fonts/Font.hpp"
 #include "ZeltoGeometry/Fonts/TextLine.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -18,45 +19,18 @@ namespace {
 constexpr int maximumPieces = 64;
 constexpr double duplicateTolerance = 1e-9;
 
-bool isLineBreak(char32_t scalar) {
-  return scalar == 0x0A || scalar == 0x0B || scalar == 0x0C || scalar == 0x0D || scalar == 0x85 ||
-         scalar == 0x2028 || scalar == 0x2029;
-}
-
 // True when a scalar of the UTF-8 text breaks the line. A line-break scalar always starts a
 // character of its own, so looking at every scalar is the same as looking at every character's
 // first one. Bytes that are not valid UTF-8 decode to no line break.
 bool containsLineBreak(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      if (isLineBreak(lead)) {
-        return true;
-      }
-      ++i;
-      continue;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || i + length > text.size()) {
-      ++i;
-      continue;
-    }
-    char32_t scalar = lead & (0xFF >> (length + 1));
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next & 0xC0) == 0x80;
-      scalar = (scalar << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    if (isLineBreak(scalar)) {
+  std::size_t offset = 0;
+  while (offset < text.size()) {
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(text, offset);
+    if (!scalar) {
+      ++offset;
+    } else if (isLineBreak(*scalar)) {
       return true;
     }
-    i += length;
   }
   return false;
 }

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/JsonEncoding.hpp"
-#include "ZeltoGeometry/NumberText.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoFoundation/Text/NumberText.hpp"
 
 namespace zelto {
 

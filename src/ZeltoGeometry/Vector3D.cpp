@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto {
 

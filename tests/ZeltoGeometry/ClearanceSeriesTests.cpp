@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZeltoGeometry/ClearanceSeries.hpp"
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ManifoldHandle.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace zelto {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/DecodingError.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoGeometry/RegularPolyhedron.hpp"
 
 namespace zelto {

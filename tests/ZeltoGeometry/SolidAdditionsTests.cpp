@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/MetricSize.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"

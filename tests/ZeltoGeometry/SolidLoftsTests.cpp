@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"

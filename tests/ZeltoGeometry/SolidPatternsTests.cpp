@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {

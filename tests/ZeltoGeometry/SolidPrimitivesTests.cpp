@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {

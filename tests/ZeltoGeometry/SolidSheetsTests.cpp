@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/BendArc.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"

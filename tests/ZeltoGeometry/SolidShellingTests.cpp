@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"

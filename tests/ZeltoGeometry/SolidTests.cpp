@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -172,7 +173,9 @@ TEST(Solid, BooleansOfBoxes) {
   EXPECT_NEAR(a.union_(b).volume().value, 12.0, 1e-9);
   EXPECT_NEAR(a.subtracting(b).volume().value, 4.0, 1e-9);
   EXPECT_NEAR(a.intersection(b).volume().value, 4.0, 1e-9);
-  EXPECT_NEAR(a.boolean(b, 7).volume().value, 12.0, 1e-9);
+  EXPECT_NEAR(a.boolean(b, BooleanOperation::add).volume().value, 12.0, 1e-9);
+  EXPECT_NEAR(a.boolean(b, BooleanOperation::subtract).volume().value, 4.0, 1e-9);
+  EXPECT_NEAR(a.boolean(b, BooleanOperation::intersect).volume().value, 4.0, 1e-9);
   EXPECT_EQ(a.subtracting(b).boundingBox(), boxFrom(0, 0, 0, 1, 2, 2));
   EXPECT_NO_THROW(a.union_(b).validated());
 }
@@ -190,7 +193,7 @@ TEST(Solid, BatchBooleans) {
   EXPECT_NEAR(a.subtracting(cutters).volume().value, 2.0, 1e-9);
   const std::vector<Solid> apart = {unitCube(), unitCube().translated(3, 0, 0), unitCube().translated(6, 0, 0)};
   EXPECT_NEAR(Solid::union_(apart).volume().value, 3.0, 1e-9);
-  EXPECT_NEAR(Solid::batchBoolean({a, unitCube().translated(0.5, 0, 0)}, Solid::intersect).volume().value, 1.0, 1e-9);
+  EXPECT_NEAR(Solid::batchBoolean({a, unitCube().translated(0.5, 0, 0)}, BooleanOperation::intersect).volume().value, 1.0, 1e-9);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/TextProfiles.hpp"
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {

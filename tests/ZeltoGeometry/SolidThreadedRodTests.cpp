@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/ThreadedRod.hpp"

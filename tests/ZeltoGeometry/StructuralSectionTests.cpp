@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/EncodingError.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/StructuralSection.hpp"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZeltoGeometry/BoundingBox.hpp"
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/EncodingError.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"

@@ -9,20 +9,11 @@
 
 namespace zelto {
 
-namespace {
-
-meshlib::BooleanOperation operationOf(std::int32_t code) {
-  if (code == zbSubtract) return meshlib::BooleanOperation::subtract;
-  if (code == zbIntersect) return meshlib::BooleanOperation::intersect;
-  return meshlib::BooleanOperation::add;
-}
-
-}  // namespace
 
 zb_solid* zb_boolean(const zb_solid* a, const zb_solid* b, std::int32_t operation) {
   try {
     if (a == nullptr || b == nullptr || !a->node || !b->node) return nullptr;
-    return meshlib::newBooleanSolid(operationOf(operation), {a->node, b->node});
+    return meshlib::newBooleanSolid(zbOperationOf(operation), {a->node, b->node});
   } catch (...) {
     return nullptr;
   }
@@ -39,7 +30,7 @@ zb_solid* zb_batch_boolean(const zb_solid* const* solids, std::int32_t count, st
       operands.push_back(solids[i]->node);
     }
     if (count == 1) return new zb_solid{operands.front()};
-    return meshlib::newBooleanSolid(operationOf(operation), std::move(operands));
+    return meshlib::newBooleanSolid(zbOperationOf(operation), std::move(operands));
   } catch (...) {
     return nullptr;
   }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ZeltoGeometry/BooleanOperation.hpp"
+
 struct zb_solid;
 struct zb_polygons;
 struct zb_mesh;
@@ -18,6 +20,21 @@ namespace zelto {
 inline constexpr std::int32_t zbAdd = 0;
 inline constexpr std::int32_t zbSubtract = 1;
 inline constexpr std::int32_t zbIntersect = 2;
+
+constexpr std::int32_t zbOperationCode(BooleanOperation operation) {
+  switch (operation) {
+    case BooleanOperation::subtract: return zbSubtract;
+    case BooleanOperation::intersect: return zbIntersect;
+    case BooleanOperation::add: break;
+  }
+  return zbAdd;
+}
+
+constexpr BooleanOperation zbOperationOf(std::int32_t code) {
+  if (code == zbSubtract) return BooleanOperation::subtract;
+  if (code == zbIntersect) return BooleanOperation::intersect;
+  return BooleanOperation::add;
+}
 
 // Status reported when reading the status itself raised an exception.
 inline constexpr std::int32_t zbStatusException = 1000;
@@ -78,5 +95,8 @@ void zb_mesh_copy_vertices(const zb_mesh* mesh, float* out);
 void zb_mesh_copy_triangles(const zb_mesh* mesh, std::uint32_t* out);
 
 void zb_release(zb_solid* solid);
+
+// The name of the library behind the adapter, as user-visible messages give it.
+const char* zb_library_name();
 
 }  // namespace zelto

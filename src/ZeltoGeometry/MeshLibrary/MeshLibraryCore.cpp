@@ -237,4 +237,6 @@ void zb_mesh_copy_triangles(const zb_mesh* mesh, std::uint32_t* out) {
 
 void zb_release(zb_solid* solid) { delete solid; }
 
+const char* zb_library_name() { return "CGAL"; }
+
 }  // namespace zelto

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZeltoGeometry/BooleanOperation.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
 namespace zelto::meshlib {
@@ -41,8 +42,6 @@ struct zb_polygons {
 };
 
 namespace zelto::meshlib {
-
-enum class BooleanOperation { add, subtract, intersect };
 
 // A new solid object over a finished mesh.
 zb_solid* newSolid(TriangleMesh mesh, std::int32_t status = 0);

@@ -6,10 +6,11 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Model/SpacedPositions.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -96,9 +97,7 @@ Millimeters AngleBracket::gussetSize(const Parameters& parameters) {
 
 Solid AngleBracket::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The form offers 0...4; any other count would ask for an unbounded row.
-  if (parameters.holesPerLeg < 0 || parameters.holesPerLeg > mostHolesPerLeg) {
-    throw GeometryError::invalidParameter("holesPerLeg", "doit être compris entre 0 et 4.");
-  }
+  requireCount(parameters.holesPerLeg, {0, mostHolesPerLeg}, "holesPerLeg");
   const Millimeters w = parameters.width;
   const Millimeters h = parameters.horizontalLeg;
   const Millimeters v = parameters.verticalLeg;

@@ -4,9 +4,10 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 
 namespace zelto {
 
@@ -54,9 +55,7 @@ LocalizedText CableClip::shortDescription(const Parameters& parameters) {
 
 Solid CableClip::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The form offers 1...6; any other count would ask for no arch or an unbounded row.
-  if (parameters.cableCount < 1 || parameters.cableCount > mostCables) {
-    throw GeometryError::invalidParameter("cableCount", "doit être compris entre 1 et 6.");
-  }
+  requireCount(parameters.cableCount, {1, mostCables}, "cableCount");
   // Built on the mounting face z = 0: x across the cables, y along them.
   const Millimeters d = parameters.cableDiameter;
   const Millimeters r = d / 2;

@@ -7,12 +7,12 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Model/SpacedPositions.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 
 namespace zelto {
 
@@ -98,12 +98,8 @@ std::vector<FunctionalDimension> CableGuide::dimensions(const Parameters& parame
 Solid CableGuide::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The form offers these counts; others would ask for no channel, an unbounded one or holes
   // packed beyond the duct's ends.
-  if (parameters.cables < 1 || parameters.cables > mostCables) {
-    throw GeometryError::invalidParameter("cables", "doit être compris entre 1 et 8.");
-  }
-  if (parameters.screwHoles < 0 || parameters.screwHoles > mostScrewHoles) {
-    throw GeometryError::invalidParameter("screwHoles", "doit être compris entre 0 et 4.");
-  }
+  requireCount(parameters.cables, {1, mostCables}, "cables");
+  requireCount(parameters.screwHoles, {0, mostScrewHoles}, "screwHoles");
   const Millimeters d = parameters.cableDiameter;
   const Millimeters w = parameters.wallThickness;
   const Millimeters inner = parameters.innerWidth() / 2;

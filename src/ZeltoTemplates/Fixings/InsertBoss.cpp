@@ -9,10 +9,11 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Model/SpacedPositions.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -119,9 +120,7 @@ std::optional<Millimeters> InsertBoss::sectionPlane(const Parameters& parameters
 
 Solid InsertBoss::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The form offers 1...6; any other count would ask for no boss or for an unbounded row.
-  if (parameters.bosses < 1 || parameters.bosses > mostBosses) {
-    throw GeometryError::invalidParameter("bosses", "doit être compris entre 1 et 6.");
-  }
+  requireCount(parameters.bosses, {1, mostBosses}, "bosses");
   const Measures m(parameters);
   const double n = static_cast<double>(parameters.bosses);
   const Profile2D outline = Profile2D::roundedRectangle(m.bossDiameter + (n - 1) * parameters.spacing + 2 * plateMargin,

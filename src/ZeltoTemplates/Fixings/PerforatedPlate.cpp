@@ -8,10 +8,10 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
-#include "ZeltoTemplates/Model/HoleReach.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 
 namespace zelto {
 
@@ -25,14 +25,6 @@ using Severity = ValidationIssue::Severity;
 constexpr ClosedRange<std::int64_t> countRange{1, 30};
 
 // The counts drive the number of holes: outside the form's range they are refused before any.
-void requireCount(std::int64_t value, const char* name) {
-  if (!countRange.contains(value)) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre " + std::to_string(countRange.lowerBound) +
-                                                    " et " + std::to_string(countRange.upperBound) + " (reçu " +
-                                                    std::to_string(value) + ").");
-  }
-}
-
 // The first hole's centre along one side; the grid is centred on the origin.
 double firstCentre(Millimeters spacing, std::int64_t count) {
   return -spacing.value * static_cast<double>(count - 1) * 0.5;
@@ -164,8 +156,8 @@ Millimeters PerforatedPlate::bottomChamfer(const Parameters& p, const PrintProfi
 }
 
 Solid PerforatedPlate::makeSolid(const Parameters& p, const PrintProfile& profile) {
-  requireCount(p.columns, "columns");
-  requireCount(p.rows, "rows");
+  requireCount(p.columns, countRange, "columns");
+  requireCount(p.rows, countRange, "rows");
   const Millimeters t = p.thickness;
   const Solid plate =
       Solid::plate(Profile2D::roundedRectangle(p.width, p.depth, p.cornerRadius, Tessellation::standard), t);

@@ -4,10 +4,10 @@
 
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 
 namespace zelto {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/HoleReach.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 
 namespace zelto {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {

@@ -2,11 +2,11 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Model/SpacedPositions.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 
 namespace zelto {
 
@@ -77,9 +77,7 @@ LocalizedText WallHook::shortDescription(const Parameters& parameters) {
 
 Solid WallHook::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The count drives the loop below: outside the form's range it is refused before any work.
-  if (parameters.holes < 1 || parameters.holes > mostHoles) {
-    throw GeometryError::invalidParameter("holes", "doit être compris entre 1 et 3.");
-  }
+  requireCount(parameters.holes, {1, mostHoles}, "holes");
   const double w = parameters.width.value;
   const double r = parameters.reach.value;
   const double tip = parameters.tipHeight.value;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 namespace zelto {
 

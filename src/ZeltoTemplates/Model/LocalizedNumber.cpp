@@ -4,7 +4,7 @@
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
 
-#include "ZeltoGeometry/NumberText.hpp"
+#include "ZeltoFoundation/Text/NumberText.hpp"
 
 namespace zelto {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 namespace zelto {
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ZeltoGeometry/Base64.hpp"
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Text/Base64.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Model/ImageFileReader.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/ChoiceOption.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 

@@ -35,9 +35,9 @@
 #include <utility>
 #include <vector>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoGeometry/Units.hpp"
 
 namespace zelto {

@@ -1,8 +1,8 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 
 
-#include "ZeltoGeometry/EncodingError.hpp"
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 
 namespace zelto {

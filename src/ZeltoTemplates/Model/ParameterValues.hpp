@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 #include "ZeltoTemplates/Model/TemplateError.hpp"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "ZeltoGeometry/Units.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Model/Material.hpp"
 
 namespace zelto {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/RawValueEnum.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 
 namespace zelto {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 zelto::TemplateID nlohmann::adl_serializer<zelto::TemplateID>::from_json(const nlohmann::json& json) {
   return zelto::TemplateID(zelto::JsonReader(json).string());

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 namespace zelto {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Recipes/RecipeStep.hpp"
 
 namespace zelto {

@@ -3,7 +3,7 @@
 #include <array>
 #include <type_traits>
 
-#include "ZeltoGeometry/Hashing.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
 
 namespace zelto {
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 
 namespace zelto {
 

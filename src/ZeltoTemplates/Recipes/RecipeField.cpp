@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "ZeltoGeometry/RawValueEnum.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 
 namespace zelto {
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/SolidFeatureKinds.hpp"
@@ -43,42 +44,6 @@ bool isWithin(double value, double magnitude) { return std::isfinite(value) && s
 
 bool isPatternOperation(RecipeOperation operation) {
   return operation == RecipeOperation::linearPattern || operation == RecipeOperation::circularPattern;
-}
-
-// Decodes the scalar at `offset`; nothing for an ill-formed sequence (overlong forms, surrogates
-// and values beyond U+10FFFF included). Advances `offset` past it.
-std::optional<char32_t> decodeScalar(std::string_view text, std::size_t& offset) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(offset);
-  std::size_t length = 0;
-  char32_t scalar = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    ++offset;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, scalar = lead & 0x1Fu, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, scalar = lead & 0x0Fu, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, scalar = lead & 0x07u, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - offset < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(offset + i);
-    if ((next & 0xC0u) != 0x80u) return std::nullopt;
-    scalar = (scalar << 6) | (next & 0x3Fu);
-  }
-  if (scalar < smallest || scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return std::nullopt;
-  offset += length;
-  return scalar;
-}
-
-bool startsNewLine(char32_t scalar) {
-  static constexpr std::array<char32_t, 7> lineBreaks{0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029};
-  return std::find(lineBreaks.begin(), lineBreaks.end(), scalar) != lineBreaks.end();
 }
 
 struct BreakIteratorCloser {
@@ -114,7 +79,7 @@ bool RecipeInterpreter::isValidText(std::string_view text) {
   // Scalars first: they bound the work of segmenting the text into characters.
   std::size_t scalars = 0;
   for (std::size_t offset = 0; offset < text.size();) {
-    if (!decodeScalar(text, offset) || ++scalars > maximumTextScalars) return false;
+    if (!decodeUtf8Scalar(text, offset) || ++scalars > maximumTextScalars) return false;
   }
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) return false;
 
@@ -134,8 +99,8 @@ bool RecipeInterpreter::isValidText(std::string_view text) {
        start = ubrk_next(characters.get())) {
     if (++count > largestTextCharacters) return false;
     std::size_t offset = static_cast<std::size_t>(start);
-    const std::optional<char32_t> first = decodeScalar(text, offset);
-    if (!first || startsNewLine(*first)) return false;
+    const std::optional<char32_t> first = decodeUtf8Scalar(text, offset);
+    if (!first || isLineBreak(*first)) return false;
   }
   return count > 0;
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Recipes/RecipeField.hpp"
 
 namespace zelto {

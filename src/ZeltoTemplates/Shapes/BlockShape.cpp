@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ZeltoGeometry/Profile2D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {

@@ -7,7 +7,7 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ZeltoGeometry/StructuralSection.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {

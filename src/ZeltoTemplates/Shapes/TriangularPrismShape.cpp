@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 

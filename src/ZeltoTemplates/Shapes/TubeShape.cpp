@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 
 namespace zelto {
 

@@ -5,7 +5,7 @@
 
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 

@@ -6,9 +6,9 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
-#include "ZeltoTemplates/Model/CountProduct.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 
 namespace zelto {
 
@@ -19,13 +19,6 @@ using Cell = BatteryTray::Cell;
 
 constexpr ClosedRange<std::int64_t> columnsRange{1, BatteryTray::mostColumns};
 constexpr ClosedRange<std::int64_t> rowsRange{1, BatteryTray::mostRows};
-
-void requireCount(std::int64_t value, const ClosedRange<std::int64_t>& range, const char* name) {
-  if (!range.contains(value)) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre 1 et " + std::to_string(range.upperBound) +
-                                                    " (reçu " + std::to_string(value) + ").");
-  }
-}
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
-#include "ZeltoTemplates/Model/CountProduct.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Storage/RoundedShell.hpp"
 
 namespace zelto {
@@ -17,13 +17,6 @@ using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> compartmentsRange{1, CompartmentBox::mostCompartments};
-
-void requireCount(std::int64_t value, const char* name) {
-  if (!compartmentsRange.contains(value)) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre 1 et 12 (reçu " + std::to_string(value) +
-                                                    ").");
-  }
-}
 
 }  // namespace
 
@@ -164,8 +157,8 @@ Solid CompartmentBox::labelHolderFrame(const Parameters& parameters, const Print
 }
 
 Solid CompartmentBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.columns, "columns");
-  requireCount(parameters.rows, "rows");
+  requireCount(parameters.columns, compartmentsRange, "columns");
+  requireCount(parameters.rows, compartmentsRange, "rows");
   const Millimeters H = parameters.height;
   const Millimeters t = parameters.wallThickness;
   const Millimeters f = parameters.floorThickness;

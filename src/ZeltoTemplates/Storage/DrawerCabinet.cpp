@@ -8,11 +8,11 @@
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
-#include "ZeltoTemplates/Model/TurnedExtrusion.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -34,10 +34,7 @@ FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view,
 
 // Counts drive a loop and negative measures would turn the cells inside out: refused up front.
 void requireBuildable(const DrawerCabinet::Parameters& p) {
-  if (!drawersRange.contains(p.drawers)) {
-    throw GeometryError::invalidParameter("drawers", "doit être compris entre 1 et 6 (reçu " +
-                                                         std::to_string(p.drawers) + ").");
-  }
+  requireCount(p.drawers, drawersRange, "drawers");
   requireNonNegative(p.wallThickness, "wallThickness");
   requireNonNegative(p.clearance, "clearance");
 }
@@ -55,7 +52,7 @@ Solid cabinet(const DrawerCabinet::Parameters& p, const PrintProfile& profile) {
     const Millimeters y = -H / 2 + t + S / 2 + static_cast<double>(i) * (S + t);
     parts.push_back(Solid::box(W - 2 * t, S, D).translated(Millimeters(0), y, t));
   }
-  const Solid body = Solid::batchBoolean(parts, Solid::subtract);
+  const Solid body = Solid::batchBoolean(parts, BooleanOperation::subtract);
   return chamferingBottom(body, std::min(t / 2, profile.edgeRadius));
 }
 

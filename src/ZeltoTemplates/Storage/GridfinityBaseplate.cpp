@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
 namespace zelto {

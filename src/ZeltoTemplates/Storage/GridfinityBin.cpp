@@ -10,7 +10,8 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
 namespace zelto {
@@ -36,14 +37,6 @@ constexpr double magnetInnerEdge = Grid::magnetOffset - Grid::magnetDiameter / 2
 constexpr double windowCornerRadius = 2;
 
 // The counts drive loops and allocations: outside the form's ranges they are refused before any.
-void requireCount(std::int64_t value, const ClosedRange<std::int64_t>& range, const char* name) {
-  if (!range.contains(value)) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre " + std::to_string(range.lowerBound) +
-                                                    " et " + std::to_string(range.upperBound) + " (reçu " +
-                                                    std::to_string(value) + ").");
-  }
-}
-
 // The index k in first...last whose value origin + step × k lies nearest to `target`, the lower
 // one on a tie; nothing when the span is empty. The values are evenly spaced, so only the ends
 // and the two neighbours of the real solution can win, whatever the count.

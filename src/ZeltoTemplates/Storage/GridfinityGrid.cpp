@@ -5,7 +5,8 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 
 namespace zelto {
 
@@ -59,10 +60,7 @@ Solid gridfinityFoot() {
 }
 
 void GridfinityGrid::requireUnits(std::int64_t count, const char* name) {
-  if (count < 1 || count > largestUnits) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre 1 et " + std::to_string(largestUnits) +
-                                                    " (reçu " + std::to_string(count) + ").");
-  }
+  requireCount(count, {1, largestUnits}, name);
 }
 
 }  // namespace zelto

@@ -9,8 +9,8 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/SolidFeatureKinds.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
-#include "ZeltoTemplates/Model/ScrewSizeOptions.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
 namespace zelto {

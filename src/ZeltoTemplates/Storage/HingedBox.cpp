@@ -10,11 +10,11 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/PolygonProfile.hpp"
-#include "ZeltoTemplates/Model/TurnedExtrusion.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -136,10 +136,7 @@ Solid layingOut(const Solid& box, const Solid& lid) {
 
 // Counts drive a loop and negative measures would turn blocks inside out: refused up front.
 void requireBuildable(const HingedBox::Parameters& p, const PrintProfile& profile) {
-  if (p.knuckles < 0 || p.knuckles > HingedBox::mostKnuckles) {
-    throw GeometryError::invalidParameter("knuckles", "doit être compris entre 0 et 9 (reçu " +
-                                                          std::to_string(p.knuckles) + ").");
-  }
+  requireCount(p.knuckles, {0, HingedBox::mostKnuckles}, "knuckles");
   requireNonNegative(p.wallThickness, "wallThickness");
   requireNonNegative(p.lidThickness, "lidThickness");
   requireNonNegative(profile.fitClearance, "fitClearance");

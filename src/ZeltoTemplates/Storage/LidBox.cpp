@@ -10,8 +10,9 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -76,13 +77,6 @@ FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector
                               std::optional<std::string> parameter) {
   return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
                              std::nullopt, std::nullopt);
-}
-
-void requireCount(std::int64_t value, const char* name) {
-  if (!compartmentsRange.contains(value)) {
-    throw GeometryError::invalidParameter(name, "doit être compris entre 1 et 12 (reçu " + std::to_string(value) +
-                                                    ").");
-  }
 }
 
 // The lid moved 10 mm beyond the box along +x, underside on the bed, united with the box.
@@ -228,8 +222,8 @@ std::optional<Millimeters> LidBox::sectionPlane(const Parameters& parameters, co
 }
 
 Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.columns, "columns");
-  requireCount(parameters.rows, "rows");
+  requireCount(parameters.columns, compartmentsRange, "columns");
+  requireCount(parameters.rows, compartmentsRange, "rows");
   const Parameters& p = parameters;
   const Millimeters W = p.width;
   const Millimeters D = p.depth;

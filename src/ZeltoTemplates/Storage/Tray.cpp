@@ -6,7 +6,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
-#include "ZeltoTemplates/Model/TurnedExtrusion.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Storage/RoundedShell.hpp"
 
 namespace zelto {

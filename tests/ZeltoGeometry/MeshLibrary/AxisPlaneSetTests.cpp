@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {

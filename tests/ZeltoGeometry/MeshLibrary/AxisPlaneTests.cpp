@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {

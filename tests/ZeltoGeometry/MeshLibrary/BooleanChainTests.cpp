@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
-#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
 namespace {

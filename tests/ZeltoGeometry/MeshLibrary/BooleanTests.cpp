@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
 namespace {

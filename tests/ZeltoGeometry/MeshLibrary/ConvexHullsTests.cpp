@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
 namespace {

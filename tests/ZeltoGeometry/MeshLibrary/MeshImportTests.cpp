@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
 namespace {

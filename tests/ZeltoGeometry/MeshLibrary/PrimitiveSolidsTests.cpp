@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
 namespace {

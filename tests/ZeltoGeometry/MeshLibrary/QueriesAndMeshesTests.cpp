@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace zelto {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "FlatProfile.hpp"
-#include "MeshChecks.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto::meshlib {

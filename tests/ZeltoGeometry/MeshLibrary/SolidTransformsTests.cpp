@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZeltoGeometry/MeshLibrary/AdapterTestSupport.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace zelto {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
-#include "ZeltoGeometry/MeshLibrary/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {

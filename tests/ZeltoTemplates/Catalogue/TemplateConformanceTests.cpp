@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Catalogue/TemplateConformance.hpp"
+#include "ZeltoTemplates/Support/TemplateConformance.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/CableClip.hpp"

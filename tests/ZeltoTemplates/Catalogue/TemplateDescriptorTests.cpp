@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
-#include "ZeltoTemplates/FakeTemplates.hpp"
+#include "ZeltoTemplates/Support/FakeTemplates.hpp"
 
 namespace zelto {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -145,7 +145,7 @@ TEST(AngleBracketTests, ACountOutsideTheFormIsRefused) {
   for (const std::int64_t holes : {std::int64_t{-1}, std::int64_t{5}, std::int64_t{1} << 40}) {
     const Parameters p = bracket(20, 40, 4, holes, MetricSize::m4, true);
     EXPECT_EQ(refusalOf([&] { AngleBracket::makeSolid(p, PrintProfile::standard()); }),
-              "holesPerLeg: doit être compris entre 0 et 4.")
+              "holesPerLeg: doit être compris entre 0 et 4 (reçu " + std::to_string(holes) + ").")
         << holes;
   }
   // A hole compensation that eats the hole.

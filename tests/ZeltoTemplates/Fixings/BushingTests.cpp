@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ZeltoTemplates/Fixings/CableClip.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -117,8 +117,8 @@ TEST(CableClipTests, RefusalsNameTheirCause) {
     std::string refusal;
   } cases[] = {
       {{6, 1, 2, 10, MetricSize::m3}, shrinking, "diameter: doit être strictement positif (reçu 0.0 mm)."},
-      {{6, 0, 2, 10, MetricSize::m3}, PrintProfile::standard(), "cableCount: doit être compris entre 1 et 6."},
-      {{6, 7, 2, 10, MetricSize::m3}, PrintProfile::standard(), "cableCount: doit être compris entre 1 et 6."},
+      {{6, 0, 2, 10, MetricSize::m3}, PrintProfile::standard(), "cableCount: doit être compris entre 1 et 6 (reçu 0)."},
+      {{6, 7, 2, 10, MetricSize::m3}, PrintProfile::standard(), "cableCount: doit être compris entre 1 et 6 (reçu 7)."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalOf([&] { (void)CableClip::makeSolid(c.parameters, c.profile); }), c.refusal);

@@ -7,9 +7,9 @@
 #include <unordered_set>
 
 #include "ZeltoTemplates/Fixings/CableGuide.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -129,10 +129,10 @@ TEST(CableGuideTests, RefusalsNameTheirCause) {
   } cases[] = {
       {{6, 3, 40, 2, 2, MetricSize::m3}, shrinking, "diameter: doit être strictement positif (reçu 0.0 mm)."},
       {{6, 3, 40, 2, 0, MetricSize::m3}, shrinking, ""},  // no hole, no check
-      {{6, 0, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8."},
-      {{6, 9, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8."},
-      {{6, 3, 40, 2, -1, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4."},
-      {{6, 3, 40, 2, 5, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4."},
+      {{6, 0, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8 (reçu 0)."},
+      {{6, 9, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8 (reçu 9)."},
+      {{6, 3, 40, 2, -1, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4 (reçu -1)."},
+      {{6, 3, 40, 2, 5, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4 (reçu 5)."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalOf([&] { (void)CableGuide::makeSolid(c.parameters, c.profile); }), c.refusal);

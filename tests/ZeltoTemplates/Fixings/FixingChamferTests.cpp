@@ -17,8 +17,8 @@
 #include "ZeltoTemplates/Fixings/TubeCap.hpp"
 #include "ZeltoTemplates/Fixings/TubePlug.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

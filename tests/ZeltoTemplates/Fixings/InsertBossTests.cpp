@@ -10,8 +10,8 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Fixings/InsertBoss.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -182,7 +182,7 @@ TEST(InsertBossTests, CountsOutsideTheFormAreRefused) {
     EXPECT_EQ(refusalOf([&] {
                 (void)InsertBoss::makeSolid({MetricSize::m3, bosses, 20, 8, 2.4}, PrintProfile::standard());
               }),
-              "bosses: doit être compris entre 1 et 6.")
+              "bosses: doit être compris entre 1 et 6 (reçu " + std::to_string(bosses) + ").")
         << bosses;
   }
   // The drawing of such values stays defined.

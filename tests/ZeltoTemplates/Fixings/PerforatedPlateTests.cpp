@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Model/RoundHole.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
-#include "ZeltoTemplates/Storage/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
 namespace {

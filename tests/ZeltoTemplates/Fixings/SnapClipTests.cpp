@@ -8,9 +8,9 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Fixings/SnapClip.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Model/TemplateError.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

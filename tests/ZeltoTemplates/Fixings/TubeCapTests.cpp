@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ZeltoTemplates/Fixings/TubeCap.hpp"
-#include "ZeltoTemplates/Fixings/TubeSectionArea.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <string>
 
-#include "ZeltoGeometry/DecodingError.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoTemplates/Fixings/TubePlug.hpp"
-#include "ZeltoTemplates/Fixings/TubeSectionArea.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Fixings/TubeSection.hpp"
-#include "ZeltoTemplates/Fixings/TubeSectionArea.hpp"
+#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
 namespace {

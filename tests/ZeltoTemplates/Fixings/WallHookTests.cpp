@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -118,7 +118,7 @@ TEST(WallHookTests, UnbuildableHolesAreRefused) {
     EXPECT_EQ(refusalOf([&] {
                 (void)WallHook::makeSolid({15, 30, 15, 60, 5, holes, MetricSize::m4}, PrintProfile::standard());
               }),
-              "holes: doit être compris entre 1 et 3.");
+              "holes: doit être compris entre 1 et 3 (reçu " + std::to_string(holes) + ").");
   }
 }
 

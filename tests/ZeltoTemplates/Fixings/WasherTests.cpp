@@ -8,8 +8,8 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/DecodingError.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Model/TemplateError.hpp"
 #include "ZeltoTemplates/Model/TemplateFamily.hpp"
 #include "ZeltoTemplates/Model/TemplateID.hpp"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZeltoTemplates/FakeTemplates.hpp"
+#include "ZeltoTemplates/Support/FakeTemplates.hpp"
 #include "ZeltoTemplates/Model/ImageTemplate.hpp"
 
 namespace zelto {

@@ -11,8 +11,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Model/LuminanceGrid.hpp"
 
 namespace zelto {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 
 namespace zelto {

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/EncodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Model/ParameterLiteral.hpp"
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"

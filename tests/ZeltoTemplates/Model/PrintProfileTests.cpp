@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/EncodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
-#include "ZeltoGeometry/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 namespace zelto {

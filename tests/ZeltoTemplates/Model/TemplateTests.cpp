@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "ZeltoGeometry/Hashing.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
 

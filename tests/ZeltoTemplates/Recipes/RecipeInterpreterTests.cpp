@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 

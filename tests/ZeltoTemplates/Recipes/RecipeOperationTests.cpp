@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Recipes/RecipeOperation.hpp"
 
 namespace zelto {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 

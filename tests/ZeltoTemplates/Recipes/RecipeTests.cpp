@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoGeometry/EncodingError.hpp"
-#include "ZeltoGeometry/JsonDecoding.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
 namespace zelto {

@@ -14,8 +14,8 @@
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 #include "ZeltoTemplates/Shapes/WedgeShape.hpp"
 

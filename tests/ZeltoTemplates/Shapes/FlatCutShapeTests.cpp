@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/EllipsoidShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatCut.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/SphereShape.hpp"
 
 namespace zelto {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
 

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <nlohmann/json.hpp>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/PyramidShape.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
 
 namespace zelto {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

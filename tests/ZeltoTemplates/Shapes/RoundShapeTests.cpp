@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"

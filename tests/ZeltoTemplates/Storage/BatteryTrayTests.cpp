@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/BatteryTray.hpp"
 
 namespace zelto {

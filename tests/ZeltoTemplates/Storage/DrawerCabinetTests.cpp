@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/DecodingError.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
 
 namespace zelto {

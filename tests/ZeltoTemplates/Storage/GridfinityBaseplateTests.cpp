@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
-#include "ZeltoTemplates/Storage/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -9,13 +9,13 @@
 #include <numbers>
 #include <optional>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
-#include "ZeltoTemplates/Storage/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
-#include "ZeltoTemplates/Storage/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/SolidChecks.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
-#include "ZeltoTemplates/Storage/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
 namespace {

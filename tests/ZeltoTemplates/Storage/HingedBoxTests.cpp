@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ZeltoGeometry/Mesh.hpp"
-#include "ZeltoTemplates/Model/ScopedLocale.hpp"
-#include "ZeltoTemplates/Shapes/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/HingedBox.hpp"
 
 namespace zelto {

@@ -1,0 +1,229 @@
+#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+
+#include <cmath>
+
+#include "ZeltoFoundation/Text/NumberText.hpp"
+
+namespace zelto {
+
+namespace {
+
+std::string foundText(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::binary:
+      return "binary data";
+    case nlohmann::json::value_t::discarded:
+      break;
+  }
+  return "an invalid value";
+}
+
+std::string rangeText(std::int64_t minimum, std::int64_t maximum) {
+  return integerText(minimum) + "..." + integerText(maximum);
+}
+
+struct TooDeep {};
+
+}  // namespace
+
+JsonReader::JsonReader(const nlohmann::json& value, std::string codingPath)
+    : value_(&value), codingPath_(std::move(codingPath)) {}
+
+void JsonReader::failExpecting(std::string_view expected) const {
+  std::string description = "Expected " + std::string(expected) + " but found " + foundText(*value_) + ".";
+  if (value_->is_null()) {
+    throw DecodingError::valueNotFound(codingPath_, std::move(description));
+  }
+  throw DecodingError::typeMismatch(codingPath_, std::move(description));
+}
+
+DecodingError JsonReader::otherFailure(const std::exception& error) const {
+  return DecodingError::dataCorrupted(codingPath_, error.what());
+}
+
+bool JsonReader::contains(std::string_view key) const {
+  return value_->is_object() && value_->find(key) != value_->end();
+}
+
+JsonReader JsonReader::required(std::string_view key) const {
+  if (!value_->is_object()) {
+    failExpecting("an object");
+  }
+  const auto found = value_->find(key);
+  if (found == value_->end()) {
+    throw DecodingError::keyNotFound(codingPath_, key);
+  }
+  return JsonReader(*found, codingPathOfKey(codingPath_, key));
+}
+
+std::vector<std::pair<std::string, JsonReader>> JsonReader::members() const {
+  if (!value_->is_object()) {
+    failExpecting("an object");
+  }
+  std::vector<std::pair<std::string, JsonReader>> result;
+  result.reserve(value_->size());
+  for (const auto& [key, member] : value_->items()) {
+    result.emplace_back(key, JsonReader(member, codingPathOfKey(codingPath_, key)));
+  }
+  return result;
+}
+
+std::optional<JsonReader> JsonReader::optional(std::string_view key) const {
+  if (!value_->is_object()) {
+    failExpecting("an object");
+  }
+  const auto found = value_->find(key);
+  if (found == value_->end() || found->is_null()) {
+    return std::nullopt;
+  }
+  return JsonReader(*found, codingPathOfKey(codingPath_, key));
+}
+
+std::vector<JsonReader> JsonReader::elements() const {
+  if (!value_->is_array()) {
+    failExpecting("an array");
+  }
+  std::vector<JsonReader> result;
+  result.reserve(value_->size());
+  std::size_t index = 0;
+  for (const nlohmann::json& element : *value_) {
+    result.emplace_back(element, codingPathOfIndex(codingPath_, index));
+    ++index;
+  }
+  return result;
+}
+
+double JsonReader::number() const {
+  switch (value_->type()) {
+    case nlohmann::json::value_t::number_integer:
+      return static_cast<double>(value_->get_ref<const nlohmann::json::number_integer_t&>());
+    case nlohmann::json::value_t::number_unsigned:
+      return static_cast<double>(value_->get_ref<const nlohmann::json::number_unsigned_t&>());
+    case nlohmann::json::value_t::number_float: {
+      const double value = value_->get_ref<const nlohmann::json::number_float_t&>();
+      if (!std::isfinite(value)) {
+        // JSON text cannot hold it; only a value built in memory can.
+        throw DecodingError::dataCorrupted(codingPath_, "The number " + numberText(value) + " is not finite.");
+      }
+      return value;
+    }
+    default:
+      failExpecting("a number");
+  }
+}
+
+float JsonReader::singlePrecision() const {
+  const double value = number();
+  if (std::fabs(value) > FLT_MAX) {
+    throw DecodingError::dataCorrupted(codingPath_,
+                                       "The number " + numberText(value) + " does not fit in a single-precision float.");
+  }
+  return static_cast<float>(value);
+}
+
+std::int64_t JsonReader::integerWithin(std::int64_t minimum, std::int64_t maximum) const {
+  const auto outOfRange = [&](const std::string& number) {
+    return DecodingError::dataCorrupted(codingPath_,
+                                        "The number " + number + " does not fit in " + rangeText(minimum, maximum) + ".");
+  };
+  switch (value_->type()) {
+    case nlohmann::json::value_t::number_integer: {
+      const std::int64_t value = value_->get_ref<const nlohmann::json::number_integer_t&>();
+      if (value < minimum || value > maximum) {
+        throw outOfRange(integerText(value));
+      }
+      return value;
+    }
+    case nlohmann::json::value_t::number_unsigned: {
+      const std::uint64_t value = value_->get_ref<const nlohmann::json::number_unsigned_t&>();
+      if (maximum < 0 || value > static_cast<std::uint64_t>(maximum) || std::cmp_less(value, minimum)) {
+        throw outOfRange(std::to_string(value));
+      }
+      return static_cast<std::int64_t>(value);
+    }
+    case nlohmann::json::value_t::number_float: {
+      const double value = value_->get_ref<const nlohmann::json::number_float_t&>();
+      if (!std::isfinite(value) || std::trunc(value) != value) {
+        throw DecodingError::dataCorrupted(codingPath_, "The number " + numberText(value) + " is not an integer.");
+      }
+      // The bounds are powers of two or one less, so `maximum + 1` as a double is exact.
+      if (value < static_cast<double>(minimum) || value >= static_cast<double>(maximum) + 1.0) {
+        throw outOfRange(numberText(value));
+      }
+      return static_cast<std::int64_t>(value);
+    }
+    default:
+      failExpecting("an integer");
+  }
+}
+
+bool JsonReader::boolean() const {
+  if (!value_->is_boolean()) {
+    failExpecting("a boolean");
+  }
+  return value_->get<bool>();
+}
+
+std::string JsonReader::string() const {
+  if (!value_->is_string()) {
+    failExpecting("a string");
+  }
+  return value_->get_ref<const std::string&>();
+}
+
+JsonKeyedCase JsonReader::keyedCase(std::initializer_list<std::string_view> caseNames) const {
+  if (!value_->is_object()) {
+    failExpecting("an object");
+  }
+  std::optional<std::size_t> foundIndex;
+  std::size_t foundCount = 0;
+  std::size_t index = 0;
+  for (const std::string_view name : caseNames) {
+    if (value_->find(name) != value_->end()) {
+      foundIndex = index;
+      ++foundCount;
+    }
+    ++index;
+  }
+  if (foundCount != 1) {
+    throw DecodingError::typeMismatch(codingPath_, "Invalid number of keys found, expected one.");
+  }
+  const std::string_view name = *(caseNames.begin() + static_cast<std::ptrdiff_t>(*foundIndex));
+  return JsonKeyedCase{*foundIndex, std::string(name), required(name)};
+}
+
+nlohmann::json parseJson(std::string_view text, int maximumDepth) {
+  // The callback gets the depth of a container's parent: 0 for the outermost array or object.
+  const auto limitDepth = [maximumDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::array_start ||
+                       event == nlohmann::json::parse_event_t::object_start;
+    if (opens && depth >= maximumDepth) {
+      throw TooDeep{};
+    }
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
+  } catch (const TooDeep&) {
+    throw DecodingError::dataCorrupted({}, "The given data nests deeper than " + std::to_string(maximumDepth) +
+                                               " levels.");
+  } catch (const nlohmann::json::exception& error) {
+    throw DecodingError::dataCorrupted({}, std::string("The given data was not valid JSON: ") + error.what());
+  }
+}
+
+}  // namespace zelto

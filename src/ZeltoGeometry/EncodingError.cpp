@@ -1,9 +1,0 @@
-#include "ZeltoGeometry/EncodingError.hpp"
-
-#include <utility>
-
-namespace zelto {
-
-EncodingError::EncodingError(std::string description) : description_(std::move(description)) {}
-
-}  // namespace zelto

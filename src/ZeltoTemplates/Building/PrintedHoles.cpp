@@ -1,0 +1,45 @@
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "ZeltoGeometry/ParameterChecks.hpp"
+
+namespace zelto {
+
+std::int64_t polyholeSides(Millimeters radius) {
+  // Bounded as a double before the conversion: a radius far beyond any printer would otherwise ask
+  // for billions of sides. No radius of a template's form comes near the ceiling.
+  const double sides = std::round(4 * radius.value);
+  if (!(sides > 3)) {  // NaN included
+    return 3;
+  }
+  return sides < 1024 ? static_cast<std::int64_t>(sides) : 1024;
+}
+
+Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, const PrintProfile& profile) {
+  const Millimeters radius = (diameter + profile.holeCompensation) / 2;
+  requirePositive(radius, "diameter");
+  const std::int64_t sides = polyholeSides(radius);
+  const Solid hole =
+      profile.polyholes
+          ? Solid::polygonalPrism(sides, radius / std::cos(std::numbers::pi / static_cast<double>(sides)), height)
+          : Solid::cylinder(radius, height, Tessellation::standard);
+  return hole.translated(0, 0, bottom);
+}
+
+Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile) {
+  return roundHole(diameter, height, Millimeters(-1), profile);
+}
+
+Millimeters holeReach(Millimeters diameter, const PrintProfile& profile) {
+  const Millimeters radius = (diameter + profile.holeCompensation) / 2;
+  if (!profile.polyholes || !(radius > Millimeters::zero) || !std::isfinite(radius.value)) {
+    return radius;
+  }
+  const std::int64_t sides = polyholeSides(radius);
+  return radius / std::cos(std::numbers::pi / static_cast<double>(sides));
+}
+
+}  // namespace zelto

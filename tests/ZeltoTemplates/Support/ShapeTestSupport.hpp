@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
+
+#include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Model/PrintProfile.hpp"
+#include "ZeltoTemplates/Model/ValidationIssue.hpp"
+
+namespace zelto::testing {
+
+// The standard profile with some settings changed.
+inline PrintProfile profileWith(void (*change)(PrintProfile&)) {
+  PrintProfile profile = PrintProfile::standard();
+  change(profile);
+  return profile;
+}
+
+// Issues as "field: message (severity)", for readable comparisons.
+inline std::vector<std::string> issueLines(const std::vector<ValidationIssue>& issues) {
+  std::vector<std::string> lines;
+  for (const ValidationIssue& issue : issues) {
+    lines.push_back(issue.field.value_or("-") + ": " + issue.message.key() + " (" +
+                    std::string(rawValue(issue.severity)) + ")");
+  }
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+// A schema's defaults read as the template's parameters.
+template <class Shape>
+typename Shape::Parameters defaultParameters() {
+  return Shape::schema().defaults().template decode<typename Shape::Parameters>();
+}
+
+// The defaults with one change made to them.
+template <class Shape>
+typename Shape::Parameters changedDefaults(void (*change)(typename Shape::Parameters&)) {
+  typename Shape::Parameters p = defaultParameters<Shape>();
+  change(p);
+  return p;
+}
+
+// The area of the standard tessellation's polygon for a circle of `radius`.
+inline double standardCircleArea(double radius) {
+  return polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(radius)), radius);
+}
+
+// What a user checks first: one closed manifold body of the expected genus resting on z = 0.
+inline void expectPrintableBody(const Solid& solid, int genus) {
+  expectClosedSolid(solid);
+  EXPECT_EQ(solid.genus(), genus);
+  const auto box = solid.boundingBox();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(box->min.z.value, 0, 1e-9);
+}
+
+}  // namespace zelto::testing
