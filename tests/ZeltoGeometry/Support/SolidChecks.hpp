@@ -53,9 +53,16 @@ inline void expectBounds(const Solid& solid, const Vector3D& min, const Vector3D
   EXPECT_NEAR(box->max.z.value, max.z.value, tolerance);
 }
 
-// Relative comparison of volumes.
+// Relative comparison of volumes. Meshes hold rounded coordinates and their volume is a sum over
+// triangles whose order optimisation and parallel Booleans may change, so two builds of one shape
+// agree to rounding, not bit for bit; the default allows that and nothing a user could see.
 inline void expectVolume(const Solid& solid, double expected, double relativeTolerance = 1e-9) {
   EXPECT_NEAR(solid.volume().value, expected, std::abs(expected) * relativeTolerance);
+}
+
+// Two solids of the same volume, within the rounding that expectVolume allows.
+inline void expectSameVolume(const Solid& solid, const Solid& reference) {
+  expectVolume(solid, reference.volume().value);
 }
 
 // Area of a regular n-gon of circumradius r.

@@ -58,8 +58,8 @@ TEST(BushingTests, ASleeveOnItsFlangeBoredThrough) {
     }
   }
   // Without a flange its measures play no part.
-  EXPECT_DOUBLE_EQ(Bushing::makeSolid({6, 10, 8, false, 14, 1.5}, PrintProfile::standard()).volume().value,
-                   Bushing::makeSolid({6, 10, 8, false, 40, 7}, PrintProfile::standard()).volume().value);
+  expectSameVolume(Bushing::makeSolid({6, 10, 8, false, 14, 1.5}, PrintProfile::standard()),
+                   Bushing::makeSolid({6, 10, 8, false, 40, 7}, PrintProfile::standard()));
 }
 
 TEST(BushingTests, PolyholesAndCompensationShapeOnlyTheBore) {

@@ -130,8 +130,7 @@ TEST(SnapClipTests, PolyholesShapeOnlyTheTabsHole) {
     p.edgeRadius = 2;
     p.fitClearance = 0.5;
   });
-  EXPECT_DOUBLE_EQ(build<SnapClip>(bare, changed).volume().value,
-                   build<SnapClip>(bare, PrintProfile::standard()).volume().value);
+  expectSameVolume(build<SnapClip>(bare, changed), build<SnapClip>(bare, PrintProfile::standard()));
 }
 
 TEST(SnapClipTests, TheDimensionIsTheBoreAcrossTheTop) {

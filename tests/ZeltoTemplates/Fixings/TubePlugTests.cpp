@@ -117,7 +117,7 @@ TEST(TubePlugTests, OnlyTheClearanceTheNozzleAndTheEdgeRadiusChangeThePlug) {
     p.polyholes = true;
     p.supportFree = false;
   });
-  EXPECT_DOUBLE_EQ(build<TubePlug>(plug, unrelated).volume().value, reference);
+  expectVolume(build<TubePlug>(plug, unrelated), reference);
   const PrintProfile looser = profileWith([](PrintProfile& p) { p.fitClearance = 0.4; });
   expectVolume(build<TubePlug>(plug, looser), plugVolume(Shape::round, 20, 10, 25, 3, 0.4, 1.2, true), 1e-6);
 }

@@ -72,7 +72,7 @@ TEST(BottomChamferTests, TaperedPartsAndWedgesAreNeverChamfered) {
       [](const PrintProfile& p) { return WedgeShape::makeSolid({60, 30, 20}, p); },
   };
   for (const auto& build : builds) {
-    EXPECT_DOUBLE_EQ(build(edgeRadius(2)).volume().value, build(edgeRadius(0)).volume().value);
+    expectSameVolume(build(edgeRadius(2)), build(edgeRadius(0)));
   }
 }
 

@@ -63,8 +63,8 @@ TEST(GridfinityBaseplateTests, NothingDependsOnThePrinter) {
   EXPECT_TRUE(Parameters({1, 1}).validationIssues(odd).empty());
   EXPECT_TRUE(GridfinityBaseplate::dimensions(Parameters{1, 1}, odd).empty());
   EXPECT_FALSE(GridfinityBaseplate::sectionPlane(Parameters{1, 1}, odd).has_value());
-  EXPECT_DOUBLE_EQ(GridfinityBaseplate::makeSolid({1, 1}, odd).volume().value,
-                   GridfinityBaseplate::makeSolid({1, 1}, PrintProfile::standard()).volume().value);
+  expectSameVolume(GridfinityBaseplate::makeSolid({1, 1}, odd),
+                   GridfinityBaseplate::makeSolid({1, 1}, PrintProfile::standard()));
 }
 
 TEST(GridfinityBaseplateTests, ThePocketPassesThroughThePlate) {
