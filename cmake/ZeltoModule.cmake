@@ -8,6 +8,22 @@ endfunction()
 set(ZELTO_MESH_TARGETS ZeltoMeshLibrary)
 set(ZELTO_GUI_TARGETS Zelto ZeltoDesignSystem)
 
+# AddressSanitizer everywhere; UndefinedBehaviorSanitizer everywhere but in the mesh library,
+# whose CGAL templates it makes twice as slow to compile and many times slower to run, while the
+# adapter's own arithmetic is on doubles and GMP numbers. Test code runs unoptimised: it needs no
+# speed, and that halves its compile time.
+function(zelto_sanitize target)
+  if(NOT ZELTO_SANITIZE)
+    return()
+  endif()
+  if(target IN_LIST ZELTO_MESH_TARGETS)
+    target_compile_options(${target} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+  else()
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                             -fno-omit-frame-pointer)
+  endif()
+endfunction()
+
 function(zelto_fence target)
   if(NOT target IN_LIST ZELTO_MESH_TARGETS)
     target_include_directories(${target} BEFORE PRIVATE "${PROJECT_SOURCE_DIR}/cmake/fences")
@@ -30,6 +46,7 @@ function(zelto_add_module name)
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   zelto_warnings(${name})
   zelto_fence(${name})
+  zelto_sanitize(${name})
 endfunction()
 
 # One test program per module, from every .cpp under tests/<folder>/ (EXCLUDE as above).
@@ -52,6 +69,11 @@ function(zelto_add_module_tests module)
   target_include_directories(${module}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   zelto_warnings(${module}Tests)
   zelto_fence(${module}Tests)
+  zelto_sanitize(${module}Tests)
+  if(ZELTO_SANITIZE)
+    target_compile_options(${module}Tests PRIVATE -O0)
+    target_compile_definitions(${module}Tests PRIVATE ZELTO_SANITIZED)
+  endif()
   gtest_discover_tests(${module}Tests DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC")
 endfunction()

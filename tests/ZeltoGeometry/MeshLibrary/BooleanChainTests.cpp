@@ -143,9 +143,16 @@ std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
 
 // These chains once failed: until step 25 results touching themselves at a point were refused by
 // the next corefinement; until step 115 such contacts stayed unparted where their sides lay nearly
-// flat against each other among features left by earlier retries, or arose inside a batch.
-INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(ChainCase{200, false}, ChainCase{200, true}),
-                         chainName);
+// flat against each other among features left by earlier retries, or arose inside a batch. Exact
+// coordinates grow along a chain and the sanitizers multiply their cost, so the sanitized build
+// stops at 150 steps, still well past both.
+#ifdef ZELTO_SANITIZED
+constexpr int chainSteps = 150;
+#else
+constexpr int chainSteps = 200;
+#endif
+INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain,
+                         ::testing::Values(ChainCase{chainSteps, false}, ChainCase{chainSteps, true}), chainName);
 
 }  // namespace
 }  // namespace zelto::meshlib
