@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
@@ -58,6 +61,20 @@ inline void expectBounds(const Solid& solid, const Vector3D& min, const Vector3D
 // agree to rounding, not bit for bit; the default allows that and nothing a user could see.
 inline void expectVolume(const Solid& solid, double expected, double relativeTolerance = 1e-9) {
   EXPECT_NEAR(solid.volume().value, expected, std::abs(expected) * relativeTolerance);
+}
+
+// The triangles of a mesh by their corners' coordinates, each starting at its smallest corner and
+// keeping its winding, in sorted order: equal for two meshes of one surface whatever order the
+// Booleans listed their vertices and triangles in (which may follow where threads allocated).
+inline std::vector<std::array<std::array<float, 3>, 3>> surfaceOf(const Mesh& mesh) {
+  std::vector<std::array<std::array<float, 3>, 3>> surface;
+  for (const auto& t : mesh.triangles) {
+    std::array<std::array<float, 3>, 3> corners{mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
+    std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+    surface.push_back(corners);
+  }
+  std::sort(surface.begin(), surface.end());
+  return surface;
 }
 
 // Two solids of the same volume, within the rounding that expectVolume allows.

@@ -124,8 +124,7 @@ TEST(ProfileExtrusionTests, HiddenFieldsChangeNeitherThePartNorTheText) {
   EXPECT_EQ(ProfileExtrusion::shortDescription(hidden), ProfileExtrusion::shortDescription(shown));
   const Mesh a = ProfileExtrusion::makeSolid(shown, withEdgeRadius(1)).toMesh();
   const Mesh b = ProfileExtrusion::makeSolid(hidden, withEdgeRadius(1)).toMesh();
-  EXPECT_EQ(a.vertices, b.vertices);
-  EXPECT_EQ(a.triangles, b.triangles);
+  EXPECT_EQ(surfaceOf(a), surfaceOf(b));
 }
 
 TEST(ProfileExtrusionTests, SectionsExtrudedStraightUp) {
