@@ -21,9 +21,9 @@ BENCHMARK(gridPatternOfCylinders)->Unit(benchmark::kMillisecond);
 void engravedLabel(benchmark::State& state) {
   const Solid plate = Solid::box(Millimeters(120.0), Millimeters(20.0), Millimeters(3.0));
   for (auto _ : state) {
-    const Solid label = plate.addingText("ZELTO-BIN 0123456789", TextStyle::engraved, Point2D{0.0, 0.0},
-                                         Millimeters(8.0), Millimeters(0.6), Degrees(0.0), "Helvetica-Bold",
-                                         Tessellation::standard);
+    const Solid label =
+        plate.addingText("ZELTO-BIN 0123456789", TextStyle::engraved, Point2D{0.0, 0.0}, Millimeters(8.0),
+                         Millimeters(0.6), Degrees(0.0), "Helvetica-Bold", Tessellation::standard);
     benchmark::DoNotOptimize(label.volume());
   }
 }

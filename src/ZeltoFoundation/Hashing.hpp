@@ -11,8 +11,6 @@ inline std::size_t hashCombine(std::size_t seed, std::size_t value) {
 }
 
 // The hash of a double under which -0 and +0 (which compare equal) hash alike.
-inline std::size_t hashDouble(double value) {
-  return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
+inline std::size_t hashDouble(double value) { return std::hash<double>{}(value == 0.0 ? 0.0 : value); }
 
 }  // namespace zelto

@@ -28,14 +28,13 @@ std::optional<Enum> caseFromRawValue(const std::array<Enum, N>& cases, std::stri
 // Reads a JSON string as one of `cases`; any other string is a data-corrupted error that names
 // `typeName`.
 template <class Enum, std::size_t N>
-Enum decodeRawValue(const JsonReader& reader, const std::array<Enum, N>& cases,
-                    std::string_view typeName) {
+Enum decodeRawValue(const JsonReader& reader, const std::array<Enum, N>& cases, std::string_view typeName) {
   const std::string text = reader.string();
   if (std::optional<Enum> found = caseFromRawValue(cases, text)) {
     return *found;
   }
-  throw DecodingError::dataCorrupted(reader.codingPath(), "Cannot initialize " + std::string(typeName) +
-                                                              " from invalid String value " + text);
+  throw DecodingError::dataCorrupted(
+      reader.codingPath(), "Cannot initialize " + std::string(typeName) + " from invalid String value " + text);
 }
 
 }  // namespace zelto

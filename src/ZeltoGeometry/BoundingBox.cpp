@@ -6,7 +6,9 @@
 
 namespace zelto {
 
-void to_json(nlohmann::json& json, const BoundingBox& box) { json = nlohmann::json{{"min", box.min}, {"max", box.max}}; }
+void to_json(nlohmann::json& json, const BoundingBox& box) {
+  json = nlohmann::json{{"min", box.min}, {"max", box.max}};
+}
 
 void from_json(const nlohmann::json& json, BoundingBox& box) {
   const JsonReader reader(json);

@@ -22,9 +22,7 @@ std::optional<ClearanceSeries> clearanceSeriesFromRawValue(std::string_view text
   return caseFromRawValue(allClearanceSeries, text);
 }
 
-void to_json(nlohmann::json& json, ClearanceSeries series) {
-  json = rawValue(series);
-}
+void to_json(nlohmann::json& json, ClearanceSeries series) { json = rawValue(series); }
 
 void from_json(const nlohmann::json& json, ClearanceSeries& series) {
   series = decodeRawValue(JsonReader(json), allClearanceSeries, "ClearanceSeries");

@@ -11,8 +11,8 @@ namespace zelto {
 enum class ClearanceSeries { fine, medium, coarse };
 
 // Every series, tightest first.
-inline constexpr std::array<ClearanceSeries, 3> allClearanceSeries{
-    ClearanceSeries::fine, ClearanceSeries::medium, ClearanceSeries::coarse};
+inline constexpr std::array<ClearanceSeries, 3> allClearanceSeries{ClearanceSeries::fine, ClearanceSeries::medium,
+                                                                   ClearanceSeries::coarse};
 
 // "fine", "medium" or "coarse".
 std::string_view rawValue(ClearanceSeries series);

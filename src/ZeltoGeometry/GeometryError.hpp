@@ -36,7 +36,7 @@ std::string_view engineStatusName(EngineStatus status);
 
 // The one error of geometry operations, with French descriptions.
 class GeometryError : public std::exception {
-public:
+ public:
   enum class Case {
     invalidParameter,  // an input was refused before the mesh library was called
     engineFailure,     // the mesh library built a result but reported it invalid
@@ -66,7 +66,7 @@ public:
   }
   friend bool operator!=(const GeometryError& a, const GeometryError& b) { return !(a == b); }
 
-private:
+ private:
   GeometryError(Case kind, std::string name, std::string reason, std::optional<EngineStatus> status);
 
   Case case_;

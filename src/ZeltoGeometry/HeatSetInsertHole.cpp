@@ -26,8 +26,7 @@ void from_json(const nlohmann::json& json, HeatSetInsertHole& hole) {
 
 }  // namespace zelto
 
-std::size_t std::hash<zelto::HeatSetInsertHole>::operator()(
-    const zelto::HeatSetInsertHole& hole) const noexcept {
+std::size_t std::hash<zelto::HeatSetInsertHole>::operator()(const zelto::HeatSetInsertHole& hole) const noexcept {
   std::size_t seed = zelto::hashDouble(hole.holeDiameter.value);
   seed = zelto::hashCombine(seed, zelto::hashDouble(hole.insertLength.value));
   return zelto::hashCombine(seed, zelto::hashDouble(hole.minimumWallThickness.value));

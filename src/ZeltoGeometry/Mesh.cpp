@@ -102,9 +102,7 @@ bool Mesh::isClosedManifold() const {
   }
   std::unordered_set<std::uint64_t> edges;
   edges.reserve(triangles.size() * 3);
-  const auto key = [](std::uint32_t from, std::uint32_t to) {
-    return (static_cast<std::uint64_t>(from) << 32) | to;
-  };
+  const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
   for (const Triangle& triangle : triangles) {
     if (!inRange(triangle, vertices.size())) {
       return false;
@@ -193,8 +191,7 @@ std::vector<Mesh> Mesh::bodies() const {
     }
     // A NaN volume (non-finite coordinates) is neither: such a group is left out.
   }
-  std::stable_sort(shells.begin(), shells.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::stable_sort(shells.begin(), shells.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
   // Merging a cavity into an entry whose box encloses it leaves that box unchanged, so each entry's
   // box is computed once.
@@ -206,8 +203,8 @@ std::vector<Mesh> Mesh::bodies() const {
   }
   for (Mesh& cavity : cavities) {
     const BoundingBox box = *cavity.boundingBox();
-    const auto host = std::find_if(entries.begin(), entries.end(),
-                                   [&](const Entry& entry) { return encloses(entry.box, box); });
+    const auto host =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return encloses(entry.box, box); });
     if (host != entries.end()) {
       merge(host->mesh, cavity);
     } else {

@@ -25,27 +25,19 @@ constexpr std::array<MetricSizeRow, allMetricSizes.size()> rows{{
     {"M8", 8.0},
 }};
 
-const MetricSizeRow& rowOf(MetricSize size) {
-  return rows.at(static_cast<std::size_t>(size));
-}
+const MetricSizeRow& rowOf(MetricSize size) { return rows.at(static_cast<std::size_t>(size)); }
 
 }  // namespace
 
-std::string_view rawValue(MetricSize size) {
-  return rowOf(size).name;
-}
+std::string_view rawValue(MetricSize size) { return rowOf(size).name; }
 
 std::optional<MetricSize> metricSizeFromRawValue(std::string_view text) {
   return caseFromRawValue(allMetricSizes, text);
 }
 
-Millimeters nominalDiameter(MetricSize size) {
-  return Millimeters(rowOf(size).nominalDiameter);
-}
+Millimeters nominalDiameter(MetricSize size) { return Millimeters(rowOf(size).nominalDiameter); }
 
-void to_json(nlohmann::json& json, MetricSize size) {
-  json = rawValue(size);
-}
+void to_json(nlohmann::json& json, MetricSize size) { json = rawValue(size); }
 
 void from_json(const nlohmann::json& json, MetricSize& size) {
   size = decodeRawValue(JsonReader(json), allMetricSizes, "MetricSize");

@@ -14,8 +14,7 @@ enum class MetricSize { m2, m2_5, m3, m4, m5, m6, m8 };
 
 // Every size, smallest first.
 inline constexpr std::array<MetricSize, 7> allMetricSizes{
-    MetricSize::m2, MetricSize::m2_5, MetricSize::m3, MetricSize::m4,
-    MetricSize::m5, MetricSize::m6,   MetricSize::m8,
+    MetricSize::m2, MetricSize::m2_5, MetricSize::m3, MetricSize::m4, MetricSize::m5, MetricSize::m6, MetricSize::m8,
 };
 
 // The size's name as users write it: "M2", "M2.5" ... "M8".

@@ -9,7 +9,7 @@ namespace zelto {
 
 // A plain washer of the normal series; its measures are fixed once made.
 class PlainWasher {
-public:
+ public:
   PlainWasher(Millimeters innerDiameter, Millimeters outerDiameter, Millimeters thickness)
       : innerDiameter_(innerDiameter), outerDiameter_(outerDiameter), thickness_(thickness) {}
 
@@ -19,7 +19,7 @@ public:
 
   friend bool operator==(const PlainWasher&, const PlainWasher&) = default;
 
-private:
+ private:
   Millimeters innerDiameter_;
   Millimeters outerDiameter_;
   Millimeters thickness_;

@@ -26,8 +26,7 @@ void from_json(const nlohmann::json& json, PrintClearance& clearance) {
 
 }  // namespace zelto
 
-std::size_t std::hash<zelto::PrintClearance>::operator()(
-    const zelto::PrintClearance& clearance) const noexcept {
+std::size_t std::hash<zelto::PrintClearance>::operator()(const zelto::PrintClearance& clearance) const noexcept {
   std::size_t seed = zelto::hashDouble(clearance.nozzleDiameter.value);
   seed = zelto::hashCombine(seed, std::hash<std::string>{}(clearance.material));
   return zelto::hashCombine(seed, zelto::hashDouble(clearance.clearance.value));

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {
@@ -38,9 +38,7 @@ double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 
 double radians(double degrees) { return Degrees(degrees).radians(); }
 
-double distance(const Point2D& a, const Point2D& b) {
-  return std::hypot(a.x.value - b.x.value, a.y.value - b.y.value);
-}
+double distance(const Point2D& a, const Point2D& b) { return std::hypot(a.x.value - b.x.value, a.y.value - b.y.value); }
 
 double shoelaceArea(const Profile2D::Contour& contour) {
   const std::size_t n = contour.size();

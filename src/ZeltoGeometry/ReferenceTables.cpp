@@ -29,17 +29,13 @@ constexpr std::array<FastenerRow, allMetricSizes.size()> rows{{
     {1.25, {8.4, 9.0, 10.0}, 9.7, 12.7, 3.3, 16.0, 1.6},
 }};
 
-const FastenerRow& rowOf(MetricSize size) {
-  return rows.at(static_cast<std::size_t>(size));
-}
+const FastenerRow& rowOf(MetricSize size) { return rows.at(static_cast<std::size_t>(size)); }
 
 }  // namespace
 
 const std::vector<PrintClearance> printClearances{};
 
-Millimeters coarsePitch(MetricSize size) {
-  return Millimeters(rowOf(size).coarsePitch);
-}
+Millimeters coarsePitch(MetricSize size) { return Millimeters(rowOf(size).coarsePitch); }
 
 Millimeters clearanceHole(MetricSize size, ClearanceSeries series) {
   return Millimeters(rowOf(size).clearanceHoles.at(static_cast<std::size_t>(series)));

@@ -9,11 +9,16 @@ namespace zelto {
 
 std::string_view rawValue(RegularPolyhedron kind) {
   switch (kind) {
-    case RegularPolyhedron::tetrahedron: return "tetrahedron";
-    case RegularPolyhedron::cube: return "cube";
-    case RegularPolyhedron::octahedron: return "octahedron";
-    case RegularPolyhedron::dodecahedron: return "dodecahedron";
-    case RegularPolyhedron::icosahedron: return "icosahedron";
+    case RegularPolyhedron::tetrahedron:
+      return "tetrahedron";
+    case RegularPolyhedron::cube:
+      return "cube";
+    case RegularPolyhedron::octahedron:
+      return "octahedron";
+    case RegularPolyhedron::dodecahedron:
+      return "dodecahedron";
+    case RegularPolyhedron::icosahedron:
+      return "icosahedron";
   }
   return "tetrahedron";
 }
@@ -24,11 +29,16 @@ std::optional<RegularPolyhedron> regularPolyhedronFromRawValue(std::string_view 
 
 std::int32_t faceCount(RegularPolyhedron kind) {
   switch (kind) {
-    case RegularPolyhedron::tetrahedron: return 4;
-    case RegularPolyhedron::cube: return 6;
-    case RegularPolyhedron::octahedron: return 8;
-    case RegularPolyhedron::dodecahedron: return 12;
-    case RegularPolyhedron::icosahedron: return 20;
+    case RegularPolyhedron::tetrahedron:
+      return 4;
+    case RegularPolyhedron::cube:
+      return 6;
+    case RegularPolyhedron::octahedron:
+      return 8;
+    case RegularPolyhedron::dodecahedron:
+      return 12;
+    case RegularPolyhedron::icosahedron:
+      return 20;
   }
   return 4;
 }

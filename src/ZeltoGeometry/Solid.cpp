@@ -92,9 +92,7 @@ CubicMillimeters Solid::volume() const { return CubicMillimeters(zb_volume(handl
 
 SquareMillimeters Solid::surfaceArea() const { return SquareMillimeters(zb_surface_area(handle_->pointer())); }
 
-std::int64_t Solid::triangleCount() const {
-  return static_cast<std::int64_t>(zb_triangle_count(handle_->pointer()));
-}
+std::int64_t Solid::triangleCount() const { return static_cast<std::int64_t>(zb_triangle_count(handle_->pointer())); }
 
 std::int32_t Solid::genus() const { return zb_genus(handle_->pointer()); }
 
@@ -130,7 +128,8 @@ Solid Solid::batchBoolean(const std::vector<Solid>& solids, BooleanOperation ope
   // Beyond the adapter's count no call can be made; the result reports a failure when checked.
   if (solids.size() > maxCount) return unguarded(nullptr);
   const std::vector<const zb_solid*> pointers = pointersOf(solids);
-  return unguarded(zb_batch_boolean(pointers.data(), static_cast<std::int32_t>(pointers.size()), zbOperationCode(operation)));
+  return unguarded(
+      zb_batch_boolean(pointers.data(), static_cast<std::int32_t>(pointers.size()), zbOperationCode(operation)));
 }
 
 Solid Solid::translated(Millimeters x, Millimeters y, Millimeters z) const {

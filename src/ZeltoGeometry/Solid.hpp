@@ -242,9 +242,8 @@ class Solid {
   // first flange runs along -x with its inner face on y = 0, the bend turns counter-clockwise by
   // `bendAngle` (0 excluded to 180°) about (0, innerRadius), and the second flange leaves along
   // (cos bendAngle, sin bendAngle). The bend gets its share of a full circle's segments.
-  static Solid bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength,
-                         Millimeters secondLength, Degrees bendAngle, Millimeters innerRadius,
-                         const Tessellation& tessellation);
+  static Solid bentSheet(Millimeters thickness, Millimeters width, Millimeters firstLength, Millimeters secondLength,
+                         Degrees bendAngle, Millimeters innerRadius, const Tessellation& tessellation);
   // The profile carried along the polyline: held perpendicular to each run, turned from run to run
   // by the smallest rotation, mitred on the bisecting plane at every corner. Corners must stay
   // below 120° and leave room for the profile's reach from the path.
@@ -273,8 +272,7 @@ class Solid {
   // is empty. Copy i moved by i × spacing.
   Solid linearPattern(std::int64_t count, const Vector3D& spacing) const;
   // Row by row; copy (row r, column c) moved by (c × columnSpacing, r × rowSpacing, 0).
-  Solid gridPattern(std::int64_t columns, std::int64_t rows, Millimeters columnSpacing,
-                    Millimeters rowSpacing) const;
+  Solid gridPattern(std::int64_t columns, std::int64_t rows, Millimeters columnSpacing, Millimeters rowSpacing) const;
   // Copies turned about the vertical axis through `around`: a full turn spreads them evenly, a
   // smaller angle puts the first at 0 and the last at `totalAngle` (0 < totalAngle ≤ 360).
   Solid circularPattern(std::int64_t count, Point2D around, Degrees totalAngle) const;

@@ -8,34 +8,44 @@ namespace zelto {
 
 std::string_view rawValue(SolidFace face) {
   switch (face) {
-    case SolidFace::top: return "top";
-    case SolidFace::bottom: return "bottom";
+    case SolidFace::top:
+      return "top";
+    case SolidFace::bottom:
+      return "bottom";
   }
   return "top";
 }
 
 std::string_view rawValue(SolidEdge edge) {
   switch (edge) {
-    case SolidEdge::front: return "front";
-    case SolidEdge::back: return "back";
-    case SolidEdge::left: return "left";
-    case SolidEdge::right: return "right";
+    case SolidEdge::front:
+      return "front";
+    case SolidEdge::back:
+      return "back";
+    case SolidEdge::left:
+      return "left";
+    case SolidEdge::right:
+      return "right";
   }
   return "front";
 }
 
 std::string_view rawValue(DovetailKind kind) {
   switch (kind) {
-    case DovetailKind::slot: return "slot";
-    case DovetailKind::rail: return "rail";
+    case DovetailKind::slot:
+      return "slot";
+    case DovetailKind::rail:
+      return "rail";
   }
   return "slot";
 }
 
 std::string_view rawValue(TextStyle style) {
   switch (style) {
-    case TextStyle::engraved: return "engraved";
-    case TextStyle::embossed: return "embossed";
+    case TextStyle::engraved:
+      return "engraved";
+    case TextStyle::embossed:
+      return "embossed";
   }
   return "engraved";
 }

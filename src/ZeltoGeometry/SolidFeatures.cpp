@@ -92,8 +92,8 @@ Solid Solid::drillingCountersunkHole(Point2D at, Millimeters diameter, Millimete
   return batchBoolean({*this, hole, cone, cap}, BooleanOperation::subtract);
 }
 
-Solid Solid::drillingCounterboredHole(Point2D at, Millimeters diameter, Millimeters headDiameter,
-                                      Millimeters headDepth, const Tessellation& tessellation) const {
+Solid Solid::drillingCounterboredHole(Point2D at, Millimeters diameter, Millimeters headDiameter, Millimeters headDepth,
+                                      const Tessellation& tessellation) const {
   if (!(diameter.value < headDiameter.value)) throw notSmaller("diameter", diameter, "headDiameter", headDiameter);
   requirePositive(headDepth, "headDepth");
   const BoundingBox box = requireNonEmptyBounds(*this);
@@ -137,8 +137,8 @@ Solid Solid::cuttingGroove(Point2D from, Point2D to, Millimeters width, Millimet
   return subtracting(placed(cutter, placement, box.max.z - depth));
 }
 
-Solid Solid::cuttingTSlot(Point2D from, Point2D to, Millimeters neckWidth, Millimeters neckDepth,
-                          Millimeters slotWidth, Millimeters slotDepth) const {
+Solid Solid::cuttingTSlot(Point2D from, Point2D to, Millimeters neckWidth, Millimeters neckDepth, Millimeters slotWidth,
+                          Millimeters slotDepth) const {
   requirePositive(neckDepth, "neckDepth");
   requirePositive(slotDepth, "slotDepth");
   requirePositive(neckWidth, "neckWidth");
@@ -148,15 +148,15 @@ Solid Solid::cuttingTSlot(Point2D from, Point2D to, Millimeters neckWidth, Milli
     throw GeometryError::invalidParameter("slotDepth", "la rainure traverse la pièce.");
   }
   const SegmentPlacement placement = segmentPlacement(from, to);
-  const Solid neck = placed(Solid::box(placement.length, neckWidth, neckDepth + overshoot), placement,
-                            box.max.z - neckDepth);
+  const Solid neck =
+      placed(Solid::box(placement.length, neckWidth, neckDepth + overshoot), placement, box.max.z - neckDepth);
   const Solid slot =
       placed(Solid::box(placement.length, slotWidth, slotDepth), placement, box.max.z - neckDepth - slotDepth);
   return batchBoolean({*this, neck, slot}, BooleanOperation::subtract);
 }
 
-Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millimeters narrowWidth,
-                            Millimeters height, Degrees angle) const {
+Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millimeters narrowWidth, Millimeters height,
+                            Degrees angle) const {
   requirePositive(narrowWidth, "narrowWidth");
   requirePositive(height, "height");
   if (!(angle.value > 10.0 && angle.value < 90.0)) {
@@ -166,10 +166,14 @@ Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millime
   const double wideWidth = narrowWidth.value + 2.0 * height.value / std::tan(angle.radians());
   const auto prism = [](double length, double footWidth, double headWidth, double h) {
     const double x = length / 2.0;
-    return Solid::hull(std::vector<Vector3D>{
-        {-x, -footWidth / 2.0, 0.0}, {x, -footWidth / 2.0, 0.0}, {x, footWidth / 2.0, 0.0},
-        {-x, footWidth / 2.0, 0.0}, {-x, -headWidth / 2.0, h}, {x, -headWidth / 2.0, h},
-        {x, headWidth / 2.0, h}, {-x, headWidth / 2.0, h}});
+    return Solid::hull(std::vector<Vector3D>{{-x, -footWidth / 2.0, 0.0},
+                                             {x, -footWidth / 2.0, 0.0},
+                                             {x, footWidth / 2.0, 0.0},
+                                             {-x, footWidth / 2.0, 0.0},
+                                             {-x, -headWidth / 2.0, h},
+                                             {x, -headWidth / 2.0, h},
+                                             {x, headWidth / 2.0, h},
+                                             {-x, headWidth / 2.0, h}});
   };
   if (kind == DovetailKind::rail) {
     const SegmentPlacement placement = segmentPlacement(from, to);
@@ -182,11 +186,10 @@ Solid Solid::addingDovetail(DovetailKind kind, Point2D from, Point2D to, Millime
   }
   const SegmentPlacement placement = segmentPlacement(from, to);
   // The rail turned upside down: wide at the bottom, narrow at the mouth in the top face.
-  const Solid cutter = placed(prism(placement.length.value, wideWidth, narrowWidth.value, height.value), placement,
-                              box.max.z - height);
+  const Solid cutter =
+      placed(prism(placement.length.value, wideWidth, narrowWidth.value, height.value), placement, box.max.z - height);
   // The cutter's mouth lies in the top face; the opening carries the cut 1 mm above it.
-  const Solid opening =
-      placed(Solid::box(placement.length, narrowWidth, 0.1 + overshoot), placement, box.max.z - 0.1);
+  const Solid opening = placed(Solid::box(placement.length, narrowWidth, 0.1 + overshoot), placement, box.max.z - 0.1);
   return batchBoolean({*this, cutter, opening}, BooleanOperation::subtract);
 }
 
@@ -213,17 +216,17 @@ Solid Solid::cuttingNotch(SolidEdge edge, Millimeters offset, Millimeters width,
   // The cutter runs from `depth` inside the side to 1 mm outside it.
   switch (edge) {
     case SolidEdge::front:
-      return subtracting(Solid::box(width, across, cutterHeight)
-                             .translated(middleX, box.min.y - overshoot + across / 2.0, z0));
+      return subtracting(
+          Solid::box(width, across, cutterHeight).translated(middleX, box.min.y - overshoot + across / 2.0, z0));
     case SolidEdge::back:
-      return subtracting(Solid::box(width, across, cutterHeight)
-                             .translated(middleX, box.max.y - depth + across / 2.0, z0));
+      return subtracting(
+          Solid::box(width, across, cutterHeight).translated(middleX, box.max.y - depth + across / 2.0, z0));
     case SolidEdge::left:
-      return subtracting(Solid::box(across, width, cutterHeight)
-                             .translated(box.min.x - overshoot + across / 2.0, middleY, z0));
+      return subtracting(
+          Solid::box(across, width, cutterHeight).translated(box.min.x - overshoot + across / 2.0, middleY, z0));
     case SolidEdge::right:
-      return subtracting(Solid::box(across, width, cutterHeight)
-                             .translated(box.max.x - depth + across / 2.0, middleY, z0));
+      return subtracting(
+          Solid::box(across, width, cutterHeight).translated(box.max.x - depth + across / 2.0, middleY, z0));
   }
   throw GeometryError::invalidParameter("edge", "n'est pas un côté connu.");
 }

@@ -30,7 +30,9 @@ GeometryError tooManySections(const char* name) {
   return GeometryError::invalidParameter(name, "trop de sections pour être construit.");
 }
 
-GeometryError tooManyPoints() { return GeometryError::invalidParameter("profile", "trop de points pour être construit."); }
+GeometryError tooManyPoints() {
+  return GeometryError::invalidParameter("profile", "trop de points pour être construit.");
+}
 
 double pointCountOf(const Profile2D& profile) {
   double count = 0.0;
@@ -44,12 +46,12 @@ double pointCountOf(const Profile2D& profile) {
 bool extrusionFits(double points, double divisions) { return 2.0 * points * (divisions + 2.0) <= largestCount; }
 
 // The library's extrusion of the profile as it is, refused when it comes out empty.
-Solid extrusionOf(const Profile2D& profile, std::int32_t divisions, Millimeters height, Degrees twist,
-                  double scaleX, double scaleY) {
+Solid extrusionOf(const Profile2D& profile, std::int32_t divisions, Millimeters height, Degrees twist, double scaleX,
+                  double scaleY) {
   const Profile2D::BridgeArrays arrays = profile.bridgeArrays();
-  Solid solid(std::make_shared<const ManifoldHandle>(
-      zb_extrude(arrays.coordinates.data(), arrays.counts.data(), static_cast<std::int32_t>(arrays.counts.size()),
-                 divisions, height.value, twist.value, scaleX, scaleY)));
+  Solid solid(std::make_shared<const ManifoldHandle>(zb_extrude(arrays.coordinates.data(), arrays.counts.data(),
+                                                                static_cast<std::int32_t>(arrays.counts.size()),
+                                                                divisions, height.value, twist.value, scaleX, scaleY)));
   if (solid.isEmpty()) throw emptyResult();
   return solid;
 }
@@ -71,8 +73,7 @@ double edgeLength(Point2D a, Point2D b) { return std::hypot(b.x.value - a.x.valu
 
 // The edge from point i to the next, cut into equal pieces: its start included, its end left to
 // the next edge.
-void appendSubdividedEdge(std::size_t i, const Profile2D::Contour& contour, double longest,
-                          Profile2D::Contour& out) {
+void appendSubdividedEdge(std::size_t i, const Profile2D::Contour& contour, double longest, Profile2D::Contour& out) {
   const Point2D a = contour[i];
   const Point2D b = contour[(i + 1) % contour.size()];
   const auto pieces = static_cast<std::int64_t>(piecesFor(edgeLength(a, b), longest));

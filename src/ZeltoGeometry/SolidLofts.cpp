@@ -42,7 +42,8 @@ Solid Solid::loft(const Profile2D& from, const Profile2D& to, Millimeters height
 
 Solid Solid::loft(const std::vector<LoftSection>& sections) {
   for (std::size_t i = 1; i < sections.size(); ++i) {
-    if (!(sections[i - 1].z < sections[i].z)) throw sectionsRefused("les hauteurs doivent être strictement croissantes.");
+    if (!(sections[i - 1].z < sections[i].z))
+      throw sectionsRefused("les hauteurs doivent être strictement croissantes.");
   }
   for (const LoftSection& section : sections) section.profile.validateContours();
   return loftUnchecked(sections);
@@ -80,10 +81,10 @@ Solid Solid::stitched(const std::vector<Ring>& sections, const Profile2D& profil
   // Counts cross the adapter as 32-bit signed integers; they are checked before any allocation.
   constexpr auto largest = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
   const std::size_t sectionCount = sections.size();
-  const bool fits = caps.size() <= largest / 4 &&
-                    (pointsPerSection == 0 ||
-                     (sectionCount <= largest / pointsPerSection &&
-                      pointsPerSection <= (largest - 2 * caps.size()) / (2 * (sectionCount - 1))));
+  const bool fits =
+      caps.size() <= largest / 4 &&
+      (pointsPerSection == 0 || (sectionCount <= largest / pointsPerSection &&
+                                 pointsPerSection <= (largest - 2 * caps.size()) / (2 * (sectionCount - 1))));
   if (!fits) throw sectionsRefused("trop de points pour être construit.");
   const std::size_t vertexCount = pointsPerSection * sectionCount;
   const std::size_t triangleCount = 2 * pointsPerSection * (sectionCount - 1) + 2 * caps.size();
@@ -124,10 +125,9 @@ Solid Solid::stitched(const std::vector<Ring>& sections, const Profile2D& profil
     triangles.insert(triangles.end(), {x, z, y, x + lastStart, y + lastStart, z + lastStart});
   }
 
-  Solid solid(std::make_shared<const ManifoldHandle>(zb_from_mesh64(vertices.data(),
-                                                                    static_cast<std::int32_t>(vertexCount),
-                                                                    triangles.data(),
-                                                                    static_cast<std::int32_t>(triangleCount))));
+  Solid solid(std::make_shared<const ManifoldHandle>(
+      zb_from_mesh64(vertices.data(), static_cast<std::int32_t>(vertexCount), triangles.data(),
+                     static_cast<std::int32_t>(triangleCount))));
   if (!(solid.volume().value > 0.0)) throw GeometryError::engineFailure(EngineStatus::invalidConstruction);
   return solid;
 }

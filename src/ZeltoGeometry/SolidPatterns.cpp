@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/Text/NumberText.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -17,9 +17,8 @@ namespace {
 // the total is bounded before anything is allocated.
 void requireFewEnoughCopies(bool tooMany, std::string_view name) {
   if (tooMany) {
-    throw GeometryError::invalidParameter(std::string(name), "le motif ne peut compter plus de " +
-                                                                 integerText(Solid::maximumPatternCopies) +
-                                                                 " copies.");
+    throw GeometryError::invalidParameter(
+        std::string(name), "le motif ne peut compter plus de " + integerText(Solid::maximumPatternCopies) + " copies.");
   }
 }
 

@@ -26,8 +26,7 @@ std::int32_t segmentCount(const Tessellation& tessellation, Millimeters radius) 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
 Vector3D operator*(const Matrix& m, const std::array<double, 3>& p) {
-  return Vector3D{m[0][0] * p[0] + m[0][1] * p[1] + m[0][2] * p[2],
-                  m[1][0] * p[0] + m[1][1] * p[1] + m[1][2] * p[2],
+  return Vector3D{m[0][0] * p[0] + m[0][1] * p[1] + m[0][2] * p[2], m[1][0] * p[0] + m[1][1] * p[1] + m[1][2] * p[2],
                   m[2][0] * p[0] + m[2][1] * p[1] + m[2][2] * p[2]};
 }
 
@@ -70,8 +69,8 @@ CanonicalPolyhedron canonical(RegularPolyhedron kind) {
       return {{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, 1.4142135623730951, cornerNormal};
     case RegularPolyhedron::dodecahedron: {
       std::vector<std::array<double, 3>> vertices = cubeCorners();
-      const auto rest = cyclicPermutations(
-          {{0, 1 / phi, phi}, {0, 1 / phi, -phi}, {0, -1 / phi, phi}, {0, -1 / phi, -phi}});
+      const auto rest =
+          cyclicPermutations({{0, 1 / phi, phi}, {0, 1 / phi, -phi}, {0, -1 / phi, phi}, {0, -1 / phi, -phi}});
       vertices.insert(vertices.end(), rest.begin(), rest.end());
       return {vertices, 2.0 / phi, {0.0, -phi, -1.0}};
     }
@@ -211,7 +210,8 @@ Solid Solid::regularPolyhedron(RegularPolyhedron kind, Millimeters edge) {
 
   std::vector<Vector3D> vertices;
   vertices.reserve(shape.vertices.size());
-  for (const auto& p : shape.vertices) vertices.push_back(rotation * std::array{p[0] * factor, p[1] * factor, p[2] * factor});
+  for (const auto& p : shape.vertices)
+    vertices.push_back(rotation * std::array{p[0] * factor, p[1] * factor, p[2] * factor});
   double lowest = vertices.front().z.value;
   for (const Vector3D& v : vertices) lowest = std::min(lowest, v.z.value);
   // The resting face must lie exactly on the floor, not a rounding error away from it.

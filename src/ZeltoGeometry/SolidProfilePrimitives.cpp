@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -47,7 +47,8 @@ Solid Solid::tube(Millimeters outerRadius, Millimeters innerRadius, Millimeters 
   requirePositive(innerRadius, "innerRadius");
   requirePositive(height, "height");
   requireSmaller(innerRadius, "innerRadius", outerRadius, "outerRadius");
-  const Profile2D section(Profile2D::Contour{{innerRadius, 0.0}, {outerRadius, 0.0}, {outerRadius, height}, {innerRadius, height}});
+  const Profile2D section(
+      Profile2D::Contour{{innerRadius, 0.0}, {outerRadius, 0.0}, {outerRadius, height}, {innerRadius, height}});
   return fullTurn(section, tessellation);
 }
 
@@ -86,7 +87,9 @@ Solid Solid::capsule(Millimeters radius, Millimeters length, const Tessellation&
   const double r = radius.value;
   const double l = length.value;
   const std::int64_t q = tessellation.segmentsForRadius(radius) / 4;
-  const auto angle = [q](std::int64_t j) { return static_cast<double>(j) * (std::numbers::pi / 2.0) / static_cast<double>(q); };
+  const auto angle = [q](std::int64_t j) {
+    return static_cast<double>(j) * (std::numbers::pi / 2.0) / static_cast<double>(q);
+  };
 
   Profile2D::Contour outline{{0.0, 0.0}};
   for (std::int64_t j = 1; j < q; ++j) outline.push_back({r * std::sin(angle(j)), r - r * std::cos(angle(j))});
@@ -118,8 +121,9 @@ Solid Solid::polygonalPrism(std::int64_t sides, Millimeters circumradius, Millim
 Solid Solid::rhombusPrism(Millimeters width, Millimeters depth, Millimeters height) {
   requirePositive(width, "width");
   requirePositive(depth, "depth");
-  return prism(Profile2D(Profile2D::Contour{{width / 2.0, 0.0}, {0.0, depth / 2.0}, {-width / 2.0, 0.0}, {0.0, -depth / 2.0}}),
-               height);
+  return prism(
+      Profile2D(Profile2D::Contour{{width / 2.0, 0.0}, {0.0, depth / 2.0}, {-width / 2.0, 0.0}, {0.0, -depth / 2.0}}),
+      height);
 }
 
 Solid Solid::starPrism(std::int64_t points, Millimeters outerRadius, Millimeters innerRadius, Millimeters height) {

@@ -34,7 +34,8 @@ Solid Solid::bentSheet(Millimeters thickness, Millimeters width, Millimeters fir
   const double theta = bendAngle.radians();
   const auto fullCircle = static_cast<double>(tessellation.segmentsForRadius(outerRadius));
   // At most half of the 1024 segments of a full circle, so the count is small and exact.
-  const auto steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(theta * fullCircle / (2.0 * std::numbers::pi))));
+  const auto steps =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(theta * fullCircle / (2.0 * std::numbers::pi))));
   const Point2D centre{0.0, innerRadius};
 
   const std::vector<Point2D> outer = bendArc(steps, outerRadius, theta, centre);

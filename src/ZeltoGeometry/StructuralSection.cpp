@@ -8,10 +8,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {
@@ -62,8 +62,7 @@ Profile2D profileOf(const StructuralSection::Tee& s) {
   requireThinner(s.thickness, std::min(s.width.value, s.height.value), "thickness");
   const double w = s.width.value, h = s.height.value, t = s.thickness.value;
   const double g = (w - t) / 2.0;
-  return centred(
-      outline({{g, 0}, {g + t, 0}, {g + t, h - t}, {w, h - t}, {w, h}, {0, h}, {0, h - t}, {g, h - t}}));
+  return centred(outline({{g, 0}, {g + t, 0}, {g + t, h - t}, {w, h - t}, {w, h}, {0, h}, {0, h - t}, {g, h - t}}));
 }
 
 Profile2D profileOf(const StructuralSection::IBeam& s) {
@@ -130,7 +129,7 @@ std::size_t StructuralSection::hashValue() const noexcept {
 }  // namespace zelto
 
 void nlohmann::adl_serializer<zelto::StructuralSection>::to_json(nlohmann::json& json,
-                                                                  const zelto::StructuralSection& section) {
+                                                                 const zelto::StructuralSection& section) {
   using namespace zelto;
   using Section = StructuralSection;
   nlohmann::json payload = nlohmann::json::object();

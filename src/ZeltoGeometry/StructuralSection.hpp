@@ -15,7 +15,7 @@ namespace zelto {
 // JSON: {"angle": {"width": 30, "height": 20, "thickness": 3}}, {"squareTube": {"size": 25,
 // "wallThickness": 2}} ...: exactly one case key holding every label of the case.
 class StructuralSection {
-public:
+ public:
   // An L with its legs along +x and +y.
   struct Angle {
     Millimeters width;
@@ -87,7 +87,7 @@ public:
 
   std::size_t hashValue() const noexcept;
 
-private:
+ private:
   Storage storage_;
 };
 

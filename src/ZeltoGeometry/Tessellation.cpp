@@ -57,7 +57,7 @@ std::int64_t Tessellation::segmentsForRadius(Millimeters radius) const {
 }  // namespace zelto
 
 void nlohmann::adl_serializer<zelto::Tessellation>::to_json(nlohmann::json& json,
-                                                           const zelto::Tessellation& tessellation) {
+                                                            const zelto::Tessellation& tessellation) {
   using namespace zelto;
   nlohmann::json storage;
   if (const auto* count = std::get_if<std::int64_t>(&tessellation.storage())) {

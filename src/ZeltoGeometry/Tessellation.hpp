@@ -16,7 +16,7 @@ namespace zelto {
 // usable count.
 // JSON: {"storage": {"tolerance": {"_0": 0.01}}} or {"storage": {"fixed": {"_0": 64}}}.
 class Tessellation {
-public:
+ public:
   // The policy: a chord tolerance (index 0) or a fixed segment count (index 1).
   using Storage = std::variant<Millimeters, std::int64_t>;
 
@@ -39,7 +39,7 @@ public:
   friend bool operator==(const Tessellation& a, const Tessellation& b) { return a.storage_ == b.storage_; }
   friend bool operator!=(const Tessellation& a, const Tessellation& b) { return !(a == b); }
 
-private:
+ private:
   explicit constexpr Tessellation(Storage storage) : storage_(storage) {}
 
   Storage storage_;

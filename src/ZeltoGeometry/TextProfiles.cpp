@@ -145,8 +145,8 @@ Profile2D TextProfiles::glyphProfile(std::vector<Profile2D::Contour> contours) {
   return profile;
 }
 
-std::vector<Profile2D> TextProfiles::glyphProfiles(std::string_view string, std::string_view fontName,
-                                                   Millimeters size, const Tessellation& tessellation) {
+std::vector<Profile2D> TextProfiles::glyphProfiles(std::string_view string, std::string_view fontName, Millimeters size,
+                                                   const Tessellation& tessellation) {
   requirePositive(size, "size");
   if (string.empty() || containsLineBreak(string)) {
     throw GeometryError::invalidParameter("string", "doit tenir sur une ligne non vide.");

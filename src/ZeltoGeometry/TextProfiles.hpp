@@ -13,12 +13,12 @@ namespace zelto {
 // One line of text as glyph outlines flattened into profiles, in layout space: x along the
 // baseline from the line's origin, y upwards, the baseline at y = 0, in millimetres.
 class TextProfiles {
-public:
+ public:
   // The glyph profiles of the line in run and glyph order, outlines counter-clockwise and counters
   // clockwise; glyphs without ink are left out. Throws GeometryError: "size" when not positive,
   // "string" when empty or broken over lines, "fontName" when no installed face carries the name.
-  static std::vector<Profile2D> glyphProfiles(std::string_view string, std::string_view fontName,
-                                              Millimeters size, const Tessellation& tessellation);
+  static std::vector<Profile2D> glyphProfiles(std::string_view string, std::string_view fontName, Millimeters size,
+                                              const Tessellation& tessellation);
 
   // The profile of one glyph's flattened contours in the font's own directions, all turned when
   // the ink counts negative: outlines counter-clockwise, counters clockwise, and parts that

@@ -57,8 +57,7 @@ ThreadedRod ThreadedRod::layout(Millimeters diameter, Millimeters pitch, Millime
   // The section count decides the size of the mesh, so it is bounded before anything is made:
   // the vertices of all sections and the twice as many triangles must stay countable in 32 bits,
   // the bound the extrusion itself applies.
-  const std::int64_t points =
-      std::max(minimumProfilePoints, tessellation.segmentsForRadius(Millimeters(crest)));
+  const std::int64_t points = std::max(minimumProfilePoints, tessellation.segmentsForRadius(Millimeters(crest)));
   const double turns = length.value / p;
   const double sections = std::max(1.0, std::ceil(turns * sectionsPerTurn));
   if (!(sections <= largestCount) || !(2.0 * (sections + 2.0) * static_cast<double>(points) <= largestCount)) {

@@ -80,12 +80,12 @@ struct CubicMillimeters {
 };
 
 // Equality and ordering by value, the same way for all four units.
-#define ZELTO_UNIT_COMPARISONS(Unit)                                                       \
-  constexpr bool operator==(Unit a, Unit b) { return a.value == b.value; }                \
-  constexpr bool operator!=(Unit a, Unit b) { return !(a == b); }                          \
-  constexpr bool operator<(Unit a, Unit b) { return a.value < b.value; }                  \
-  constexpr bool operator<=(Unit a, Unit b) { return !(b < a); }                           \
-  constexpr bool operator>(Unit a, Unit b) { return b < a; }                               \
+#define ZELTO_UNIT_COMPARISONS(Unit)                                       \
+  constexpr bool operator==(Unit a, Unit b) { return a.value == b.value; } \
+  constexpr bool operator!=(Unit a, Unit b) { return !(a == b); }          \
+  constexpr bool operator<(Unit a, Unit b) { return a.value < b.value; }   \
+  constexpr bool operator<=(Unit a, Unit b) { return !(b < a); }           \
+  constexpr bool operator>(Unit a, Unit b) { return b < a; }               \
   constexpr bool operator>=(Unit a, Unit b) { return !(a < b); }
 
 ZELTO_UNIT_COMPARISONS(Millimeters)
@@ -114,12 +114,10 @@ void from_json(const nlohmann::json& json, CubicMillimeters& volume);
 
 }  // namespace zelto
 
-#define ZELTO_UNIT_HASH(Unit)                                                  \
-  template <>                                                                   \
-  struct std::hash<zelto::Unit> {                                               \
-    std::size_t operator()(const zelto::Unit& unit) const noexcept {            \
-      return zelto::hashDouble(unit.value);                                     \
-    }                                                                           \
+#define ZELTO_UNIT_HASH(Unit)                                                                                \
+  template <>                                                                                                \
+  struct std::hash<zelto::Unit> {                                                                            \
+    std::size_t operator()(const zelto::Unit& unit) const noexcept { return zelto::hashDouble(unit.value); } \
   };
 
 ZELTO_UNIT_HASH(Millimeters)

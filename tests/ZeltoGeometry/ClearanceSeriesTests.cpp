@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZeltoGeometry/ClearanceSeries.hpp"
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoGeometry/ClearanceSeries.hpp"
 
 namespace zelto {
 namespace {

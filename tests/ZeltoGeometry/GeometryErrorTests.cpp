@@ -48,8 +48,10 @@ TEST(GeometryError, EqualityAndHashingGoByCaseAndPayload) {
   EXPECT_EQ(hash(GeometryError::invalidParameter("a", "r")), hash(GeometryError::invalidParameter("a", "r")));
   EXPECT_NE(GeometryError::invalidParameter("a", "r"), GeometryError::invalidParameter("a", "s"));
   EXPECT_NE(GeometryError::invalidParameter("a", "r"), GeometryError::invalidParameter("b", "r"));
-  EXPECT_EQ(GeometryError::engineFailure(EngineStatus::notManifold), GeometryError::engineFailure(EngineStatus::notManifold));
-  EXPECT_NE(GeometryError::engineFailure(EngineStatus::notManifold), GeometryError::engineFailure(EngineStatus::cancelled));
+  EXPECT_EQ(GeometryError::engineFailure(EngineStatus::notManifold),
+            GeometryError::engineFailure(EngineStatus::notManifold));
+  EXPECT_NE(GeometryError::engineFailure(EngineStatus::notManifold),
+            GeometryError::engineFailure(EngineStatus::cancelled));
   EXPECT_NE(GeometryError::engineFailure(EngineStatus::notManifold), GeometryError::engineException());
   EXPECT_EQ(GeometryError::engineException(), GeometryError::engineException());
 }

@@ -152,7 +152,8 @@ TEST(Mesh, CavitiesJoinTheSmallestEnclosingShell) {
   EXPECT_TRUE(sameTriangles(withCavity[0], joined(outer, cavity)));
   EXPECT_DOUBLE_EQ(withCavity[0].signedVolume().value, 1000.0 - 8.0);
   for (std::size_t triangle = 12; triangle < 24; ++triangle) {
-    EXPECT_GE(*std::min_element(withCavity[0].triangles[triangle].begin(), withCavity[0].triangles[triangle].end()), 8u);
+    EXPECT_GE(*std::min_element(withCavity[0].triangles[triangle].begin(), withCavity[0].triangles[triangle].end()),
+              8u);
   }
 
   // A smaller shell whose box also encloses the cavity takes it.

@@ -211,8 +211,8 @@ TEST(Profile2DTransforms, AddedHolesRunClockwise) {
 // MARK: winding
 
 TEST(Profile2DWinding, AlternatesByContainmentDepth) {
-  const Profile2D profile(std::vector<Contour>{reversed(centredSquare(10)), centredSquare(6), reversed(centredSquare(2)),
-                                               square(20, 20, 1)});
+  const Profile2D profile(std::vector<Contour>{reversed(centredSquare(10)), centredSquare(6),
+                                               reversed(centredSquare(2)), square(20, 20, 1)});
   const Profile2D normalised = profile.normalizedWinding();
   ASSERT_EQ(normalised.contours.size(), 4u);
   EXPECT_EQ(normalised.contours[0], centredSquare(10));
@@ -326,8 +326,11 @@ TEST(Profile2DOffset, ChecksContoursThenDistance) {
   EXPECT_EQ(figureEight.offset(Millimeters{0}), figureEight.normalizedWinding());
   expectRefused([&] { figureEight.offset(Millimeters{infinity}); }, "distance", "doit être fini.");
   expectRefused([&] { figureEight.offset(Millimeters{nan}); }, "distance", "doit être fini.");
-  expectRefused([] { Profile2D(Contour{pt(0, 0), pt(1, 1)}).offset(Millimeters{nan}); }, "profile",
-                "un contour a moins de 3 points.");
+  expectRefused(
+      [] {
+        Profile2D(Contour{pt(0, 0), pt(1, 1)}).offset(Millimeters{nan});
+      },
+      "profile", "un contour a moins de 3 points.");
 }
 
 // MARK: measures
@@ -336,7 +339,8 @@ TEST(Profile2DMeasures, SimplicityCountsOnlyProperCrossings) {
   const Profile2D figureEight(Contour{pt(0, 0), pt(2, 2), pt(2, 0), pt(0, 2)});
   EXPECT_FALSE(figureEight.isSimple());
   EXPECT_TRUE(Profile2D(std::vector<Contour>{square(0, 0, 1), square(1, 0, 1)}).isSimple());
-  EXPECT_TRUE(Profile2D(std::vector<Contour>{square(0, 0, 2), square(1, 1, 1)}).isSimple());  // Overlap along two sides.
+  EXPECT_TRUE(
+      Profile2D(std::vector<Contour>{square(0, 0, 2), square(1, 1, 1)}).isSimple());  // Overlap along two sides.
   EXPECT_FALSE(Profile2D(std::vector<Contour>{square(0, 0, 2), square(1, 1, 2)}).isSimple());
   EXPECT_TRUE(Profile2D(std::vector<Contour>{centredSquare(10), reversed(centredSquare(2))}).isSimple());
   EXPECT_TRUE(Profile2D().isSimple());
@@ -356,8 +360,8 @@ bool crossesNowhere(const Profile2D& profile) {
     }
   }
   const auto side = [](const Point2D& a, const Point2D& b, const Point2D& p) {
-    const double value = (b.x.value - a.x.value) * (p.y.value - a.y.value) -
-                         (b.y.value - a.y.value) * (p.x.value - a.x.value);
+    const double value =
+        (b.x.value - a.x.value) * (p.y.value - a.y.value) - (b.y.value - a.y.value) * (p.x.value - a.x.value);
     return (value > 0) - (value < 0);
   };
   for (std::size_t e = 0; e < edges.size(); ++e) {
@@ -436,11 +440,17 @@ TEST(Profile2DChecks, ContourCheckReportsTheFirstFault) {
 }
 
 TEST(Profile2DChecks, ShapeCheckRefusesCrossingsThenEmptyArea) {
-  expectRefused([] { Profile2D(Contour{pt(0, 0), pt(2, 2), pt(2, 0), pt(0, 2)}).validateShape(); }, "profile",
-                "des contours se recoupent.");
+  expectRefused(
+      [] {
+        Profile2D(Contour{pt(0, 0), pt(2, 2), pt(2, 0), pt(0, 2)}).validateShape();
+      },
+      "profile", "des contours se recoupent.");
   expectRefused([] { Profile2D(reversed(square(0, 0, 1))).validateShape(); }, "profile", "l'aire du profil est nulle.");
-  expectRefused([] { Profile2D(Contour{pt(0, 0), pt(1, 0), pt(2, 0)}).validateShape(); }, "profile",
-                "l'aire du profil est nulle.");
+  expectRefused(
+      [] {
+        Profile2D(Contour{pt(0, 0), pt(1, 0), pt(2, 0)}).validateShape();
+      },
+      "profile", "l'aire du profil est nulle.");
   expectRefused([] { Profile2D().validateShape(); }, "profile", "ne contient aucun contour.");
   EXPECT_NO_THROW(Profile2D(std::vector<Contour>{centredSquare(4), reversed(centredSquare(2))}).validateShape());
 }
@@ -502,11 +512,8 @@ TEST(Profile2DCleanUp, SegmentDistanceClampsToTheEnds) {
     double distance;
   };
   const std::vector<Case> cases{
-      {pt(1, 3), pt(0, 0), pt(2, 0), 3},
-      {pt(-3, 4), pt(0, 0), pt(2, 0), 5},
-      {pt(5, -4), pt(0, 0), pt(2, 0), 5},
-      {pt(3, 4), pt(0, 0), pt(0, 0), 5},
-      {pt(1, 1), pt(0, 0), pt(2, 2), 0},
+      {pt(1, 3), pt(0, 0), pt(2, 0), 3}, {pt(-3, 4), pt(0, 0), pt(2, 0), 5}, {pt(5, -4), pt(0, 0), pt(2, 0), 5},
+      {pt(3, 4), pt(0, 0), pt(0, 0), 5}, {pt(1, 1), pt(0, 0), pt(2, 2), 0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(Profile2D::segmentDistance(c.p, c.a, c.b), c.distance);
@@ -528,9 +535,9 @@ void expectCovers(const Profile2D& profile, const std::vector<Profile2D::Triangl
       ASSERT_GE(index, 0);
       ASSERT_LT(static_cast<std::size_t>(index), points.size());
     }
-    const double area = contourArea({points[static_cast<std::size_t>(triangle[0])],
-                                     points[static_cast<std::size_t>(triangle[1])],
-                                     points[static_cast<std::size_t>(triangle[2])]});
+    const double area =
+        contourArea({points[static_cast<std::size_t>(triangle[0])], points[static_cast<std::size_t>(triangle[1])],
+                     points[static_cast<std::size_t>(triangle[2])]});
     EXPECT_GT(area, 0.0);
     covered += area;
   }
@@ -554,9 +561,7 @@ TEST(Profile2DAdapterExchange, TriangulationCoversOutlinesAndLeavesHolesOpen) {
   expectCovers(star, starTriangles);
 }
 
-TEST(Profile2DAdapterExchange, TriangulationOfNothingIsEmpty) {
-  EXPECT_TRUE(Profile2D().triangulated().empty());
-}
+TEST(Profile2DAdapterExchange, TriangulationOfNothingIsEmpty) { EXPECT_TRUE(Profile2D().triangulated().empty()); }
 
 TEST(Profile2DAdapterExchange, ReadsTheLibrarysPolygonSets) {
   zb_solid* cube = zb_cube(4, 2, 6, false);
@@ -605,8 +610,8 @@ TEST(Profile2DValue, JsonRoundTripKeepsAnyContent) {
 }
 
 TEST(Profile2DValue, JsonDecodingRequiresContoursAndPoints) {
-  for (const auto* text : {R"({})", R"({"contours":[[{"x":1}]]})", R"({"contours":[[{"x":1,"y":"2"}]]})",
-                           R"({"contours":{}})", R"([])"}) {
+  for (const auto* text :
+       {R"({})", R"({"contours":[[{"x":1}]]})", R"({"contours":[[{"x":1,"y":"2"}]]})", R"({"contours":{}})", R"([])"}) {
     EXPECT_ANY_THROW(nlohmann::json::parse(text).get<Profile2D>()) << text;
   }
   EXPECT_EQ(nlohmann::json::parse(R"({"contours":[],"extra":1})").get<Profile2D>(), Profile2D());

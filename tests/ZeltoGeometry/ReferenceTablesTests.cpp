@@ -76,9 +76,7 @@ TEST(ReferenceTables, PlainWashersOfIso7089) {
   }
 }
 
-TEST(ReferenceTables, KnowsNoPrintClearancesYet) {
-  EXPECT_TRUE(printClearances.empty());
-}
+TEST(ReferenceTables, KnowsNoPrintClearancesYet) { EXPECT_TRUE(printClearances.empty()); }
 
 TEST(ReferenceRecords, EqualOnlyWhenEveryFieldIsEqual) {
   const HeatSetInsertHole hole{Millimeters(4.0), Millimeters(5.7), Millimeters(1.6)};

@@ -25,10 +25,10 @@ TEST(SegmentPlacementTest, GivesLengthMidpointAndDirection) {
 TEST(SegmentPlacementTest, RefusesEndsThatCoincide) {
   const GeometryError expected = GeometryError::invalidParameter("to", "les deux extrémités sont confondues.");
   const double infinity = std::numeric_limits<double>::infinity();
-  for (const auto& [from, to] : {std::pair{Point2D{3.0, 3.0}, Point2D{3.0, 3.0}},
-                                 std::pair{Point2D{0.0, 0.0}, Point2D{1e-10, 0.0}},
-                                 std::pair{Point2D{0.0, 0.0}, Point2D{infinity, 0.0}},
-                                 std::pair{Point2D{0.0, 0.0}, Point2D{std::nan(""), 0.0}}}) {
+  for (const auto& [from, to] :
+       {std::pair{Point2D{3.0, 3.0}, Point2D{3.0, 3.0}}, std::pair{Point2D{0.0, 0.0}, Point2D{1e-10, 0.0}},
+        std::pair{Point2D{0.0, 0.0}, Point2D{infinity, 0.0}},
+        std::pair{Point2D{0.0, 0.0}, Point2D{std::nan(""), 0.0}}}) {
     try {
       (void)segmentPlacement(from, to);
       ADD_FAILURE() << "accepted";

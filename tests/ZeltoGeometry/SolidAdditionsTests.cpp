@@ -39,9 +39,15 @@ TEST(SolidAdditions, ChecksRunInOrder) {
        GeometryError::invalidParameter("height", "doit être strictement positif (reçu -2.0 mm).")},
       {"rib base", [&] { rib({}, {}, 1.0, 2.0, nan); },
        GeometryError::invalidParameter("baseZ", "doit être fini (reçu nan mm).")},
-      {"rib ends that coincide", [&] { rib({1.0, 2.0}, {1.0, 2.0}, 1.0, 2.0, 0.0); },
+      {"rib ends that coincide",
+       [&] {
+         rib({1.0, 2.0}, {1.0, 2.0}, 1.0, 2.0, 0.0);
+       },
        GeometryError::invalidParameter("to", "les deux extrémités sont confondues.")},
-      {"rib ends closer than a nanometre", [&] { rib({1.0, 2.0}, {1.0 + 1e-10, 2.0}, 1.0, 2.0, 0.0); },
+      {"rib ends closer than a nanometre",
+       [&] {
+         rib({1.0, 2.0}, {1.0 + 1e-10, 2.0}, 1.0, 2.0, 0.0);
+       },
        GeometryError::invalidParameter("to", "les deux extrémités sont confondues.")},
       {"gusset size first", [&] { gusset(nan, 0.0, 0.0); },
        GeometryError::invalidParameter("size", "doit être strictement positif (reçu 0.0 mm).")},
@@ -106,8 +112,8 @@ TEST(SolidAdditions, GussetFootRunsTowardsItsFacing) {
     expectBounds(gusset, Vector3D{c.x0, c.y0, az}, Vector3D{c.x1, c.y1, az + size});
     // The slope comes down towards the foot's end: a 0.2 mm probe 0.4 to 0.6 mm before it finds
     // material only up to 0.6 mm above the base.
-    const Solid probe = Solid::box(0.2_mm, 0.2_mm, Millimeters(size)).translated(Millimeters(c.footX),
-                                                                                Millimeters(c.footY), Millimeters(az));
+    const Solid probe = Solid::box(0.2_mm, 0.2_mm, Millimeters(size))
+                            .translated(Millimeters(c.footX), Millimeters(c.footY), Millimeters(az));
     const std::optional<BoundingBox> found = gusset.intersection(probe).boundingBox();
     ASSERT_TRUE(found.has_value());
     EXPECT_NEAR(found->max.z.value, az + 0.6, 1e-9);

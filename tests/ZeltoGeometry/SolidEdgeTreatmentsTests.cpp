@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {

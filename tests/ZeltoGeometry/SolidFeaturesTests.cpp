@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/MetricSize.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {
@@ -58,16 +58,36 @@ double frustumVolume(double n, double bottomRadius, double topRadius, double hei
 TEST(SolidFeatures, EveryFeatureRefusesAnEmptySolid) {
   const Solid empty = Solid::empty();
   const std::vector<std::function<void()>> operations{
-      [&] { empty.drillingThroughHole({0, 0}, 3, thirtyTwo); },
-      [&] { empty.drillingBlindHole({0, 0}, 3, 2, SolidFace::top, thirtyTwo); },
-      [&] { empty.drillingCountersunkHole({0, 0}, 3, 6, 90, thirtyTwo); },
-      [&] { empty.drillingCounterboredHole({0, 0}, 3, 6, 2, thirtyTwo); },
-      [&] { empty.tappingThread({0, 0}, MetricSize::m3, std::nullopt, 0, thirtyTwo); },
-      [&] { empty.cuttingGroove({0, 0}, {5, 0}, 2, 1); },
-      [&] { empty.cuttingTSlot({0, 0}, {5, 0}, 2, 1, 4, 1); },
-      [&] { empty.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, 1, 60); },
-      [&] { empty.addingDovetail(DovetailKind::rail, {0, 0}, {5, 0}, 2, 1, 60); },
-      [&] { empty.cuttingSlot({0, 0}, 6, 2, 0, thirtyTwo); },
+      [&] {
+        empty.drillingThroughHole({0, 0}, 3, thirtyTwo);
+      },
+      [&] {
+        empty.drillingBlindHole({0, 0}, 3, 2, SolidFace::top, thirtyTwo);
+      },
+      [&] {
+        empty.drillingCountersunkHole({0, 0}, 3, 6, 90, thirtyTwo);
+      },
+      [&] {
+        empty.drillingCounterboredHole({0, 0}, 3, 6, 2, thirtyTwo);
+      },
+      [&] {
+        empty.tappingThread({0, 0}, MetricSize::m3, std::nullopt, 0, thirtyTwo);
+      },
+      [&] {
+        empty.cuttingGroove({0, 0}, {5, 0}, 2, 1);
+      },
+      [&] {
+        empty.cuttingTSlot({0, 0}, {5, 0}, 2, 1, 4, 1);
+      },
+      [&] {
+        empty.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, 1, 60);
+      },
+      [&] {
+        empty.addingDovetail(DovetailKind::rail, {0, 0}, {5, 0}, 2, 1, 60);
+      },
+      [&] {
+        empty.cuttingSlot({0, 0}, 6, 2, 0, thirtyTwo);
+      },
       [&] { empty.cuttingNotch(SolidEdge::front, 0, 2, 1, std::nullopt); },
   };
   for (std::size_t i = 0; i < operations.size(); ++i) {
@@ -83,49 +103,111 @@ TEST(SolidFeatures, RefusalsNameTheFirstBadParameter) {
     std::string refusal;
   };
   const std::vector<Case> cases{
-      {"hole diameter", [&] { part.drillingThroughHole({0, 0}, 0, thirtyTwo); },
+      {"hole diameter",
+       [&] {
+         part.drillingThroughHole({0, 0}, 0, thirtyTwo);
+       },
        "diameter: doit être strictement positif (reçu 0.0 mm)."},
-      {"hole position", [&] { part.drillingThroughHole({NAN, 0}, 3, thirtyTwo); },
+      {"hole position",
+       [&] {
+         part.drillingThroughHole({NAN, 0}, 3, thirtyTwo);
+       },
        "at.x: doit être fini (reçu nan mm)."},
-      {"blind depth = thickness", [&] { part.drillingBlindHole({0, 0}, 3, blockZ, SolidFace::top, thirtyTwo); },
+      {"blind depth = thickness",
+       [&] {
+         part.drillingBlindHole({0, 0}, 3, blockZ, SolidFace::top, thirtyTwo);
+       },
        "depth: atteint ou dépasse l'épaisseur : utiliser un trou traversant."},
-      {"countersink head = diameter", [&] { part.drillingCountersunkHole({0, 0}, 5, 5, 90, thirtyTwo); },
+      {"countersink head = diameter",
+       [&] {
+         part.drillingCountersunkHole({0, 0}, 5, 5, 90, thirtyTwo);
+       },
        "diameter: doit être inférieur à « headDiameter » (5.0 mm ≥ 5.0 mm)."},
-      {"countersink angle 0", [&] { part.drillingCountersunkHole({0, 0}, 3, 6, 0, thirtyTwo); },
+      {"countersink angle 0",
+       [&] {
+         part.drillingCountersunkHole({0, 0}, 3, 6, 0, thirtyTwo);
+       },
        "countersinkAngle: doit être compris entre 0 et 180° exclus."},
-      {"countersink angle 180", [&] { part.drillingCountersunkHole({0, 0}, 3, 6, 180, thirtyTwo); },
+      {"countersink angle 180",
+       [&] {
+         part.drillingCountersunkHole({0, 0}, 3, 6, 180, thirtyTwo);
+       },
        "countersinkAngle: doit être compris entre 0 et 180° exclus."},
       // At 90° the sink is half the difference of the diameters: 10 mm, the whole thickness.
-      {"sink depth = thickness", [&] { part.drillingCountersunkHole({0, 0}, 3, 23, 90, thirtyTwo); },
+      {"sink depth = thickness",
+       [&] {
+         part.drillingCountersunkHole({0, 0}, 3, 23, 90, thirtyTwo);
+       },
        "headDiameter: la fraisure traverse la pièce."},
-      {"countersink negative diameter", [&] { part.drillingCountersunkHole({0, 0}, -1, 6, 90, thirtyTwo); },
+      {"countersink negative diameter",
+       [&] {
+         part.drillingCountersunkHole({0, 0}, -1, 6, 90, thirtyTwo);
+       },
        "diameter: doit être strictement positif (reçu -1.0 mm)."},
-      {"counterbore head = diameter", [&] { part.drillingCounterboredHole({0, 0}, 4, 4, 2, thirtyTwo); },
+      {"counterbore head = diameter",
+       [&] {
+         part.drillingCounterboredHole({0, 0}, 4, 4, 2, thirtyTwo);
+       },
        "diameter: doit être inférieur à « headDiameter » (4.0 mm ≥ 4.0 mm)."},
-      {"counterbore depth = thickness", [&] { part.drillingCounterboredHole({0, 0}, 3, 6, blockZ, thirtyTwo); },
+      {"counterbore depth = thickness",
+       [&] {
+         part.drillingCounterboredHole({0, 0}, 3, 6, blockZ, thirtyTwo);
+       },
        "headDepth: le lamage traverse la pièce."},
-      {"tap clearance", [&] { part.tappingThread({0, 0}, MetricSize::m3, std::nullopt, -0.1, thirtyTwo); },
+      {"tap clearance",
+       [&] {
+         part.tappingThread({0, 0}, MetricSize::m3, std::nullopt, -0.1, thirtyTwo);
+       },
        "clearance: doit être positif ou nul (reçu -0.1 mm)."},
-      {"tap depth = thickness", [&] { part.tappingThread({0, 0}, MetricSize::m3, blockZ, 0, thirtyTwo); },
+      {"tap depth = thickness",
+       [&] {
+         part.tappingThread({0, 0}, MetricSize::m3, blockZ, 0, thirtyTwo);
+       },
        "depth: atteint ou dépasse l'épaisseur : laisser nil pour traverser."},
-      {"groove ends coincide", [&] { part.cuttingGroove({1, 1}, {1, 1 + 1e-10}, 2, 1); },
+      {"groove ends coincide",
+       [&] {
+         part.cuttingGroove({1, 1}, {1, 1 + 1e-10}, 2, 1);
+       },
        "to: les deux extrémités sont confondues."},
-      {"T-slot neck = slot", [&] { part.cuttingTSlot({0, 0}, {5, 0}, 4, 1, 4, 1); },
+      {"T-slot neck = slot",
+       [&] {
+         part.cuttingTSlot({0, 0}, {5, 0}, 4, 1, 4, 1);
+       },
        "neckWidth: doit être inférieur à « slotWidth » (4.0 mm ≥ 4.0 mm)."},
-      {"T-slot as deep as the part", [&] { part.cuttingTSlot({0, 0}, {5, 0}, 2, 4, 4, 6); },
+      {"T-slot as deep as the part",
+       [&] {
+         part.cuttingTSlot({0, 0}, {5, 0}, 2, 4, 4, 6);
+       },
        "slotDepth: la rainure traverse la pièce."},
-      {"T-slot ends coincide", [&] { part.cuttingTSlot({0, 0}, {0, 0}, 2, 1, 4, 1); },
+      {"T-slot ends coincide",
+       [&] {
+         part.cuttingTSlot({0, 0}, {0, 0}, 2, 1, 4, 1);
+       },
        "to: les deux extrémités sont confondues."},
-      {"dovetail angle 10", [&] { part.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, 1, 10); },
+      {"dovetail angle 10",
+       [&] {
+         part.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, 1, 10);
+       },
        "angle: doit être compris entre 10° et 90° exclus."},
-      {"dovetail angle 90", [&] { part.addingDovetail(DovetailKind::rail, {0, 0}, {5, 0}, 2, 1, 90); },
+      {"dovetail angle 90",
+       [&] {
+         part.addingDovetail(DovetailKind::rail, {0, 0}, {5, 0}, 2, 1, 90);
+       },
        "angle: doit être compris entre 10° et 90° exclus."},
       {"dovetail slot as high as the part",
-       [&] { part.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, blockZ, 60); },
+       [&] {
+         part.addingDovetail(DovetailKind::slot, {0, 0}, {5, 0}, 2, blockZ, 60);
+       },
        "height: la rainure traverse la pièce."},
-      {"dovetail ends coincide", [&] { part.addingDovetail(DovetailKind::rail, {2, 2}, {2, 2}, 2, 1, 60); },
+      {"dovetail ends coincide",
+       [&] {
+         part.addingDovetail(DovetailKind::rail, {2, 2}, {2, 2}, 2, 1, 60);
+       },
        "to: les deux extrémités sont confondues."},
-      {"slot shorter than wide", [&] { part.cuttingSlot({0, 0}, 2, 3, 0, thirtyTwo); },
+      {"slot shorter than wide",
+       [&] {
+         part.cuttingSlot({0, 0}, 2, 3, 0, thirtyTwo);
+       },
        "length: doit être au moins égale à la largeur."},
       {"notch height", [&] { part.cuttingNotch(SolidEdge::left, 0, 2, 1, 0.0); },
        "height: doit être strictement positif (reçu 0.0 mm)."},
@@ -147,18 +229,30 @@ TEST(SolidFeatures, HolesRemoveTheirPolygonalVolume) {
     std::int32_t genus;
   };
   const std::vector<Case> cases{
-      {"through", [&](const Solid& s) { return s.drillingThroughHole({1, 2}, 2 * r, thirtyTwo); },
+      {"through",
+       [&](const Solid& s) {
+         return s.drillingThroughHole({1, 2}, 2 * r, thirtyTwo);
+       },
        hole * blockZ, 1},
       {"blind from the top",
-       [&](const Solid& s) { return s.drillingBlindHole({1, 2}, 2 * r, 4, SolidFace::top, thirtyTwo); },
+       [&](const Solid& s) {
+         return s.drillingBlindHole({1, 2}, 2 * r, 4, SolidFace::top, thirtyTwo);
+       },
        hole * 4, 0},
       {"blind from the bottom",
-       [&](const Solid& s) { return s.drillingBlindHole({1, 2}, 2 * r, 4, SolidFace::bottom, thirtyTwo); },
+       [&](const Solid& s) {
+         return s.drillingBlindHole({1, 2}, 2 * r, 4, SolidFace::bottom, thirtyTwo);
+       },
        hole * 4, 0},
-      {"countersunk", [&](const Solid& s) { return s.drillingCountersunkHole({1, 2}, 2 * r, 2 * head, 90, thirtyTwo); },
+      {"countersunk",
+       [&](const Solid& s) {
+         return s.drillingCountersunkHole({1, 2}, 2 * r, 2 * head, 90, thirtyTwo);
+       },
        hole * (blockZ - sink) + frustumVolume(n, r, head, sink), 1},
       {"counterbored",
-       [&](const Solid& s) { return s.drillingCounterboredHole({1, 2}, 2 * r, 2 * head, 3, thirtyTwo); },
+       [&](const Solid& s) {
+         return s.drillingCounterboredHole({1, 2}, 2 * r, 2 * head, 3, thirtyTwo);
+       },
        hole * (blockZ - 3) + headArea * 3, 1},
   };
   for (const Case& c : cases) {
@@ -231,8 +325,15 @@ TEST(SolidFeatures, GroovesAndTSlotsRemoveTheirBoxes) {
     double removed;
   };
   const std::vector<Case> cases{
-      {"groove", [](const Solid& s) { return s.cuttingGroove({-4, -5}, {8, 4}, 2, 3); }, length * 2 * 3},
-      {"T-slot", [](const Solid& s) { return s.cuttingTSlot({-4, -5}, {8, 4}, 2, 3, 5, 2); },
+      {"groove",
+       [](const Solid& s) {
+         return s.cuttingGroove({-4, -5}, {8, 4}, 2, 3);
+       },
+       length * 2 * 3},
+      {"T-slot",
+       [](const Solid& s) {
+         return s.cuttingTSlot({-4, -5}, {8, 4}, 2, 3, 5, 2);
+       },
        length * (2 * 3 + 5 * 2)},
   };
   for (const Case& c : cases) {
@@ -336,8 +437,8 @@ TEST(SolidFeatures, NotchesCutIntoTheirSide) {
   const double minY = baseY - blockY / 2, maxY = baseY + blockY / 2;
   struct Case {
     SolidEdge edge;
-    Vector3D inside;   // inside the notch, next to the side
-    Vector3D beyond;   // just past the notch's inner face
+    Vector3D inside;  // inside the notch, next to the side
+    Vector3D beyond;  // just past the notch's inner face
   };
   const double offset = 3;
   const std::vector<Case> cases{

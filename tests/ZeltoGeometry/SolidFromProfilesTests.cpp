@@ -6,9 +6,9 @@
 #include <numbers>
 #include <set>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 
@@ -28,7 +28,8 @@ Profile2D square(double side) { return Profile2D::rectangle(side, side); }
 
 // The square with its corners in clockwise order.
 Profile2D clockwiseSquare(double side) {
-  return Profile2D(Profile2D::Contour{{-side / 2, -side / 2}, {-side / 2, side / 2}, {side / 2, side / 2}, {side / 2, -side / 2}});
+  return Profile2D(
+      Profile2D::Contour{{-side / 2, -side / 2}, {-side / 2, side / 2}, {side / 2, side / 2}, {side / 2, -side / 2}});
 }
 
 // The distinct heights of the mesh's vertices and how many vertices lie on the floor.
@@ -68,18 +69,40 @@ TEST(SolidExtrude, RefusalsInOrder) {
     const char* refusal;
   } cases[] = {
       {[] { Solid::extrude(Profile2D(), -1); }, "profile: ne contient aucun contour."},
-      {[] { Solid::extrude(Profile2D(Profile2D::Contour{{0, 0}, {1, 0}}), 1); }, "profile: un contour a moins de 3 points."},
-      {[] { Solid::extrude(Profile2D(Profile2D::Contour{{0, 0}, {1, nan}, {0, 1}}), 1); },
+      {[] {
+         Solid::extrude(Profile2D(Profile2D::Contour{{0, 0}, {1, 0}}), 1);
+       },
+       "profile: un contour a moins de 3 points."},
+      {[] {
+         Solid::extrude(Profile2D(Profile2D::Contour{{0, 0}, {1, nan}, {0, 1}}), 1);
+       },
        "profile: contient une coordonnée non finie."},
       {[&] { Solid::extrude(sq, 0, nan); }, "height: doit être strictement positif (reçu 0.0 mm)."},
       {[&] { Solid::extrude(sq, 1, infinity); }, "twist: doit être fini (reçu inf°)."},
-      {[&] { Solid::extrude(sq, 1, 0, {-0.5, 1}, -1); }, "scaleTop: doit être positif ou nul."},
-      {[&] { Solid::extrude(sq, 1, 0, {1, infinity}); }, "scaleTop: doit être positif ou nul."},
-      {[&] { Solid::extrude(sq, 1, 0, {1, nan}); }, "scaleTop: doit être positif ou nul."},
-      {[&] { Solid::extrude(sq, 1, 0, {1, 1}, -1); }, "divisions: doit être positif ou nul."},
+      {[&] {
+         Solid::extrude(sq, 1, 0, {-0.5, 1}, -1);
+       },
+       "scaleTop: doit être positif ou nul."},
+      {[&] {
+         Solid::extrude(sq, 1, 0, {1, infinity});
+       },
+       "scaleTop: doit être positif ou nul."},
+      {[&] {
+         Solid::extrude(sq, 1, 0, {1, nan});
+       },
+       "scaleTop: doit être positif ou nul."},
+      {[&] {
+         Solid::extrude(sq, 1, 0, {1, 1}, -1);
+       },
+       "divisions: doit être positif ou nul."},
       // Four points in 2^28 + 2 rings: more triangles than the adapter can count.
-      {[&] { Solid::extrude(sq, 1, 0, {1, 1}, std::int64_t{1} << 28); }, "divisions: trop de sections pour être construit."},
-      {[&] { Solid::extrude(sq, 1, 0, {1, 1}, std::numeric_limits<std::int64_t>::max()); },
+      {[&] {
+         Solid::extrude(sq, 1, 0, {1, 1}, std::int64_t{1} << 28);
+       },
+       "divisions: trop de sections pour être construit."},
+      {[&] {
+         Solid::extrude(sq, 1, 0, {1, 1}, std::numeric_limits<std::int64_t>::max());
+       },
        "divisions: trop de sections pour être construit."},
       // The winding is used as given: a lone clockwise contour encloses nothing.
       {[] { Solid::extrude(clockwiseSquare(4), 3); }, "profile: produit un solide vide."},
@@ -121,9 +144,14 @@ TEST(SolidRevolve, AngleAndSideOfTheAxis) {
       {[&] { Solid::revolve(block, 0, standard); }, "angle: doit être compris entre 0 (exclu) et 360°."},
       {[&] { Solid::revolve(block, 360.5, standard); }, "angle: doit être compris entre 0 (exclu) et 360°."},
       {[&] { Solid::revolve(block, nan, standard); }, "angle: doit être fini (reçu nan°)."},
-      {[] { Solid::revolve(Profile2D(Profile2D::Contour{{-0.001, 0}, {5, 0}, {5, 2}}), 90, standard); },
+      {[] {
+         Solid::revolve(Profile2D(Profile2D::Contour{{-0.001, 0}, {5, 0}, {5, 2}}), 90, standard);
+       },
        "profile: le profil doit rester du côté x ≥ 0 de l'axe."},
-      {[] { Solid::revolve(Profile2D(Profile2D::Contour{{-0.0, 0}, {5, 0}, {5, 2}}), 90, standard); }, ""},
+      {[] {
+         Solid::revolve(Profile2D(Profile2D::Contour{{-0.0, 0}, {5, 0}, {5, 2}}), 90, standard);
+       },
+       ""},
       {[] { Solid::revolve(Profile2D(), 90, standard); }, "profile: ne contient aucun contour."},
       // 2^20 points in 1024 rings: more triangles than the adapter can count.
       {[] { Solid::revolve(manyPointsRightOfTheAxis(std::size_t{1} << 20), 90, Tessellation::segments(1024)); },
@@ -175,9 +203,12 @@ TEST(SolidTwistedExtrude, Refusals) {
     const char* refusal;
   } cases[] = {
       {[] { Solid::twistedExtrude(Profile2D(), 1, nan, standard); }, "twist: doit être fini (reçu nan°)."},
-      {[] { Solid::twistedExtrude(Profile2D(Profile2D::Contour{{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 1, 0, standard); },
+      {[] {
+         Solid::twistedExtrude(Profile2D(Profile2D::Contour{{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 1, 0, standard);
+       },
        "profile: des contours se recoupent."},
-      {[] { Solid::twistedExtrude(square(2), 0, 10, standard); }, "height: doit être strictement positif (reçu 0.0 mm)."},
+      {[] { Solid::twistedExtrude(square(2), 0, 10, standard); },
+       "height: doit être strictement positif (reçu 0.0 mm)."},
       // Counts that could never reach the library are refused before anything is built.
       {[] { Solid::twistedExtrude(square(2), 1, 1e300, standard); }, "twist: trop de sections pour être construit."},
       {[] { Solid::twistedExtrude(square(2), 1, 1e12, standard); }, "twist: trop de sections pour être construit."},
@@ -219,10 +250,13 @@ TEST(SolidDraftedExtrude, Refusals) {
       {[] { Solid::draftedExtrude(square(1), 1, nan); }, "draftAngle: doit être fini (reçu nan°)."},
       {[] { Solid::draftedExtrude(square(20), 0.1, 89); }, "draftAngle: doit rester entre -89° et 89°."},
       {[] { Solid::draftedExtrude(square(20), 0.1, -89.5); }, "draftAngle: doit rester entre -89° et 89°."},
-      {[] { Solid::draftedExtrude(Profile2D(Profile2D::Contour{{0, 0}, {1, 0}, {2, 0}}), 1, 10); },
+      {[] {
+         Solid::draftedExtrude(Profile2D(Profile2D::Contour{{0, 0}, {1, 0}, {2, 0}}), 1, 10);
+       },
        "profile: l'aire du profil est nulle."},
       {[] { Solid::draftedExtrude(square(4), 2, 45); }, "distance: le décalage fait disparaître un contour."},
-      {[&] { Solid::draftedExtrude(rounded, 5, 45); }, "draftAngle: la dépouille fait disparaître un détail du profil au sommet."},
+      {[&] { Solid::draftedExtrude(rounded, 5, 45); },
+       "draftAngle: la dépouille fait disparaître un détail du profil au sommet."},
   };
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 }

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 
@@ -67,11 +67,14 @@ TEST(SolidLoft, BetweenTwoProfiles) {
   } cases[] = {
       {[] { Solid::loft(Profile2D(), Profile2D(), 0); }, "height: doit être strictement positif (reçu 0.0 mm)."},
       {[] { Solid::loft(Profile2D(), square(1), 1); }, "profile: ne contient aucun contour."},
-      {[] { Solid::loft(square(1), Profile2D(Profile2D::Contour{{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 1); },
+      {[] {
+         Solid::loft(square(1), Profile2D(Profile2D::Contour{{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 1);
+       },
        "profile: des contours se recoupent."},
       {[] { Solid::loft(square(4), square(4).addingHoles({square(1)}), 1); },
        "top: les deux profils n'ont pas le même nombre de contours."},
-      {[] { Solid::loft(polygon(91, 5), polygon(92, 3), 1); }, "top: trop de points pour rééchantillonner les profils."},
+      {[] { Solid::loft(polygon(91, 5), polygon(92, 3), 1); },
+       "top: trop de points pour rééchantillonner les profils."},
   };
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 }
@@ -90,14 +93,27 @@ TEST(SolidLoft, ThroughSections) {
     std::function<void()> build;
     const char* refusal;
   } cases[] = {
-      {[] { Solid::loft({{Profile2D(), 0}, {square(1), 5}, {square(1), 5}}); },
+      {[] {
+         Solid::loft({{Profile2D(), 0}, {square(1), 5}, {square(1), 5}});
+       },
        "sections: les hauteurs doivent être strictement croissantes."},
-      {[] { Solid::loft({{square(1), 0}, {square(1), std::nan("")}}); },
+      {[] {
+         Solid::loft({{square(1), 0}, {square(1), std::nan("")}});
+       },
        "sections: les hauteurs doivent être strictement croissantes."},
-      {[] { Solid::loft({{square(1), 0}, {Profile2D(), 1}}); }, "profile: ne contient aucun contour."},
+      {[] {
+         Solid::loft({{square(1), 0}, {Profile2D(), 1}});
+       },
+       "profile: ne contient aucun contour."},
       {[] { Solid::loft(std::vector<LoftSection>{}); }, "sections: aucune section."},
-      {[] { Solid::loft({{square(1), 0}}); }, "sections: il faut au moins deux sections."},
-      {[] { Solid::loft({{square(1), 0}, {polygon(5, 1), 1}}); }, "sections: les sections n'ont pas la même structure."},
+      {[] {
+         Solid::loft({{square(1), 0}});
+       },
+       "sections: il faut au moins deux sections."},
+      {[] {
+         Solid::loft({{square(1), 0}, {polygon(5, 1), 1}});
+       },
+       "sections: les sections n'ont pas la même structure."},
   };
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 
@@ -118,7 +134,9 @@ TEST(SolidStitching, JoinsRingsIntoAClosedSolid) {
 
   EXPECT_EQ(refusalOf([&] { Solid::stitched({ringOf(profile, 0)}, profile); }),
             "sections: il faut au moins deux sections.");
-  EXPECT_EQ(refusalOf([&] { Solid::stitched({ringOf(polygon(5, 2), 0), ringOf(profile, 1)}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              Solid::stitched({ringOf(polygon(5, 2), 0), ringOf(profile, 1)}, profile);
+            }),
             "sections: les sections n'ont pas la même structure.");
   // Rings that all lie in one plane enclose nothing.
   const auto flat = errorOf([&] { Solid::stitched({ringOf(profile, 0), ringOf(profile, 0)}, profile); });

@@ -40,7 +40,10 @@ TEST(SolidPatterns, CountsBelowOneAndNonsenseAnglesFailInOrder) {
     std::function<void()> operation;
     GeometryError expected;
   } cases[] = {
-      {"linear count 0", [&] { (void)cube.linearPattern(0, Vector3D{1.0, 0.0, 0.0}); },
+      {"linear count 0",
+       [&] {
+         (void)cube.linearPattern(0, Vector3D{1.0, 0.0, 0.0});
+       },
        GeometryError::invalidParameter("count", "doit valoir au moins 1 (reçu 0).")},
       {"grid columns before rows", [&] { (void)cube.gridPattern(0, 0, Millimeters(1.0), Millimeters(1.0)); },
        GeometryError::invalidParameter("columns", "doit valoir au moins 1 (reçu 0).")},
@@ -67,7 +70,9 @@ TEST(SolidPatterns, TooManyCopiesAreRefusedBeforeAnythingIsBuilt) {
   const Solid cube = boxBetween(0, 0, 0, 1, 1, 1);
   const std::string reason = "le motif ne peut compter plus de 10000 copies.";
   constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
-  EXPECT_EQ(errorOf([&] { (void)cube.linearPattern(10'001, Vector3D{1.0, 0.0, 0.0}); }),
+  EXPECT_EQ(errorOf([&] {
+              (void)cube.linearPattern(10'001, Vector3D{1.0, 0.0, 0.0});
+            }),
             GeometryError::invalidParameter("count", reason));
   EXPECT_EQ(errorOf([&] { (void)cube.circularPattern(huge, Point2D{}, Degrees(360.0)); }),
             GeometryError::invalidParameter("count", reason));

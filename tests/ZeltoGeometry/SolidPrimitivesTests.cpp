@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 
@@ -34,12 +34,14 @@ TEST(SolidProfilePrimitives, ParametersAreCheckedInOrder) {
     const char* refusal;
   } cases[] = {
       {[] { Solid::tube(5, 5, 1, standard); }, "innerRadius: doit être inférieur à « outerRadius » (5.0 mm ≥ 5.0 mm)."},
-      {[] { Solid::tube(nan, 1, 1, standard); }, "innerRadius: doit être inférieur à « outerRadius » (1.0 mm ≥ nan mm)."},
+      {[] { Solid::tube(nan, 1, 1, standard); },
+       "innerRadius: doit être inférieur à « outerRadius » (1.0 mm ≥ nan mm)."},
       {[] { Solid::tube(4, 5, 0, standard); }, "height: doit être strictement positif (reçu 0.0 mm)."},
       {[] { Solid::tube(infinity, 1, 1, standard); }, "profile: contient une coordonnée non finie."},
       {[] { Solid::flatRing(10, 5, 0, standard); }, "thickness: doit être strictement positif (reçu 0.0 mm)."},
       {[] { Solid::flatRing(10, 0, 0, standard); }, "innerRadius: doit être strictement positif (reçu 0.0 mm)."},
-      {[] { Solid::flatRing(5, 5, 1, standard); }, "innerRadius: doit être inférieur à « outerRadius » (5.0 mm ≥ 5.0 mm)."},
+      {[] { Solid::flatRing(5, 5, 1, standard); },
+       "innerRadius: doit être inférieur à « outerRadius » (5.0 mm ≥ 5.0 mm)."},
       {[] { Solid::torus(5, 5, standard); }, "minorRadius: doit être inférieur à « majorRadius » (5.0 mm ≥ 5.0 mm)."},
       {[] { Solid::torus(5, -1, standard); }, "minorRadius: doit être strictement positif (reçu -1.0 mm)."},
       {[] { Solid::torus(infinity, 1, standard); }, "profile: contient une coordonnée non finie."},
@@ -55,7 +57,8 @@ TEST(SolidProfilePrimitives, ParametersAreCheckedInOrder) {
       {[] { Solid::starPrism(2, 5, 1, 1); }, "points: doit valoir au moins 3 (reçu 2)."},
       {[] { Solid::starPrism(5, 5, 5, 1); }, "innerRadius: doit être inférieur à « outerRadius » (5.0 mm ≥ 5.0 mm)."},
       {[] { Solid::starPrism(std::int64_t{1} << 28, 5, 1, 1); }, "points: trop de points pour être construit."},
-      {[] { Solid::starPrism(std::numeric_limits<std::int64_t>::max(), 5, 1, 1); }, "points: trop de points pour être construit."},
+      {[] { Solid::starPrism(std::numeric_limits<std::int64_t>::max(), 5, 1, 1); },
+       "points: trop de points pour être construit."},
       {[] { Solid::triangularPrism(-1, -1); }, "side: doit être strictement positif (reçu -1.0 mm)."},
       {[] { Solid::triangularPrism(1, -1); }, "height: doit être strictement positif (reçu -1.0 mm)."},
       {[] { Solid::hexagonalPrism(0, 1); }, "acrossFlats: doit être strictement positif (reçu 0.0 mm)."},

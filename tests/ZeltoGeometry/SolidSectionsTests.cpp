@@ -15,17 +15,17 @@
 namespace zelto {
 namespace {
 
-Solid box(double x, double y, double z) { return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false))); }
+Solid box(double x, double y, double z) {
+  return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false)));
+}
 
 // A 10 × 10 × 4 block with a 2 × 2 hole through it, its corner at the origin.
 Solid frame() {
-  const Profile2D outline = Profile2D::rectangle(10, 10)
-                                .addingHoles({Profile2D::rectangle(2, 2)})
-                                .translated(5, 5);
+  const Profile2D outline = Profile2D::rectangle(10, 10).addingHoles({Profile2D::rectangle(2, 2)}).translated(5, 5);
   const Profile2D::BridgeArrays arrays = outline.bridgeArrays();
   return Solid(std::make_shared<const ManifoldHandle>(zb_extrude(arrays.coordinates.data(), arrays.counts.data(),
-                                                                 static_cast<std::int32_t>(arrays.counts.size()), 0,
-                                                                 4, 0, 1, 1)));
+                                                                 static_cast<std::int32_t>(arrays.counts.size()), 0, 4,
+                                                                 0, 1, 1)));
 }
 
 double absoluteArea(const Profile2D::Contour& contour) { return std::abs(Profile2D(contour).signedArea().value); }
@@ -69,7 +69,8 @@ TEST(SolidSections, RefuseASolidWithAFailureStatus) {
   // A lone triangle is not a closed solid.
   const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   const std::uint32_t triangles[] = {0, 1, 2};
-  const Solid open(std::make_shared<const ManifoldHandle>(zb_from_mesh(vertices, 3, triangles, 1), ManifoldHandle::unchecked));
+  const Solid open(
+      std::make_shared<const ManifoldHandle>(zb_from_mesh(vertices, 3, triangles, 1), ManifoldHandle::unchecked));
   EXPECT_THROW(open.section(0), GeometryError);
   EXPECT_THROW(open.projectedContours(), GeometryError);
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/BendArc.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/StructuralSection.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
@@ -69,8 +69,8 @@ TEST_P(StructuralBars, AreTheSectionTimesTheLength) {
   const Bar& c = GetParam();
   const double length = 35;
   const Solid bar = Solid::structuralBar(c.section, length);
-  expectSolid(bar, c.area * length, Vector3D{-c.width / 2, -c.height / 2, 0}, Vector3D{c.width / 2, c.height / 2, length},
-              c.genus);
+  expectSolid(bar, c.area * length, Vector3D{-c.width / 2, -c.height / 2, 0},
+              Vector3D{c.width / 2, c.height / 2, length}, c.genus);
   // Any cross-section is the outline itself.
   EXPECT_NEAR(bar.section(length / 3).signedArea().value, c.area, 1e-9 * c.area);
 }
@@ -98,7 +98,8 @@ TEST(StructuralBar, RefusesTheSectionFirstThenTheLengthAsHeight) {
 double sheetArea(double thickness, double first, double second, double angleDegrees, double innerRadius,
                  std::int64_t fullCircle) {
   const double theta = angleDegrees * pi / 180;
-  const auto steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(theta * static_cast<double>(fullCircle) / (2 * pi))));
+  const auto steps = std::max<std::int64_t>(
+      1, static_cast<std::int64_t>(std::ceil(theta * static_cast<double>(fullCircle) / (2 * pi))));
   const double outer = innerRadius + thickness;
   const double sector = 0.5 * static_cast<double>(steps) * std::sin(theta / static_cast<double>(steps)) *
                         (outer * outer - innerRadius * innerRadius);
@@ -149,18 +150,17 @@ TEST_P(BentSheets, AreFlangesPlusTheAnnularSector) {
 
 const double s45 = std::sqrt(0.5);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BentSheets,
-    ::testing::Values(
-        // 90° about (0, 3): the second flange rises along +y from x = 3 to 5.
-        Sheet{"rightAngleRounded", 2, 4, 10, 12, 90, 3, Vector3D{-10, -2, 0}, Vector3D{5, 15, 4}},
-        // 180°: a U whose second flange runs back along -x above the first.
-        Sheet{"hairpin", 1, 3, 8, 6, 180, 1.5, Vector3D{-8, -1, 0}, Vector3D{2.5, 4, 3}},
-        // 45° about (0, 1): the second flange's end reaches furthest in x on the outer face
-        // (1 + 2 from the centre) and in y on the inner face (1 from the centre).
-        Sheet{"halfRight", 2, 6, 5, 10, 45, 1, Vector3D{-5, -2, 0},
-              Vector3D{3 * s45 + 10 * s45, 1 - s45 + 10 * s45, 6}}),
-    [](const ::testing::TestParamInfo<Sheet>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, BentSheets,
+                         ::testing::Values(
+                             // 90° about (0, 3): the second flange rises along +y from x = 3 to 5.
+                             Sheet{"rightAngleRounded", 2, 4, 10, 12, 90, 3, Vector3D{-10, -2, 0}, Vector3D{5, 15, 4}},
+                             // 180°: a U whose second flange runs back along -x above the first.
+                             Sheet{"hairpin", 1, 3, 8, 6, 180, 1.5, Vector3D{-8, -1, 0}, Vector3D{2.5, 4, 3}},
+                             // 45° about (0, 1): the second flange's end reaches furthest in x on the outer face
+                             // (1 + 2 from the centre) and in y on the inner face (1 from the centre).
+                             Sheet{"halfRight", 2, 6, 5, 10, 45, 1, Vector3D{-5, -2, 0},
+                                   Vector3D{3 * s45 + 10 * s45, 1 - s45 + 10 * s45, 6}}),
+                         [](const ::testing::TestParamInfo<Sheet>& info) { return std::string(info.param.label); });
 
 TEST(BentSheet, HemFoldedFlatIsOneSolid) {
   // 180° with no inner radius: both flanges touch along y = 0 and the outline runs back over
@@ -192,8 +192,9 @@ TEST(BentSheet, RefusesItsParametersInOrder) {
       {1e308, 5, 1e308, 10, 90, 1e308, "profile: contient une coordonnée non finie."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(refusalOf([&] { Solid::bentSheet(c.thickness, c.width, c.first, c.second, c.angle, c.innerRadius, standard); }),
-              c.refusal);
+    EXPECT_EQ(
+        refusalOf([&] { Solid::bentSheet(c.thickness, c.width, c.first, c.second, c.angle, c.innerRadius, standard); }),
+        c.refusal);
   }
   EXPECT_EQ(refusalOf([&] { Solid::bentSheet(2, 5, 10, 10, 180, 0, standard); }), "");
   EXPECT_EQ(refusalOf([&] { Solid::bentSheet(2, 5, 10, 10, 0.001, -0.0, standard); }), "");

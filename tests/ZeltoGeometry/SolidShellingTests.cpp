@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
 namespace {
@@ -66,7 +66,9 @@ TEST(SolidShelling, HeightLimitDependsOnTheOpenFaces) {
       {"open top, just below", 9.5, {SolidFace::top}, ""},
       // Both faces open: the height never limits the wall; the outline still has to survive it.
       {"both open, thick wall", 9, {SolidFace::top, SolidFace::bottom}, ""},
-      {"both open, wall swallows the outline", 10, {SolidFace::top, SolidFace::bottom},
+      {"both open, wall swallows the outline",
+       10,
+       {SolidFace::top, SolidFace::bottom},
        "distance: le décalage fait disparaître un contour."},
       {"zero wall", 0, {}, "thickness: doit être strictement positif (reçu 0.0 mm)."},
   };

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
@@ -34,8 +34,8 @@ using testing::expectBounds;
 using testing::refusalOf;
 
 const Profile2D circle2 = Profile2D::circle(2, Tessellation::segments(32));
-const Profile2D pipe = Profile2D::circle(3, Tessellation::segments(24))
-                           .addingHoles({Profile2D::circle(2, Tessellation::segments(24))});
+const Profile2D pipe =
+    Profile2D::circle(3, Tessellation::segments(24)).addingHoles({Profile2D::circle(2, Tessellation::segments(24))});
 
 struct Sweep {
   const char* label;
@@ -60,13 +60,17 @@ TEST_P(Sweeps, AreClosedWithTheAreaTimesThePathLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Sweeps,
-    ::testing::Values(
-        Sweep{"rightAngle", circle2, {at(0, 0, 0), at(10, 0, 0), at(10, 10, 0)}, 0},
-        Sweep{"collinear", circle2, {at(0, 0, 0), at(4, 0, 0), at(10, 0, 0)}, 0},
-        Sweep{"climbingHandle", Profile2D::rectangle(3, 2), {at(0, 0, 0), at(0, 0, 20), at(15, 5, 30), at(30, 0, 20), at(30, 0, 0)}, 0},
-        Sweep{"pipeElbows", pipe, {at(0, 0, 0), at(20, 0, 0), at(20, 20, 5), at(20, 20, 30)}, 1},
-        Sweep{"clockwiseProfile", Profile2D(Profile2D::Contour(circle2.contours[0].rbegin(), circle2.contours[0].rend())),
-              {at(0, 0, 0), at(0, 10, 0), at(8, 16, 0)}, 0}),
+    ::testing::Values(Sweep{"rightAngle", circle2, {at(0, 0, 0), at(10, 0, 0), at(10, 10, 0)}, 0},
+                      Sweep{"collinear", circle2, {at(0, 0, 0), at(4, 0, 0), at(10, 0, 0)}, 0},
+                      Sweep{"climbingHandle",
+                            Profile2D::rectangle(3, 2),
+                            {at(0, 0, 0), at(0, 0, 20), at(15, 5, 30), at(30, 0, 20), at(30, 0, 0)},
+                            0},
+                      Sweep{"pipeElbows", pipe, {at(0, 0, 0), at(20, 0, 0), at(20, 20, 5), at(20, 20, 30)}, 1},
+                      Sweep{"clockwiseProfile",
+                            Profile2D(Profile2D::Contour(circle2.contours[0].rbegin(), circle2.contours[0].rend())),
+                            {at(0, 0, 0), at(0, 10, 0), at(8, 16, 0)},
+                            0}),
     [](const ::testing::TestParamInfo<Sweep>& info) { return std::string(info.param.label); });
 
 TEST(SolidSweep, VerticalRunIsTheStraightExtrusion) {
@@ -106,7 +110,9 @@ TEST(SolidSweep, RefusesTheProfileBeforeThePath) {
       {"one point", circle2, {at(0, 0, 0)}, "path: il faut au moins deux points."},
       {"NaN", circle2, {at(0, 0, 0), at(0, nan, 1)}, "path: contient une coordonnée non finie."},
       {"repeat", circle2, {at(0, 0, 0), at(0, 0, 0)}, "path: deux points consécutifs sont confondus."},
-      {"tight", Profile2D::circle(6, Tessellation::segments(32)), {at(0, 0, 0), at(10, 0, 0), at(10, 10, 0)},
+      {"tight",
+       Profile2D::circle(6, Tessellation::segments(32)),
+       {at(0, 0, 0), at(10, 0, 0), at(10, 10, 0)},
        "path: un coude est trop serré pour la taille du profil."},
       {"sharp", circle2, {at(0, 0, 0), at(10, 0, 0), at(0, 1, 0)}, "path: un coude dépasse 120°."},
   };

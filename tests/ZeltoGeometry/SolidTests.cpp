@@ -17,7 +17,9 @@ namespace {
 
 Solid unitCube() { return Solid(std::make_shared<const ManifoldHandle>(zb_cube(1, 1, 1, false))); }
 
-Solid box(double x, double y, double z) { return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false))); }
+Solid box(double x, double y, double z) {
+  return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false)));
+}
 
 Solid sphere(double radius, std::int32_t segments) {
   return Solid(std::make_shared<const ManifoldHandle>(zb_sphere(radius, segments)));
@@ -102,7 +104,8 @@ TEST(Solid, FailureOfAnUnguardedResultSurfacesWhenChecked) {
     EXPECT_EQ(errorOf([&] { s.toMesh(); }), GeometryError::engineFailure(EngineStatus::notManifold));
   }
   EXPECT_EQ(errorOf([&] { failedWith(1000).toMesh(); }), GeometryError::engineException());
-  EXPECT_EQ(errorOf([&] { failedWith(42).checkStatus(); }), GeometryError::engineFailure(EngineStatus::invalidConstruction));
+  EXPECT_EQ(errorOf([&] { failedWith(42).checkStatus(); }),
+            GeometryError::engineFailure(EngineStatus::invalidConstruction));
 }
 
 TEST(Solid, MissingObjectBehavesAsAFailedSolid) {
@@ -153,17 +156,25 @@ TEST(Solid, HullOfPoints) {
   EXPECT_NEAR(hull.volume().value, 4.5, 1e-12);
   EXPECT_EQ(hull.boundingBox(), boxFrom(0, 0, 0, 3, 3, 3));
 
-  EXPECT_EQ(errorOf([&] { Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}); }),
+  EXPECT_EQ(errorOf([&] {
+              Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+            }),
             GeometryError::invalidParameter("points", "il faut au moins 4 points."));
-  EXPECT_EQ(errorOf([&] { Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}); }),
+  EXPECT_EQ(errorOf([&] {
+              Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+            }),
             GeometryError::invalidParameter("points", "les points sont coplanaires."));
   const double inf = std::numeric_limits<double>::infinity();
-  const GeometryError infiniteY = errorOf([&] { Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, inf, 0}, {0, 1, 0}, {0, 0, 1}}); });
+  const GeometryError infiniteY = errorOf([&] {
+    Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, inf, 0}, {0, 1, 0}, {0, 0, 1}});
+  });
   EXPECT_EQ(infiniteY, errorOf([&] { requireFinite(inf, "points.y"); }));
   EXPECT_EQ(infiniteY.name(), "points.y");
   // Checked point by point, x before y before z.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(errorOf([&] { Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, nan}, {inf, 1, 0}, {0, 0, 1}}); }).name(),
+  EXPECT_EQ(errorOf([&] {
+              Solid::hull(std::vector<Vector3D>{{0, 0, 0}, {1, 0, nan}, {inf, 1, 0}, {0, 0, 1}});
+            }).name(),
             "points.z");
 }
 
@@ -193,7 +204,8 @@ TEST(Solid, BatchBooleans) {
   EXPECT_NEAR(a.subtracting(cutters).volume().value, 2.0, 1e-9);
   const std::vector<Solid> apart = {unitCube(), unitCube().translated(3, 0, 0), unitCube().translated(6, 0, 0)};
   EXPECT_NEAR(Solid::union_(apart).volume().value, 3.0, 1e-9);
-  EXPECT_NEAR(Solid::batchBoolean({a, unitCube().translated(0.5, 0, 0)}, BooleanOperation::intersect).volume().value, 1.0, 1e-9);
+  EXPECT_NEAR(Solid::batchBoolean({a, unitCube().translated(0.5, 0, 0)}, BooleanOperation::intersect).volume().value,
+              1.0, 1e-9);
 }
 
 }  // namespace

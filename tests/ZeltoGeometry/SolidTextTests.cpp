@@ -27,7 +27,8 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // The inked area of a line: what every glyph's outline encloses less its counters.
 double inkedArea(std::string_view text, std::string_view fontName, double size) {
   double area = 0.0;
-  for (const Profile2D& profile : TextProfiles::glyphProfiles(text, fontName, Millimeters(size), Tessellation::standard)) {
+  for (const Profile2D& profile :
+       TextProfiles::glyphProfiles(text, fontName, Millimeters(size), Tessellation::standard)) {
     area += profile.signedArea().value;
   }
   return area;
@@ -44,8 +45,8 @@ Solid plate(double width, double depth, double thickness) {
 
 Solid lettering(const Solid& part, std::string_view string, TextStyle style, Point2D at, double size, double depth,
                 double rotation = 0.0) {
-  return part.addingText(string, style, at, Millimeters(size), Millimeters(depth), Degrees(rotation),
-                         "Helvetica-Bold", Tessellation::standard);
+  return part.addingText(string, style, at, Millimeters(size), Millimeters(depth), Degrees(rotation), "Helvetica-Bold",
+                         Tessellation::standard);
 }
 
 TEST(SolidText, ChecksRunInOrderAndTheHeightOnlyOnceAGlyphExists) {
@@ -215,9 +216,7 @@ TEST(SolidLettering, ChecksRunInOrder) {
 TEST(SolidLettering, EngravedTextSinksIntoTheTopFace) {
   const Solid part = plate(40.0, 20.0, 3.0);
   const double area = inkedArea("Zelto", "Helvetica-Bold", 8.0);
-  const struct {
-    double depth;
-  } cases[] = {{0.6}, {2.999}};
+  const struct { double depth; } cases[] = {{0.6}, {2.999}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
     const Solid engraved = lettering(part, "Zelto", TextStyle::engraved, {2.0, -1.0}, 8.0, c.depth);

@@ -5,9 +5,9 @@
 #include <limits>
 #include <numbers>
 
-#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/ThreadedRod.hpp"
 
 namespace zelto {
@@ -96,12 +96,14 @@ TEST(SolidThreadedRod, Refusals) {
        "diameter: doit être strictement positif (reçu 0.0 mm)."},
       {[] { Solid::threadedRod(3, 0.5, 0, 0, Tessellation::standard); },
        "length: doit être strictement positif (reçu 0.0 mm)."},
-      {[] { Solid::threadedRod(3, 0.5, 10, nan, Tessellation::standard); }, "radialOffset: doit être fini (reçu nan mm)."},
+      {[] { Solid::threadedRod(3, 0.5, 10, nan, Tessellation::standard); },
+       "radialOffset: doit être fini (reçu nan mm)."},
       {[] { Solid::threadedRod(2, 3, 10, 0, Tessellation::standard); }, "pitch: trop grand pour ce diamètre."},
       {[] { Solid::threadedRod(3, 0.5, 10, -1.3, Tessellation::standard); }, "pitch: trop grand pour ce diamètre."},
       {[] { Solid::threadedRod(3, 1e-300, 1e300, 0, Tessellation::standard); },
        "length: trop de sections pour être construit."},
-      {[] { Solid::threadedRod(3, 0.5, 5e5, 0, Tessellation::standard); }, "length: trop de sections pour être construit."},
+      {[] { Solid::threadedRod(3, 0.5, 5e5, 0, Tessellation::standard); },
+       "length: trop de sections pour être construit."},
   };
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 }

@@ -11,8 +11,8 @@
 
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/StructuralSection.hpp"
 
@@ -70,15 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Outline>& info) { return std::string(info.param.label); });
 
 TEST(StructuralSection, AngleIsTheLMovedByHalfItsBounds) {
-  const Profile2D expected(Profile2D::Contour{pt(-15, -10), pt(15, -10), pt(15, -7), pt(-12, -7), pt(-12, 10),
-                                              pt(-15, 10)});
+  const Profile2D expected(
+      Profile2D::Contour{pt(-15, -10), pt(15, -10), pt(15, -7), pt(-12, -7), pt(-12, 10), pt(-15, 10)});
   EXPECT_EQ(Section::angle(30, 20, 3).profile(), expected);
 }
 
 TEST(StructuralSection, TeeHasItsFlangeOnTopAndItsStemCentred) {
   // Width 10, height 8, thickness 2: stem from x = 4 to 6 before centring.
-  const Profile2D expected(Profile2D::Contour{pt(-1, -4), pt(1, -4), pt(1, 2), pt(5, 2), pt(5, 4), pt(-5, 4),
-                                              pt(-5, 2), pt(-1, 2)});
+  const Profile2D expected(
+      Profile2D::Contour{pt(-1, -4), pt(1, -4), pt(1, 2), pt(5, 2), pt(5, 4), pt(-5, 4), pt(-5, 2), pt(-1, 2)});
   EXPECT_EQ(Section::tee(10, 8, 2).profile(), expected);
 }
 
@@ -141,10 +141,8 @@ TEST(StructuralSection, NonFiniteDimensionsAreRefusedByName) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
   const std::vector<std::pair<Section, std::string>> cases = {
-      {Section::angle(30, nan, 2), "height"},
-      {Section::channel(infinity, 20, 2), "width"},
-      {Section::tee(10, 10, nan), "thickness"},
-      {Section::iBeam(10, 10, 2, infinity), "webThickness"},
+      {Section::angle(30, nan, 2), "height"},   {Section::channel(infinity, 20, 2), "width"},
+      {Section::tee(10, 10, nan), "thickness"}, {Section::iBeam(10, 10, 2, infinity), "webThickness"},
       {Section::squareTube(nan, 1), "width"},
   };
   for (const auto& [section, name] : cases) {

@@ -21,8 +21,8 @@ TEST(Tessellation, SegmentTableOfThePresets) {
     double radius;
     std::int64_t draft, standard, fine;
   } rows[] = {
-      {0.1, 8, 8, 16},     {1, 12, 24, 52},      {5, 24, 52, 112},     {10, 32, 72, 160},
-      {50, 72, 160, 352},  {100, 100, 224, 500}, {500, 224, 500, 1024}, {5000, 704, 1024, 1024},
+      {0.1, 8, 8, 16},    {1, 12, 24, 52},      {5, 24, 52, 112},      {10, 32, 72, 160},
+      {50, 72, 160, 352}, {100, 100, 224, 500}, {500, 224, 500, 1024}, {5000, 704, 1024, 1024},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(Tessellation::draft.segmentsForRadius(row.radius), row.draft) << row.radius;
@@ -51,9 +51,20 @@ TEST(Tessellation, FixedCountsAreClampedAndRoundedUpToFour) {
   const struct {
     std::int64_t count, segments;
   } cases[] = {
-      {-5, 8},   {-1, 8},     {0, 8},       {3, 8},       {8, 8},       {9, 12},
-      {12, 12},  {13, 16},    {100, 100},   {1021, 1024}, {1024, 1024}, {2000, 1024},
-      {std::numeric_limits<std::int64_t>::max(), 1024}, {std::numeric_limits<std::int64_t>::min(), 8},
+      {-5, 8},
+      {-1, 8},
+      {0, 8},
+      {3, 8},
+      {8, 8},
+      {9, 12},
+      {12, 12},
+      {13, 16},
+      {100, 100},
+      {1021, 1024},
+      {1024, 1024},
+      {2000, 1024},
+      {std::numeric_limits<std::int64_t>::max(), 1024},
+      {std::numeric_limits<std::int64_t>::min(), 8},
   };
   for (const auto& testCase : cases) {
     EXPECT_EQ(Tessellation::segments(testCase.count).segmentsForRadius(1e6), testCase.segments) << testCase.count;

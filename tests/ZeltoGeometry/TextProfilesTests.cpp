@@ -81,21 +81,24 @@ TEST(TextProfilesTest, CurvesStayWithinTheTolerance) {
   // ⌈√(20 × 0.25 / 0.01)⌉ = 23 pieces after the start point.
   ASSERT_EQ(current.size(), 24u);
   EXPECT_EQ(current.back(), (Point2D{10.0, 0.0}));
-  EXPECT_LE(deviation(current, [](double t) {
-              const double u = 1 - t;
-              return std::pair{2 * t * u * 5.0 + t * t * 10.0, 2 * t * u * 10.0};
-            }),
+  EXPECT_LE(deviation(current,
+                      [](double t) {
+                        const double u = 1 - t;
+                        return std::pair{2 * t * u * 5.0 + t * t * 10.0, 2 * t * u * 10.0};
+                      }),
             tolerance);
 
   Contour cubic{Point2D{0.0, 0.0}};
   TextProfiles::addPathElement({Kind::curveTo, {Point2D{0.0, 8.0}, Point2D{10.0, 8.0}, Point2D{10.0, 0.0}}}, cubic,
                                contours, tolerance);
   EXPECT_EQ(cubic.back(), (Point2D{10.0, 0.0}));
-  EXPECT_LE(deviation(cubic, [](double t) {
-              const double u = 1 - t;
-              return std::pair{3 * t * t * u * 10.0 + t * t * t * 10.0, 3 * t * u * u * 8.0 + 3 * t * t * u * 8.0};
-            }),
-            tolerance);
+  EXPECT_LE(
+      deviation(cubic,
+                [](double t) {
+                  const double u = 1 - t;
+                  return std::pair{3 * t * t * u * 10.0 + t * t * t * 10.0, 3 * t * u * u * 8.0 + 3 * t * t * u * 8.0};
+                }),
+      tolerance);
   EXPECT_TRUE(contours.empty());
 }
 
@@ -111,12 +114,18 @@ TEST(TextProfilesTest, CurvesWithoutAStartPointAreIgnored) {
 
 TEST(TextProfilesTest, ContoursEndOnMovesAndClosesAndNeedThreePoints) {
   const std::vector<GlyphOutlines::Element> path{
-      {Kind::moveTo, {Point2D{0.0, 0.0}}},  {Kind::lineTo, {Point2D{1.0, 0.0}}},
-      {Kind::moveTo, {Point2D{5.0, 0.0}}},  {Kind::lineTo, {Point2D{6.0, 0.0}}},
-      {Kind::lineTo, {Point2D{6.0, 1.0}}},  {Kind::lineTo, {Point2D{5.0, 0.0}}},
-      {Kind::closeSubpath, {}},             {Kind::moveTo, {Point2D{8.0, 0.0}}},
-      {Kind::lineTo, {Point2D{9.0, 0.0}}},  {Kind::lineTo, {Point2D{9.0, 0.0}}},
-      {Kind::lineTo, {Point2D{9.0, 1e-10}}}, {Kind::lineTo, {Point2D{8.0, 0.0}}},
+      {Kind::moveTo, {Point2D{0.0, 0.0}}},
+      {Kind::lineTo, {Point2D{1.0, 0.0}}},
+      {Kind::moveTo, {Point2D{5.0, 0.0}}},
+      {Kind::lineTo, {Point2D{6.0, 0.0}}},
+      {Kind::lineTo, {Point2D{6.0, 1.0}}},
+      {Kind::lineTo, {Point2D{5.0, 0.0}}},
+      {Kind::closeSubpath, {}},
+      {Kind::moveTo, {Point2D{8.0, 0.0}}},
+      {Kind::lineTo, {Point2D{9.0, 0.0}}},
+      {Kind::lineTo, {Point2D{9.0, 0.0}}},
+      {Kind::lineTo, {Point2D{9.0, 1e-10}}},
+      {Kind::lineTo, {Point2D{8.0, 0.0}}},
   };
   const std::vector<Contour> contours = TextProfiles::flattenedContours(path, 0.01);
   // The two-point contour is dropped; the repeated closing point goes; the last contour, ended by

@@ -14,9 +14,7 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-double radiusOf(const Point2D& point) {
-  return std::hypot(point.x.value, point.y.value);
-}
+double radiusOf(const Point2D& point) { return std::hypot(point.x.value, point.y.value); }
 
 TEST(ThreadedRodLayout, M3CoarseOverTenMillimetres) {
   const ThreadedRod rod = ThreadedRod::layout(3, 0.5, 10, 0, Tessellation::standard);
@@ -48,9 +46,9 @@ TEST(ThreadedRodLayout, ProfileFollowsTheIsoBasicProfileAroundTheAxis) {
   const double root = crest - depth;
   EXPECT_NEAR(radiusOf(contour[0]), crest, 1e-12);
   EXPECT_NEAR(contour[0].y.value, 0.0, 1e-12);
-  EXPECT_NEAR(radiusOf(contour[2]), crest, 1e-12);        // phase 46/48 p, still on the crest
+  EXPECT_NEAR(radiusOf(contour[2]), crest, 1e-12);  // phase 46/48 p, still on the crest
   EXPECT_NEAR(radiusOf(contour[6]), root + depth * (42.0 / 48 - 10.0 / 16) / (5.0 / 16), 1e-12);
-  EXPECT_NEAR(radiusOf(contour[24]), root, 1e-12);        // half a turn: the root
+  EXPECT_NEAR(radiusOf(contour[24]), root, 1e-12);  // half a turn: the root
   EXPECT_NEAR(radiusOf(contour[42]), crest - depth * (6.0 / 48 - 1.0 / 16) / (5.0 / 16), 1e-12);
   // Counter-clockwise, as the extrusion expects of an outline.
   double twiceArea = 0;
@@ -114,7 +112,6 @@ TEST(ThreadedRodLayout, RefusesBadParametersInOrder) {
     }
   }
 }
-
 
 }  // namespace
 }  // namespace zelto

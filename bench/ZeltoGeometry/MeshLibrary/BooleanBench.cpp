@@ -70,7 +70,8 @@ void RoundedFeet(benchmark::State& state) {
   Solids solids;
   std::vector<const zb_solid*> corners;
   for (double x : {4.0, 38.0}) {
-    for (double y : {4.0, 38.0}) corners.push_back(solids.keep(zb_translate(solids.keep(zb_cylinder(5, 4, 4, 32, false)), x, y, 0)));
+    for (double y : {4.0, 38.0})
+      corners.push_back(solids.keep(zb_translate(solids.keep(zb_cylinder(5, 4, 4, 32, false)), x, y, 0)));
   }
   zb_solid* foot = solids.keep(zb_batch_hull(corners.data(), 4));
   std::vector<const zb_solid*> feet;

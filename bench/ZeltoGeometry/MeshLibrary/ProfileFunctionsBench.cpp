@@ -60,9 +60,9 @@ void BM_ExtrudeProfile(benchmark::State& state) {
   const auto divisions = static_cast<std::int32_t>(state.range(0));
   const double twist = state.range(1) != 0 ? 45.0 : 0.0;
   for (auto _ : state) {
-    zb_solid* solid = zelto::zb_extrude(profile.points.data(), profile.counts.data(),
-                                        static_cast<std::int32_t>(profile.counts.size()), divisions, 10.0, twist, 0.8,
-                                        0.8);
+    zb_solid* solid =
+        zelto::zb_extrude(profile.points.data(), profile.counts.data(),
+                          static_cast<std::int32_t>(profile.counts.size()), divisions, 10.0, twist, 0.8, 0.8);
     if (solid == nullptr) state.SkipWithError("extrusion failed");
     benchmark::DoNotOptimize(solid);
     zelto::zb_release(solid);

@@ -22,8 +22,8 @@ Recipe fullRecipe() {
   for (int group = 0; group < 6; ++group) {
     const auto previous = static_cast<std::int64_t>(recipe.steps.size() - 1);
     for (int i = 0; i < 4; ++i) recipe.steps.push_back(box());
-    recipe.steps.push_back(
-        RecipeStep{.operation = Op::union_, .inputs = {previous, previous + 1, previous + 2, previous + 3, previous + 4}});
+    recipe.steps.push_back(RecipeStep{.operation = Op::union_,
+                                      .inputs = {previous, previous + 1, previous + 2, previous + 3, previous + 4}});
   }
   RecipeStep label{.operation = Op::engrave, .inputs = {30}, .height = 6};
   label.text = "Étiquette n° 42 — côté gauche";

@@ -49,14 +49,14 @@ PrintProfile chamferingPolyholes() {
 
 const bool registered = [] {
   const std::vector<TemplateDescriptor> shapes = {
-      TemplateDescriptor::forTemplate<BlockShape>(),   TemplateDescriptor::forTemplate<WedgeShape>(),
-      TemplateDescriptor::forTemplate<CylinderShape>(), TemplateDescriptor::forTemplate<ConeShape>(),
-      TemplateDescriptor::forTemplate<FrustumShape>(), TemplateDescriptor::forTemplate<TubeShape>(),
-      TemplateDescriptor::forTemplate<FlatRingShape>(), TemplateDescriptor::forTemplate<SphereShape>(),
-      TemplateDescriptor::forTemplate<CapsuleShape>(), TemplateDescriptor::forTemplate<EllipsoidShape>(),
+      TemplateDescriptor::forTemplate<BlockShape>(),          TemplateDescriptor::forTemplate<WedgeShape>(),
+      TemplateDescriptor::forTemplate<CylinderShape>(),       TemplateDescriptor::forTemplate<ConeShape>(),
+      TemplateDescriptor::forTemplate<FrustumShape>(),        TemplateDescriptor::forTemplate<TubeShape>(),
+      TemplateDescriptor::forTemplate<FlatRingShape>(),       TemplateDescriptor::forTemplate<SphereShape>(),
+      TemplateDescriptor::forTemplate<CapsuleShape>(),        TemplateDescriptor::forTemplate<EllipsoidShape>(),
       TemplateDescriptor::forTemplate<HexagonalPrismShape>(), TemplateDescriptor::forTemplate<TriangularPrismShape>(),
-      TemplateDescriptor::forTemplate<PyramidShape>(), TemplateDescriptor::forTemplate<ProfileExtrusion>(),
-      TemplateDescriptor::forTemplate<DraftedExtrusion>(), TemplateDescriptor::forTemplate<ProfileRevolution>(),
+      TemplateDescriptor::forTemplate<PyramidShape>(),        TemplateDescriptor::forTemplate<ProfileExtrusion>(),
+      TemplateDescriptor::forTemplate<DraftedExtrusion>(),    TemplateDescriptor::forTemplate<ProfileRevolution>(),
       TemplateDescriptor::forTemplate<StructuralProfile>(),
   };
   const std::pair<const char*, PrintProfile> profiles[] = {{"standard", PrintProfile::standard()},
@@ -64,8 +64,7 @@ const bool registered = [] {
   for (const TemplateDescriptor& descriptor : shapes) {
     for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
       for (const auto& [profileName, profile] : profiles) {
-        const std::string name =
-            descriptor.id().rawValue + "/example" + std::to_string(i + 1) + "/" + profileName;
+        const std::string name = descriptor.id().rawValue + "/example" + std::to_string(i + 1) + "/" + profileName;
         benchmark::RegisterBenchmark(name.c_str(), buildAndMesh, descriptor, descriptor.examples()[i], profile)
             ->Unit(benchmark::kMillisecond);
       }

@@ -9,7 +9,7 @@ namespace zelto {
 // Why a JSON value could not be read into a value of the system. Thrown by the strict readers of
 // JsonDecoding.hpp; every module's JSON reading reports through it.
 class DecodingError : public std::exception {
-public:
+ public:
   enum class Kind {
     keyNotFound,    // a required key is missing from an object
     valueNotFound,  // a value is null where one is required
@@ -45,7 +45,7 @@ public:
     return a.kind_ == b.kind_ && a.codingPath_ == b.codingPath_ && a.description_ == b.description_;
   }
 
-private:
+ private:
   Kind kind_;
   std::string codingPath_;
   std::string description_;

@@ -129,16 +129,16 @@ double JsonReader::number() const {
 float JsonReader::singlePrecision() const {
   const double value = number();
   if (std::fabs(value) > FLT_MAX) {
-    throw DecodingError::dataCorrupted(codingPath_,
-                                       "The number " + numberText(value) + " does not fit in a single-precision float.");
+    throw DecodingError::dataCorrupted(
+        codingPath_, "The number " + numberText(value) + " does not fit in a single-precision float.");
   }
   return static_cast<float>(value);
 }
 
 std::int64_t JsonReader::integerWithin(std::int64_t minimum, std::int64_t maximum) const {
   const auto outOfRange = [&](const std::string& number) {
-    return DecodingError::dataCorrupted(codingPath_,
-                                        "The number " + number + " does not fit in " + rangeText(minimum, maximum) + ".");
+    return DecodingError::dataCorrupted(
+        codingPath_, "The number " + number + " does not fit in " + rangeText(minimum, maximum) + ".");
   };
   switch (value_->type()) {
     case nlohmann::json::value_t::number_integer: {
@@ -209,8 +209,8 @@ JsonKeyedCase JsonReader::keyedCase(std::initializer_list<std::string_view> case
 nlohmann::json parseJson(std::string_view text, int maximumDepth) {
   // The callback gets the depth of a container's parent: 0 for the outermost array or object.
   const auto limitDepth = [maximumDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    const bool opens = event == nlohmann::json::parse_event_t::array_start ||
-                       event == nlohmann::json::parse_event_t::object_start;
+    const bool opens =
+        event == nlohmann::json::parse_event_t::array_start || event == nlohmann::json::parse_event_t::object_start;
     if (opens && depth >= maximumDepth) {
       throw TooDeep{};
     }
@@ -219,8 +219,8 @@ nlohmann::json parseJson(std::string_view text, int maximumDepth) {
   try {
     return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
   } catch (const TooDeep&) {
-    throw DecodingError::dataCorrupted({}, "The given data nests deeper than " + std::to_string(maximumDepth) +
-                                               " levels.");
+    throw DecodingError::dataCorrupted({},
+                                       "The given data nests deeper than " + std::to_string(maximumDepth) + " levels.");
   } catch (const nlohmann::json::exception& error) {
     throw DecodingError::dataCorrupted({}, std::string("The given data was not valid JSON: ") + error.what());
   }

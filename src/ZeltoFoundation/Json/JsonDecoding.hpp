@@ -35,7 +35,7 @@ struct JsonKeyedCase;
 
 // A read-only view of one JSON value and its path in the document. The JSON value must outlive it.
 class JsonReader {
-public:
+ public:
   explicit JsonReader(const nlohmann::json& value, std::string codingPath = {});
 
   const nlohmann::json& json() const noexcept { return *value_; }
@@ -97,7 +97,7 @@ public:
   // several are present. The payload of a case with one unlabelled value is {"_0": value}.
   JsonKeyedCase keyedCase(std::initializer_list<std::string_view> caseNames) const;
 
-private:
+ private:
   std::int64_t integerWithin(std::int64_t minimum, std::int64_t maximum) const;
   float singlePrecision() const;
   [[noreturn]] void failExpecting(std::string_view expected) const;

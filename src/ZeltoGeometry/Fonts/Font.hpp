@@ -11,7 +11,7 @@ namespace zelto {
 // An opened scalable font face whose em is `size` millimetres. Copies share one face; a font and
 // its copies are used by one thread at a time (every text operation opens its own).
 class Font {
-public:
+ public:
   // The FreeType face and the HarfBuzz font over it; only the font layer's own code sees them.
   struct Face;
 
@@ -33,7 +33,7 @@ public:
   // Same face file and size.
   friend bool operator==(const Font& a, const Font& b);
 
-private:
+ private:
   explicit Font(std::shared_ptr<Face> face) : face_(std::move(face)) {}
 
   std::shared_ptr<Face> face_;

@@ -123,8 +123,8 @@ std::optional<FontFile> FontLibrary::locate(std::string_view postScriptName) {
     return std::nullopt;
   }
   PatternPointer pattern(FcPatternCreate());
-  ObjectSetPointer objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FONTFORMAT, FC_OUTLINE,
-                                            static_cast<char*>(nullptr)));
+  ObjectSetPointer objects(
+      FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FONTFORMAT, FC_OUTLINE, static_cast<char*>(nullptr)));
   if (!pattern || !objects || !FcPatternAddString(pattern.get(), FC_POSTSCRIPT_NAME, fcText(wanted.c_str()))) {
     return std::nullopt;
   }
@@ -142,8 +142,8 @@ std::optional<FontFile> FontLibrary::locate(std::string_view postScriptName) {
       continue;
     }
     const int rank = formatRank(candidate);
-    if (!best || rank < bestRank || (rank == bestRank && std::tie(file->path, file->faceIndex) <
-                                                            std::tie(best->path, best->faceIndex))) {
+    if (!best || rank < bestRank ||
+        (rank == bestRank && std::tie(file->path, file->faceIndex) < std::tie(best->path, best->faceIndex))) {
       best = std::move(file);
       bestRank = rank;
     }
@@ -166,8 +166,7 @@ std::optional<FontFile> FontLibrary::fallback(const std::u32string& codePoints) 
     }
   }
   if (!FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get()) ||
-      !FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue) ||
-      !FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue) ||
+      !FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue) || !FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue) ||
       !FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
     return std::nullopt;
   }

@@ -19,7 +19,7 @@ struct FontFile {
 // Finds installed font faces through fontconfig. File paths only ever come from fontconfig's own
 // answers, never from the caller.
 class FontLibrary {
-public:
+ public:
   // The installed face that stands for `postScriptName`: the open face that replaces a font this
   // platform does not ship ("Helvetica-Bold" gives "NimbusSans-Bold"), otherwise the name itself.
   static std::string_view installedName(std::string_view postScriptName);

@@ -47,15 +47,14 @@ int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
 
 int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
   auto& walk = *static_cast<Walk*>(user);
-  walk.elements.push_back(
-      {GlyphOutlines::Kind::curveTo, {walk.point(control1), walk.point(control2), walk.point(to)}});
+  walk.elements.push_back({GlyphOutlines::Kind::curveTo, {walk.point(control1), walk.point(control2), walk.point(to)}});
   return 0;
 }
 
 }  // namespace
 
 std::optional<std::vector<GlyphOutlines::Element>> GlyphOutlines::path(const Font& font, std::uint32_t glyph,
-                                                                      Point2D position) {
+                                                                       Point2D position) {
   FT_Face face = font.face().face;
   if (glyph >= static_cast<std::uint32_t>(face->num_glyphs)) {
     return std::nullopt;

@@ -12,7 +12,7 @@ namespace zelto {
 
 // The outline of one glyph as path elements, in millimetres of layout space.
 class GlyphOutlines {
-public:
+ public:
   enum class Kind { moveTo, lineTo, quadCurveTo, curveTo, closeSubpath };
 
   // The points an element uses, in order: moveTo and lineTo one (the end point), quadCurveTo two

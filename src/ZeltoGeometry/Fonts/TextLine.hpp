@@ -12,7 +12,7 @@ namespace zelto {
 // One line of text shaped into positioned glyphs, kerned by the font's own tables. Layout space:
 // x along the baseline from the line's origin, y upwards, in millimetres.
 class TextLine {
-public:
+ public:
   // Consecutive glyphs drawn with one face.
   struct Run {
     Font font;
@@ -27,7 +27,7 @@ public:
 
   const std::vector<Run>& runs() const noexcept { return runs_; }
 
-private:
+ private:
   std::vector<Run> runs_;
 };
 

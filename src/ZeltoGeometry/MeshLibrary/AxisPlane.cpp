@@ -77,7 +77,8 @@ class Cutter {
       const Index q = crossingOn(a, c);
       Part& loneSide = side(above[lone]);
       Part& pairSide = side(!above[lone]);
-      loneSide.mesh.triangles.push_back({loneSide.source(a, mesh_), loneSide.crossing(p, crossings_), loneSide.crossing(q, crossings_)});
+      loneSide.mesh.triangles.push_back(
+          {loneSide.source(a, mesh_), loneSide.crossing(p, crossings_), loneSide.crossing(q, crossings_)});
       const Index pp = pairSide.crossing(p, crossings_);
       const Index qq = pairSide.crossing(q, crossings_);
       const Index bb = pairSide.source(b, mesh_);

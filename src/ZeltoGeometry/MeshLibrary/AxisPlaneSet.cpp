@@ -61,7 +61,8 @@ TriangleMesh AxisPlaneSet::split(const TriangleMesh& mesh, const MeshBox& box) c
   std::optional<TriangleMesh> result;
   for (const FacePlane& face : planes_) {
     const int axis = face.plane.axis;
-    if (!(box.min[axis] < face.plane.offset && face.plane.offset < box.max[axis]) || !overlapsAcross(box, face)) continue;
+    if (!(box.min[axis] < face.plane.offset && face.plane.offset < box.max[axis]) || !overlapsAcross(box, face))
+      continue;
     if (std::optional<TriangleMesh> next = face.plane.split(result ? *result : mesh)) result = std::move(next);
   }
   return result ? std::move(*result) : mesh;

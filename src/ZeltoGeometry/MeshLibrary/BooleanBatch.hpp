@@ -74,7 +74,8 @@ class BooleanBatch {
     };
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&boxes](std::size_t x, std::size_t y) { return boxes[x].min[0] < boxes[y].min[0]; });
+    std::sort(order.begin(), order.end(),
+              [&boxes](std::size_t x, std::size_t y) { return boxes[x].min[0] < boxes[y].min[0]; });
     for (std::size_t i = 0; i < n; ++i) {
       const MeshBox& box = boxes[order[i]];
       for (std::size_t j = i + 1; j < n && boxes[order[j]].min[0] <= box.max[0]; ++j) {

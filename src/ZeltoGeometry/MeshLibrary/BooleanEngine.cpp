@@ -44,7 +44,8 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
       plan.operands.push_back(&base);
       for (std::size_t i = 1; i < operands.size(); ++i) {
         // A cutter outside the base's box removes nothing.
-        if (!isEmptyOperand(operands[i]) && operands[i].box.overlapsInside(base.box)) plan.operands.push_back(&operands[i]);
+        if (!isEmptyOperand(operands[i]) && operands[i].box.overlapsInside(base.box))
+          plan.operands.push_back(&operands[i]);
       }
       if (plan.operands.size() == 1) plan.answer = BooleanOutcome{{*base.mesh, 0}, base.exact};
       return plan;

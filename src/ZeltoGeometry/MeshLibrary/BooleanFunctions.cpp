@@ -9,7 +9,6 @@
 
 namespace zelto {
 
-
 zb_solid* zb_boolean(const zb_solid* a, const zb_solid* b, std::int32_t operation) {
   try {
     if (a == nullptr || b == nullptr || !a->node || !b->node) return nullptr;

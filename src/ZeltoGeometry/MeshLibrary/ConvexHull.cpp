@@ -1,7 +1,7 @@
 #include "ZeltoGeometry/MeshLibrary/ConvexHull.hpp"
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Convex_hull_traits_3.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/convex_hull_3.h>
 
 #include <cmath>
@@ -75,7 +75,8 @@ SolidResult convexHull(const std::vector<std::array<double, 3>>& points) {
   // and one vertex off its plane decide, exactly, whether it all faces inward.
   const auto& face = hullFaces.front();
   for (const Point3& p : hullVertices) {
-    const CGAL::Orientation side = CGAL::orientation(hullVertices[face[0]], hullVertices[face[1]], hullVertices[face[2]], p);
+    const CGAL::Orientation side =
+        CGAL::orientation(hullVertices[face[0]], hullVertices[face[1]], hullVertices[face[2]], p);
     if (side == CGAL::COPLANAR) continue;
     if (side == CGAL::POSITIVE) {
       for (auto& t : result.mesh.triangles) std::swap(t[1], t[2]);

@@ -264,7 +264,8 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
     const auto& p = mesh.point(origin[i]);
     std::array<ExactNumber, 3> coordinates{CGAL::exact(p.x()), CGAL::exact(p.y()), CGAL::exact(p.z())};
     for (int k = 0; k < 3; ++k) {
-      if (ExactNumber(result.mesh.vertices[i][static_cast<std::size_t>(k)]) != coordinates[static_cast<std::size_t>(k)]) {
+      if (ExactNumber(result.mesh.vertices[i][static_cast<std::size_t>(k)]) !=
+          coordinates[static_cast<std::size_t>(k)]) {
         result.roundedVertices.push_back(static_cast<std::uint32_t>(i));
         break;
       }

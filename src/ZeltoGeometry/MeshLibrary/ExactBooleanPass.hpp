@@ -25,7 +25,8 @@ class ExactBooleanPass {
   // Throws MeshRefusal when no closed result can be made.
   static Result run(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands);
 
-  static std::optional<TriangleMesh> trim(const TriangleMesh& mesh, const std::array<double, 3>& unitNormal, double offset);
+  static std::optional<TriangleMesh> trim(const TriangleMesh& mesh, const std::array<double, 3>& unitNormal,
+                                          double offset);
 };
 
 }  // namespace zelto::meshlib

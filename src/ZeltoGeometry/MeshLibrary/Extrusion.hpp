@@ -21,7 +21,6 @@ struct ExtrusionShape {
 
 // The closed, outward-oriented mesh of a normalised region (outer contours counter-clockwise,
 // holes clockwise) swept upward; `caps` triangulates the region over its points in order.
-TriangleMesh extrudeRegion(const Polygons& region, const std::vector<IndexTriangle>& caps,
-                           const ExtrusionShape& shape);
+TriangleMesh extrudeRegion(const Polygons& region, const std::vector<IndexTriangle>& caps, const ExtrusionShape& shape);
 
 }  // namespace zelto::meshlib

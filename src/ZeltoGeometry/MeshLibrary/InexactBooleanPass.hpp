@@ -17,14 +17,16 @@ class InexactBooleanPass {
   // The batch's result, or nothing when a step gave a surface that is not a clean closed one
   // (touching operands, rounding that made it cross itself): the exact pass decides then. Throws
   // MeshRefusal for operands that are not closed solids.
-  static std::optional<TriangleMesh> run(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands);
+  static std::optional<TriangleMesh> run(BooleanOperation operation,
+                                         const std::vector<const BooleanOperand*>& operands);
 
   // True when the mesh does not cross itself near the given vertices (those moved by rounding).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 
   // The part of the mesh on the side of the unit normal where n·p >= offset, or nothing when the
   // rounded cut cannot be trusted.
-  static std::optional<TriangleMesh> trim(const TriangleMesh& mesh, const std::array<double, 3>& unitNormal, double offset);
+  static std::optional<TriangleMesh> trim(const TriangleMesh& mesh, const std::array<double, 3>& unitNormal,
+                                          double offset);
 };
 
 }  // namespace zelto::meshlib

@@ -117,7 +117,8 @@ bool isClosedEdgeManifold(const std::vector<Triangle>& triangles) {
 // Gives every fan of triangles around a vertex its own vertex, so that solids touching at a single
 // point are stored as separate sheets, and renumbers the used vertices in their original order,
 // the split copies after them.
-TriangleMesh splitPinchedVerticesAndCompact(const std::vector<Point>& vertices, const std::vector<Triangle>& triangles) {
+TriangleMesh splitPinchedVerticesAndCompact(const std::vector<Point>& vertices,
+                                            const std::vector<Triangle>& triangles) {
   const std::size_t cornerCount = 3 * triangles.size();
   // Outgoing edge of each corner, sorted, to find the corner that continues a fan.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> outgoing;

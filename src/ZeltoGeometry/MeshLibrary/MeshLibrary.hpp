@@ -23,9 +23,12 @@ inline constexpr std::int32_t zbIntersect = 2;
 
 constexpr std::int32_t zbOperationCode(BooleanOperation operation) {
   switch (operation) {
-    case BooleanOperation::subtract: return zbSubtract;
-    case BooleanOperation::intersect: return zbIntersect;
-    case BooleanOperation::add: break;
+    case BooleanOperation::subtract:
+      return zbSubtract;
+    case BooleanOperation::intersect:
+      return zbIntersect;
+    case BooleanOperation::add:
+      break;
   }
   return zbAdd;
 }
@@ -48,13 +51,13 @@ zb_solid* zb_sphere(double radius, std::int32_t segments);
 zb_solid* zb_tetrahedron();
 zb_solid* zb_extrude(const double* points, const std::int32_t* counts, std::int32_t contourCount,
                      std::int32_t divisions, double height, double twistDegrees, double scaleX, double scaleY);
-zb_solid* zb_revolve(const double* points, const std::int32_t* counts, std::int32_t contourCount,
-                     std::int32_t segments, double degrees);
+zb_solid* zb_revolve(const double* points, const std::int32_t* counts, std::int32_t contourCount, std::int32_t segments,
+                     double degrees);
 zb_solid* zb_hull_points(const double* xyz, std::int32_t count);
-zb_solid* zb_from_mesh(const float* vertices, std::int32_t vertexCount,
-                       const std::uint32_t* triangles, std::int32_t triangleCount);
-zb_solid* zb_from_mesh64(const double* vertices, std::int32_t vertexCount,
-                         const std::uint32_t* triangles, std::int32_t triangleCount);
+zb_solid* zb_from_mesh(const float* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
+                       std::int32_t triangleCount);
+zb_solid* zb_from_mesh64(const double* vertices, std::int32_t vertexCount, const std::uint32_t* triangles,
+                         std::int32_t triangleCount);
 
 // Operations on solids; the arguments are never changed.
 zb_solid* zb_boolean(const zb_solid* a, const zb_solid* b, std::int32_t operation);

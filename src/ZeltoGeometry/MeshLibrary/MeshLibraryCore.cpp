@@ -182,8 +182,8 @@ std::size_t zb_triangle_count(const zb_solid* solid) {
 
 void zb_bounding_box(const zb_solid* solid, double out[6]) {
   if (out == nullptr) return;
-  const auto box = guardedQuery(std::array<double, 6>{},
-                                [&] { return meshlib::boundingBoxOf(resultOrThrow(solid).mesh); });
+  const auto box =
+      guardedQuery(std::array<double, 6>{}, [&] { return meshlib::boundingBoxOf(resultOrThrow(solid).mesh); });
   std::copy(box.begin(), box.end(), out);
 }
 

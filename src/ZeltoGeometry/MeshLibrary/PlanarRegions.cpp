@@ -58,9 +58,12 @@ ClipperLib::Paths toPaths(const Polygons& contours, InputPoints* inputPoints) {
 
 ClipperLib::PolyFillType clipperFill(FillRule rule) {
   switch (rule) {
-    case FillRule::evenOdd: return ClipperLib::pftEvenOdd;
-    case FillRule::nonZero: return ClipperLib::pftNonZero;
-    case FillRule::positive: return ClipperLib::pftPositive;
+    case FillRule::evenOdd:
+      return ClipperLib::pftEvenOdd;
+    case FillRule::nonZero:
+      return ClipperLib::pftNonZero;
+    case FillRule::positive:
+      return ClipperLib::pftPositive;
   }
   return ClipperLib::pftNonZero;
 }

@@ -29,8 +29,9 @@ using meshlib::Polygons;
 // snapped ones; the region is then taken wholly from the grid, which is consistent.
 meshlib::RegionTriangulation triangulatedRegion(const Polygons& contours, bool rightOfAxis) {
   for (bool keepInputPoints : {true, false}) {
-    Polygons region = rightOfAxis ? meshlib::fillRegionRightOfAxis(contours, meshlib::FillRule::positive, keepInputPoints)
-                                  : meshlib::fillRegion(contours, meshlib::FillRule::positive, keepInputPoints);
+    Polygons region = rightOfAxis
+                          ? meshlib::fillRegionRightOfAxis(contours, meshlib::FillRule::positive, keepInputPoints)
+                          : meshlib::fillRegion(contours, meshlib::FillRule::positive, keepInputPoints);
     try {
       return meshlib::triangulateRegion(std::move(region));
     } catch (const std::invalid_argument&) {
@@ -65,8 +66,8 @@ zb_solid* zb_extrude(const double* points, const std::int32_t* counts, std::int3
   }
 }
 
-zb_solid* zb_revolve(const double* points, const std::int32_t* counts, std::int32_t contourCount,
-                     std::int32_t segments, double degrees) {
+zb_solid* zb_revolve(const double* points, const std::int32_t* counts, std::int32_t contourCount, std::int32_t segments,
+                     double degrees) {
   try {
     if (std::isnan(degrees)) return nullptr;
     if (degrees <= 0.0) return meshlib::newSolid({});

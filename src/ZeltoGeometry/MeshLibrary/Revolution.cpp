@@ -22,8 +22,8 @@ std::int32_t defaultRevolutionSegments(double largestRadius, double degrees) {
   return std::max(1, static_cast<std::int32_t>(std::ceil(full * share - 1e-9)));
 }
 
-TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriangle>& caps,
-                           std::int32_t segments, double degrees) {
+TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriangle>& caps, std::int32_t segments,
+                           double degrees) {
   TriangleMesh mesh;
   const bool fullTurn = degrees >= 360.0;
   const std::size_t steps = static_cast<std::size_t>(std::max(segments, fullTurn ? 3 : 1));
@@ -36,7 +36,8 @@ TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriang
     for (const Point2& p : contour) offAxis += p[0] > 0.0 ? 1 : 0;
   }
   if (n == 0) return mesh;
-  if (offAxis * rings + n > std::numeric_limits<std::uint32_t>::max() / 2) throw std::length_error("revolution too large");
+  if (offAxis * rings + n > std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("revolution too large");
 
   std::vector<double> sines(rings);
   std::vector<double> cosines(rings);

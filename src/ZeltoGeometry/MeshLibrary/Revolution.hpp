@@ -18,7 +18,7 @@ std::int32_t defaultRevolutionSegments(double largestRadius, double degrees);
 // (x cos a, x sin a, y) for a from 0 to `degrees` in `segments` equal steps. Points on the axis
 // (x == 0) are one vertex each. A full turn (360 degrees) is closed by itself; a partial one gets
 // a cap at each end from `caps`, the region's triangulation over its points in order.
-TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriangle>& caps,
-                           std::int32_t segments, double degrees);
+TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriangle>& caps, std::int32_t segments,
+                           double degrees);
 
 }  // namespace zelto::meshlib

@@ -32,7 +32,9 @@ MeshBox surfaceWithin(const TriangleMesh& mesh, const MeshBox& box) {
     for (int side = 0; side < 6 && !polygon.empty(); ++side) {
       const int axis = side / 2;
       const double limit = side % 2 == 0 ? box.min[axis] : box.max[axis];
-      const auto inside = [&](const std::array<double, 3>& p) { return side % 2 == 0 ? p[axis] >= limit : p[axis] <= limit; };
+      const auto inside = [&](const std::array<double, 3>& p) {
+        return side % 2 == 0 ? p[axis] >= limit : p[axis] <= limit;
+      };
       clipped.clear();
       for (std::size_t i = 0; i < polygon.size(); ++i) {
         const auto& p = polygon[i];
@@ -120,7 +122,8 @@ double roundestWithin(double low, double high) {
 // pieces of the base.
 std::vector<double> planesAcross(int axis, std::vector<MeshBox> reaches, const std::vector<TriangleMesh>& pieces,
                                  const MeshBox& baseBox, std::size_t parts) {
-  std::sort(reaches.begin(), reaches.end(), [axis](const MeshBox& a, const MeshBox& b) { return a.min[axis] < b.min[axis]; });
+  std::sort(reaches.begin(), reaches.end(),
+            [axis](const MeshBox& a, const MeshBox& b) { return a.min[axis] < b.min[axis]; });
   struct Gap {
     std::size_t below;  // cutters below the gap
     double low;
@@ -140,7 +143,8 @@ std::vector<double> planesAcross(int axis, std::vector<MeshBox> reaches, const s
     const double target = static_cast<double>(k * reaches.size()) / static_cast<double>(parts);
     std::size_t best = taken;
     for (std::size_t g = taken; g < gaps.size(); ++g) {
-      if (std::abs(static_cast<double>(gaps[g].below) - target) < std::abs(static_cast<double>(gaps[best].below) - target)) {
+      if (std::abs(static_cast<double>(gaps[g].below) - target) <
+          std::abs(static_cast<double>(gaps[best].below) - target)) {
         best = g;
       }
     }
@@ -156,7 +160,8 @@ std::vector<double> planesAcross(int axis, std::vector<MeshBox> reaches, const s
       if (inside[i + 1] - inside[i] > inside[widest + 1] - inside[widest]) widest = i;
     }
     if (inside[widest + 1] - inside[widest] > 4 * AxisPlane::clearance) {
-      offsets.push_back(roundestWithin(inside[widest] + AxisPlane::clearance, inside[widest + 1] - AxisPlane::clearance));
+      offsets.push_back(
+          roundestWithin(inside[widest] + AxisPlane::clearance, inside[widest + 1] - AxisPlane::clearance));
     }
     taken = best + 1;
   }
@@ -263,8 +268,8 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
     return high - low;
   };
   std::sort(axes.begin(), axes.end(), [&spread](int a, int b) { return spread(a) > spread(b); });
-  const double cells = std::max(4.0 * std::max(1U, std::thread::hardware_concurrency()),
-                                static_cast<double>(cutters.size()) / 8.0);
+  const double cells =
+      std::max(4.0 * std::max(1U, std::thread::hardware_concurrency()), static_cast<double>(cutters.size()) / 8.0);
   const auto along = static_cast<std::size_t>(std::ceil(std::sqrt(std::min(cells, 64.0))));
   const std::array<int, 2> gridAxes{axes[0], axes[1]};
   std::array<std::vector<double>, 2> offsets;
@@ -272,7 +277,8 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
   std::optional<std::vector<TriangleMesh>> slabs = cutAll(*base.mesh, gridAxes[0], offsets[0]);
   if (!slabs) return std::nullopt;
   // The second planes keep clear of the points the first cuts added too.
-  offsets[1] = planesAcross(gridAxes[1], reaches, *slabs, base.box, std::max<std::size_t>(1, along * along / slabs->size()));
+  offsets[1] =
+      planesAcross(gridAxes[1], reaches, *slabs, base.box, std::max<std::size_t>(1, along * along / slabs->size()));
   if (offsets[0].empty() && offsets[1].empty()) return std::nullopt;
   const std::size_t across = offsets[1].size() + 1;
   std::vector<Cell> grid(slabs->size() * across);

@@ -62,7 +62,8 @@ class SurfaceMeshes {
       vertices += source->vertices.size();
       triangles += source->triangles.size();
     }
-    mesh.reserve(static_cast<typename Mesh::size_type>(vertices), static_cast<typename Mesh::size_type>(triangles * 3 / 2),
+    mesh.reserve(static_cast<typename Mesh::size_type>(vertices),
+                 static_cast<typename Mesh::size_type>(triangles * 3 / 2),
                  static_cast<typename Mesh::size_type>(triangles));
   }
 

@@ -3,10 +3,10 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Spatial_sort_traits_adapter_2.h>
-#include <CGAL/property_map.h>
-#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 #include <array>
 #include <cmath>
@@ -15,10 +15,10 @@
 #include <deque>
 #include <limits>
 #include <numeric>
-#include <tuple>
-#include <utility>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace zelto::meshlib {
 
@@ -42,14 +42,12 @@ using FaceBaseWithInfo = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Ker
 using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, FaceBaseWithInfo>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 // Constraints may meet at input points but never cross elsewhere: crossings would need new points.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<
-    Kernel, DataStructure, CGAL::No_constraint_intersection_requiring_constructions_tag>;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure,
+                                                       CGAL::No_constraint_intersection_requiring_constructions_tag>;
 using VertexHandle = Cdt::Vertex_handle;
 using FaceHandle = Cdt::Face_handle;
 
-std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
-  return (static_cast<std::uint64_t>(from) << 32) | to;
-}
+std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; }
 
 class WindingTriangulator {
  public:

@@ -5,9 +5,7 @@
 
 namespace zelto {
 
-Profile2D polygonProfile(std::vector<Point2D> points) {
-  return Profile2D(std::move(points));
-}
+Profile2D polygonProfile(std::vector<Point2D> points) { return Profile2D(std::move(points)); }
 
 std::vector<double> spacedPositions(std::int64_t count, double from, double to) {
   if (count <= 0) {

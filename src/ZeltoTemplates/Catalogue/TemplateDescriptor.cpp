@@ -33,7 +33,7 @@ std::vector<FunctionalDimension> TemplateDescriptor::dimensions(const ParameterV
 }
 
 std::optional<Millimeters> TemplateDescriptor::sectionPlane(const ParameterValues& values,
-                                                           const PrintProfile& profile) const {
+                                                            const PrintProfile& profile) const {
   return operations_->sectionValues(values, profile);
 }
 

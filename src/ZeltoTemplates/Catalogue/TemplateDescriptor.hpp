@@ -32,7 +32,7 @@ namespace zelto {
 // A descriptor never changes; copies share its immutable parts, so it may be copied and used from
 // several threads at once.
 class TemplateDescriptor {
-public:
+ public:
   using BuildValues = std::function<Solid(const ParameterValues&, const PrintProfile&)>;
   using CheckValues = std::function<std::vector<ValidationIssue>(const ParameterValues&, const PrintProfile&)>;
   using DescribeValues = std::function<LocalizedText(const ParameterValues&)>;
@@ -46,7 +46,7 @@ public:
   // with `build` (T's parameters and a profile to a solid, failing with TemplateError) as the
   // builder. Never fails.
   template <TemplateDescribing T, class Build>
-    requires std::invocable<const Build&, const typename T::Parameters&, const PrintProfile&>
+  requires std::invocable<const Build&, const typename T::Parameters&, const PrintProfile&>
   static TemplateDescriptor make(std::optional<LuminanceGrid> image, RebindImage rebindImage, Build build);
 
   // A plain template's descriptor: no picture, and `build<T>` as the builder.
@@ -92,7 +92,7 @@ public:
   // picture. The receiver is left as it was.
   std::optional<TemplateDescriptor> replacingImage(const LuminanceGrid& image) const;
 
-private:
+ private:
   struct Description {
     TemplateID id;
     TemplateFamily family;
@@ -158,12 +158,18 @@ std::optional<Parameters> TemplateDescriptor::decoded(const ParameterValues& val
 }
 
 template <TemplateDescribing T, class Build>
-  requires std::invocable<const Build&, const typename T::Parameters&, const PrintProfile&>
-TemplateDescriptor TemplateDescriptor::make(std::optional<LuminanceGrid> image, RebindImage rebindImage, Build build) {
+requires std::invocable<const Build&, const typename T::Parameters&, const PrintProfile&> TemplateDescriptor
+TemplateDescriptor::make(std::optional<LuminanceGrid> image, RebindImage rebindImage, Build build) {
   using Parameters = typename T::Parameters;
-  auto description = std::make_shared<Description>(Description{
-      TemplateID(T::id()), TemplateFamily(T::family()), T::level(), LocalizedText(T::localizedName()),
-      LocalizedText(T::summary()), std::string(T::symbolName()), ParameterSchema(T::schema()), {}, {}});
+  auto description = std::make_shared<Description>(Description{TemplateID(T::id()),
+                                                               TemplateFamily(T::family()),
+                                                               T::level(),
+                                                               LocalizedText(T::localizedName()),
+                                                               LocalizedText(T::summary()),
+                                                               std::string(T::symbolName()),
+                                                               ParameterSchema(T::schema()),
+                                                               {},
+                                                               {}});
   for (const Parameters& example : std::vector<Parameters>(T::examples())) {
     try {
       description->examples.emplace_back(example, description->schema);

@@ -7,10 +7,10 @@
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -78,8 +78,8 @@ std::vector<ValidationIssue> AngleBracket::Parameters::validationIssues(const Pr
 }
 
 LocalizedText AngleBracket::shortDescription(const Parameters& parameters) {
-  return LocalizedText("Équerre de %@ × %@ mm",
-                       {formattedNumber(parameters.horizontalLeg.value), formattedNumber(parameters.verticalLeg.value)});
+  return LocalizedText("Équerre de %@ × %@ mm", {formattedNumber(parameters.horizontalLeg.value),
+                                                 formattedNumber(parameters.verticalLeg.value)});
 }
 
 std::vector<double> AngleBracket::holePositions(const Parameters& parameters, Millimeters length,

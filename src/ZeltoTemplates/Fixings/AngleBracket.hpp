@@ -26,13 +26,12 @@ struct AngleBracket : TemplateDefaults {
     bool gussets;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("width", &Parameters::width),
-                        recordField("horizontalLeg", &Parameters::horizontalLeg),
-                        recordField("verticalLeg", &Parameters::verticalLeg),
-                        recordField("thickness", &Parameters::thickness),
-                        recordField("holesPerLeg", &Parameters::holesPerLeg),
-                        recordField("screwSize", &Parameters::screwSize, allMetricSizes),
-                        recordField("gussets", &Parameters::gussets));
+      return std::tuple(
+          recordField("width", &Parameters::width), recordField("horizontalLeg", &Parameters::horizontalLeg),
+          recordField("verticalLeg", &Parameters::verticalLeg), recordField("thickness", &Parameters::thickness),
+          recordField("holesPerLeg", &Parameters::holesPerLeg),
+          recordField("screwSize", &Parameters::screwSize, allMetricSizes),
+          recordField("gussets", &Parameters::gussets));
     }
 
     std::vector<ValidationIssue> validationIssues(const PrintProfile& profile) const;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -40,15 +40,16 @@ std::vector<ValidationIssue> Bushing::Parameters::validationIssues(const PrintPr
     return {{"flangeDiameter", "La collerette doit dépasser de la bague.", ValidationIssue::Severity::blocking}};
   }
   if (flange && flangeThickness >= height) {
-    return {{"flangeThickness", "Collerette plus épaisse que la bague n'est haute.",
-             ValidationIssue::Severity::blocking}};
+    return {
+        {"flangeThickness", "Collerette plus épaisse que la bague n'est haute.", ValidationIssue::Severity::blocking}};
   }
   return {};
 }
 
 LocalizedText Bushing::shortDescription(const Parameters& parameters) {
-  return LocalizedText(parameters.flange ? "Bague à collerette Ø %@ / %@ mm" : "Bague Ø %@ / %@ mm",
-                       {formattedNumber(parameters.innerDiameter.value), formattedNumber(parameters.outerDiameter.value)});
+  return LocalizedText(
+      parameters.flange ? "Bague à collerette Ø %@ / %@ mm" : "Bague Ø %@ / %@ mm",
+      {formattedNumber(parameters.innerDiameter.value), formattedNumber(parameters.outerDiameter.value)});
 }
 
 std::vector<FunctionalDimension> Bushing::dimensions(const Parameters& parameters, const PrintProfile&) {

@@ -14,11 +14,11 @@ namespace zelto {
 // end; it stands on that end (the flange's underside) on z = 0.
 struct Bushing : TemplateDefaults {
   struct Parameters {
-    Millimeters innerDiameter;    // of the bore, the shaft's
-    Millimeters outerDiameter;    // of the sleeve
-    Millimeters height;           // overall, flange included
+    Millimeters innerDiameter;  // of the bore, the shaft's
+    Millimeters outerDiameter;  // of the sleeve
+    Millimeters height;         // overall, flange included
     bool flange;
-    Millimeters flangeDiameter;   // kept, and ignored, without a flange
+    Millimeters flangeDiameter;  // kept, and ignored, without a flange
     Millimeters flangeThickness;
 
     static constexpr auto fields() {

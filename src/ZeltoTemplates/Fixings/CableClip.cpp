@@ -5,9 +5,9 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -19,8 +19,8 @@ ParameterSchema CableClip::schema() {
                      Kind::length({2, 30}, 0.5, 6), "Câbles"),
       ParameterField("cableCount", "Nombre de câbles", "Câbles côte à côte, un arceau chacun.",
                      Kind::integer({1, mostCables}, 1), "Câbles"),
-      ParameterField("thickness", "Épaisseur", "Épaisseur des arceaux et de la patte.",
-                     Kind::length({1.2, 5}, 0.2, 2), "Dimensions"),
+      ParameterField("thickness", "Épaisseur", "Épaisseur des arceaux et de la patte.", Kind::length({1.2, 5}, 0.2, 2),
+                     "Dimensions"),
       ParameterField("width", "Largeur", "Largeur de la bande, le long du câble.", Kind::length({6, 30}, 1, 10),
                      "Dimensions"),
       ParameterField("screwSize", "Vis", "Diamètre de la vis de fixation.", Kind::choice(screwSizeOptions(), "M3"),
@@ -86,9 +86,8 @@ Solid CableClip::makeSolid(const Parameters& parameters, const PrintProfile& pro
   // Under the last arch's outer leg, reaching t beyond it.
   body.push_back(Solid::box(2 * t, w, t).translated(d + 2 * t + lastArch * pitch, 0, 0));
 
-  const Solid clip = Solid::union_(body)
-                         .subtracting(channels)
-                         .subtracting(compensatedHole(hole, t + 2, profile).translated(-tab / 2, 0, 0));
+  const Solid clip = Solid::union_(body).subtracting(channels).subtracting(
+      compensatedHole(hole, t + 2, profile).translated(-tab / 2, 0, 0));
   // Upright on one edge of the band: the mounting frame's y becomes z.
   return clip.rotated(Degrees(90.0), none, none).translated(0, 0, w / 2);
 }

@@ -9,10 +9,10 @@
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -58,9 +58,7 @@ Millimeters CableGuide::Parameters::holeDiameter() const {
   return ReferenceTables::clearanceHole(screwSize, ClearanceSeries::medium);
 }
 
-Millimeters CableGuide::Parameters::innerWidth() const {
-  return static_cast<double>(cables) * cableDiameter + 1;
-}
+Millimeters CableGuide::Parameters::innerWidth() const { return static_cast<double>(cables) * cableDiameter + 1; }
 
 Millimeters CableGuide::Parameters::outerWidth() const { return innerWidth() + 2 * wallThickness; }
 

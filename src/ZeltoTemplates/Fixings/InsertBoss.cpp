@@ -11,9 +11,9 @@
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
-#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -21,21 +21,21 @@ using Kind = ParameterField::Kind;
 
 namespace {
 
-constexpr double plateMargin = 4;        // of the plate around the outer bosses, on every side
+constexpr double plateMargin = 4;  // of the plate around the outer bosses, on every side
 constexpr double plateCornerRadius = 3;
 
 // The measures of the part, from the insert's table and the parameters.
 struct Measures {
-  Millimeters hole;           // nominal hole for the insert
-  Millimeters bossDiameter;   // hole and the insert's wall on both sides
-  Millimeters top;            // of every boss
-  Millimeters holeDepth;      // below the top: the insert and 1 mm for the melted plastic
-  Millimeters firstAxis;      // x of the first boss
+  Millimeters hole;          // nominal hole for the insert
+  Millimeters bossDiameter;  // hole and the insert's wall on both sides
+  Millimeters top;           // of every boss
+  Millimeters holeDepth;     // below the top: the insert and 1 mm for the melted plastic
+  Millimeters firstAxis;     // x of the first boss
 
   explicit Measures(const InsertBoss::Parameters& parameters)
       : Measures(parameters, ReferenceTables::heatSetInsertHole(parameters.screwSize)) {}
 
-private:
+ private:
   Measures(const InsertBoss::Parameters& parameters, const HeatSetInsertHole& insert)
       : hole(insert.holeDiameter),
         bossDiameter(insert.holeDiameter + 2 * insert.minimumWallThickness),
@@ -59,9 +59,8 @@ ParameterSchema InsertBoss::schema() {
                      Kind::choice(screwSizeOptions(), "M3"), "Insert"),
       ParameterField("bosses", "Bossages", "Nombre de bossages en ligne.", Kind::integer({1, mostBosses}, 2),
                      "Bossages"),
-      ParameterField("spacing", "Entraxe", "Distance entre les axes de deux bossages.",
-                     Kind::length({5, 100}, 0.5, 20), "Bossages",
-                     ParameterField::Visibility("bosses", std::move(rows))),
+      ParameterField("spacing", "Entraxe", "Distance entre les axes de deux bossages.", Kind::length({5, 100}, 0.5, 20),
+                     "Bossages", ParameterField::Visibility("bosses", std::move(rows))),
       ParameterField("bossHeight", "Hauteur des bossages", "Hauteur au-dessus de la semelle.",
                      Kind::length({2, 40}, 0.5, 8), "Bossages"),
       ParameterField("baseThickness", "Épaisseur de la semelle", "Plaque qui porte les bossages.",
@@ -124,8 +123,8 @@ Solid InsertBoss::makeSolid(const Parameters& parameters, const PrintProfile& pr
   const Measures m(parameters);
   const double n = static_cast<double>(parameters.bosses);
   const Profile2D outline = Profile2D::roundedRectangle(m.bossDiameter + (n - 1) * parameters.spacing + 2 * plateMargin,
-                                                        m.bossDiameter + 2 * plateMargin, Millimeters(plateCornerRadius),
-                                                        Tessellation::standard);
+                                                        m.bossDiameter + 2 * plateMargin,
+                                                        Millimeters(plateCornerRadius), Tessellation::standard);
   const Solid plate = Solid::extrude(outline, parameters.baseThickness);
   const Solid boss = Solid::cylinder(m.bossDiameter / 2, m.top, Tessellation::standard);
   // From the hole's floor up through the top face.
@@ -142,8 +141,7 @@ Solid InsertBoss::makeSolid(const Parameters& parameters, const PrintProfile& pr
   // Below the first change of section, the plate's top or a hole's floor, whichever is lower, and
   // within half the plate's corner radius, which a deeper inset would shrink to a point.
   const Millimeters solidFloor = std::min(parameters.baseThickness, m.top - m.holeDepth);
-  return chamferingBottom(
-      part, std::min({solidFloor / 3, profile.edgeRadius, Millimeters(plateCornerRadius / 2)}));
+  return chamferingBottom(part, std::min({solidFloor / 3, profile.edgeRadius, Millimeters(plateCornerRadius / 2)}));
 }
 
 }  // namespace zelto

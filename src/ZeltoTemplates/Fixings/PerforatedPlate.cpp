@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 

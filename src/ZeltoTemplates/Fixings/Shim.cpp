@@ -5,9 +5,9 @@
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -91,10 +91,8 @@ Solid Shim::makeSolid(const Parameters& parameters, const PrintProfile& profile)
   requirePositive(parameters.thickEnd, "thickEnd");
   requirePositive(parameters.thinEnd, "thinEnd");
   const Millimeters half = parameters.length / 2;
-  const Profile2D side = polygonProfile({{-half, Millimeters(0)},
-                                         {half, Millimeters(0)},
-                                         {half, parameters.thinEnd},
-                                         {-half, parameters.thickEnd}});
+  const Profile2D side = polygonProfile(
+      {{-half, Millimeters(0)}, {half, Millimeters(0)}, {half, parameters.thinEnd}, {-half, parameters.thickEnd}});
   // Extruded along z, then laid so that the extrusion runs along y, centred.
   Solid shim = Solid::extrude(side, parameters.width)
                    .rotated(Degrees(90.0), Degrees(0.0), Degrees(0.0))

@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -22,8 +22,8 @@ ParameterSchema SnapClip::schema() {
       ParameterField("thickness", "Épaisseur radiale", "Épaisseur radiale de l'anneau.",
                      Kind::length({1.2, 6}, 0.1, 2.4), "Clip"),
       ParameterField("width", "Largeur", "Largeur du clip le long du tube.", Kind::length({4, 40}, 0.5, 10), "Clip"),
-      ParameterField("opening", "Ouverture", "Angle de l'ouverture par où entre le tube.",
-                     Kind::angle({60, 140}, 100), "Clip"),
+      ParameterField("opening", "Ouverture", "Angle de l'ouverture par où entre le tube.", Kind::angle({60, 140}, 100),
+                     "Clip"),
       ParameterField("mountingTab", "Patte de fixation", "Patte vissable au dos du clip.", Kind::toggle(true),
                      "Fixation"),
       ParameterField("screwSize", "Vis", "Diamètre de la vis de la patte.", Kind::choice(screwSizeOptions(), "M4"),
@@ -82,8 +82,7 @@ Solid SnapClip::makeSolid(const Parameters& parameters, const PrintProfile& prof
   // Reaching twice the outer radius, the wedge cuts the ring's whole thickness at any opening.
   const double reach = 2 * ro.value;
   const Profile2D wedgeOutline =
-      polygonProfile({{0, 0}, {-reach * s, reach * c}, {0, reach}, {reach * s, reach * c}})
-          .normalizedWinding();
+      polygonProfile({{0, 0}, {-reach * s, reach * c}, {0, reach}, {reach * s, reach * c}}).normalizedWinding();
   const Solid wedge = Solid::extrude(wedgeOutline, w + Millimeters(2)).translated(0, 0, -1);
   const double mid = (ri + t / 2).value;
   const Solid lip = Solid::cylinder(t / 2, w, Tessellation::standard);

@@ -21,7 +21,7 @@ struct SnapClip : TemplateDefaults {
     Millimeters width;         // along the tube
     Degrees opening;           // angle of the gap
     bool mountingTab;
-    MetricSize screwSize;      // of the tab
+    MetricSize screwSize;  // of the tab
 
     static constexpr auto fields() {
       return std::tuple(recordField("tubeDiameter", &Parameters::tubeDiameter), recordField("grip", &Parameters::grip),

@@ -4,9 +4,9 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -56,8 +56,8 @@ Millimeters Spacer::Parameters::holeDiameter() const {
 std::vector<ValidationIssue> Spacer::Parameters::validationIssues(const PrintProfile& profile) const {
   // Two nozzle lines on each side of the nominal hole, whatever the section.
   if (outerSize - holeDiameter() < 2 * profile.minimumWall()) {
-    return {{"outerSize", "Paroi autour du trou plus fine que deux lignes de buse.",
-             ValidationIssue::Severity::blocking}};
+    return {
+        {"outerSize", "Paroi autour du trou plus fine que deux lignes de buse.", ValidationIssue::Severity::blocking}};
   }
   return {};
 }

@@ -59,8 +59,7 @@ std::vector<FunctionalDimension> TubeCap::dimensions(const Parameters& parameter
       Dimension(Vector3D{-r, 0, top}, Vector3D{r, 0, top}, Dimension::Axis::x, {Dimension::View::top}, 1, false,
                 std::nullopt, false, false, false, boreSymbol, std::nullopt),
       Dimension(Vector3D{0, 0, 0}, Vector3D{0, 0, parameters.topThickness}, Dimension::Axis::z,
-                {Dimension::View::sectionB}, 1, false, "topThickness", false, false, false, std::nullopt,
-                std::nullopt),
+                {Dimension::View::sectionB}, 1, false, "topThickness", false, false, false, std::nullopt, std::nullopt),
   };
 }
 
@@ -75,8 +74,8 @@ Solid TubeCap::makeSolid(const Parameters& parameters, const PrintProfile& profi
                          .translated(0, 0, parameters.topThickness);
   const Solid cap = body.subtracting(hole);
   // Half the closed end keeps the bevel below the bore's floor, where the section becomes a ring.
-  return chamferingBottom(cap, std::min({height / 3, parameters.wallThickness / 2, parameters.topThickness / 2,
-                                         profile.edgeRadius}));
+  return chamferingBottom(
+      cap, std::min({height / 3, parameters.wallThickness / 2, parameters.topThickness / 2, profile.edgeRadius}));
 }
 
 }  // namespace zelto

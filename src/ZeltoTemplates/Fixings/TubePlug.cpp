@@ -11,8 +11,8 @@ using Kind = ParameterField::Kind;
 
 ParameterSchema TubePlug::schema() {
   return ParameterSchema({
-      ParameterField("shape", "Forme", "Section du tube.", Kind::choice({{"round", "Ronde"}, {"square", "Carrée"}}, "round"),
-                     "Tube"),
+      ParameterField("shape", "Forme", "Section du tube.",
+                     Kind::choice({{"round", "Ronde"}, {"square", "Carrée"}}, "round"), "Tube"),
       ParameterField("innerSize", "Intérieur du tube", "Diamètre ou côté intérieur du tube, mesuré.",
                      Kind::length({5, 80}, 0.1, 20), "Tube"),
       ParameterField("insertDepth", "Profondeur d'insertion", "Longueur de l'embout qui entre dans le tube.",
@@ -27,7 +27,8 @@ ParameterSchema TubePlug::schema() {
 }
 
 std::vector<TubePlug::Parameters> TubePlug::examples() {
-  return {{Shape::round, 20, 10, 25, 3, true}, {Shape::square, 26, 12, 30, 3, true}, {Shape::round, 8, 6, 12, 2, false}};
+  return {
+      {Shape::round, 20, 10, 25, 3, true}, {Shape::square, 26, 12, 30, 3, true}, {Shape::round, 8, 6, 12, 2, false}};
 }
 
 std::vector<ValidationIssue> TubePlug::Parameters::validationIssues(const PrintProfile&) const {

@@ -25,12 +25,10 @@ struct TubePlug : TemplateDefaults {
     bool hollow;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("shape", &Parameters::shape, allTubeSections),
-                        recordField("innerSize", &Parameters::innerSize),
-                        recordField("insertDepth", &Parameters::insertDepth),
-                        recordField("capSize", &Parameters::capSize),
-                        recordField("capThickness", &Parameters::capThickness),
-                        recordField("hollow", &Parameters::hollow));
+      return std::tuple(
+          recordField("shape", &Parameters::shape, allTubeSections), recordField("innerSize", &Parameters::innerSize),
+          recordField("insertDepth", &Parameters::insertDepth), recordField("capSize", &Parameters::capSize),
+          recordField("capThickness", &Parameters::capThickness), recordField("hollow", &Parameters::hollow));
     }
 
     std::vector<ValidationIssue> validationIssues(const PrintProfile& profile) const;

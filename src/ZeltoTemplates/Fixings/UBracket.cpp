@@ -1,10 +1,10 @@
 #include "ZeltoTemplates/Fixings/UBracket.hpp"
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -79,8 +79,8 @@ Solid UBracket::makeSolid(const Parameters& parameters, const PrintProfile& prof
                                             {-tip, t}});
   Solid bracket = Solid::extrude(section, parameters.strapWidth);
   // Through the flange along +y, in the middle of the flange and of the band.
-  const Solid hole = compensatedHole(parameters.holeDiameter(), t + 2, profile)
-                         .rotated(Degrees(-90.0), Degrees(0.0), Degrees(0.0));
+  const Solid hole =
+      compensatedHole(parameters.holeDiameter(), t + 2, profile).rotated(Degrees(-90.0), Degrees(0.0), Degrees(0.0));
   const Millimeters middle = outer + parameters.flangeLength / 2;
   for (const Millimeters x : {-middle, middle}) {
     bracket = bracket.subtracting(hole.translated(x, 0, parameters.strapWidth / 2));

@@ -16,20 +16,19 @@ namespace zelto {
 // bracket and the band's width along z, from 0 up.
 struct UBracket : TemplateDefaults {
   struct Parameters {
-    Millimeters innerWidth;   // of the held object
-    Millimeters innerHeight;  // from the wall to the inside of the U's bottom
-    Millimeters thickness;    // of the U and of the flanges
-    Millimeters strapWidth;   // along the held tube
+    Millimeters innerWidth;    // of the held object
+    Millimeters innerHeight;   // from the wall to the inside of the U's bottom
+    Millimeters thickness;     // of the U and of the flanges
+    Millimeters strapWidth;    // along the held tube
     Millimeters flangeLength;  // of each flange, from the U's outer face
     MetricSize screwSize;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("innerWidth", &Parameters::innerWidth),
-                        recordField("innerHeight", &Parameters::innerHeight),
-                        recordField("thickness", &Parameters::thickness),
-                        recordField("strapWidth", &Parameters::strapWidth),
-                        recordField("flangeLength", &Parameters::flangeLength),
-                        recordField("screwSize", &Parameters::screwSize, allMetricSizes));
+      return std::tuple(
+          recordField("innerWidth", &Parameters::innerWidth), recordField("innerHeight", &Parameters::innerHeight),
+          recordField("thickness", &Parameters::thickness), recordField("strapWidth", &Parameters::strapWidth),
+          recordField("flangeLength", &Parameters::flangeLength),
+          recordField("screwSize", &Parameters::screwSize, allMetricSizes));
     }
 
     // The screws' medium clearance hole.

@@ -3,10 +3,10 @@
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 

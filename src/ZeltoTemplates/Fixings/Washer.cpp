@@ -4,9 +4,9 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -24,8 +24,8 @@ ParameterSchema Washer::schema() {
 }
 
 std::vector<Washer::Parameters> Washer::examples() {
-  return {{MetricSize::m4, true, 1.6}, {MetricSize::m8, true, 1.6}, {MetricSize::m3, false, 2},
-          {MetricSize::m6, false, 4}};
+  return {
+      {MetricSize::m4, true, 1.6}, {MetricSize::m8, true, 1.6}, {MetricSize::m3, false, 2}, {MetricSize::m6, false, 4}};
 }
 
 Millimeters Washer::Parameters::effectiveThickness() const {
@@ -43,7 +43,7 @@ std::vector<ValidationIssue> Washer::Parameters::validationIssues(const PrintPro
 
 LocalizedText Washer::shortDescription(const Parameters& parameters) {
   return LocalizedText("Rondelle %@, %@ mm d'épaisseur", {std::string(rawValue(parameters.screwSize)),
-                                                           formattedNumber(parameters.effectiveThickness().value)});
+                                                          formattedNumber(parameters.effectiveThickness().value)});
 }
 
 std::vector<FunctionalDimension> Washer::dimensions(const Parameters& parameters, const PrintProfile&) {

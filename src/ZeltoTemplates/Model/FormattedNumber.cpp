@@ -4,8 +4,6 @@
 
 namespace zelto {
 
-std::string formattedNumber(double value) {
-  return localizedDecimalText(value, 1);
-}
+std::string formattedNumber(double value) { return localizedDecimalText(value, 1); }
 
 }  // namespace zelto

@@ -12,9 +12,12 @@ namespace {
 
 double coordinate(const Vector3D& point, FunctionalDimension::Axis axis) {
   switch (axis) {
-    case FunctionalDimension::Axis::x: return point.x.value;
-    case FunctionalDimension::Axis::y: return point.y.value;
-    case FunctionalDimension::Axis::z: break;
+    case FunctionalDimension::Axis::x:
+      return point.x.value;
+    case FunctionalDimension::Axis::y:
+      return point.y.value;
+    case FunctionalDimension::Axis::z:
+      break;
   }
   return point.z.value;
 }
@@ -82,8 +85,8 @@ FunctionalDimension FunctionalDimension::applying(const std::array<double, 16>& 
   FunctionalDimension result = *this;
   result.from = transformedPoint(m, from);
   result.to = transformedPoint(m, to);
-  const auto direction = transformed(m, axis == Axis::x ? 1.0 : 0.0, axis == Axis::y ? 1.0 : 0.0,
-                                     axis == Axis::z ? 1.0 : 0.0, 0.0);
+  const auto direction =
+      transformed(m, axis == Axis::x ? 1.0 : 0.0, axis == Axis::y ? 1.0 : 0.0, axis == Axis::z ? 1.0 : 0.0, 0.0);
   const double x = std::fabs(direction[0]);
   const double y = std::fabs(direction[1]);
   const double z = std::fabs(direction[2]);

@@ -28,14 +28,14 @@ struct FunctionalDimension {
   Vector3D to;
   Axis axis;
   std::vector<View> views;
-  std::int64_t count;                // like features the dimension stands for; 1 for a single one
-  bool spansRepeats;                 // the span covers all `count` repeats
-  std::optional<Symbol> symbol;      // absent for a plain length
-  std::optional<std::string> suffix; // written after the value
-  bool isAuxiliary;                  // for information; drawn in parentheses
+  std::int64_t count;                    // like features the dimension stands for; 1 for a single one
+  bool spansRepeats;                     // the span covers all `count` repeats
+  std::optional<Symbol> symbol;          // absent for a plain length
+  std::optional<std::string> suffix;     // written after the value
+  bool isAuxiliary;                      // for information; drawn in parentheses
   std::optional<std::string> parameter;  // key of the parameter whose value this shows
-  bool fromAxis;                     // `from` lies on the axis of a round feature
-  bool toAxis;                       // `to` lies on the axis of a round feature
+  bool fromAxis;                         // `from` lies on the axis of a round feature
+  bool toAxis;                           // `to` lies on the axis of a round feature
 
   FunctionalDimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::int64_t count,
                       bool isAuxiliary, std::optional<std::string> parameter, bool fromAxis, bool toAxis,

@@ -83,9 +83,7 @@ struct JpegErrors {
   std::jmp_buf jump;
 };
 
-[[noreturn]] void jumpBack(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
+[[noreturn]] void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 
 void stayQuiet(j_common_ptr) {}
 
@@ -186,8 +184,8 @@ bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, in
   }
   const JDIMENSION width = info.output_width;
   const JDIMENSION components = static_cast<JDIMENSION>(info.output_components);
-  JSAMPARRAY decoded = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                 width * components, 1);
+  JSAMPARRAY decoded =
+      (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * components, 1);
   JSAMPARRAY grey = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width, 1);
   sink.begin({static_cast<int>(width), static_cast<int>(info.output_height), static_cast<int>(info.image_width),
               static_cast<int>(info.image_height), orientation});

@@ -10,18 +10,18 @@ namespace zelto {
 // picture is refused without allocating for it; JPEGs are reduced while decoding when they are
 // much larger than needed.
 class ImageFileReader {
-public:
+ public:
   // What the reader tells its sink before the first row.
   struct Layout {
-    int width;        // of the rows delivered (a JPEG may already be reduced while decoding)
+    int width;  // of the rows delivered (a JPEG may already be reduced while decoding)
     int height;
-    int fullWidth;    // as stored in the file
+    int fullWidth;  // as stored in the file
     int fullHeight;
     int orientation;  // EXIF orientation 1 … 8 that turns the stored rows upright; 1 when none
   };
 
   class Sink {
-  public:
+   public:
     virtual ~Sink() = default;
     virtual void begin(const Layout& layout) = 0;
     // One delivered row, top first: `Layout::width` grey bytes, alpha already composited over white.
@@ -41,8 +41,7 @@ public:
   // before anything is allocated for its pixels; `begin` is called at most once. A JPEG is
   // decoded at 1/2, 1/4 or 1/8 of its size while its longer side stays at least
   // `reductionTarget`.
-  static bool read(std::span<const std::uint8_t> data, std::int64_t maximumPixels,
-                   int reductionTarget, Sink& sink);
+  static bool read(std::span<const std::uint8_t> data, std::int64_t maximumPixels, int reductionTarget, Sink& sink);
 };
 
 }  // namespace zelto

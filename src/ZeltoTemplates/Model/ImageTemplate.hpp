@@ -17,8 +17,8 @@
 namespace zelto {
 
 template <class T>
-concept ImageTemplate = TemplateDescribing<T> && requires(const typename T::Parameters& parameters,
-                                                           const LuminanceGrid& image, const PrintProfile& profile) {
+concept ImageTemplate = TemplateDescribing<T> &&
+    requires(const typename T::Parameters& parameters, const LuminanceGrid& image, const PrintProfile& profile) {
   { T::demoImage() } -> std::convertible_to<LuminanceGrid>;
   { T::makeSolid(parameters, image, profile) } -> std::same_as<Solid>;
 };

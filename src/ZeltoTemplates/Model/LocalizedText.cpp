@@ -15,9 +15,7 @@ namespace {
 
 // The single place where the templates module looks its texts up. Without an installed catalogue
 // gettext hands the key back, which is the French sentence.
-std::string lookUp(const std::string& key) {
-  return dgettext("ZeltoTemplates", key.c_str());
-}
+std::string lookUp(const std::string& key) { return dgettext("ZeltoTemplates", key.c_str()); }
 
 }  // namespace
 

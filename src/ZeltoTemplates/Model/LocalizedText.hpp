@@ -11,7 +11,7 @@ namespace zelto {
 // integer, `arguments` the already written values that fill them in order. Resolution happens when
 // the text is shown, so the key stays comparable.
 class LocalizedText {
-public:
+ public:
   // Implicit from a literal: the French sentence is its own key.
   LocalizedText(const char* key);  // NOLINT(google-explicit-constructor)
   explicit LocalizedText(std::string key, std::vector<std::string> arguments = {});
@@ -25,7 +25,7 @@ public:
 
   friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
 
-private:
+ private:
   std::string key_;
   std::vector<std::string> arguments_;
 };

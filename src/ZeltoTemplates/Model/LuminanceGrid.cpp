@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ZeltoFoundation/Text/Base64.hpp"
-#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoFoundation/Text/Base64.hpp"
 #include "ZeltoTemplates/Model/ImageFileReader.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 
@@ -16,9 +16,7 @@ namespace zelto {
 
 namespace {
 
-bool validSide(std::int64_t side) {
-  return side > 0 && side <= LuminanceGrid::maximumSide;
-}
+bool validSide(std::int64_t side) { return side > 0 && side <= LuminanceGrid::maximumSide; }
 
 std::uint8_t luminanceByte(double value) {
   if (std::isnan(value)) {
@@ -36,7 +34,7 @@ std::uint8_t luminanceByte(double value) {
 // stored turned (EXIF orientation) and already reduced by the decoder; the cell count comes from
 // the full upright size.
 class GridReduction final : public ImageFileReader::Sink {
-public:
+ public:
   void begin(const ImageFileReader::Layout& layout) override {
     const bool turned = layout.orientation >= 5;
     const auto [cellsAcross, cellsDown] = turned ? LuminanceGrid::reducedSize(layout.fullHeight, layout.fullWidth)
@@ -79,7 +77,7 @@ public:
     return LuminanceGrid(width_, height_, std::move(pixels));
   }
 
-private:
+ private:
   // The cell of each of `length` positions along an axis cut into `cells` equal parts.
   static std::vector<std::size_t> cellsAlong(int length, int cells, bool mirrored) {
     std::vector<std::size_t> result(static_cast<std::size_t>(std::max(length, 0)));
@@ -238,7 +236,6 @@ zelto::LuminanceGrid nlohmann::adl_serializer<zelto::LuminanceGrid>::from_json(c
 }
 
 void nlohmann::adl_serializer<zelto::LuminanceGrid>::to_json(nlohmann::json& json, const zelto::LuminanceGrid& grid) {
-  json = nlohmann::json::object({{"width", grid.width()},
-                                 {"height", grid.height()},
-                                 {"pixels", zelto::base64Encoded(grid.pixels())}});
+  json = nlohmann::json::object(
+      {{"width", grid.width()}, {"height", grid.height()}, {"pixels", zelto::base64Encoded(grid.pixels())}});
 }

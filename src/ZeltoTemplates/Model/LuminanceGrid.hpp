@@ -19,7 +19,7 @@ namespace zelto {
 // (0 black, 255 white), rows from the top down. Every grid keeps 1 ≤ width, height ≤ 512 and
 // holds exactly width × height bytes. Copies share the bytes, which never change.
 class LuminanceGrid {
-public:
+ public:
   static constexpr int maximumSide = 512;
   // Pictures whose file declares more pixels than this are refused before anything is decoded.
   static constexpr std::int64_t maximumImagePixels = 100'000'000;
@@ -27,7 +27,7 @@ public:
   static constexpr std::uint8_t notANumberLuminance = 255;
 
   class DecodingError : public std::exception {
-  public:
+   public:
     enum class Case {
       unreadableImage,  // the bytes are not a picture this system reads, or it cannot be reduced
       invalidSize,      // a side outside 1 … 512, or a byte count other than width × height
@@ -38,7 +38,7 @@ public:
     const char* what() const noexcept override;
     friend bool operator==(const DecodingError& a, const DecodingError& b) { return a.case_ == b.case_; }
 
-  private:
+   private:
     Case case_;
   };
 
@@ -79,7 +79,7 @@ public:
 
   friend bool operator==(const LuminanceGrid& a, const LuminanceGrid& b);
 
-private:
+ private:
   int width_;
   int height_;
   std::shared_ptr<const std::vector<std::uint8_t>> pixels_;

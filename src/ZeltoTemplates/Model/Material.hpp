@@ -10,8 +10,7 @@ namespace zelto {
 // The filament a part is printed with.
 enum class Material { pla, petg, abs, tpu };
 
-inline constexpr std::array<Material, 4> allMaterials = {Material::pla, Material::petg, Material::abs,
-                                                         Material::tpu};
+inline constexpr std::array<Material, 4> allMaterials = {Material::pla, Material::petg, Material::abs, Material::tpu};
 
 std::string_view rawValue(Material material);
 

@@ -15,9 +15,7 @@ ParameterField::Kind ParameterField::Kind::integer(ClosedRange<std::int64_t> ran
   return Kind(Integer{range, default_});
 }
 
-ParameterField::Kind ParameterField::Kind::toggle(bool default_) {
-  return Kind(Toggle{default_});
-}
+ParameterField::Kind ParameterField::Kind::toggle(bool default_) { return Kind(Toggle{default_}); }
 
 ParameterField::Kind ParameterField::Kind::choice(std::vector<ChoiceOption> options, std::string default_) {
   return Kind(Choice{std::move(options), std::move(default_)});
@@ -29,11 +27,16 @@ ParameterField::Kind ParameterField::Kind::angle(ClosedRange<double> range, Degr
 
 ParameterValue ParameterField::Kind::defaultValue() const {
   switch (valueCase()) {
-    case ParameterValue::Case::length: return ParameterValue::length(std::get<Length>(payload_).default_);
-    case ParameterValue::Case::integer: return ParameterValue::integer(std::get<Integer>(payload_).default_);
-    case ParameterValue::Case::toggle: return ParameterValue::toggle(std::get<Toggle>(payload_).default_);
-    case ParameterValue::Case::choice: return ParameterValue::choice(std::get<Choice>(payload_).default_);
-    case ParameterValue::Case::angle: break;
+    case ParameterValue::Case::length:
+      return ParameterValue::length(std::get<Length>(payload_).default_);
+    case ParameterValue::Case::integer:
+      return ParameterValue::integer(std::get<Integer>(payload_).default_);
+    case ParameterValue::Case::toggle:
+      return ParameterValue::toggle(std::get<Toggle>(payload_).default_);
+    case ParameterValue::Case::choice:
+      return ParameterValue::choice(std::get<Choice>(payload_).default_);
+    case ParameterValue::Case::angle:
+      break;
   }
   return ParameterValue::angle(std::get<Angle>(payload_).default_);
 }

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/ChoiceOption.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 
@@ -23,11 +23,11 @@ class ParameterValues;
 // One parameter of a template's form: its key, French label and help, kind, and where and when the
 // inspector shows it.
 class ParameterField {
-public:
+ public:
   // What the parameter holds. The cases stand in the order of ParameterValue's cases, so that
   // each kind has exactly one matching value case.
   class Kind {
-  public:
+   public:
     struct Length {
       ClosedRange<double> range;  // millimetres
       double step;                // for stepping controls; validation ignores it
@@ -64,7 +64,7 @@ public:
     // The value of the matching case that carries the kind's default.
     ParameterValue defaultValue() const;
 
-  private:
+   private:
     // The alternative is placed straight into the variant: moving a whole variant trips GCC's
     // uninitialised-use analysis under the sanitizers.
     template <class Alternative>

@@ -9,13 +9,9 @@
 
 namespace zelto {
 
-ParameterLiteral ParameterLiteral::number(double value) {
-  return ParameterLiteral(std::in_place_index<0>, value);
-}
+ParameterLiteral ParameterLiteral::number(double value) { return ParameterLiteral(std::in_place_index<0>, value); }
 
-ParameterLiteral ParameterLiteral::flag(bool value) {
-  return ParameterLiteral(std::in_place_index<1>, value);
-}
+ParameterLiteral ParameterLiteral::flag(bool value) { return ParameterLiteral(std::in_place_index<1>, value); }
 
 ParameterLiteral ParameterLiteral::text(std::string value) {
   return ParameterLiteral(std::in_place_index<2>, std::move(value));
@@ -72,7 +68,7 @@ zelto::ParameterLiteral nlohmann::adl_serializer<zelto::ParameterLiteral>::from_
 }
 
 void nlohmann::adl_serializer<zelto::ParameterLiteral>::to_json(nlohmann::json& json,
-                                                                 const zelto::ParameterLiteral& literal) {
+                                                                const zelto::ParameterLiteral& literal) {
   std::visit(
       [&](const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) {

@@ -12,7 +12,7 @@ namespace zelto {
 
 // One parameter as a bare JSON scalar, the plain form of documents and tool arguments.
 class ParameterLiteral {
-public:
+ public:
   enum class Case { number, flag, text };
   using Payload = std::variant<double, bool, std::string>;
 
@@ -29,7 +29,7 @@ public:
 
   friend bool operator==(const ParameterLiteral&, const ParameterLiteral&) = default;
 
-private:
+ private:
   template <std::size_t index, class Argument>
   ParameterLiteral(std::in_place_index_t<index> place, Argument&& argument)
       : payload_(place, std::forward<Argument>(argument)) {}

@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoGeometry/Units.hpp"
 
@@ -51,14 +51,14 @@ struct RecordField {
 };
 
 template <class Record, class Value>
-  requires(!std::is_enum_v<Value>)
-constexpr RecordField<Record, Value> recordField(std::string_view key, Value Record::*member) {
+requires(!std::is_enum_v<Value>) constexpr RecordField<Record, Value> recordField(std::string_view key,
+                                                                                  Value Record::*member) {
   return {key, member, {}};
 }
 
 // A choice: `cases` must outlive the record's use (a static constexpr array).
 template <class Record, class Value, std::size_t count>
-  requires std::is_enum_v<Value>
+requires std::is_enum_v<Value>
 constexpr RecordField<Record, Value> recordField(std::string_view key, Value Record::*member,
                                                  const std::array<Value, count>& cases) {
   return {key, member, std::span<const Value>(cases)};
@@ -97,8 +97,8 @@ void readRecordMember(const JsonReader& reader, const RecordField<Record, Value>
         return;
       }
     }
-    throw DecodingError::dataCorrupted(member.codingPath(), "Cannot read \"" + text + "\" as a value of " +
-                                                                std::string(field.key) + ".");
+    throw DecodingError::dataCorrupted(member.codingPath(),
+                                       "Cannot read \"" + text + "\" as a value of " + std::string(field.key) + ".");
   } else {
     record.*(field.member) = reader.decode<Value>(field.key);
   }

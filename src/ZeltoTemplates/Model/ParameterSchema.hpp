@@ -17,7 +17,7 @@ namespace zelto {
 // A template's parameter form: its fields in display order. Field keys are unique within a
 // schema; where a definition repeats one, the first field with the key is the one that counts.
 class ParameterSchema {
-public:
+ public:
   // A group of consecutive fields that share a section title (absent: untitled).
   struct Section {
     std::optional<LocalizedText> title;

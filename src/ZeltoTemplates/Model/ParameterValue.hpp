@@ -16,7 +16,7 @@ namespace zelto {
 // One parameter's value in type-neutral form; its cases match the kinds of parameter fields, in
 // the same order.
 class ParameterValue {
-public:
+ public:
   enum class Case { length, integer, toggle, choice, angle };
   using Payload = std::variant<Millimeters, std::int64_t, bool, std::string, Degrees>;
 
@@ -39,7 +39,7 @@ public:
   // Same case and equal payload; doubles compare numerically (0 equals -0, NaN equals nothing).
   friend bool operator==(const ParameterValue& a, const ParameterValue& b);
 
-private:
+ private:
   template <std::size_t index, class Argument>
   ParameterValue(std::in_place_index_t<index> place, Argument&& argument)
       : payload_(place, std::forward<Argument>(argument)) {}

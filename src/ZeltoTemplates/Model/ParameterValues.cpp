@@ -1,28 +1,30 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 
-
-#include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 
 namespace zelto {
 
 namespace {
 
-std::string quoted(const std::string& key) {
-  return "« " + key + " »";
-}
+std::string quoted(const std::string& key) { return "« " + key + " »"; }
 
 // One member of a record's JSON read by the field's kind with the strict readers.
 ParameterValue memberValue(const ParameterField& field, const nlohmann::json& member) {
   const JsonReader reader(member);
   try {
     switch (field.kind.valueCase()) {
-      case ParameterValue::Case::length: return ParameterValue::length(Millimeters(reader.number()));
-      case ParameterValue::Case::integer: return ParameterValue::integer(reader.integer<std::int64_t>());
-      case ParameterValue::Case::toggle: return ParameterValue::toggle(reader.boolean());
-      case ParameterValue::Case::choice: return ParameterValue::choice(reader.string());
-      case ParameterValue::Case::angle: break;
+      case ParameterValue::Case::length:
+        return ParameterValue::length(Millimeters(reader.number()));
+      case ParameterValue::Case::integer:
+        return ParameterValue::integer(reader.integer<std::int64_t>());
+      case ParameterValue::Case::toggle:
+        return ParameterValue::toggle(reader.boolean());
+      case ParameterValue::Case::choice:
+        return ParameterValue::choice(reader.string());
+      case ParameterValue::Case::angle:
+        break;
     }
     return ParameterValue::angle(Degrees(reader.number()));
   } catch (const DecodingError&) {
@@ -106,7 +108,7 @@ zelto::ParameterValues nlohmann::adl_serializer<zelto::ParameterValues>::from_js
 }
 
 void nlohmann::adl_serializer<zelto::ParameterValues>::to_json(nlohmann::json& json,
-                                                                const zelto::ParameterValues& values) {
+                                                               const zelto::ParameterValues& values) {
   nlohmann::json storage = nlohmann::json::object();
   for (const auto& [key, value] : values.storage) {
     storage[key] = value;

@@ -22,7 +22,7 @@ class ParameterSchema;
 // A template's parameter values in type-neutral form: one value per field key. Keys need not
 // belong to any schema; the schema's operations decide what to do with those that don't.
 class ParameterValues {
-public:
+ public:
   using Storage = std::map<std::string, ParameterValue>;
 
   Storage storage;
@@ -53,7 +53,7 @@ public:
 
   friend bool operator==(const ParameterValues&, const ParameterValues&) = default;
 
-private:
+ private:
   static ParameterValues fromRecordJson(const nlohmann::json& record, const ParameterSchema& schema);
   // The plain JSON object of the values; fails when a number is not finite.
   nlohmann::json plainJson() const;

@@ -34,13 +34,9 @@ const PrintProfile& PrintProfile::standard() {
   return profile;
 }
 
-Millimeters PrintProfile::minimumWall() const {
-  return roundedToThousandth(2.0 * nozzleDiameter.value);
-}
+Millimeters PrintProfile::minimumWall() const { return roundedToThousandth(2.0 * nozzleDiameter.value); }
 
-Millimeters PrintProfile::recommendedWall() const {
-  return roundedToThousandth(3.0 * nozzleDiameter.value);
-}
+Millimeters PrintProfile::recommendedWall() const { return roundedToThousandth(3.0 * nozzleDiameter.value); }
 
 bool operator==(const PrintProfile& a, const PrintProfile& b) {
   return a.nozzleDiameter.value == b.nozzleDiameter.value && a.layerHeight.value == b.layerHeight.value &&

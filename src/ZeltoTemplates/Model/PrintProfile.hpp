@@ -4,8 +4,8 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 
-#include "ZeltoGeometry/Units.hpp"
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/Material.hpp"
 
 namespace zelto {
@@ -15,8 +15,8 @@ namespace zelto {
 struct PrintProfile {
   Millimeters nozzleDiameter;
   Millimeters layerHeight;
-  Millimeters fitClearance;      // gap between two parts that fit into each other
-  Millimeters edgeRadius;        // chamfer of the edges resting on the bed; 0 keeps them sharp
+  Millimeters fitClearance;  // gap between two parts that fit into each other
+  Millimeters edgeRadius;    // chamfer of the edges resting on the bed; 0 keeps them sharp
   Material material;
   bool supportFree;
   Millimeters holeCompensation;  // added to every hole diameter; negative shrinks holes

@@ -60,25 +60,25 @@ concept Hashable = std::equality_comparable<Value> && requires(const Value& valu
 };
 
 template <class T>
-concept TemplateDescribing =
-    Validatable<typename T::Parameters> && JsonCodable<typename T::Parameters> && Hashable<typename T::Parameters> &&
+concept TemplateDescribing = Validatable<typename T::Parameters> && JsonCodable<typename T::Parameters> &&
+    Hashable<typename T::Parameters> &&
     requires(const typename T::Parameters& parameters, const PrintProfile& profile) {
-      { T::id() } -> std::convertible_to<TemplateID>;
-      { T::family() } -> std::convertible_to<TemplateFamily>;
-      { T::level() } -> std::same_as<int>;
-      { T::localizedName() } -> std::convertible_to<LocalizedText>;
-      { T::summary() } -> std::convertible_to<LocalizedText>;
-      { T::symbolName() } -> std::convertible_to<std::string>;
-      { T::schema() } -> std::convertible_to<ParameterSchema>;
-      { T::examples() } -> std::convertible_to<std::vector<typename T::Parameters>>;
-      { T::shortDescription(parameters) } -> std::convertible_to<LocalizedText>;
-      { T::dimensions(parameters, profile) } -> std::convertible_to<std::vector<FunctionalDimension>>;
-      { T::sectionPlane(parameters, profile) } -> std::convertible_to<std::optional<Millimeters>>;
-    };
+  { T::id() } -> std::convertible_to<TemplateID>;
+  { T::family() } -> std::convertible_to<TemplateFamily>;
+  { T::level() } -> std::same_as<int>;
+  { T::localizedName() } -> std::convertible_to<LocalizedText>;
+  { T::summary() } -> std::convertible_to<LocalizedText>;
+  { T::symbolName() } -> std::convertible_to<std::string>;
+  { T::schema() } -> std::convertible_to<ParameterSchema>;
+  { T::examples() } -> std::convertible_to<std::vector<typename T::Parameters>>;
+  { T::shortDescription(parameters) } -> std::convertible_to<LocalizedText>;
+  { T::dimensions(parameters, profile) } -> std::convertible_to<std::vector<FunctionalDimension>>;
+  { T::sectionPlane(parameters, profile) } -> std::convertible_to<std::optional<Millimeters>>;
+};
 
 template <class T>
-concept Template = TemplateDescribing<T> && requires(const typename T::Parameters& parameters,
-                                                      const PrintProfile& profile) {
+concept Template = TemplateDescribing<T> &&
+    requires(const typename T::Parameters& parameters, const PrintProfile& profile) {
   { T::makeSolid(parameters, profile) } -> std::same_as<Solid>;
 };
 
@@ -117,8 +117,7 @@ Solid buildUnlessBlocked(const std::vector<ValidationIssue>& issues, MakeSolid&&
 // Validates, then builds (see buildUnlessBlocked).
 template <Template T>
 Solid build(const typename T::Parameters& parameters, const PrintProfile& profile) {
-  return buildUnlessBlocked(parameters.validationIssues(profile),
-                            [&] { return T::makeSolid(parameters, profile); });
+  return buildUnlessBlocked(parameters.validationIssues(profile), [&] { return T::makeSolid(parameters, profile); });
 }
 
 }  // namespace zelto

@@ -10,9 +10,7 @@ TemplateError TemplateError::invalidParameters(std::vector<ValidationIssue> issu
   return TemplateError(InvalidParameters{std::move(issues)});
 }
 
-TemplateError TemplateError::geometry(GeometryError error) {
-  return TemplateError(Geometry{std::move(error)});
-}
+TemplateError TemplateError::geometry(GeometryError error) { return TemplateError(Geometry{std::move(error)}); }
 
 TemplateError TemplateError::malformedValues(std::string reason) {
   return TemplateError(MalformedValues{std::move(reason)});
@@ -35,9 +33,12 @@ const std::string* TemplateError::malformedValuesReason() const noexcept {
 
 const char* TemplateError::what() const noexcept {
   switch (case_.index()) {
-    case 0: return "TemplateError.invalidParameters";
-    case 1: return "TemplateError.geometry";
-    default: return "TemplateError.malformedValues";
+    case 0:
+      return "TemplateError.invalidParameters";
+    case 1:
+      return "TemplateError.geometry";
+    default:
+      return "TemplateError.malformedValues";
   }
 }
 

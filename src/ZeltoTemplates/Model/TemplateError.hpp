@@ -16,7 +16,7 @@ namespace zelto {
 // What building a template throws. It carries no text of its own: front ends compose what the user
 // reads from the case and its payload.
 class TemplateError : public std::exception {
-public:
+ public:
   // A validation found blocking issues; only those, in the order reported.
   struct InvalidParameters {
     std::vector<ValidationIssue> issues;
@@ -51,7 +51,7 @@ public:
 
   friend bool operator==(const TemplateError& a, const TemplateError& b) { return a.case_ == b.case_; }
 
-private:
+ private:
   template <class Alternative>
   explicit TemplateError(Alternative alternative) : case_(std::in_place_type<Alternative>, std::move(alternative)) {}
 

@@ -13,8 +13,8 @@ namespace zelto {
 enum class TemplateFamily { storage, boxes, fixings, plates, workshop, home, mechanics, shapes, bricks };
 
 inline constexpr std::array<TemplateFamily, 9> allTemplateFamilies = {
-    TemplateFamily::storage,  TemplateFamily::boxes,     TemplateFamily::fixings,
-    TemplateFamily::plates,   TemplateFamily::workshop,  TemplateFamily::home,
+    TemplateFamily::storage,   TemplateFamily::boxes,    TemplateFamily::fixings,
+    TemplateFamily::plates,    TemplateFamily::workshop, TemplateFamily::home,
     TemplateFamily::mechanics, TemplateFamily::shapes,   TemplateFamily::bricks,
 };
 

@@ -15,8 +15,10 @@ bool operator==(const ValidationIssue& a, const ValidationIssue& b) {
 
 std::string_view rawValue(ValidationIssue::Severity severity) {
   switch (severity) {
-    case ValidationIssue::Severity::blocking: return "blocking";
-    case ValidationIssue::Severity::warning: return "warning";
+    case ValidationIssue::Severity::blocking:
+      return "blocking";
+    case ValidationIssue::Severity::warning:
+      return "warning";
   }
   return {};
 }

@@ -20,9 +20,7 @@ void to_json(nlohmann::ordered_json& result, const Recipe& recipe) {
   result = std::move(json);
 }
 
-void to_json(nlohmann::json& json, const Recipe& recipe) {
-  json = nlohmann::json(nlohmann::ordered_json(recipe));
-}
+void to_json(nlohmann::json& json, const Recipe& recipe) { json = nlohmann::json(nlohmann::ordered_json(recipe)); }
 
 void from_json(const nlohmann::json& json, Recipe& recipe) {
   const JsonReader reader(json);

@@ -39,10 +39,9 @@ RecipeError RecipeError::empty() { return RecipeError(Empty{}); }
 
 const char* RecipeError::what() const noexcept {
   static constexpr std::array<const char*, std::variant_size_v<Case>> names{
-      "RecipeError.tooManySteps",    "RecipeError.tooDeep",         "RecipeError.invalidInput",
-      "RecipeError.inputReused",     "RecipeError.unusedStep",      "RecipeError.wrongInputCount",
-      "RecipeError.missingField",    "RecipeError.outOfRange",      "RecipeError.geometry",
-      "RecipeError.empty",
+      "RecipeError.tooManySteps", "RecipeError.tooDeep",         "RecipeError.invalidInput", "RecipeError.inputReused",
+      "RecipeError.unusedStep",   "RecipeError.wrongInputCount", "RecipeError.missingField", "RecipeError.outOfRange",
+      "RecipeError.geometry",     "RecipeError.empty",
   };
   return names[case_.index()];
 }
@@ -68,7 +67,8 @@ std::size_t hashValue(const RecipeError& error) {
           seed = hashCombine(seed, std::hash<std::size_t>{}(payload.expected.lowerBound));
           seed = hashCombine(seed, std::hash<std::size_t>{}(payload.expected.upperBound));
           seed = hashCombine(seed, std::hash<std::size_t>{}(payload.actual));
-        } else if constexpr (std::is_same_v<Payload, RecipeError::MissingField> || std::is_same_v<Payload, RecipeError::OutOfRange>) {
+        } else if constexpr (std::is_same_v<Payload, RecipeError::MissingField> ||
+                             std::is_same_v<Payload, RecipeError::OutOfRange>) {
           seed = hashCombine(hashCombine(seed, hashInt(payload.step)), std::hash<std::string>{}(payload.field));
         } else if constexpr (std::is_same_v<Payload, RecipeError::Geometry>) {
           seed = hashCombine(hashCombine(seed, hashInt(payload.step)), std::hash<GeometryError>{}(payload.error));

@@ -8,8 +8,8 @@
 #include <utility>
 #include <variant>
 
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 
 namespace zelto {
 
@@ -17,7 +17,7 @@ namespace zelto {
 // names are the JSON keys of RecipeStep. It carries no text: front ends compose what the user or a
 // language model reads from the case and its payload.
 class RecipeError : public std::exception {
-public:
+ public:
   struct TooManySteps {
     std::int64_t count;
     friend bool operator==(const TooManySteps&, const TooManySteps&) = default;
@@ -70,8 +70,8 @@ public:
     friend bool operator==(const Empty&, const Empty&) = default;
   };
 
-  using Case = std::variant<TooManySteps, TooDeep, InvalidInput, InputReused, UnusedStep, WrongInputCount,
-                            MissingField, OutOfRange, Geometry, Empty>;
+  using Case = std::variant<TooManySteps, TooDeep, InvalidInput, InputReused, UnusedStep, WrongInputCount, MissingField,
+                            OutOfRange, Geometry, Empty>;
 
   static RecipeError tooManySteps(std::int64_t count);
   static RecipeError tooDeep(std::int64_t depth);
@@ -97,7 +97,7 @@ public:
 
   friend bool operator==(const RecipeError& a, const RecipeError& b) { return a.case_ == b.case_; }
 
-private:
+ private:
   template <class Alternative>
   explicit RecipeError(Alternative alternative) : case_(std::in_place_type<Alternative>, std::move(alternative)) {}
 

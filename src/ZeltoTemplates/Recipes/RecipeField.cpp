@@ -16,9 +16,7 @@ constexpr std::array<std::string_view, allRecipeFields.size()> keys{
 
 }  // namespace
 
-std::string_view rawValue(RecipeField field) {
-  return keys.at(static_cast<std::size_t>(field));
-}
+std::string_view rawValue(RecipeField field) { return keys.at(static_cast<std::size_t>(field)); }
 
 std::optional<RecipeField> recipeFieldFromRawValue(std::string_view text) {
   return caseFromRawValue(allRecipeFields, text);

@@ -26,9 +26,9 @@ enum class RecipeField {
 
 // Every field, in the order in which a step stores and writes them.
 inline constexpr std::array<RecipeField, 14> allRecipeFields{
-    RecipeField::width, RecipeField::depth, RecipeField::height, RecipeField::radius, RecipeField::innerRadius,
-    RecipeField::thickness, RecipeField::x, RecipeField::y, RecipeField::z, RecipeField::count,
-    RecipeField::text, RecipeField::points, RecipeField::angle, RecipeField::profile,
+    RecipeField::width,     RecipeField::depth,  RecipeField::height, RecipeField::radius,  RecipeField::innerRadius,
+    RecipeField::thickness, RecipeField::x,      RecipeField::y,      RecipeField::z,       RecipeField::count,
+    RecipeField::text,      RecipeField::points, RecipeField::angle,  RecipeField::profile,
 };
 
 // The field's JSON key: "width", "innerRadius" ...

@@ -87,16 +87,15 @@ bool RecipeInterpreter::isValidText(std::string_view text) {
   std::unique_ptr<UText, TextCloser> utf8(
       utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
   if (U_FAILURE(status)) return false;
-  std::unique_ptr<UBreakIterator, BreakIteratorCloser> characters(
-      ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+  std::unique_ptr<UBreakIterator, BreakIteratorCloser> characters(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
   if (U_FAILURE(status)) return false;
   ubrk_setUText(characters.get(), utf8.get(), &status);
   if (U_FAILURE(status)) return false;
 
   // Over UTF-8 text the boundaries are byte offsets; each starts one character.
   std::size_t count = 0;
-  for (std::int32_t start = ubrk_first(characters.get()); start != UBRK_DONE && static_cast<std::size_t>(start) < text.size();
-       start = ubrk_next(characters.get())) {
+  for (std::int32_t start = ubrk_first(characters.get());
+       start != UBRK_DONE && static_cast<std::size_t>(start) < text.size(); start = ubrk_next(characters.get())) {
     if (++count > largestTextCharacters) return false;
     std::size_t offset = static_cast<std::size_t>(start);
     const std::optional<char32_t> first = decodeUtf8Scalar(text, offset);
@@ -122,20 +121,34 @@ bool RecipeInterpreter::isValidProfile(const Profile2D& profile) {
 void RecipeInterpreter::checkFields(const RecipeStep& step, std::int64_t number) {
   const auto isPresent = [&](RecipeField field) {
     switch (field) {
-      case RecipeField::width: return step.width.has_value();
-      case RecipeField::depth: return step.depth.has_value();
-      case RecipeField::height: return step.height.has_value();
-      case RecipeField::radius: return step.radius.has_value();
-      case RecipeField::innerRadius: return step.innerRadius.has_value();
-      case RecipeField::thickness: return step.thickness.has_value();
-      case RecipeField::x: return step.x.has_value();
-      case RecipeField::y: return step.y.has_value();
-      case RecipeField::z: return step.z.has_value();
-      case RecipeField::count: return step.count.has_value();
-      case RecipeField::text: return step.text.has_value();
-      case RecipeField::points: return step.points.has_value();
-      case RecipeField::angle: return step.angle.has_value();
-      case RecipeField::profile: return step.profile.has_value();
+      case RecipeField::width:
+        return step.width.has_value();
+      case RecipeField::depth:
+        return step.depth.has_value();
+      case RecipeField::height:
+        return step.height.has_value();
+      case RecipeField::radius:
+        return step.radius.has_value();
+      case RecipeField::innerRadius:
+        return step.innerRadius.has_value();
+      case RecipeField::thickness:
+        return step.thickness.has_value();
+      case RecipeField::x:
+        return step.x.has_value();
+      case RecipeField::y:
+        return step.y.has_value();
+      case RecipeField::z:
+        return step.z.has_value();
+      case RecipeField::count:
+        return step.count.has_value();
+      case RecipeField::text:
+        return step.text.has_value();
+      case RecipeField::points:
+        return step.points.has_value();
+      case RecipeField::angle:
+        return step.angle.has_value();
+      case RecipeField::profile:
+        return step.profile.has_value();
     }
     return false;
   };
@@ -146,17 +159,28 @@ void RecipeInterpreter::checkFields(const RecipeStep& step, std::int64_t number)
   const double offsetLimit = step.operation == RecipeOperation::rotate ? largestRotation : largestOffset;
   const auto accepted = [&](RecipeField field) {
     switch (field) {
-      case RecipeField::width: return isMeasure(*step.width);
-      case RecipeField::depth: return isMeasure(*step.depth);
-      case RecipeField::height: return isMeasure(*step.height);
-      case RecipeField::radius: return isMeasure(*step.radius);
-      case RecipeField::innerRadius: return isMeasure(*step.innerRadius);
-      case RecipeField::thickness: return isMeasure(*step.thickness);
-      case RecipeField::x: return isWithin(*step.x, offsetLimit);
-      case RecipeField::y: return isWithin(*step.y, offsetLimit);
-      case RecipeField::z: return isWithin(*step.z, offsetLimit);
-      case RecipeField::count: return *step.count >= 1 && *step.count <= largestCount;
-      case RecipeField::text: return isValidText(*step.text);
+      case RecipeField::width:
+        return isMeasure(*step.width);
+      case RecipeField::depth:
+        return isMeasure(*step.depth);
+      case RecipeField::height:
+        return isMeasure(*step.height);
+      case RecipeField::radius:
+        return isMeasure(*step.radius);
+      case RecipeField::innerRadius:
+        return isMeasure(*step.innerRadius);
+      case RecipeField::thickness:
+        return isMeasure(*step.thickness);
+      case RecipeField::x:
+        return isWithin(*step.x, offsetLimit);
+      case RecipeField::y:
+        return isWithin(*step.y, offsetLimit);
+      case RecipeField::z:
+        return isWithin(*step.z, offsetLimit);
+      case RecipeField::count:
+        return *step.count >= 1 && *step.count <= largestCount;
+      case RecipeField::text:
+        return isValidText(*step.text);
       case RecipeField::points: {
         const std::vector<double>& values = *step.points;
         const std::size_t n = values.size();
@@ -170,7 +194,8 @@ void RecipeInterpreter::checkFields(const RecipeStep& step, std::int64_t number)
         const double angle = *step.angle;
         return std::isfinite(angle) && angle >= smallestMeasure && angle <= largestAngle;
       }
-      case RecipeField::profile: return isValidProfile(*step.profile);
+      case RecipeField::profile:
+        return isValidProfile(*step.profile);
     }
     return false;
   };
@@ -245,12 +270,18 @@ Solid RecipeInterpreter::evaluate(const RecipeStep& step, const std::vector<Soli
   const auto y = Millimeters(step.y.value_or(0.0));
   const auto z = Millimeters(step.z.value_or(0.0));
   switch (step.operation) {
-    case RecipeOperation::box: return Solid::box(*step.width, *step.depth, *step.height);
-    case RecipeOperation::cylinder: return Solid::cylinder(*step.radius, *step.height, tessellation);
-    case RecipeOperation::sphere: return Solid::sphere(*step.radius, tessellation);
-    case RecipeOperation::cone: return Solid::cone(*step.radius, *step.height, tessellation);
-    case RecipeOperation::tube: return Solid::tube(*step.radius, *step.innerRadius, *step.height, tessellation);
-    case RecipeOperation::hexPrism: return Solid::hexagonalPrism(*step.width, *step.height);
+    case RecipeOperation::box:
+      return Solid::box(*step.width, *step.depth, *step.height);
+    case RecipeOperation::cylinder:
+      return Solid::cylinder(*step.radius, *step.height, tessellation);
+    case RecipeOperation::sphere:
+      return Solid::sphere(*step.radius, tessellation);
+    case RecipeOperation::cone:
+      return Solid::cone(*step.radius, *step.height, tessellation);
+    case RecipeOperation::tube:
+      return Solid::tube(*step.radius, *step.innerRadius, *step.height, tessellation);
+    case RecipeOperation::hexPrism:
+      return Solid::hexagonalPrism(*step.width, *step.height);
     case RecipeOperation::outline: {
       const std::vector<double>& values = *step.points;
       Profile2D::Contour points;
@@ -264,7 +295,8 @@ Solid RecipeInterpreter::evaluate(const RecipeStep& step, const std::vector<Soli
       return Solid::extrude(step.profile->normalizedWinding(), *step.height, Degrees(0.0), {1.0, 1.0}, 0);
     case RecipeOperation::revolve:
       return Solid::revolve(step.profile->normalizedWinding(), Degrees(*step.angle), tessellation);
-    case RecipeOperation::union_: return Solid::union_(inputs);
+    case RecipeOperation::union_:
+      return Solid::union_(inputs);
     case RecipeOperation::difference:
       return inputs.front().subtracting(std::vector<Solid>(inputs.begin() + 1, inputs.end()));
     case RecipeOperation::intersection: {
@@ -274,14 +306,20 @@ Solid RecipeInterpreter::evaluate(const RecipeStep& step, const std::vector<Soli
       }
       return result;
     }
-    case RecipeOperation::translate: return inputs.front().translated(x, y, z);
-    case RecipeOperation::rotate: return inputs.front().rotated(Degrees(x.value), Degrees(y.value), Degrees(z.value));
+    case RecipeOperation::translate:
+      return inputs.front().translated(x, y, z);
+    case RecipeOperation::rotate:
+      return inputs.front().rotated(Degrees(x.value), Degrees(y.value), Degrees(z.value));
     case RecipeOperation::hole:
       return inputs.front().drillingThroughHole(Point2D{x, y}, Millimeters(2.0 * *step.radius), tessellation);
-    case RecipeOperation::chamfer: return inputs.front().chamfering(SolidFace::top, *step.radius);
-    case RecipeOperation::fillet: return inputs.front().filleting(SolidFace::top, *step.radius, tessellation);
-    case RecipeOperation::shell: return inputs.front().shelling(*step.thickness, {SolidFace::top});
-    case RecipeOperation::linearPattern: return inputs.front().linearPattern(*step.count, Vector3D{x, y, z});
+    case RecipeOperation::chamfer:
+      return inputs.front().chamfering(SolidFace::top, *step.radius);
+    case RecipeOperation::fillet:
+      return inputs.front().filleting(SolidFace::top, *step.radius, tessellation);
+    case RecipeOperation::shell:
+      return inputs.front().shelling(*step.thickness, {SolidFace::top});
+    case RecipeOperation::linearPattern:
+      return inputs.front().linearPattern(*step.count, Vector3D{x, y, z});
     case RecipeOperation::circularPattern:
       return inputs.front().circularPattern(*step.count, Point2D{x, y}, Degrees(360.0));
     case RecipeOperation::engrave:

@@ -17,7 +17,7 @@ namespace zelto {
 // models, so everything here treats them as untrusted: every failure is one RecipeError, and the
 // bounds below keep a recipe that passes validation from exhausting time or memory.
 class RecipeInterpreter {
-public:
+ public:
   RecipeInterpreter() = delete;
 
   // Structural checks only (no solid is made), in a fixed order; the first failure is thrown.
@@ -46,7 +46,7 @@ public:
   // grapheme clusters) and maximumTextScalars scalars, no character that starts a new line.
   static bool isValidText(std::string_view text);
 
-private:
+ private:
   // The shared body of build and verify.
   static Solid run(const Recipe& recipe);
   // 1 for a step without inputs, otherwise 1 plus the deepest input. Needs steps whose inputs

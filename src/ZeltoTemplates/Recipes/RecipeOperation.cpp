@@ -57,35 +57,23 @@ constexpr std::array<OperationRow, allRecipeOperations.size()> rows{{
     {"engrave", single, engraveFields},
 }};
 
-const OperationRow& rowOf(RecipeOperation operation) {
-  return rows.at(static_cast<std::size_t>(operation));
-}
+const OperationRow& rowOf(RecipeOperation operation) { return rows.at(static_cast<std::size_t>(operation)); }
 
 }  // namespace
 
-std::string_view rawValue(RecipeOperation operation) {
-  return rowOf(operation).name;
-}
+std::string_view rawValue(RecipeOperation operation) { return rowOf(operation).name; }
 
 std::optional<RecipeOperation> recipeOperationFromRawValue(std::string_view text) {
   return caseFromRawValue(allRecipeOperations, text);
 }
 
-ClosedRange<std::size_t> inputArity(RecipeOperation operation) {
-  return rowOf(operation).arity;
-}
+ClosedRange<std::size_t> inputArity(RecipeOperation operation) { return rowOf(operation).arity; }
 
-std::span<const RecipeField> requiredFields(RecipeOperation operation) {
-  return rowOf(operation).requiredFields;
-}
+std::span<const RecipeField> requiredFields(RecipeOperation operation) { return rowOf(operation).requiredFields; }
 
-void to_json(nlohmann::json& json, RecipeOperation operation) {
-  json = rawValue(operation);
-}
+void to_json(nlohmann::json& json, RecipeOperation operation) { json = rawValue(operation); }
 
-void to_json(nlohmann::ordered_json& json, RecipeOperation operation) {
-  json = rawValue(operation);
-}
+void to_json(nlohmann::ordered_json& json, RecipeOperation operation) { json = rawValue(operation); }
 
 void from_json(const nlohmann::json& json, RecipeOperation& operation) {
   operation = decodeRawValue(JsonReader(json), allRecipeOperations, "RecipeOperation");

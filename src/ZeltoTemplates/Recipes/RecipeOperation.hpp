@@ -40,13 +40,17 @@ enum class RecipeOperation {
 
 // Every operation, in declaration order.
 inline constexpr std::array<RecipeOperation, 21> allRecipeOperations{
-    RecipeOperation::box,           RecipeOperation::cylinder,        RecipeOperation::sphere,
-    RecipeOperation::cone,          RecipeOperation::tube,            RecipeOperation::hexPrism,
-    RecipeOperation::outline,       RecipeOperation::extrude,         RecipeOperation::revolve,
-    RecipeOperation::union_,        RecipeOperation::difference,      RecipeOperation::intersection,
-    RecipeOperation::translate,     RecipeOperation::rotate,          RecipeOperation::hole,
-    RecipeOperation::chamfer,       RecipeOperation::fillet,          RecipeOperation::shell,
-    RecipeOperation::linearPattern, RecipeOperation::circularPattern, RecipeOperation::engrave,
+    RecipeOperation::box,           RecipeOperation::cylinder,
+    RecipeOperation::sphere,        RecipeOperation::cone,
+    RecipeOperation::tube,          RecipeOperation::hexPrism,
+    RecipeOperation::outline,       RecipeOperation::extrude,
+    RecipeOperation::revolve,       RecipeOperation::union_,
+    RecipeOperation::difference,    RecipeOperation::intersection,
+    RecipeOperation::translate,     RecipeOperation::rotate,
+    RecipeOperation::hole,          RecipeOperation::chamfer,
+    RecipeOperation::fillet,        RecipeOperation::shell,
+    RecipeOperation::linearPattern, RecipeOperation::circularPattern,
+    RecipeOperation::engrave,
 };
 
 // The operation's name in recipes: "box", "hexPrism", "union" ...

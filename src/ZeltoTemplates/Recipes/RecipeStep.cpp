@@ -12,9 +12,7 @@ namespace zelto {
 
 namespace {
 
-nlohmann::ordered_json numberJson(double value) {
-  return nlohmann::ordered_json(encodeNumber(value));
-}
+nlohmann::ordered_json numberJson(double value) { return nlohmann::ordered_json(encodeNumber(value)); }
 
 void writeIfPresent(nlohmann::ordered_json& json, RecipeField field, const std::optional<double>& value) {
   if (value) {
@@ -59,9 +57,7 @@ void to_json(nlohmann::ordered_json& result, const RecipeStep& step) {
   result = std::move(json);
 }
 
-void to_json(nlohmann::json& json, const RecipeStep& step) {
-  json = nlohmann::json(nlohmann::ordered_json(step));
-}
+void to_json(nlohmann::json& json, const RecipeStep& step) { json = nlohmann::json(nlohmann::ordered_json(step)); }
 
 void from_json(const nlohmann::json& json, RecipeStep& step) {
   const JsonReader reader(json);
@@ -108,9 +104,8 @@ std::size_t std::hash<zelto::RecipeStep>::operator()(const zelto::RecipeStep& st
   for (std::int64_t input : step.inputs) {
     seed = zelto::hashCombine(seed, std::hash<std::int64_t>{}(input));
   }
-  for (const std::optional<double>* measure :
-       {&step.width, &step.depth, &step.height, &step.radius, &step.innerRadius, &step.thickness, &step.x, &step.y,
-        &step.z}) {
+  for (const std::optional<double>* measure : {&step.width, &step.depth, &step.height, &step.radius, &step.innerRadius,
+                                               &step.thickness, &step.x, &step.y, &step.z}) {
     seed = hashMeasure(seed, *measure);
   }
   seed = hashOptional(seed, step.count, std::hash<std::int64_t>{});

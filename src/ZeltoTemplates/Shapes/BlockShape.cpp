@@ -16,8 +16,8 @@ ParameterSchema BlockShape::schema() {
       ParameterField("depth", "Profondeur", "Dimension selon Y.", Kind::length({1, 300}, 0.5, 30), "Dimensions"),
       ParameterField("height", "Hauteur", "Dimension selon Z.", Kind::length({0.5, 300}, 0.5, 20), "Dimensions"),
       ParameterField("edgeRadius", "Rayon des arêtes",
-                     "Arrondi des quatre arêtes verticales ; 0 pour des arêtes vives.",
-                     Kind::length({0, 50}, 0.5, 0), "Finition"),
+                     "Arrondi des quatre arêtes verticales ; 0 pour des arêtes vives.", Kind::length({0, 50}, 0.5, 0),
+                     "Finition"),
   });
 }
 

@@ -21,8 +21,7 @@ struct BlockShape : TemplateDefaults {
 
     static constexpr auto fields() {
       return std::tuple(recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("height", &Parameters::height),
-                        recordField("edgeRadius", &Parameters::edgeRadius));
+                        recordField("height", &Parameters::height), recordField("edgeRadius", &Parameters::edgeRadius));
     }
 
     std::vector<ValidationIssue> validationIssues(const PrintProfile& profile) const;

@@ -29,8 +29,8 @@ std::vector<ValidationIssue> CapsuleShape::Parameters::validationIssues(const Pr
     return {{"flatCut", "Méplat plus haut que le rayon.", ValidationIssue::Severity::blocking}};
   }
   if (flatCut == Millimeters::zero) {
-    return {{"flatCut", "Sans méplat, la pièce ne touche le plateau qu'en un point.",
-             ValidationIssue::Severity::warning}};
+    return {
+        {"flatCut", "Sans méplat, la pièce ne touche le plateau qu'en un point.", ValidationIssue::Severity::warning}};
   }
   return {};
 }

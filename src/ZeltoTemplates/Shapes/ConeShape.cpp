@@ -15,9 +15,7 @@ ParameterSchema ConeShape::schema() {
   });
 }
 
-std::vector<ConeShape::Parameters> ConeShape::examples() {
-  return {{30, 30}, {25, 25}, {60, 20}, {10, 40}};
-}
+std::vector<ConeShape::Parameters> ConeShape::examples() { return {{30, 30}, {25, 25}, {60, 20}, {10, 40}}; }
 
 LocalizedText ConeShape::shortDescription(const Parameters& parameters) {
   return LocalizedText("Cône Ø %@ × %@ mm",

@@ -17,9 +17,7 @@ ParameterSchema CylinderShape::schema() {
   });
 }
 
-std::vector<CylinderShape::Parameters> CylinderShape::examples() {
-  return {{30, 20}, {60, 3}, {12, 80}, {25, 10}};
-}
+std::vector<CylinderShape::Parameters> CylinderShape::examples() { return {{30, 20}, {60, 3}, {12, 80}, {25, 10}}; }
 
 LocalizedText CylinderShape::shortDescription(const Parameters& parameters) {
   return LocalizedText("Cylindre Ø %@ × %@ mm",

@@ -33,9 +33,10 @@ Visibility shownFor(Profile profile) {
 
 ParameterSchema DraftedExtrusion::schema() {
   return ParameterSchema({
-      ParameterField("profile", "Profil", "Forme de la base.",
-                     Kind::choice({{"roundedRectangle", "Rectangle arrondi"}, {"circle", "Cercle"}}, "roundedRectangle"),
-                     "Profil"),
+      ParameterField(
+          "profile", "Profil", "Forme de la base.",
+          Kind::choice({{"roundedRectangle", "Rectangle arrondi"}, {"circle", "Cercle"}}, "roundedRectangle"),
+          "Profil"),
       ParameterField("width", "Largeur", "Dimension selon X.", Kind::length({2, 250}, 0.5, 50), "Profil",
                      shownFor(Profile::roundedRectangle)),
       ParameterField("depth", "Profondeur", "Dimension selon Y.", Kind::length({2, 250}, 0.5, 30), "Profil",
@@ -68,8 +69,8 @@ std::vector<ValidationIssue> DraftedExtrusion::Parameters::validationIssues(cons
     return {};
   }
   if (std::min(width, depth) < 2 * cornerRadius) {
-    return {{"cornerRadius", "Rayon plus grand que la moitié du plus petit côté.",
-             ValidationIssue::Severity::blocking}};
+    return {
+        {"cornerRadius", "Rayon plus grand que la moitié du plus petit côté.", ValidationIssue::Severity::blocking}};
   }
   if (inset >= cornerRadius) {
     return {{"draftAngle", "Dépouille plus forte que l'arrondi des coins : augmentez le rayon.",

@@ -28,8 +28,8 @@ std::vector<ValidationIssue> EllipsoidShape::Parameters::validationIssues(const 
     return {{"flatCut", "Méplat plus haut que la moitié de la hauteur.", ValidationIssue::Severity::blocking}};
   }
   if (flatCut == Millimeters::zero) {
-    return {{"flatCut", "Sans méplat, la pièce ne touche le plateau qu'en un point.",
-             ValidationIssue::Severity::warning}};
+    return {
+        {"flatCut", "Sans méplat, la pièce ne touche le plateau qu'en un point.", ValidationIssue::Severity::warning}};
   }
   return {};
 }
@@ -41,8 +41,8 @@ LocalizedText EllipsoidShape::shortDescription(const Parameters& parameters) {
 }
 
 Solid EllipsoidShape::makeSolid(const Parameters& parameters, const PrintProfile&) {
-  const Solid ellipsoid = Solid::ellipsoid(parameters.width * 0.5, parameters.depth * 0.5, parameters.height * 0.5,
-                                           Tessellation::standard);
+  const Solid ellipsoid =
+      Solid::ellipsoid(parameters.width * 0.5, parameters.depth * 0.5, parameters.height * 0.5, Tessellation::standard);
   return applyingFlatCut(ellipsoid, parameters.flatCut);
 }
 

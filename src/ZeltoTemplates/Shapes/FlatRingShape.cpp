@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -16,8 +16,7 @@ ParameterSchema FlatRingShape::schema() {
                      Kind::length({3, 300}, 0.5, 30), "Dimensions"),
       ParameterField("innerDiameter", "Diamètre intérieur", "Diamètre du trou central.",
                      Kind::length({1, 290}, 0.1, 15), "Dimensions"),
-      ParameterField("thickness", "Épaisseur", "Épaisseur de l'anneau.", Kind::length({0.4, 50}, 0.1, 3),
-                     "Dimensions"),
+      ParameterField("thickness", "Épaisseur", "Épaisseur de l'anneau.", Kind::length({0.4, 50}, 0.1, 3), "Dimensions"),
   });
 }
 
@@ -37,16 +36,15 @@ std::vector<ValidationIssue> FlatRingShape::Parameters::validationIssues(const P
 
 LocalizedText FlatRingShape::shortDescription(const Parameters& parameters) {
   return LocalizedText("Anneau Ø %@ / %@ × %@ mm",
-                       {formattedNumber(parameters.outerDiameter.value), formattedNumber(parameters.innerDiameter.value),
-                        formattedNumber(parameters.thickness.value)});
+                       {formattedNumber(parameters.outerDiameter.value),
+                        formattedNumber(parameters.innerDiameter.value), formattedNumber(parameters.thickness.value)});
 }
 
 std::vector<FunctionalDimension> FlatRingShape::dimensions(const Parameters& parameters, const PrintProfile&) {
   const Millimeters radius = parameters.innerDiameter / 2;
   return {FunctionalDimension(Vector3D{-radius, 0, parameters.thickness}, Vector3D{radius, 0, parameters.thickness},
-                              FunctionalDimension::Axis::x, {FunctionalDimension::View::top}, 1, false,
-                              "innerDiameter", false, false, false, FunctionalDimension::Symbol::diameter,
-                              std::nullopt)};
+                              FunctionalDimension::Axis::x, {FunctionalDimension::View::top}, 1, false, "innerDiameter",
+                              false, false, false, FunctionalDimension::Symbol::diameter, std::nullopt)};
 }
 
 Solid FlatRingShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {

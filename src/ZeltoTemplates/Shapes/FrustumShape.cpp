@@ -41,8 +41,8 @@ LocalizedText FrustumShape::shortDescription(const Parameters& parameters) {
 std::vector<FunctionalDimension> FrustumShape::dimensions(const Parameters& parameters, const PrintProfile&) {
   const auto diameterAt = [](Millimeters diameter, Millimeters z, const char* key) {
     return FunctionalDimension(Vector3D{-diameter / 2, 0, z}, Vector3D{diameter / 2, 0, z},
-                               FunctionalDimension::Axis::x, {FunctionalDimension::View::front}, 1, false, key,
-                               false, false, false, FunctionalDimension::Symbol::diameter, std::nullopt);
+                               FunctionalDimension::Axis::x, {FunctionalDimension::View::front}, 1, false, key, false,
+                               false, false, FunctionalDimension::Symbol::diameter, std::nullopt);
   };
   if (parameters.topDiameter < parameters.bottomDiameter) {
     return {diameterAt(parameters.topDiameter, parameters.height, "topDiameter")};

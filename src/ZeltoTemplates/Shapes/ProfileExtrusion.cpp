@@ -132,10 +132,9 @@ struct Section {
 constexpr std::int64_t mostSides = 1024;
 
 Section section(const ProfileExtrusion::Parameters& parameters) {
-  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) &&
-      parameters.sides > mostSides) {
-    throw GeometryError::invalidParameter(
-        "sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " + std::to_string(parameters.sides) + ").");
+  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) && parameters.sides > mostSides) {
+    throw GeometryError::invalidParameter("sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " +
+                                                       std::to_string(parameters.sides) + ").");
   }
   switch (parameters.profile) {
     case Profile::polygon:

@@ -32,12 +32,11 @@ struct ProfileExtrusion : TemplateDefaults {
     Millimeters height;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("profile", &Parameters::profile, allProfiles),
-                        recordField("sides", &Parameters::sides), recordField("diameter", &Parameters::diameter),
-                        recordField("innerDiameter", &Parameters::innerDiameter),
-                        recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("cornerRadius", &Parameters::cornerRadius),
-                        recordField("height", &Parameters::height));
+      return std::tuple(
+          recordField("profile", &Parameters::profile, allProfiles), recordField("sides", &Parameters::sides),
+          recordField("diameter", &Parameters::diameter), recordField("innerDiameter", &Parameters::innerDiameter),
+          recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
+          recordField("cornerRadius", &Parameters::cornerRadius), recordField("height", &Parameters::height));
     }
 
     std::vector<ValidationIssue> validationIssues(const PrintProfile& profile) const;

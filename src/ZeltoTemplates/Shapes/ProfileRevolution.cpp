@@ -29,18 +29,19 @@ std::string_view rawValue(Profile profile) {
 // The form shows the section before where it turns, unlike the record.
 ParameterSchema ProfileRevolution::schema() {
   return ParameterSchema({
-      ParameterField("profile", "Profil", "Forme de la section tournée.",
-                     Kind::choice({{"rectangle", "Rectangle"}, {"halfRound", "Demi-rond"}, {"circle", "Cercle"}},
-                                  "rectangle"),
-                     "Profil"),
+      ParameterField(
+          "profile", "Profil", "Forme de la section tournée.",
+          Kind::choice({{"rectangle", "Rectangle"}, {"halfRound", "Demi-rond"}, {"circle", "Cercle"}}, "rectangle"),
+          "Profil"),
       ParameterField("sectionWidth", "Largeur de la section",
                      "Épaisseur radiale de la section, ou son diamètre pour un cercle.", Kind::length({1, 100}, 0.5, 5),
                      "Profil"),
       ParameterField("sectionHeight", "Hauteur de la section", "Hauteur de la pièce.", Kind::length({1, 200}, 0.5, 10),
                      "Profil",
                      Visibility("profile", {ParameterValue::choice("rectangle"), ParameterValue::choice("halfRound")})),
-      ParameterField("axisDistance", "Distance à l'axe", "Rayon intérieur : de l'axe de rotation au bord de la section.",
-                     Kind::length({0, 150}, 0.5, 20), "Révolution"),
+      ParameterField("axisDistance", "Distance à l'axe",
+                     "Rayon intérieur : de l'axe de rotation au bord de la section.", Kind::length({0, 150}, 0.5, 20),
+                     "Révolution"),
       ParameterField("angle", "Angle de révolution", "360° pour un tour complet.", Kind::angle({10, 360}, 180),
                      "Révolution"),
   });
@@ -56,8 +57,8 @@ std::vector<ProfileRevolution::Parameters> ProfileRevolution::examples() {
 std::vector<ValidationIssue> ProfileRevolution::Parameters::validationIssues(const PrintProfile&) const {
   // Lower than half its width, a half-round has no room for its arc above the bed.
   if (profile == Profile::halfRound && 2 * sectionHeight < sectionWidth) {
-    return {{"sectionHeight", "Section demi-ronde moins haute que sa demi-largeur.",
-             ValidationIssue::Severity::blocking}};
+    return {
+        {"sectionHeight", "Section demi-ronde moins haute que sa demi-largeur.", ValidationIssue::Severity::blocking}};
   }
   return {};
 }

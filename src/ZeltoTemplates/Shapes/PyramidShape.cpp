@@ -34,8 +34,8 @@ std::vector<ValidationIssue> PyramidShape::Parameters::validationIssues(const Pr
 }
 
 LocalizedText PyramidShape::shortDescription(const Parameters& parameters) {
-  const std::string base = formattedNumber(parameters.baseWidth.value) + " × " +
-                           formattedNumber(parameters.baseDepth.value);
+  const std::string base =
+      formattedNumber(parameters.baseWidth.value) + " × " + formattedNumber(parameters.baseDepth.value);
   return LocalizedText(parameters.isTruncated() ? "Tronc de pyramide %@ × %@ mm" : "Pyramide %@ × %@ mm",
                        {base, formattedNumber(parameters.height.value)});
 }
@@ -54,8 +54,8 @@ namespace {
 
 Solid pyramidBody(const PyramidShape::Parameters& parameters, Millimeters height) {
   if (parameters.isTruncated()) {
-    return Solid::truncatedPyramid(parameters.baseWidth, parameters.baseDepth, parameters.topWidth,
-                                   parameters.topDepth, height);
+    return Solid::truncatedPyramid(parameters.baseWidth, parameters.baseDepth, parameters.topWidth, parameters.topDepth,
+                                   height);
   }
   return Solid::pyramid(parameters.baseWidth, parameters.baseDepth, height);
 }
@@ -65,8 +65,8 @@ Solid pyramidBody(const PyramidShape::Parameters& parameters, Millimeters height
 Solid PyramidShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const Millimeters slabHeight = 2 * profile.layerHeight;
   // Only the widths decide: a top wider than the base along X alone goes without the slab.
-  const bool standsOnSlab = parameters.height > 4 * slabHeight &&
-                            (!parameters.isTruncated() || parameters.baseWidth >= parameters.topWidth);
+  const bool standsOnSlab =
+      parameters.height > 4 * slabHeight && (!parameters.isTruncated() || parameters.baseWidth >= parameters.topWidth);
   if (!standsOnSlab) {
     return pyramidBody(parameters, parameters.height);
   }

@@ -30,8 +30,8 @@ std::vector<ValidationIssue> SphereShape::Parameters::validationIssues(const Pri
     return {{"flatCut", "Méplat plus haut que le rayon.", ValidationIssue::Severity::blocking}};
   }
   if (flatCut == Millimeters::zero) {
-    return {{"flatCut", "Sans méplat, la sphère ne touche le plateau qu'en un point.",
-             ValidationIssue::Severity::warning}};
+    return {
+        {"flatCut", "Sans méplat, la sphère ne touche le plateau qu'en un point.", ValidationIssue::Severity::warning}};
   }
   return {};
 }

@@ -15,8 +15,8 @@ namespace zelto {
 struct SphereShape : TemplateDefaults {
   struct Parameters {
     Millimeters diameter;
-    bool hemisphere;       // keep the upper half only: a dome
-    Millimeters flatCut;   // slab cut away under the ball; not used by a dome
+    bool hemisphere;      // keep the upper half only: a dome
+    Millimeters flatCut;  // slab cut away under the ball; not used by a dome
 
     static constexpr auto fields() {
       return std::tuple(recordField("diameter", &Parameters::diameter),

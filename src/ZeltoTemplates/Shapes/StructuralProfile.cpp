@@ -142,8 +142,7 @@ Solid StructuralProfile::makeSolid(const Parameters& parameters, const PrintProf
       break;
   }
   if (const std::optional<BoundingBox> bounds = bar.boundingBox()) {
-    bar = bar.translated(-(bounds->min.x + bounds->max.x) / 2, -(bounds->min.y + bounds->max.y) / 2,
-                         -bounds->min.z);
+    bar = bar.translated(-(bounds->min.x + bounds->max.x) / 2, -(bounds->min.y + bounds->max.y) / 2, -bounds->min.z);
   }
   const Millimeters chamfer = std::min(parameters.thickness / 3, profile.edgeRadius);
   return chamferingBottom(bar, chamfer);

@@ -17,8 +17,8 @@ namespace zelto {
 // square tube stand on end.
 struct StructuralProfile : TemplateDefaults {
   enum class Section { angle, channel, tee, iBeam, squareTube };
-  static constexpr std::array<Section, 5> allSections = {Section::angle, Section::channel, Section::tee,
-                                                         Section::iBeam, Section::squareTube};
+  static constexpr std::array<Section, 5> allSections = {Section::angle, Section::channel, Section::tee, Section::iBeam,
+                                                         Section::squareTube};
 
   struct Parameters {
     Section section;

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -26,8 +26,7 @@ std::string_view rawValue(Triangle triangle) {
 ParameterSchema TriangularPrismShape::schema() {
   return ParameterSchema({
       ParameterField("triangle", "Triangle", "Forme du triangle de base.",
-                     Kind::choice({{"equilateral", "Équilatéral"}, {"right", "Rectangle"}}, "equilateral"),
-                     "Triangle"),
+                     Kind::choice({{"equilateral", "Équilatéral"}, {"right", "Rectangle"}}, "equilateral"), "Triangle"),
       ParameterField("side", "Côté", "Côté du triangle équilatéral, ou premier côté de l'angle droit.",
                      Kind::length({2, 250}, 0.5, 30), "Triangle"),
       ParameterField("secondSide", "Second côté", "Second côté de l'angle droit.", Kind::length({2, 250}, 0.5, 20),
@@ -76,12 +75,10 @@ Solid TriangularPrismShape::makeSolid(const Parameters& parameters, const PrintP
     if (!bounds) {
       return lying;
     }
-    return lying.translated(-(bounds->min.x + bounds->max.x) / 2, -(bounds->min.y + bounds->max.y) / 2,
-                            -bounds->min.z);
+    return lying.translated(-(bounds->min.x + bounds->max.x) / 2, -(bounds->min.y + bounds->max.y) / 2, -bounds->min.z);
   }
   // The second side counts for both triangles, though an equilateral one's form hides it.
-  const Millimeters chamfer =
-      std::min(std::min(std::min(side, secondSide) / 3 * 0.25, height / 3), profile.edgeRadius);
+  const Millimeters chamfer = std::min(std::min(std::min(side, secondSide) / 3 * 0.25, height / 3), profile.edgeRadius);
   return chamferingBottom(prism, chamfer);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -68,8 +68,8 @@ Solid TubeShape::makeSolid(const Parameters& parameters, const PrintProfile& pro
   // The bore runs 1 mm past every face it opens: from z = -1 for an open tube, from the top of
   // the bottom for a pot.
   const Millimeters boreStart = parameters.closedBottom ? bottom : Millimeters(-1);
-  const Solid bore = roundHole(parameters.outerDiameter - 2 * parameters.wallThickness,
-                               parameters.height - bottom + 2, boreStart, profile);
+  const Solid bore = roundHole(parameters.outerDiameter - 2 * parameters.wallThickness, parameters.height - bottom + 2,
+                               boreStart, profile);
   return chamferingBottom(body.subtracting(bore),
                           std::min({profile.edgeRadius, parameters.wallThickness * 0.25, parameters.height / 3}));
 }

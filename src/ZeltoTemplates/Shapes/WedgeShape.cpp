@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
-#include "ZeltoTemplates/Building/Placement.hpp"
 
 namespace zelto {
 
@@ -16,8 +16,7 @@ ParameterSchema WedgeShape::schema() {
       ParameterField("length", "Longueur", "Longueur de la rampe, selon Y.", Kind::length({5, 250}, 0.5, 60),
                      "Dimensions"),
       ParameterField("width", "Largeur", "Largeur du coin, selon X.", Kind::length({2, 250}, 0.5, 30), "Dimensions"),
-      ParameterField("height", "Hauteur", "Hauteur de la face arrière.", Kind::length({1, 200}, 0.5, 20),
-                     "Dimensions"),
+      ParameterField("height", "Hauteur", "Hauteur de la face arrière.", Kind::length({1, 200}, 0.5, 20), "Dimensions"),
   });
 }
 
@@ -36,7 +35,8 @@ std::vector<ValidationIssue> WedgeShape::Parameters::validationIssues(const Prin
 LocalizedText WedgeShape::shortDescription(const Parameters& parameters) {
   // The slope of the ramp's top as if it ran down to the bed; the front lip is left out.
   const double slope = std::atan(parameters.height.value / parameters.length.value) * 180 / std::numbers::pi;
-  return LocalizedText("Coin de %@ mm à %@°", {formattedNumber(parameters.length.value), localizedDecimalText(slope, 0)});
+  return LocalizedText("Coin de %@ mm à %@°",
+                       {formattedNumber(parameters.length.value), localizedDecimalText(slope, 0)});
 }
 
 Solid WedgeShape::makeSolid(const Parameters& parameters, const PrintProfile& profile) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 
 namespace zelto {
@@ -139,8 +139,8 @@ Solid BatteryTray::makeSolid(const Parameters& parameters, const PrintProfile& p
   const Solid body = Solid::extrude(outline, p + floorThickness);
   // Pockets are cut 1 mm above the top. Their play is the template's own: neither the profile's
   // hole compensation nor polyholes apply.
-  const Solid cutter = cell.round ? Solid::cylinder(pocketX / 2, p + 1, Tessellation::standard)
-                                  : Solid::box(pocketX, pocketY, p + 1);
+  const Solid cutter =
+      cell.round ? Solid::cylinder(pocketX / 2, p + 1, Tessellation::standard) : Solid::box(pocketX, pocketY, p + 1);
   std::vector<Solid> pockets;
   pockets.reserve(static_cast<std::size_t>(parameters.columns * parameters.rows));
   for (std::int64_t i = 0; i < parameters.columns; ++i) {

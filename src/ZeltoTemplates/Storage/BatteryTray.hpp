@@ -22,10 +22,10 @@ struct BatteryTray : TemplateDefaults {
 
   // What the template knows of a battery format, before any clearance.
   struct CellMeasures {
-    bool round;               // a round pocket, whose diameter is the footprint
-    Millimeters footprintX;   // across the columns
-    Millimeters footprintY;   // across the rows
-    Millimeters height;       // of the battery standing in its pocket
+    bool round;              // a round pocket, whose diameter is the footprint
+    Millimeters footprintX;  // across the columns
+    Millimeters footprintY;  // across the rows
+    Millimeters height;      // of the battery standing in its pocket
   };
 
   struct Parameters {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Storage/RoundedShell.hpp"
 

@@ -18,32 +18,29 @@ namespace zelto {
 // face on a 45° wedge, into which a label slides from the top and shows through a window.
 struct CompartmentBox {
   struct Parameters {
-    Millimeters width;           // outer, along x
-    Millimeters depth;           // outer, along y; the label holder is on the front, at -y
-    Millimeters height;          // outer, floor included
+    Millimeters width;   // outer, along x
+    Millimeters depth;   // outer, along y; the label holder is on the front, at -y
+    Millimeters height;  // outer, floor included
     Millimeters wallThickness;
     Millimeters floorThickness;
-    Millimeters cornerRadius;    // of the vertical corners
-    std::int64_t columns;        // compartments along x
-    std::int64_t rows;           // compartments along y
+    Millimeters cornerRadius;  // of the vertical corners
+    std::int64_t columns;      // compartments along x
+    std::int64_t rows;         // compartments along y
     Millimeters dividerThickness;
     bool labelHolder;
-    Millimeters labelWidth;      // of the label that slides in
+    Millimeters labelWidth;  // of the label that slides in
     Millimeters labelHeight;
-    Millimeters labelSlotGap;    // depth of the slot between the front face and the holder's plate
+    Millimeters labelSlotGap;  // depth of the slot between the front face and the holder's plate
 
     static constexpr auto fields() {
-      return std::tuple(recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("height", &Parameters::height),
-                        recordField("wallThickness", &Parameters::wallThickness),
-                        recordField("floorThickness", &Parameters::floorThickness),
-                        recordField("cornerRadius", &Parameters::cornerRadius),
-                        recordField("columns", &Parameters::columns), recordField("rows", &Parameters::rows),
-                        recordField("dividerThickness", &Parameters::dividerThickness),
-                        recordField("labelHolder", &Parameters::labelHolder),
-                        recordField("labelWidth", &Parameters::labelWidth),
-                        recordField("labelHeight", &Parameters::labelHeight),
-                        recordField("labelSlotGap", &Parameters::labelSlotGap));
+      return std::tuple(
+          recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
+          recordField("height", &Parameters::height), recordField("wallThickness", &Parameters::wallThickness),
+          recordField("floorThickness", &Parameters::floorThickness),
+          recordField("cornerRadius", &Parameters::cornerRadius), recordField("columns", &Parameters::columns),
+          recordField("rows", &Parameters::rows), recordField("dividerThickness", &Parameters::dividerThickness),
+          recordField("labelHolder", &Parameters::labelHolder), recordField("labelWidth", &Parameters::labelWidth),
+          recordField("labelHeight", &Parameters::labelHeight), recordField("labelSlotGap", &Parameters::labelSlotGap));
     }
 
     CompartmentGrid grid() const { return {width, depth, wallThickness, dividerThickness, columns, rows}; }

@@ -15,8 +15,8 @@ using View = FunctionalDimension::View;
 
 FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::string parameter,
                               std::int64_t count = 1) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false,
-                             false, std::nullopt, std::nullopt);
+  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
+                             std::nullopt, std::nullopt);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::vector<FunctionalDimension> CompartmentGrid::dimensions(Millimeters height,
       dimension({W / 2 - w, yq, zm}, {W / 2, yq, zm}, Axis::x, {View::sectionA, View::sectionB}, "wallThickness"),
   };
   if (columns >= 2) {
-    dimensions.push_back(dimension({-Wi / 2, yq, zm}, {-Wi / 2 + a, yq, zm}, Axis::x, {View::sectionA}, "columns",
-                                   columns));
+    dimensions.push_back(
+        dimension({-Wi / 2, yq, zm}, {-Wi / 2 + a, yq, zm}, Axis::x, {View::sectionA}, "columns", columns));
     dimensions.push_back(
         dimension({-Wi / 2 + a, yq, zm}, {-Wi / 2 + a + t, yq, zm}, Axis::x, {View::sectionA}, "dividerThickness"));
   }

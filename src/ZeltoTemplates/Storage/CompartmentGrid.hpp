@@ -12,12 +12,12 @@ namespace zelto {
 // The grid of dividers that splits the cavity of a box, centred on the origin with walls of one
 // thickness, into `columns` × `rows` equal compartments, and the measures its drawing shows.
 struct CompartmentGrid {
-  Millimeters width;             // outer, along x
-  Millimeters depth;             // outer, along y
+  Millimeters width;  // outer, along x
+  Millimeters depth;  // outer, along y
   Millimeters wallThickness;
   Millimeters dividerThickness;
-  std::int64_t columns;          // compartments along x
-  std::int64_t rows;             // compartments along y
+  std::int64_t columns;  // compartments along x
+  std::int64_t rows;     // compartments along y
 
   double innerWidth() const;
   double innerDepth() const;

@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -26,10 +26,9 @@ using Part = DrawerCabinet::Part;
 
 constexpr ClosedRange<std::int64_t> drawersRange{1, DrawerCabinet::mostDrawers};
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view,
-                              std::optional<std::string> parameter) {
-  return FunctionalDimension(from, to, axis, {view}, 1, false, std::move(parameter), false, false, false,
-                             std::nullopt, std::nullopt);
+FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view, std::optional<std::string> parameter) {
+  return FunctionalDimension(from, to, axis, {view}, 1, false, std::move(parameter), false, false, false, std::nullopt,
+                             std::nullopt);
 }
 
 // Counts drive a loop and negative measures would turn the cells inside out: refused up front.
@@ -74,8 +73,8 @@ Solid drawer(const DrawerCabinet::Parameters& p, const PrintProfile& profile) {
   const Millimeters hw = std::min(Wd / 2, Millimeters(40));
   const double front = -Ld.value / 2;
   const double top = hd.value;
-  const Profile2D lip = polygonProfile({{front + 0.5, top - C - 3}, {front - C, top - 3}, {front - C, top - 1},
-                                        {front + 0.5, top - 1}});
+  const Profile2D lip =
+      polygonProfile({{front + 0.5, top - C - 3}, {front - C, top - 3}, {front - C, top - 1}, {front + 0.5, top - 1}});
   // Drawn with y as x and z as y, turned to run across x.
   const Solid handle = turnedExtrusion(lip.normalizedWinding(), hw, Degrees(90.0), Degrees(0.0), Degrees(90.0))
                            .translated(-hw / 2, 0, 0);
@@ -154,8 +153,8 @@ std::vector<ValidationIssue> DrawerCabinet::Parameters::validationIssues(const P
 LocalizedText DrawerCabinet::shortDescription(const Parameters& parameters) {
   const std::string size = formattedNumber(parameters.width.value) + " × " + formattedNumber(parameters.depth.value) +
                            " × " + formattedNumber(parameters.height.value);
-  const char* key = parameters.part == Part::cabinet ? "Caisson %@ mm à %lld tiroirs"
-                                                     : "Tiroir du caisson %@ mm à %lld tiroirs";
+  const char* key =
+      parameters.part == Part::cabinet ? "Caisson %@ mm à %lld tiroirs" : "Tiroir du caisson %@ mm à %lld tiroirs";
   return LocalizedText(key, {size, std::to_string(parameters.drawers)});
 }
 

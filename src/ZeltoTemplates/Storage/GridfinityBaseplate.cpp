@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
 namespace zelto {
@@ -31,12 +31,8 @@ struct PocketSection {
 
 // Straight from the underside, widening at 45° twice like a foot, then flaring above the plate so
 // that the cut leaves its top face clean.
-constexpr std::array<PocketSection, 6> pocketSections{{{36.3, 1.15, -1},
-                                                       {36.3, 1.15, 0.5},
-                                                       {37.7, 1.85, 1.2},
-                                                       {37.7, 1.85, 3.0},
-                                                       {42, 4, 5.15},
-                                                       {44, 5, 6.15}}};
+constexpr std::array<PocketSection, 6> pocketSections{
+    {{36.3, 1.15, -1}, {36.3, 1.15, 0.5}, {37.7, 1.85, 1.2}, {37.7, 1.85, 3.0}, {42, 4, 5.15}, {44, 5, 6.15}}};
 
 Solid slab(const PocketSection& section, double z) {
   const Profile2D square =
@@ -58,9 +54,7 @@ ParameterSchema GridfinityBaseplate::schema() {
 
 std::vector<GridfinityBaseplate::Parameters> GridfinityBaseplate::examples() { return {{3, 3}, {2, 2}, {5, 4}}; }
 
-std::vector<ValidationIssue> GridfinityBaseplate::Parameters::validationIssues(const PrintProfile&) const {
-  return {};
-}
+std::vector<ValidationIssue> GridfinityBaseplate::Parameters::validationIssues(const PrintProfile&) const { return {}; }
 
 LocalizedText GridfinityBaseplate::shortDescription(const Parameters& parameters) {
   return LocalizedText("Plaque de base Gridfinity %lld×%lld",

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
@@ -70,8 +70,8 @@ std::optional<std::int64_t> nearestIndex(double origin, double step, std::int64_
 FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::int64_t count,
                               std::optional<std::string> parameter,
                               std::optional<FunctionalDimension::Symbol> symbol = std::nullopt) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false,
-                             false, symbol, std::nullopt);
+  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
+                             symbol, std::nullopt);
 }
 
 }  // namespace
@@ -122,8 +122,8 @@ ParameterSchema GridfinityBin::schema() {
 std::vector<GridfinityBin::Parameters> GridfinityBin::examples() {
   const auto example = [](std::int64_t unitsX, std::int64_t unitsY, std::int64_t unitsZ, std::int64_t compartmentsX,
                           std::int64_t compartmentsY, bool scoop, bool labelTab, bool magnetHoles, bool openFloor) {
-    return Parameters{unitsX, unitsY, unitsZ,   compartmentsX, compartmentsY, 1.2,         1.2,
-                      1.2,    scoop,  8,        labelTab,      12,            magnetHoles, openFloor};
+    return Parameters{unitsX, unitsY,   unitsZ, compartmentsX, compartmentsY, 1.2, 1.2, 1.2, scoop,
+                      8,      labelTab, 12,     magnetHoles,   openFloor};
   };
   return {
       example(2, 1, 3, 1, 1, false, false, false, false),
@@ -191,9 +191,9 @@ std::vector<ValidationIssue> GridfinityBin::Parameters::validationIssues(const P
 }
 
 LocalizedText GridfinityBin::shortDescription(const Parameters& parameters) {
-  return LocalizedText("Bac Gridfinity %lld×%lld×%lld",
-                       {std::to_string(parameters.unitsX), std::to_string(parameters.unitsY),
-                        std::to_string(parameters.unitsZ)});
+  return LocalizedText(
+      "Bac Gridfinity %lld×%lld×%lld",
+      {std::to_string(parameters.unitsX), std::to_string(parameters.unitsY), std::to_string(parameters.unitsZ)});
 }
 
 std::optional<Millimeters> GridfinityBin::sectionPlane(const Parameters& parameters, const PrintProfile&) {
@@ -210,8 +210,7 @@ std::optional<Millimeters> GridfinityBin::sectionPlane(const Parameters& paramet
     const double firstDivider = -m.innerWidth / 2 - t / 2;
     const std::int64_t lastDivider = parameters.compartmentsX > 0 ? parameters.compartmentsX - 1 : 0;
     const auto touchesDivider = [&](double position) {
-      const std::optional<std::int64_t> j =
-          nearestIndex(firstDivider, pitch, 1, lastDivider, position);
+      const std::optional<std::int64_t> j = nearestIndex(firstDivider, pitch, 1, lastDivider, position);
       return j && std::abs(firstDivider + pitch * static_cast<double>(*j) - position) <= t / 2 + 0.5;
     };
     for (const double magnetColumn : {x0 - Grid::magnetOffset, x0 + Grid::magnetOffset}) {
@@ -228,8 +227,7 @@ std::optional<Millimeters> GridfinityBin::sectionPlane(const Parameters& paramet
   return Millimeters(firstCentre + pitch * static_cast<double>(*k));
 }
 
-std::vector<FunctionalDimension> GridfinityBin::dimensions(const Parameters& parameters,
-                                                           const PrintProfile& profile) {
+std::vector<FunctionalDimension> GridfinityBin::dimensions(const Parameters& parameters, const PrintProfile& profile) {
   const std::vector<Point2D> cells = cellCentres(parameters);
   if (cells.empty()) {
     return {};
@@ -261,8 +259,8 @@ std::vector<FunctionalDimension> GridfinityBin::dimensions(const Parameters& par
   dimensions.push_back(dimension({xs, y0 - footBottomHalf, 0}, {xs, m.outerDepth / 2 - lipBaseInset, m.lipBase},
                                  Axis::z, {View::sectionB}, 1, "unitsZ"));
   dimensions.push_back(dimension({m.outerWidth / 2 - wall, quarterDepth, midWall},
-                                 {m.outerWidth / 2, quarterDepth, midWall}, Axis::x,
-                                 {View::sectionA, View::sectionB}, 1, "wallThickness"));
+                                 {m.outerWidth / 2, quarterDepth, midWall}, Axis::x, {View::sectionA, View::sectionB},
+                                 1, "wallThickness"));
   if (parameters.compartmentsX > 1) {
     const double firstDivider = -m.innerWidth / 2 + m.compartmentWidth;
     dimensions.push_back(dimension({-m.innerWidth / 2, quarterDepth, midWall}, {firstDivider, quarterDepth, midWall},
@@ -396,12 +394,9 @@ Solid GridfinityBin::labelLedge(const Parameters& parameters, const Metrics& m, 
   const double d = parameters.labelTabDepth.value;
   // The underside's 45° plane through (b - d, c) and (b, c - d), carried on to the outline.
   const double bottom = c - d - (back - b);
-  return Solid::hull(std::vector<Vector3D>{{-a, back, c},
-                                           {-a, b - d, c},
-                                           {-a, back, bottom},
-                                           {a, back, c},
-                                           {a, b - d, c},
-                                           {a, back, bottom}})
+  return Solid::hull(
+             std::vector<Vector3D>{
+                 {-a, back, c}, {-a, b - d, c}, {-a, back, bottom}, {a, back, c}, {a, b - d, c}, {a, back, bottom}})
       .intersection(body);
 }
 
@@ -457,9 +452,8 @@ Solid GridfinityBin::makeSolid(const Parameters& parameters, const PrintProfile&
   }
   if (parameters.openFloor) {
     const double side = 2 * (magnetInnerEdge - profile.recommendedWall().value);
-    const Solid window = Solid::extrude(Profile2D::roundedRectangle(side, side, windowCornerRadius,
-                                                                    Tessellation::standard),
-                                        m.floorTop + 2);
+    const Solid window = Solid::extrude(
+        Profile2D::roundedRectangle(side, side, windowCornerRadius, Tessellation::standard), m.floorTop + 2);
     for (const Point2D& cell : cells) {
       cutters.push_back(window.translated(cell.x, cell.y, Millimeters(-1)));
     }

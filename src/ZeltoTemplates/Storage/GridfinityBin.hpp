@@ -19,34 +19,32 @@ namespace zelto {
 // the floor of every cell.
 struct GridfinityBin {
   struct Parameters {
-    std::int64_t unitsX;          // cells across
-    std::int64_t unitsY;          // cells deep
-    std::int64_t unitsZ;          // height units of 7 mm, lip not counted
-    std::int64_t compartmentsX;   // columns of compartments
-    std::int64_t compartmentsY;   // rows of compartments
-    Millimeters wallThickness;    // outer walls
-    Millimeters floorThickness;   // above the feet
-    Millimeters dividerThickness; // between compartments
+    std::int64_t unitsX;           // cells across
+    std::int64_t unitsY;           // cells deep
+    std::int64_t unitsZ;           // height units of 7 mm, lip not counted
+    std::int64_t compartmentsX;    // columns of compartments
+    std::int64_t compartmentsY;    // rows of compartments
+    Millimeters wallThickness;     // outer walls
+    Millimeters floorThickness;    // above the feet
+    Millimeters dividerThickness;  // between compartments
     bool scoop;
     Millimeters scoopRadius;
     bool labelTab;
-    Millimeters labelTabDepth;    // how far the ledge reaches into the bin
+    Millimeters labelTabDepth;  // how far the ledge reaches into the bin
     bool magnetHoles;
     bool openFloor;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("unitsX", &Parameters::unitsX), recordField("unitsY", &Parameters::unitsY),
-                        recordField("unitsZ", &Parameters::unitsZ),
-                        recordField("compartmentsX", &Parameters::compartmentsX),
-                        recordField("compartmentsY", &Parameters::compartmentsY),
-                        recordField("wallThickness", &Parameters::wallThickness),
-                        recordField("floorThickness", &Parameters::floorThickness),
-                        recordField("dividerThickness", &Parameters::dividerThickness),
-                        recordField("scoop", &Parameters::scoop), recordField("scoopRadius", &Parameters::scoopRadius),
-                        recordField("labelTab", &Parameters::labelTab),
-                        recordField("labelTabDepth", &Parameters::labelTabDepth),
-                        recordField("magnetHoles", &Parameters::magnetHoles),
-                        recordField("openFloor", &Parameters::openFloor));
+      return std::tuple(
+          recordField("unitsX", &Parameters::unitsX), recordField("unitsY", &Parameters::unitsY),
+          recordField("unitsZ", &Parameters::unitsZ), recordField("compartmentsX", &Parameters::compartmentsX),
+          recordField("compartmentsY", &Parameters::compartmentsY),
+          recordField("wallThickness", &Parameters::wallThickness),
+          recordField("floorThickness", &Parameters::floorThickness),
+          recordField("dividerThickness", &Parameters::dividerThickness), recordField("scoop", &Parameters::scoop),
+          recordField("scoopRadius", &Parameters::scoopRadius), recordField("labelTab", &Parameters::labelTab),
+          recordField("labelTabDepth", &Parameters::labelTabDepth),
+          recordField("magnetHoles", &Parameters::magnetHoles), recordField("openFloor", &Parameters::openFloor));
     }
 
     std::vector<ValidationIssue> validationIssues(const PrintProfile& profile) const;
@@ -57,16 +55,16 @@ struct GridfinityBin {
   struct Metrics {
     double outerWidth;
     double outerDepth;
-    double floorTop;          // the cavity's floor
-    double lipBase;           // where the stacking lip begins
-    double chamferBase;       // where the wall starts thickening towards the lip
+    double floorTop;     // the cavity's floor
+    double lipBase;      // where the stacking lip begins
+    double chamferBase;  // where the wall starts thickening towards the lip
     double innerWidth;
     double innerDepth;
-    double dividerHeight;     // from the floor to 1 mm under the lip's base
+    double dividerHeight;  // from the floor to 1 mm under the lip's base
     double compartmentWidth;
     double compartmentDepth;
 
-    double top() const;       // the lip's edge
+    double top() const;  // the lip's edge
   };
 
   static TemplateID id() { return TemplateID("gridfinity.bin"); }
@@ -89,7 +87,7 @@ struct GridfinityBin {
   // Row by row from the front-left cell.
   static std::vector<Point2D> cellCentres(const Parameters& parameters);
 
-private:
+ private:
   static std::vector<Solid> dividers(const Parameters& parameters, const Metrics& metrics);
   // Both are kept within `body`, the walls' outer solid.
   static Solid scoopFillet(const Parameters& parameters, const Metrics& metrics, const Solid& body);

@@ -42,8 +42,8 @@ std::vector<Solid> GridfinityGrid::magnetHoles(const std::vector<Point2D>& cells
   holes.reserve(cells.size() * 4);
   for (const Point2D& cell : cells) {
     for (const auto& corner : corners) {
-      holes.push_back(hole.translated(cell.x + corner[0] * magnetOffset, cell.y + corner[1] * magnetOffset,
-                                      Millimeters::zero));
+      holes.push_back(
+          hole.translated(cell.x + corner[0] * magnetOffset, cell.y + corner[1] * magnetOffset, Millimeters::zero));
     }
   }
   return holes;

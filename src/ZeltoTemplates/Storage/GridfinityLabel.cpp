@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/MetricSize.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/SolidFeatureKinds.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
@@ -59,7 +59,9 @@ ParameterSchema GridfinityLabel::schema() {
 }
 
 std::vector<GridfinityLabel::Parameters> GridfinityLabel::examples() {
-  return {{2, 1.2, 12, 1.2, blankMarking}, {1, 1.2, 12, 1.2, "M3"}, {4, 1.2, 14, 1.6, "M5"},
+  return {{2, 1.2, 12, 1.2, blankMarking},
+          {1, 1.2, 12, 1.2, "M3"},
+          {4, 1.2, 14, 1.6, "M5"},
           {3, 1.6, 10, 0.8, blankMarking}};
 }
 
@@ -97,8 +99,8 @@ Solid GridfinityLabel::makeSolid(const Parameters& parameters, const PrintProfil
   if (!text) {
     return plate;
   }
-  return plate.addingText(*text, TextStyle::engraved, Point2D{0, 0}, textSize(parameters), engravingDepth,
-                          Degrees(0.0), fontName, Tessellation::standard);
+  return plate.addingText(*text, TextStyle::engraved, Point2D{0, 0}, textSize(parameters), engravingDepth, Degrees(0.0),
+                          fontName, Tessellation::standard);
 }
 
 }  // namespace zelto

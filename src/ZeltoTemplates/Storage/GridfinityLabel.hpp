@@ -17,18 +17,17 @@ namespace zelto {
 // part in it.
 struct GridfinityLabel : TemplateDefaults {
   struct Parameters {
-    std::int64_t unitsX;       // the bin's width in cells
-    Millimeters wallThickness; // the bin's walls
-    Millimeters tabDepth;      // the bin's ledge depth
+    std::int64_t unitsX;        // the bin's width in cells
+    Millimeters wallThickness;  // the bin's walls
+    Millimeters tabDepth;       // the bin's ledge depth
     Millimeters thickness;
-    std::string marking;       // "none", or a screw size such as "M3" to engrave
+    std::string marking;  // "none", or a screw size such as "M3" to engrave
 
     static constexpr auto fields() {
       return std::tuple(recordField("unitsX", &Parameters::unitsX),
                         recordField("wallThickness", &Parameters::wallThickness),
                         recordField("tabDepth", &Parameters::tabDepth),
-                        recordField("thickness", &Parameters::thickness),
-                        recordField("marking", &Parameters::marking));
+                        recordField("thickness", &Parameters::thickness), recordField("marking", &Parameters::marking));
     }
 
     // The marking when it is exactly the name of a screw size; any other text is a blank label.

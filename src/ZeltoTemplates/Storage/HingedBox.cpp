@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/BoundingBox.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
@@ -11,10 +12,9 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
 
@@ -34,10 +34,10 @@ Solid block(double x0, double x1, double y0, double y1, double z0, double z1) {
 
 // The measures of the hinge, shared by its knuckles, their supports and the pin hole.
 struct Hinge {
-  double radius;      // R
-  double length;      // L, of one knuckle
-  double clearance;   // c, between knuckles and around the pin
-  double axisY;       // the axis runs along x at (axisY, axisZ)
+  double radius;     // R
+  double length;     // L, of one knuckle
+  double clearance;  // c, between knuckles and around the pin
+  double axisY;      // the axis runs along x at (axisY, axisZ)
   double axisZ;
 
   Hinge(const HingedBox::Parameters& p, const PrintProfile& profile)
@@ -162,8 +162,7 @@ ParameterSchema HingedBox::schema() {
   const char* lidSection = "Couvercle";
   const char* hingeSection = "Charnière";
   return ParameterSchema({
-      ParameterField("width", "Largeur", "Largeur extérieure de la boîte.", Kind::length({30, 150}, 1, 80),
-                     boxSection),
+      ParameterField("width", "Largeur", "Largeur extérieure de la boîte.", Kind::length({30, 150}, 1, 80), boxSection),
       ParameterField("depth", "Profondeur", "Profondeur extérieure de la boîte.", Kind::length({20, 150}, 1, 60),
                      boxSection),
       ParameterField("height", "Hauteur", "Hauteur du corps, sans le couvercle.", Kind::length({15, 100}, 1, 30),
@@ -237,8 +236,8 @@ Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& pro
       Profile2D::roundedRectangle(p.width, p.depth, std::min(p.depth / 4, 2 * t), Tessellation::standard);
   const Solid cavity = Solid::extrude(outline.offset(-t), p.height - t + 1).translated(0, 0, t);
   // The bevel stays below the floor's top.
-  const Solid shell = chamferingBottom(Solid::extrude(outline, p.height).subtracting(cavity),
-                                       std::min(t / 2, profile.edgeRadius));
+  const Solid shell =
+      chamferingBottom(Solid::extrude(outline, p.height).subtracting(cavity), std::min(t / 2, profile.edgeRadius));
 
   std::vector<Solid> boxSolids = {shell};
   boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());

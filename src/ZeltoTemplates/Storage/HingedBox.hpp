@@ -29,12 +29,11 @@ struct HingedBox {
     bool latch;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("height", &Parameters::height),
-                        recordField("wallThickness", &Parameters::wallThickness),
-                        recordField("lidThickness", &Parameters::lidThickness),
-                        recordField("knuckles", &Parameters::knuckles),
-                        recordField("pinDiameter", &Parameters::pinDiameter), recordField("latch", &Parameters::latch));
+      return std::tuple(
+          recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
+          recordField("height", &Parameters::height), recordField("wallThickness", &Parameters::wallThickness),
+          recordField("lidThickness", &Parameters::lidThickness), recordField("knuckles", &Parameters::knuckles),
+          recordField("pinDiameter", &Parameters::pinDiameter), recordField("latch", &Parameters::latch));
     }
 
     // The knuckles' outer radius: the pin's hole and two recommended walls around it.

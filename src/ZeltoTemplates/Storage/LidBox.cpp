@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/BoundingBox.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
-#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -120,22 +120,22 @@ ParameterSchema LidBox::schema() {
                      sizeSection),
       ParameterField("height", "Hauteur", "Hauteur extérieure de la boîte, sans le couvercle.",
                      Kind::length({10, 250}, 1, 30), sizeSection),
-      ParameterField("cornerRadius", "Rayon des coins", "Arrondi des angles verticaux.",
-                     Kind::length({0, 30}, 0.5, 4), sizeSection),
+      ParameterField("cornerRadius", "Rayon des coins", "Arrondi des angles verticaux.", Kind::length({0, 30}, 0.5, 4),
+                     sizeSection),
       ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur des parois extérieures.",
                      Kind::length({0.8, 6}, 0.1, 2), wallSection),
       ParameterField("floorThickness", "Épaisseur du fond", "Épaisseur du fond de la boîte.",
                      Kind::length({0.6, 6}, 0.1, 1.6), wallSection),
-      ParameterField("lidStyle", "Type de couvercle", "Posé, emboîté par friction ou coulissant dans des rainures.",
-                     Kind::choice({{"resting", "Posé"}, {"pressFit", "Emboîté"}, {"sliding", "Coulissant"}},
-                                  "pressFit"),
-                     lidSection),
+      ParameterField(
+          "lidStyle", "Type de couvercle", "Posé, emboîté par friction ou coulissant dans des rainures.",
+          Kind::choice({{"resting", "Posé"}, {"pressFit", "Emboîté"}, {"sliding", "Coulissant"}}, "pressFit"),
+          lidSection),
       ParameterField("lidThickness", "Épaisseur du couvercle", "Épaisseur de la plaque du couvercle.",
                      Kind::length({0.8, 6}, 0.1, 2), lidSection),
       ParameterField("lipHeight", "Hauteur de la lèvre", "Hauteur de la lèvre qui centre le couvercle dans la boîte.",
                      Kind::length({1, 20}, 0.5, 4), lidSection,
-                     ParameterField::Visibility("lidStyle", {ParameterValue::choice("resting"),
-                                                             ParameterValue::choice("pressFit")})),
+                     ParameterField::Visibility(
+                         "lidStyle", {ParameterValue::choice("resting"), ParameterValue::choice("pressFit")})),
       ParameterField("columns", "Colonnes", "Nombre de compartiments selon la largeur.",
                      Kind::integer(compartmentsRange, 1), compartmentSection),
       ParameterField("rows", "Rangées", "Nombre de compartiments selon la profondeur.",
@@ -203,7 +203,8 @@ LocalizedText LidBox::shortDescription(const Parameters& parameters) {
 }
 
 std::vector<FunctionalDimension> LidBox::dimensions(const Parameters& parameters, const PrintProfile& profile) {
-  std::vector<FunctionalDimension> dimensions = parameters.grid().dimensions(parameters.height, parameters.floorThickness);
+  std::vector<FunctionalDimension> dimensions =
+      parameters.grid().dimensions(parameters.height, parameters.floorThickness);
   if (isLipped(parameters.lidStyle)) {
     const double W = parameters.width.value;
     const double L = parameters.lidThickness.value;
@@ -212,7 +213,8 @@ std::vector<FunctionalDimension> LidBox::dimensions(const Parameters& parameters
     const double centre = W + lidGap;
     dimensions.push_back(dimension({centre, 0, 0}, {W / 2 + lidGap, 0, L}, Axis::z, {View::front}, "lidThickness"));
     dimensions.push_back(dimension({centre, 0, 0}, {centre - u, 0, L + P}, Axis::z, {View::front}, "lipHeight"));
-    dimensions.push_back(dimension({centre - u, 0, L + P}, {centre + u, 0, L + P}, Axis::x, {View::front}, std::nullopt));
+    dimensions.push_back(
+        dimension({centre - u, 0, L + P}, {centre + u, 0, L + P}, Axis::x, {View::front}, std::nullopt));
   }
   return dimensions;
 }
@@ -254,11 +256,13 @@ Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profil
   const Millimeters grooveFloor = H - w - L - k;
   const Millimeters grooveHeight = L + k;
   const Millimeters grooveWidth = W - w;
-  const Solid groove = Solid::extrude(frontOpenOutline(p, w / 2, -D / 2 - 1), grooveHeight).translated(0, 0, grooveFloor);
+  const Solid groove =
+      Solid::extrude(frontOpenOutline(p, w / 2, -D / 2 - 1), grooveHeight).translated(0, 0, grooveFloor);
   const Solid frontOpening =
       placedBox(grooveWidth, w + 2, H - grooveFloor + 1, -grooveWidth / 2, -D / 2 - 1, grooveFloor);
-  const Solid box =
-      p.grid().addedTo(shell, outerBody, f, p.dividerTop(profile)).subtracting(std::vector<Solid>{groove, frontOpening});
+  const Solid box = p.grid()
+                        .addedTo(shell, outerBody, f, p.dividerTop(profile))
+                        .subtracting(std::vector<Solid>{groove, frontOpening});
 
   // The groove's shape less the clearance, flush with the front face.
   const Solid lid = Solid::extrude(frontOpenOutline(p, w / 2 + k, -D / 2), L);

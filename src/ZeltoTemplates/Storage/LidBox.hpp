@@ -21,34 +21,32 @@ namespace zelto {
 // or slides into grooves in the side and back walls through an opening in the front wall.
 struct LidBox {
   enum class LidStyle { resting, pressFit, sliding };
-  static constexpr std::array<LidStyle, 3> allLidStyles = {LidStyle::resting, LidStyle::pressFit,
-                                                           LidStyle::sliding};
+  static constexpr std::array<LidStyle, 3> allLidStyles = {LidStyle::resting, LidStyle::pressFit, LidStyle::sliding};
 
   struct Parameters {
-    Millimeters width;           // outer, along x
-    Millimeters depth;           // outer, along y; the front is at -y
-    Millimeters height;          // outer, without the lid
-    Millimeters wallThickness;   // also of the lip, and of the rim above a sliding lid's grooves
+    Millimeters width;          // outer, along x
+    Millimeters depth;          // outer, along y; the front is at -y
+    Millimeters height;         // outer, without the lid
+    Millimeters wallThickness;  // also of the lip, and of the rim above a sliding lid's grooves
     Millimeters floorThickness;
-    Millimeters cornerRadius;    // of the vertical corners
+    Millimeters cornerRadius;  // of the vertical corners
     LidStyle lidStyle;
-    Millimeters lidThickness;    // of the plate
-    Millimeters lipHeight;       // under a resting or press-fit lid
-    std::int64_t columns;        // compartments along x
-    std::int64_t rows;           // compartments along y
+    Millimeters lidThickness;  // of the plate
+    Millimeters lipHeight;     // under a resting or press-fit lid
+    std::int64_t columns;      // compartments along x
+    std::int64_t rows;         // compartments along y
     Millimeters dividerThickness;
 
     static constexpr auto fields() {
-      return std::tuple(recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("height", &Parameters::height),
-                        recordField("wallThickness", &Parameters::wallThickness),
-                        recordField("floorThickness", &Parameters::floorThickness),
-                        recordField("cornerRadius", &Parameters::cornerRadius),
-                        recordField("lidStyle", &Parameters::lidStyle, allLidStyles),
-                        recordField("lidThickness", &Parameters::lidThickness),
-                        recordField("lipHeight", &Parameters::lipHeight), recordField("columns", &Parameters::columns),
-                        recordField("rows", &Parameters::rows),
-                        recordField("dividerThickness", &Parameters::dividerThickness));
+      return std::tuple(
+          recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
+          recordField("height", &Parameters::height), recordField("wallThickness", &Parameters::wallThickness),
+          recordField("floorThickness", &Parameters::floorThickness),
+          recordField("cornerRadius", &Parameters::cornerRadius),
+          recordField("lidStyle", &Parameters::lidStyle, allLidStyles),
+          recordField("lidThickness", &Parameters::lidThickness), recordField("lipHeight", &Parameters::lipHeight),
+          recordField("columns", &Parameters::columns), recordField("rows", &Parameters::rows),
+          recordField("dividerThickness", &Parameters::dividerThickness));
     }
 
     CompartmentGrid grid() const { return {width, depth, wallThickness, dividerThickness, columns, rows}; }

@@ -5,8 +5,8 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
-#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Storage/RoundedShell.hpp"
 
 namespace zelto {
@@ -40,8 +40,8 @@ ParameterSchema Tray::schema() {
                      traySection),
       ParameterField("depth", "Profondeur", "Profondeur extérieure du plateau.", Kind::length({30, 250}, 1, 120),
                      traySection),
-      ParameterField("rimHeight", "Hauteur du rebord", "Hauteur totale, fond compris.",
-                     Kind::length({5, 80}, 0.5, 25), traySection),
+      ParameterField("rimHeight", "Hauteur du rebord", "Hauteur totale, fond compris.", Kind::length({5, 80}, 0.5, 25),
+                     traySection),
       ParameterField("cornerRadius", "Rayon des coins", "Arrondi des coins vus de dessus.",
                      Kind::length({0, 50}, 0.5, 10), traySection),
       ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur du rebord.", Kind::length({1.2, 5}, 0.1, 2),
@@ -115,8 +115,8 @@ Solid Tray::makeSolid(const Parameters& parameters, const PrintProfile& profile)
   const Solid cutter = turnedExtrusion(slot, 4 * w, Degrees(90.0), Degrees(0.0), Degrees(90.0));
   // Centred on each end wall's outer face, reaching 2w into and out of the tray.
   const Millimeters z = H - slotDrop;
-  return tray.subtracting(std::vector<Solid>{cutter.translated(W / 2 - 2 * w, 0, z),
-                                             cutter.translated(-W / 2 - 2 * w, 0, z)});
+  return tray.subtracting(
+      std::vector<Solid>{cutter.translated(W / 2 - 2 * w, 0, z), cutter.translated(-W / 2 - 2 * w, 0, z)});
 }
 
 }  // namespace zelto

@@ -15,21 +15,20 @@ namespace zelto {
 // optional oblong finger slot through each of the two end walls (at x = ±width/2).
 struct Tray {
   struct Parameters {
-    Millimeters width;           // outer, along x; the finger slots are in the walls at its ends
-    Millimeters depth;           // outer, along y
-    Millimeters rimHeight;       // total, floor included
+    Millimeters width;      // outer, along x; the finger slots are in the walls at its ends
+    Millimeters depth;      // outer, along y
+    Millimeters rimHeight;  // total, floor included
     Millimeters wallThickness;
     Millimeters floorThickness;
-    Millimeters cornerRadius;    // of the vertical corners
-    bool handles;                // whether the finger slots are cut
+    Millimeters cornerRadius;  // of the vertical corners
+    bool handles;              // whether the finger slots are cut
 
     static constexpr auto fields() {
-      return std::tuple(recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
-                        recordField("rimHeight", &Parameters::rimHeight),
-                        recordField("wallThickness", &Parameters::wallThickness),
-                        recordField("floorThickness", &Parameters::floorThickness),
-                        recordField("cornerRadius", &Parameters::cornerRadius),
-                        recordField("handles", &Parameters::handles));
+      return std::tuple(
+          recordField("width", &Parameters::width), recordField("depth", &Parameters::depth),
+          recordField("rimHeight", &Parameters::rimHeight), recordField("wallThickness", &Parameters::wallThickness),
+          recordField("floorThickness", &Parameters::floorThickness),
+          recordField("cornerRadius", &Parameters::cornerRadius), recordField("handles", &Parameters::handles));
     }
 
     // At most one issue: the first rule that fails.

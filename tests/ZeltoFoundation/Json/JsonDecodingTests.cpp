@@ -51,18 +51,9 @@ TEST(JsonDecoding, IntegerFieldsTakeOnlyIntegralNumbersInRange) {
     bool accepted;
     std::int64_t value;
   } cases[] = {
-      {"42", true, 42},
-      {"-7", true, -7},
-      {"3.0", true, 3},
-      {"1e2", true, 100},
-      {"2.5", false, 0},
-      {"true", false, 0},
-      {"\"3\"", false, 0},
-      {"null", false, 0},
-      {"2147483648", false, 0},
-      {"-2147483649", false, 0},
-      {"1e300", false, 0},
-      {"18446744073709551615", false, 0},
+      {"42", true, 42},         {"-7", true, -7},          {"3.0", true, 3},    {"1e2", true, 100},
+      {"2.5", false, 0},        {"true", false, 0},        {"\"3\"", false, 0}, {"null", false, 0},
+      {"2147483648", false, 0}, {"-2147483649", false, 0}, {"1e300", false, 0}, {"18446744073709551615", false, 0},
   };
   for (const auto& testCase : cases) {
     const nlohmann::json json = nlohmann::json::parse(testCase.text);

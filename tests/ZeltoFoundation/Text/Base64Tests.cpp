@@ -13,8 +13,13 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(),
 TEST(Base64Tests, KnownTextsInBothDirections) {
   // The test vectors of RFC 4648, section 10.
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(base64Encoded(bytesOf(plain)), encoded) << plain;
@@ -34,8 +39,8 @@ TEST(Base64Tests, EveryByteValueRoundTrips) {
 }
 
 TEST(Base64Tests, TextThatIsNotPaddedStandardBase64IsRefused) {
-  for (const char* text : {"Zg", "Zg=", "Zm9vY", "Zg==Zg==", "Z===", "====", "Zm9v\n", " Zm9v", "Zm-v", "Zm_v",
-                           "Zh==", "Zm9=", "Zm=v"}) {
+  for (const char* text :
+       {"Zg", "Zg=", "Zm9vY", "Zg==Zg==", "Z===", "====", "Zm9v\n", " Zm9v", "Zm-v", "Zm_v", "Zh==", "Zm9=", "Zm=v"}) {
     EXPECT_EQ(base64Decoded(text), std::nullopt) << text;
   }
 }

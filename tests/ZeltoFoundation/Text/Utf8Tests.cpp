@@ -14,7 +14,11 @@ TEST(Utf8Tests, WellFormedScalarsDecodeAndAdvance) {
     std::string_view text;
     char32_t scalar;
   } cases[] = {
-      {"A", U'A'}, {"\xC3\xA9", U'é'}, {"\xE2\x82\xAC", U'€'}, {"\xF0\x9F\x98\x80", U'\U0001F600'}, {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+      {"A", U'A'},
+      {"\xC3\xA9", U'é'},
+      {"\xE2\x82\xAC", U'€'},
+      {"\xF0\x9F\x98\x80", U'\U0001F600'},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF},
   };
   for (const auto& c : cases) {
     std::size_t offset = 0;

@@ -25,15 +25,13 @@ TEST_P(FontAliasTest, ResolvesToTheInstalledFaceOfTheSameStyle) {
   EXPECT_TRUE(Font::opening(*file, 10.0).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Aliases, FontAliasTest,
-                         ::testing::Values(AliasCase{"Helvetica", "NimbusSans-Regular"},
-                                           AliasCase{"Helvetica-Bold", "NimbusSans-Bold"},
-                                           AliasCase{"Helvetica-Oblique", "NimbusSans-Italic"},
-                                           AliasCase{"Avenir-Book", "URWGothic-Book"},
-                                           AliasCase{"Avenir-Heavy", "URWGothic-Demi"},
-                                           AliasCase{".AppleSystemUIFont", "DejaVuSans"},
-                                           AliasCase{"NimbusSans-Bold", "NimbusSans-Bold"},
-                                           AliasCase{"DejaVuSans-Bold", "DejaVuSans-Bold"}));
+INSTANTIATE_TEST_SUITE_P(
+    Aliases, FontAliasTest,
+    ::testing::Values(AliasCase{"Helvetica", "NimbusSans-Regular"}, AliasCase{"Helvetica-Bold", "NimbusSans-Bold"},
+                      AliasCase{"Helvetica-Oblique", "NimbusSans-Italic"}, AliasCase{"Avenir-Book", "URWGothic-Book"},
+                      AliasCase{"Avenir-Heavy", "URWGothic-Demi"}, AliasCase{".AppleSystemUIFont", "DejaVuSans"},
+                      AliasCase{"NimbusSans-Bold", "NimbusSans-Bold"},
+                      AliasCase{"DejaVuSans-Bold", "DejaVuSans-Bold"}));
 
 TEST(FontLibraryTest, PrefersOpenTypeFilesOverTypeOneFilesOfTheSameFace) {
   const std::optional<FontFile> file = FontLibrary::locate("NimbusSans-Bold");
@@ -42,8 +40,8 @@ TEST(FontLibraryTest, PrefersOpenTypeFilesOverTypeOneFilesOfTheSameFace) {
 }
 
 TEST(FontLibraryTest, FindsOnlyFacesThatCarryTheNameExactly) {
-  for (const std::string& name : std::vector<std::string>{"NoSuchFont-Regular", "nimbussans-bold", "helvetica-bold", "", "NimbusSans",
-                                 std::string("NimbusSans-Bold\0x", 17)}) {
+  for (const std::string& name : std::vector<std::string>{"NoSuchFont-Regular", "nimbussans-bold", "helvetica-bold", "",
+                                                          "NimbusSans", std::string("NimbusSans-Bold\0x", 17)}) {
     EXPECT_FALSE(FontLibrary::locate(name).has_value()) << name;
     EXPECT_FALSE(Font::named(name, 10.0).has_value()) << name;
   }

@@ -66,7 +66,8 @@ std::vector<Step> randomChain(std::uint32_t seed, int count) {
     const int kind = pick(3);
     const Point at{grid(2, 12), grid(2, 12), grid(2, 12)};
     if (kind == 0) {
-      steps.push_back({operation, ConvexPiece(boxMesh(at, {at[0] + grid(1, 6), at[1] + grid(1, 6), at[2] + grid(1, 6)}))});
+      steps.push_back(
+          {operation, ConvexPiece(boxMesh(at, {at[0] + grid(1, 6), at[1] + grid(1, 6), at[2] + grid(1, 6)}))});
     } else if (kind == 1) {
       steps.push_back({operation, ConvexPiece(cylinderMesh(at, grid(1, 3), grid(1, 6), 8 + 4 * pick(3)))});
     } else {
@@ -81,9 +82,15 @@ bool insideChain(const std::vector<Step>& steps, const Point& p) {
   for (const Step& step : steps) {
     const bool here = step.piece.contains(p);
     switch (step.operation) {
-      case zbSubtract: inside = inside && !here; break;
-      case zbIntersect: inside = inside && here; break;
-      default: inside = inside || here; break;
+      case zbSubtract:
+        inside = inside && !here;
+        break;
+      case zbIntersect:
+        inside = inside && here;
+        break;
+      default:
+        inside = inside || here;
+        break;
     }
   }
   return inside;

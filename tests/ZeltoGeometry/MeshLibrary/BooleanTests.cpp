@@ -83,10 +83,10 @@ TEST(Boolean, BoxesTouchingAlongAnEdgeOrAtACornerStayUsable) {
     std::int32_t operation;
     double volume;
   };
-  for (const Case& c : {Case{"edge, union", {1, 1, 0}, zbAdd, 2.0}, Case{"corner, union", {1, 1, 1}, zbAdd, 2.0},
-                        Case{"edge, subtract", {1, 1, 0}, zbSubtract, 1.0},
-                        Case{"edge, intersect", {1, 1, 0}, zbIntersect, 0.0},
-                        Case{"corner, intersect", {1, 1, 1}, zbIntersect, 0.0}}) {
+  for (const Case& c :
+       {Case{"edge, union", {1, 1, 0}, zbAdd, 2.0}, Case{"corner, union", {1, 1, 1}, zbAdd, 2.0},
+        Case{"edge, subtract", {1, 1, 0}, zbSubtract, 1.0}, Case{"edge, intersect", {1, 1, 0}, zbIntersect, 0.0},
+        Case{"corner, intersect", {1, 1, 1}, zbIntersect, 0.0}}) {
     SCOPED_TRACE(c.name);
     SolidPointer a = solidOf(unitCube());
     SolidPointer b = solidOf(unitCube(c.corner));
@@ -149,7 +149,8 @@ TEST(Boolean, OperandWhoseFacesCollapseWhenMovedStaysUsable) {
   // The two faces on the edge from corner 0 to corner 4, fanned over the split edge.
   std::erase(mesh.triangles, std::array<std::uint32_t, 3>{0, 1, 4});
   std::erase(mesh.triangles, std::array<std::uint32_t, 3>{0, 4, 2});
-  for (const auto& t : std::vector<std::array<std::uint32_t, 3>>{{1, 4, q}, {1, q, p}, {1, p, 0}, {2, 0, p}, {2, p, q}, {2, q, 4}}) {
+  for (const auto& t :
+       std::vector<std::array<std::uint32_t, 3>>{{1, 4, q}, {1, q, p}, {1, p, 0}, {2, 0, p}, {2, p, q}, {2, q, 4}}) {
     mesh.triangles.push_back(t);
   }
   ASSERT_TRUE(isClosedManifold(mesh));
@@ -157,7 +158,8 @@ TEST(Boolean, OperandWhoseFacesCollapseWhenMovedStaysUsable) {
   SolidPointer moved(zb_translate(cube.get(), 1, 0, 1.5));
   SolidPointer slab = solidOf(boxMesh({0.5, -1, 1.8}, {4, 4, 2.2}));
   // The slab is 7 mm³ and meets 1.6 mm³ of the moved cube.
-  for (const auto& [operation, volume] : std::vector<std::pair<std::int32_t, double>>{{zbSubtract, 5.4}, {zbAdd, 13.4}}) {
+  for (const auto& [operation, volume] :
+       std::vector<std::pair<std::int32_t, double>>{{zbSubtract, 5.4}, {zbAdd, 13.4}}) {
     SCOPED_TRACE(operation);
     SolidPointer result(zb_boolean(slab.get(), moved.get(), operation));
     const SolidResult& r = resultOf(*result);
@@ -172,8 +174,8 @@ TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
   SolidPointer base = solidOf(boxMesh({0, 0, 0}, {10, 10, 1}));
   std::vector<SolidPointer> cutters;
   cutters.push_back(solidOf(boxMesh({1, 1, -1}, {3, 3, 2})));
-  cutters.push_back(solidOf(boxMesh({2, 2, -1}, {4, 4, 2})));  // overlaps the first by 1 × 1
-  cutters.push_back(solidOf(boxMesh({6, 6, -1}, {8, 8, 2})));  // apart
+  cutters.push_back(solidOf(boxMesh({2, 2, -1}, {4, 4, 2})));   // overlaps the first by 1 × 1
+  cutters.push_back(solidOf(boxMesh({6, 6, -1}, {8, 8, 2})));   // apart
   cutters.push_back(solidOf(boxMesh({20, 0, 0}, {21, 1, 1})));  // outside the base
   std::vector<const zb_solid*> list{base.get()};
   for (const auto& c : cutters) list.push_back(c.get());
@@ -262,10 +264,10 @@ struct TrimCase {
 TEST(TrimByPlane, KeepsTheSideTheNormalPointsTo) {
   SolidPointer cube = solidOf(unitCube());
   const double inf = std::numeric_limits<double>::infinity();
-  for (const TrimCase& c : {TrimCase{{0, 0, 1}, 0.25, 0.75, 0}, TrimCase{{0, 0, -2}, -0.25, 0.25, 0},
-                            TrimCase{{1, 1, 0}, std::sqrt(0.5), 0.5, 0}, TrimCase{{0, 0, 1}, -5, 1, 0},
-                            TrimCase{{0, 0, 1}, 1, 0, 0}, TrimCase{{0, 0, 0}, 0, 1, 0}, TrimCase{{0, 0, 0}, 1, 0, 0},
-                            TrimCase{{0, inf, 1}, 0.5, 0, 11}}) {
+  for (const TrimCase& c :
+       {TrimCase{{0, 0, 1}, 0.25, 0.75, 0}, TrimCase{{0, 0, -2}, -0.25, 0.25, 0},
+        TrimCase{{1, 1, 0}, std::sqrt(0.5), 0.5, 0}, TrimCase{{0, 0, 1}, -5, 1, 0}, TrimCase{{0, 0, 1}, 1, 0, 0},
+        TrimCase{{0, 0, 0}, 0, 1, 0}, TrimCase{{0, 0, 0}, 1, 0, 0}, TrimCase{{0, inf, 1}, 0.5, 0, 11}}) {
     SolidPointer result(zb_trim_by_plane(cube.get(), c.normal[0], c.normal[1], c.normal[2], c.offset));
     ASSERT_NE(result, nullptr);
     const SolidResult& r = resultOf(*result);

@@ -57,10 +57,10 @@ TEST(ConvexHulls, RandomPointsGiveAClosedConvexSolid) {
 TEST(ConvexHulls, DegeneratePointSetsGiveEmpty) {
   const std::vector<std::vector<double>> sets = {
       {},
-      {0, 0, 0, 1, 0, 0, 0, 1, 0},                            // three points
-      {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0.5, 0.5, 0},      // all in one plane
-      {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3},                   // on one line
-      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},                   // one point four times
+      {0, 0, 0, 1, 0, 0, 0, 1, 0},                        // three points
+      {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0.5, 0.5, 0},  // all in one plane
+      {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3},               // on one line
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},               // one point four times
   };
   for (const auto& points : sets) {
     SolidPtr hull{zb_hull_points(points.data(), static_cast<std::int32_t>(points.size() / 3))};

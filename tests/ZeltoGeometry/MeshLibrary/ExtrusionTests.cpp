@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
-#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto::meshlib {
 namespace {
 
-using testing::FlatProfile;
-using testing::SolidHandle;
 using testing::circle;
+using testing::FlatProfile;
 using testing::rectangle;
+using testing::SolidHandle;
 
 struct Extruded {
   FlatProfile profile;
@@ -63,38 +63,67 @@ const double kCircleArea = testing::signedArea(circle(0, 0, 10, 64));
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ExtrudeSolid,
-    ::testing::Values(
-        ExtrusionCase{"square", {FlatProfile{}.add(rectangle(0, 0, 10, 10)), 0, 5.0}, 500.0, 1e-9, 2},
-        ExtrusionCase{"squareWithHole",
-                      {FlatProfile{}.add(rectangle(0, 0, 10, 10)).add(rectangle(3, 3, 7, 7, true)), 3, 2.0},
-                      168.0, 1e-9, 0},
-        ExtrusionCase{"scaledWithoutTwist", {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 4, 6.0, 0.0, 0.5, 0.5},
-                      frustum(100.0, 6.0, 0.5), 1e-9, 2},
-        ExtrusionCase{"toAnApex", {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 0, 6.0, 0.0, 0.0, 0.0},
-                      frustum(100.0, 6.0, 0.0), 1e-9, 2},
-        ExtrusionCase{"negativeScaleIsAnApex", {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 2, 6.0, 0.0, -1.0, -2.0},
-                      frustum(100.0, 6.0, 0.0), 1e-9, 2},
-        // Turning keeps each layer's area; only the ruled walls between layers bulge, by an
-        // amount that shrinks with the division count.
-        ExtrusionCase{"twistedAndScaledCircle",
-                      {FlatProfile{}.add(circle(0, 0, 10, 64)), 128, 20.0, 90.0, 0.6, 0.6},
-                      frustum(kCircleArea, 20.0, 0.6), 0.0005 * frustum(kCircleArea, 20.0, 0.6), 2},
-        ExtrusionCase{"twistedAndScaledSquare",
-                      {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 512, 10.0, 120.0, 0.5, 0.5},
-                      frustum(100.0, 10.0, 0.5), 0.002 * frustum(100.0, 10.0, 0.5), 2},
-        ExtrusionCase{"overlappingContoursUnite",
-                      {FlatProfile{}.add(rectangle(0, 0, 2, 2)).add(rectangle(1, 1, 3, 3)), 0, 1.0}, 7.0, 1e-9, 2},
-        // Two blocks sharing only a vertical edge.
-        ExtrusionCase{"cornersTouching",
-                      {FlatProfile{}.add(rectangle(0, 0, 1, 1)).add(rectangle(1, 1, 2, 2)), 2, 1.0}, 2.0, 1e-9, 4},
-        // A hole whose corner lies on the outline's edge, and a spur whose corner lies on another's.
-        ExtrusionCase{"holeTouchingTheOutline",
-                      {FlatProfile{}.add(rectangle(0, 0, 10, 10)).add({{0, 5}, {5, 7}, {5, 3}}), 1, 2.0}, 180.0, 1e-9,
-                      2},
-        ExtrusionCase{"cornerOnAnEdge",
-                      {FlatProfile{}.add(rectangle(0, 0, 1, 1)).add({{1, 0.5}, {2, 0}, {2, 1}}), 0, 1.0}, 1.5, 1e-9, 4},
-        ExtrusionCase{"crossingContourFillsItsPositiveLoop",
-                      {FlatProfile{}.add({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 0, 1.0}, 1.0, 1e-9, 2}),
+    ::testing::Values(ExtrusionCase{"square", {FlatProfile{}.add(rectangle(0, 0, 10, 10)), 0, 5.0}, 500.0, 1e-9, 2},
+                      ExtrusionCase{
+                          "squareWithHole",
+                          {FlatProfile{}.add(rectangle(0, 0, 10, 10)).add(rectangle(3, 3, 7, 7, true)), 3, 2.0},
+                          168.0,
+                          1e-9,
+                          0},
+                      ExtrusionCase{"scaledWithoutTwist",
+                                    {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 4, 6.0, 0.0, 0.5, 0.5},
+                                    frustum(100.0, 6.0, 0.5),
+                                    1e-9,
+                                    2},
+                      ExtrusionCase{"toAnApex",
+                                    {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 0, 6.0, 0.0, 0.0, 0.0},
+                                    frustum(100.0, 6.0, 0.0),
+                                    1e-9,
+                                    2},
+                      ExtrusionCase{"negativeScaleIsAnApex",
+                                    {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 2, 6.0, 0.0, -1.0, -2.0},
+                                    frustum(100.0, 6.0, 0.0),
+                                    1e-9,
+                                    2},
+                      // Turning keeps each layer's area; only the ruled walls between layers bulge, by an
+                      // amount that shrinks with the division count.
+                      ExtrusionCase{"twistedAndScaledCircle",
+                                    {FlatProfile{}.add(circle(0, 0, 10, 64)), 128, 20.0, 90.0, 0.6, 0.6},
+                                    frustum(kCircleArea, 20.0, 0.6),
+                                    0.0005 * frustum(kCircleArea, 20.0, 0.6),
+                                    2},
+                      ExtrusionCase{"twistedAndScaledSquare",
+                                    {FlatProfile{}.add(rectangle(-5, -5, 5, 5)), 512, 10.0, 120.0, 0.5, 0.5},
+                                    frustum(100.0, 10.0, 0.5),
+                                    0.002 * frustum(100.0, 10.0, 0.5),
+                                    2},
+                      ExtrusionCase{"overlappingContoursUnite",
+                                    {FlatProfile{}.add(rectangle(0, 0, 2, 2)).add(rectangle(1, 1, 3, 3)), 0, 1.0},
+                                    7.0,
+                                    1e-9,
+                                    2},
+                      // Two blocks sharing only a vertical edge.
+                      ExtrusionCase{"cornersTouching",
+                                    {FlatProfile{}.add(rectangle(0, 0, 1, 1)).add(rectangle(1, 1, 2, 2)), 2, 1.0},
+                                    2.0,
+                                    1e-9,
+                                    4},
+                      // A hole whose corner lies on the outline's edge, and a spur whose corner lies on another's.
+                      ExtrusionCase{"holeTouchingTheOutline",
+                                    {FlatProfile{}.add(rectangle(0, 0, 10, 10)).add({{0, 5}, {5, 7}, {5, 3}}), 1, 2.0},
+                                    180.0,
+                                    1e-9,
+                                    2},
+                      ExtrusionCase{"cornerOnAnEdge",
+                                    {FlatProfile{}.add(rectangle(0, 0, 1, 1)).add({{1, 0.5}, {2, 0}, {2, 1}}), 0, 1.0},
+                                    1.5,
+                                    1e-9,
+                                    4},
+                      ExtrusionCase{"crossingContourFillsItsPositiveLoop",
+                                    {FlatProfile{}.add({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), 0, 1.0},
+                                    1.0,
+                                    1e-9,
+                                    2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Extrude, TopIsTurnedCounterClockwiseAndScaled) {

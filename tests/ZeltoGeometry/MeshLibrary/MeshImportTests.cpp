@@ -38,7 +38,8 @@ ReadMesh soup(const ReadMesh& mesh) {
 ReadMesh concatenated(const ReadMesh& a, const ReadMesh& b) {
   ReadMesh result = a;
   result.vertices.insert(result.vertices.end(), b.vertices.begin(), b.vertices.end());
-  for (std::uint32_t index : b.triangles) result.triangles.push_back(index + static_cast<std::uint32_t>(a.vertexCount()));
+  for (std::uint32_t index : b.triangles)
+    result.triangles.push_back(index + static_cast<std::uint32_t>(a.vertexCount()));
   return result;
 }
 
@@ -209,14 +210,14 @@ TEST(MeshImport, TorusHasGenusOne) {
   for (int i = 0; i < around; ++i) {
     for (int j = 0; j < across; ++j) {
       const double u = 2 * std::numbers::pi * i / around, v = 2 * std::numbers::pi * j / across;
-      vertices.insert(vertices.end(),
-                      {(3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u), std::sin(v)});
+      vertices.insert(vertices.end(), {(3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u), std::sin(v)});
     }
   }
   auto at = [&](int i, int j) { return static_cast<std::uint32_t>((i % around) * across + (j % across)); };
   for (int i = 0; i < around; ++i) {
     for (int j = 0; j < across; ++j) {
-      triangles.insert(triangles.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+      triangles.insert(triangles.end(),
+                       {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
     }
   }
   SolidPtr torus{zb_from_mesh64(vertices.data(), around * across, triangles.data(), 2 * around * across)};

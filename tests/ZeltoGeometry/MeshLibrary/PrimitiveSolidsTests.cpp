@@ -129,8 +129,8 @@ TEST(PrimitiveSolids, DegenerateCylindersAreEmpty) {
     double height, low, high;
     std::int32_t segments;
   };
-  const Case cases[] = {{1, 0, 0, 8}, {0, 1, 1, 8}, {-1, 1, 1, 8}, {1, -1, 1, 8},
-                        {1, 1, -1, 8}, {1, 1, 1, 2}, {1, 1, 1, 0}, {1, 1, 1, -5}};
+  const Case cases[] = {{1, 0, 0, 8},  {0, 1, 1, 8}, {-1, 1, 1, 8}, {1, -1, 1, 8},
+                        {1, 1, -1, 8}, {1, 1, 1, 2}, {1, 1, 1, 0},  {1, 1, 1, -5}};
   for (const Case& c : cases) {
     SolidPtr cylinder{zb_cylinder(c.height, c.low, c.high, c.segments, false)};
     expectEmpty(cylinder.get());

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
 namespace {

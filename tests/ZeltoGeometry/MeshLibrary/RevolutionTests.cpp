@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
-#include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
-#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/Revolution.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib {
 namespace {
 
 using testing::FlatProfile;
-using testing::SolidHandle;
 using testing::rectangle;
+using testing::SolidHandle;
 
 double sinDegrees(double degrees) { return std::sin(degrees * std::numbers::pi / 180.0); }
 
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         RevolutionCase{"defaultSegmentsOfAFullTurn", {kTube, 0, 360.0}, wedgeRing(5, 10, 20, 36, 360.0), 0},
         RevolutionCase{"defaultSegmentsOfAQuarterTurn", {kTube, -3, 90.0}, wedgeRing(5, 10, 20, 9, 90.0), 2},
         RevolutionCase{"profileAcrossTheAxis", {kAcrossTheAxis, 36, 360.0}, wedgeRing(0, 10, 10, 36, 360.0), 2},
-        RevolutionCase{"halfTurnOfAProfileAcrossTheAxis", {kAcrossTheAxis, 7, 180.0},
-                       wedgeRing(0, 10, 10, 7, 180.0), 2},
+        RevolutionCase{
+            "halfTurnOfAProfileAcrossTheAxis", {kAcrossTheAxis, 7, 180.0}, wedgeRing(0, 10, 10, 7, 180.0), 2},
         // A right triangle with legs r and h on the axes has the moment r^2 h / 6.
         RevolutionCase{"quarterCone", {kCone, 10, 90.0}, 10 * sinDegrees(9.0) * 125.0 / 6.0, 2},
         RevolutionCase{"fullCone", {kCone, 40, 360.0}, 40 * sinDegrees(9.0) * 125.0 / 6.0, 2}),

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
-#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto::meshlib {
 namespace {
 
 using testing::FlatProfile;
 using testing::PolygonsHandle;
+using testing::rectangle;
 using testing::Ring;
 using testing::SolidHandle;
-using testing::rectangle;
 
 zb_solid* extrude(const FlatProfile& profile, double height, std::int32_t divisions = 0) {
   return zb_extrude(profile.points.data(), profile.counts.data(), profile.contourCount(), divisions, height, 0.0, 1.0,

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -54,8 +54,8 @@ TEST_F(SolidTransforms, RotationAppliesXThenYThenZ) {
   // it at x 0..1, y -1..0, z 0..1.
   SolidPtr cube{zb_cube(1, 1, 1, false)};
   SolidPtr rotated{zb_rotate(cube.get(), 90, 90, 90)};
-  SolidPtr stepwise{zb_rotate(SolidPtr{zb_rotate(SolidPtr{zb_rotate(cube.get(), 90, 0, 0)}.get(), 0, 90, 0)}.get(),
-                              0, 0, 90)};
+  SolidPtr stepwise{
+      zb_rotate(SolidPtr{zb_rotate(SolidPtr{zb_rotate(cube.get(), 90, 0, 0)}.get(), 0, 90, 0)}.get(), 0, 0, 90)};
   EXPECT_EQ(boxOf(rotated.get()), boxOf(stepwise.get()));
   EXPECT_EQ(boxOf(rotated.get()), (std::array<double, 6>{0, 0, -1, 1, 1, 0}));
 }
@@ -102,8 +102,8 @@ TEST_F(SolidTransforms, NonFiniteArgumentsFailWithNonFiniteVertex) {
 TEST_F(SolidTransforms, FailedSolidsKeepTheirStatus) {
   SolidPtr failed{meshlib::newSolid({}, 2)};
   const SolidPtr results[] = {SolidPtr{zb_translate(failed.get(), 1, 0, 0)}, SolidPtr{zb_rotate(failed.get(), 0, 0, 1)},
-                              SolidPtr{zb_scale(failed.get(), 2, 2, 2)}, SolidPtr{zb_mirror(failed.get(), 0, 0, 1)},
-                              SolidPtr{zb_mirror(failed.get(), 0, 0, 0)}, SolidPtr{zb_hull(failed.get())}};
+                              SolidPtr{zb_scale(failed.get(), 2, 2, 2)},     SolidPtr{zb_mirror(failed.get(), 0, 0, 1)},
+                              SolidPtr{zb_mirror(failed.get(), 0, 0, 0)},    SolidPtr{zb_hull(failed.get())}};
   for (const SolidPtr& result : results) EXPECT_EQ(zb_status(result.get()), 2);
 }
 

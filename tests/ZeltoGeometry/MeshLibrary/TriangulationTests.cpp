@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <numeric>
+#include <ostream>
 #include <set>
 
+#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FlatProfile.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
-#include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 
 namespace zelto::meshlib {
 namespace {
 
-using testing::FlatProfile;
 using testing::circle;
+using testing::FlatProfile;
 using testing::rectangle;
 
 struct Triangulated {
@@ -25,8 +25,8 @@ Triangulated triangulate(const FlatProfile& profile) {
   result.count = zb_triangulate(profile.points.data(), profile.counts.data(), profile.contourCount(), nullptr, 0);
   if (result.count <= 0) return result;
   result.indices.assign(3 * static_cast<std::size_t>(result.count), -1);
-  EXPECT_EQ(zb_triangulate(profile.points.data(), profile.counts.data(), profile.contourCount(),
-                           result.indices.data(), result.count),
+  EXPECT_EQ(zb_triangulate(profile.points.data(), profile.counts.data(), profile.contourCount(), result.indices.data(),
+                           result.count),
             result.count);
   return result;
 }
@@ -83,21 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
     Profiles, TriangulateArea,
     ::testing::Values(
         AreaCase{"square", FlatProfile{}.add(rectangle(0, 0, 10, 10)), 2, 100.0},
-        AreaCase{"squareWithHole",
-                 FlatProfile{}.add(rectangle(0, 0, 10, 10)).add(rectangle(3, 3, 7, 7, true)), 8, 84.0},
+        AreaCase{"squareWithHole", FlatProfile{}.add(rectangle(0, 0, 10, 10)).add(rectangle(3, 3, 7, 7, true)), 8,
+                 84.0},
         AreaCase{"clockwiseOnly", FlatProfile{}.add(rectangle(0, 0, 10, 10, true)), 0, 0.0},
-        AreaCase{"emptyContourBetween",
-                 FlatProfile{}.add(rectangle(0, 0, 1, 1)).add({}).add({{5, 5}, {6, 5}, {5, 6}}), 3, 1.5},
-        AreaCase{"cornersTouching",
-                 FlatProfile{}.add(rectangle(0, 0, 1, 1)).add(rectangle(1, 1, 2, 2)), 4, 2.0},
+        AreaCase{"emptyContourBetween", FlatProfile{}.add(rectangle(0, 0, 1, 1)).add({}).add({{5, 5}, {6, 5}, {5, 6}}),
+                 3, 1.5},
+        AreaCase{"cornersTouching", FlatProfile{}.add(rectangle(0, 0, 1, 1)).add(rectangle(1, 1, 2, 2)), 4, 2.0},
         AreaCase{"islandInHole",
-                 FlatProfile{}
-                     .add(rectangle(0, 0, 10, 10))
-                     .add(rectangle(2, 2, 8, 8, true))
-                     .add(rectangle(4, 4, 6, 6)),
+                 FlatProfile{}.add(rectangle(0, 0, 10, 10)).add(rectangle(2, 2, 8, 8, true)).add(rectangle(4, 4, 6, 6)),
                  10, 100.0 - 36.0 + 4.0},
-        AreaCase{"pointOnAnEdge",
-                 FlatProfile{}.add({{0, 0}, {4, 0}, {4, 4}, {0, 4}}).add({{4, 2}, {6, 1}, {6, 3}}), 4, 18.0},
+        AreaCase{"pointOnAnEdge", FlatProfile{}.add({{0, 0}, {4, 0}, {4, 4}, {0, 4}}).add({{4, 2}, {6, 1}, {6, 3}}), 4,
+                 18.0},
         AreaCase{"collinearPoints", FlatProfile{}.add({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}), 3, 4.0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,9 +28,14 @@ TEST(SpacedPositionsTests, BothEndsAreKeptAndTheStepIsEven) {
     double from, to;
     std::vector<double> positions;
   } cases[] = {
-      {0, 5, 9, {}},          {-3, 5, 9, {}},           {1, 5, 9, {7}},
-      {2, 5, 9, {5, 9}},      {3, 5, 9, {5, 7, 9}},     {3, 9, 5, {9, 7, 5}},
-      {5, -10, 10, {-10, -5, 0, 5, 10}},                {2, 4, 4, {4, 4}},
+      {0, 5, 9, {}},
+      {-3, 5, 9, {}},
+      {1, 5, 9, {7}},
+      {2, 5, 9, {5, 9}},
+      {3, 5, 9, {5, 7, 9}},
+      {3, 9, 5, {9, 7, 5}},
+      {5, -10, 10, {-10, -5, 0, 5, 10}},
+      {2, 4, 4, {4, 4}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(spacedPositions(c.count, c.from, c.to), c.positions) << c.count << " " << c.from << " " << c.to;
@@ -38,9 +43,7 @@ TEST(SpacedPositionsTests, BothEndsAreKeptAndTheStepIsEven) {
 }
 
 // A 10 × 4 rectangle centred on (3, 1), extruded 2 mm: off-centre, so that every turn shows.
-Profile2D offCentreRectangle() {
-  return Profile2D({Point2D{-2, -1}, Point2D{8, -1}, Point2D{8, 3}, Point2D{-2, 3}});
-}
+Profile2D offCentreRectangle() { return Profile2D({Point2D{-2, -1}, Point2D{8, -1}, Point2D{8, 3}, Point2D{-2, 3}}); }
 
 TEST(TurnedExtrusionTests, TheTurnsApplyAboutXThenYThenZ) {
   const struct {

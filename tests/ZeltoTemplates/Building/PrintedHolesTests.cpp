@@ -19,10 +19,19 @@ TEST(RoundHoleTests, PolyholesGetFourSidesPerMillimetreOfRadius) {
     double radius;
     std::int64_t sides;
   } cases[] = {
-      {13, 52}, {0.5, 3}, {0.1, 3}, {0.74, 3}, {0.875, 4}, {2.625, 11}, {150, 600},
+      {13, 52},
+      {0.5, 3},
+      {0.1, 3},
+      {0.74, 3},
+      {0.875, 4},
+      {2.625, 11},
+      {150, 600},
       // Far beyond any printer: the count stays bounded.
-      {1e9, 1024}, {1e300, 1024}, {std::numeric_limits<double>::infinity(), 1024},
-      {std::numeric_limits<double>::quiet_NaN(), 3}, {-5, 3},
+      {1e9, 1024},
+      {1e300, 1024},
+      {std::numeric_limits<double>::infinity(), 1024},
+      {std::numeric_limits<double>::quiet_NaN(), 3},
+      {-5, 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(polyholeSides(c.radius), c.sides) << c.radius;
@@ -56,12 +65,11 @@ TEST(RoundHoleTests, ACompensatedHoleStartsOneMillimetreBelowTheBed) {
     bool polyholes;
     double height, radius, sides;
   } cases[] = {
-      {3.4, 0, false, 5, 1.7, 0},
-      {3.2, 0.2, true, 5, 1.7, 7},    // 4 r = 6.8: circumradius 1.8869
-      {4.7, 0, true, 3, 2.35, 9},     // circumradius 2.5008
-      {3.25, 0, true, 3, 1.625, 7},   // 4 r = 6.5, halves away from zero
-      {1.4, 0, true, 3, 0.7, 3},      // circumradius 1.4
-      {2.4, -0.5, false, 4, 0.95, 0}, // a 1.9 mm hole
+      {3.4, 0, false, 5, 1.7, 0},     {3.2, 0.2, true, 5, 1.7, 7},  // 4 r = 6.8: circumradius 1.8869
+      {4.7, 0, true, 3, 2.35, 9},                                   // circumradius 2.5008
+      {3.25, 0, true, 3, 1.625, 7},                                 // 4 r = 6.5, halves away from zero
+      {1.4, 0, true, 3, 0.7, 3},                                    // circumradius 1.4
+      {2.4, -0.5, false, 4, 0.95, 0},                               // a 1.9 mm hole
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.diameter);
@@ -90,7 +98,8 @@ TEST(RoundHoleTests, AHoleShrunkToNothingIsRefusedAsItsDiameter) {
   EXPECT_EQ(refusalOf([&] { (void)roundHole(3, 5, 0, profile); }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
   profile.holeCompensation = std::nan("");
-  EXPECT_EQ(refusalOf([&] { (void)roundHole(3, 5, 0, profile); }), "diameter: doit être strictement positif (reçu nan mm).");
+  EXPECT_EQ(refusalOf([&] { (void)roundHole(3, 5, 0, profile); }),
+            "diameter: doit être strictement positif (reçu nan mm).");
   profile.holeCompensation = -0.5;
   EXPECT_EQ(refusalOf([&] { (void)compensatedHole(0.5, 5, profile); }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");

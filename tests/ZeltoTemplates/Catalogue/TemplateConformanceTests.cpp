@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Support/TemplateConformance.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/CableClip.hpp"
@@ -48,6 +47,7 @@
 #include "ZeltoTemplates/Storage/HingedBox.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 #include "ZeltoTemplates/Storage/Tray.hpp"
+#include "ZeltoTemplates/Support/TemplateConformance.hpp"
 
 namespace zelto {
 namespace {
@@ -57,23 +57,46 @@ using testing::conformanceEntry;
 
 std::vector<ConformanceEntry> catalogue() {
   return {
-      conformanceEntry<BlockShape>(),   conformanceEntry<CylinderShape>(), conformanceEntry<TubeShape>(),
-      conformanceEntry<ConeShape>(),    conformanceEntry<FrustumShape>(),  conformanceEntry<FlatRingShape>(),
-      conformanceEntry<WedgeShape>(),  conformanceEntry<SphereShape>(),   conformanceEntry<CapsuleShape>(),
-      conformanceEntry<EllipsoidShape>(),      conformanceEntry<HexagonalPrismShape>(),
-      conformanceEntry<TriangularPrismShape>(), conformanceEntry<PyramidShape>(),
-      conformanceEntry<ProfileExtrusion>(),    conformanceEntry<DraftedExtrusion>(),
-      conformanceEntry<ProfileRevolution>(),   conformanceEntry<StructuralProfile>(),
-      conformanceEntry<GridfinityBin>(), conformanceEntry<Washer>(), conformanceEntry<Spacer>(),
-      conformanceEntry<InsertBoss>(), conformanceEntry<Bushing>(),
-      conformanceEntry<AngleBracket>(), conformanceEntry<LidBox>(),
-      conformanceEntry<CableClip>(), conformanceEntry<CableGuide>(), conformanceEntry<UBracket>(),
+      conformanceEntry<BlockShape>(),
+      conformanceEntry<CylinderShape>(),
+      conformanceEntry<TubeShape>(),
+      conformanceEntry<ConeShape>(),
+      conformanceEntry<FrustumShape>(),
+      conformanceEntry<FlatRingShape>(),
+      conformanceEntry<WedgeShape>(),
+      conformanceEntry<SphereShape>(),
+      conformanceEntry<CapsuleShape>(),
+      conformanceEntry<EllipsoidShape>(),
+      conformanceEntry<HexagonalPrismShape>(),
+      conformanceEntry<TriangularPrismShape>(),
+      conformanceEntry<PyramidShape>(),
+      conformanceEntry<ProfileExtrusion>(),
+      conformanceEntry<DraftedExtrusion>(),
+      conformanceEntry<ProfileRevolution>(),
+      conformanceEntry<StructuralProfile>(),
+      conformanceEntry<GridfinityBin>(),
+      conformanceEntry<Washer>(),
+      conformanceEntry<Spacer>(),
+      conformanceEntry<InsertBoss>(),
+      conformanceEntry<Bushing>(),
+      conformanceEntry<AngleBracket>(),
+      conformanceEntry<LidBox>(),
+      conformanceEntry<CableClip>(),
+      conformanceEntry<CableGuide>(),
+      conformanceEntry<UBracket>(),
       conformanceEntry<Shim>(),
-      conformanceEntry<TubePlug>(), conformanceEntry<TubeCap>(), conformanceEntry<SnapClip>(),
+      conformanceEntry<TubePlug>(),
+      conformanceEntry<TubeCap>(),
+      conformanceEntry<SnapClip>(),
       conformanceEntry<WallHook>(),
-      conformanceEntry<GridfinityBaseplate>(), conformanceEntry<GridfinityLabel>(),
-      conformanceEntry<Tray>(), conformanceEntry<CompartmentBox>(), conformanceEntry<BatteryTray>(),
-      conformanceEntry<HingedBox>(), conformanceEntry<DrawerCabinet>(), conformanceEntry<PerforatedPlate>(),
+      conformanceEntry<GridfinityBaseplate>(),
+      conformanceEntry<GridfinityLabel>(),
+      conformanceEntry<Tray>(),
+      conformanceEntry<CompartmentBox>(),
+      conformanceEntry<BatteryTray>(),
+      conformanceEntry<HingedBox>(),
+      conformanceEntry<DrawerCabinet>(),
+      conformanceEntry<PerforatedPlate>(),
   };
 }
 

@@ -81,10 +81,9 @@ TEST(TemplateDescriptorTests, ExamplesAndTheirTitlesLineUp) {
   // The third example cannot be stored (its width is not a number): it is left out with its title.
   EXPECT_EQ(block.examples(), (std::vector<ParameterValues>{blockValues(20, 10, 5), blockValues(50, 20, 2, "centre"),
                                                             blockValues(30, 30, 30)}));
-  EXPECT_EQ(block.exampleTitles(),
-            (std::vector<LocalizedText>{Block::shortDescription(Block::examples()[0]),
-                                        Block::shortDescription(Block::examples()[1]),
-                                        Block::shortDescription(Block::examples()[3])}));
+  EXPECT_EQ(block.exampleTitles(), (std::vector<LocalizedText>{Block::shortDescription(Block::examples()[0]),
+                                                               Block::shortDescription(Block::examples()[1]),
+                                                               Block::shortDescription(Block::examples()[3])}));
   for (std::size_t i = 0; i < block.examples().size(); ++i) {
     EXPECT_EQ(block.shortDescription(block.examples()[i]), block.exampleTitles()[i]) << i;
   }
@@ -129,8 +128,7 @@ TEST(TemplateDescriptorTests, ValuesThatPassTheSchemaButDoNotDecode) {
   const TemplateDescriptor block = descriptor<Block>();
   const ParameterValues legacy = blockValues(20, 10, 5, "legacy");
   ASSERT_TRUE(block.schema().validate(legacy).empty());
-  EXPECT_EQ(block.validate(legacy, PrintProfile::standard()),
-            (std::vector<ValidationIssue>{unreadableValuesIssue()}));
+  EXPECT_EQ(block.validate(legacy, PrintProfile::standard()), (std::vector<ValidationIssue>{unreadableValuesIssue()}));
   const ValidationIssue issue = block.validate(legacy, PrintProfile::standard()).front();
   EXPECT_EQ(issue.field, std::nullopt);
   EXPECT_EQ(issue.message.key(), "Paramètres illisibles.");
@@ -190,12 +188,13 @@ TEST(TemplateDescriptorTests, TheTemplatesOwnCheck) {
 
   // A warning and a blocking issue: both reported, only the blocking one stops the build.
   const ParameterValues deepAndThin = blockValues(10, 20, 0.5);
-  EXPECT_EQ(block.validate(deepAndThin, smallBed),
-            (std::vector<ValidationIssue>{
-                ValidationIssue("height", "Plus mince que deux lignes de buse.", Severity::warning),
-                ValidationIssue("depth", "Plus profond que large.", Severity::blocking)}));
-  EXPECT_EQ(buildFailure(block, deepAndThin, smallBed),
-            TemplateError::invalidParameters({ValidationIssue("depth", "Plus profond que large.", Severity::blocking)}));
+  EXPECT_EQ(
+      block.validate(deepAndThin, smallBed),
+      (std::vector<ValidationIssue>{ValidationIssue("height", "Plus mince que deux lignes de buse.", Severity::warning),
+                                    ValidationIssue("depth", "Plus profond que large.", Severity::blocking)}));
+  EXPECT_EQ(
+      buildFailure(block, deepAndThin, smallBed),
+      TemplateError::invalidParameters({ValidationIssue("depth", "Plus profond que large.", Severity::blocking)}));
 }
 
 TEST(TemplateDescriptorTests, GeometryFailuresAreWrapped) {
@@ -253,11 +252,11 @@ TEST(TemplateDescriptorTests, AnImageTemplatesChecksIgnoreThePicture) {
   fakes::reliefBuilds = 0;
   const TemplateDescriptor relief = descriptor<Relief>(LuminanceGrid(1, 1, {255}));
   EXPECT_EQ(relief.validate(reliefValues(90, 100), PrintProfile::standard()),
-            (std::vector<ValidationIssue>{
-                ValidationIssue("relief", "Relief plus haut que large.", Severity::warning),
-                ValidationIssue("side", "Trop grand pour un relief.", Severity::blocking)}));
-  EXPECT_EQ(buildFailure(relief, reliefValues(90, 10)),
-            TemplateError::invalidParameters({ValidationIssue("side", "Trop grand pour un relief.", Severity::blocking)}));
+            (std::vector<ValidationIssue>{ValidationIssue("relief", "Relief plus haut que large.", Severity::warning),
+                                          ValidationIssue("side", "Trop grand pour un relief.", Severity::blocking)}));
+  EXPECT_EQ(
+      buildFailure(relief, reliefValues(90, 10)),
+      TemplateError::invalidParameters({ValidationIssue("side", "Trop grand pour un relief.", Severity::blocking)}));
   EXPECT_EQ(fakes::reliefBuilds, 0);
   EXPECT_EQ(relief.shortDescription(ParameterValues()), LocalizedText("Relief"));
 }

@@ -150,12 +150,10 @@ TEST(AngleBracketTests, ACountOutsideTheFormIsRefused) {
   }
   // A hole compensation that eats the hole.
   const PrintProfile narrowing = profileWith([](PrintProfile& q) { q.holeCompensation = -5; });
-  EXPECT_EQ(refusalOf([&] { AngleBracket::makeSolid(defaultParameters<AngleBracket>(), narrowing); }).rfind("diameter", 0),
-            0u);
-  EXPECT_EQ(refusalOf([&] {
-              AngleBracket::makeSolid(bracket(20, 40, 4, 0, MetricSize::m4, true), narrowing);
-            }),
-            "");
+  EXPECT_EQ(
+      refusalOf([&] { AngleBracket::makeSolid(defaultParameters<AngleBracket>(), narrowing); }).rfind("diameter", 0),
+      0u);
+  EXPECT_EQ(refusalOf([&] { AngleBracket::makeSolid(bracket(20, 40, 4, 0, MetricSize::m4, true), narrowing); }), "");
 }
 
 TEST(AngleBracketTests, TheDescriptionGivesBothLegs) {

@@ -35,10 +35,10 @@ TEST(BushingTests, TheFlangeMeasuresAreShownOnlyWithAFlange) {
 // The sleeve and the flange's ring around it, bored through.
 double expectedVolume(const Bushing::Parameters& p, double bore) {
   const double sleeve = standardCircleArea(p.outerDiameter.value / 2) * p.height.value;
-  const double ring = p.flange ? (standardCircleArea(p.flangeDiameter.value / 2) -
-                                  standardCircleArea(p.outerDiameter.value / 2)) *
-                                     p.flangeThickness.value
-                               : 0;
+  const double ring =
+      p.flange ? (standardCircleArea(p.flangeDiameter.value / 2) - standardCircleArea(p.outerDiameter.value / 2)) *
+                     p.flangeThickness.value
+               : 0;
   return sleeve + ring - bore * p.height.value;
 }
 
@@ -91,14 +91,11 @@ TEST(BushingTests, RulesOfTheWallAndTheFlange) {
     Bushing::Parameters parameters;
     Lines issues;
   } cases[] = {
-      {{8, 10, 15, false, 18, 2}, {}},  // a wall of exactly two lines
-      {{8, 9.9, 15, false, 18, 2}, thin},
-      {{8, 9.9, 15, true, 9, 20}, thin},  // only the first rule that holds
-      {{8, 12, 15, true, 12, 2}, flat},
-      {{8, 12, 15, true, 12.5, 2}, {}},
-      {{8, 12, 15, true, 18, 15}, thick},
-      {{8, 12, 15, true, 18, 14.9}, {}},
-      {{8, 12, 15, false, 4, 20}, {}},  // the flange's measures are ignored without it
+      {{8, 10, 15, false, 18, 2}, {}},                                        // a wall of exactly two lines
+      {{8, 9.9, 15, false, 18, 2}, thin}, {{8, 9.9, 15, true, 9, 20}, thin},  // only the first rule that holds
+      {{8, 12, 15, true, 12, 2}, flat},   {{8, 12, 15, true, 12.5, 2}, {}},  {{8, 12, 15, true, 18, 15}, thick},
+      {{8, 12, 15, true, 18, 14.9}, {}},  {{8, 12, 15, false, 4, 20}, {}},  // the flange's measures are ignored without
+                                                                            // it
   };
   for (const auto& c : cases) {
     const Bushing::Parameters& p = c.parameters;
@@ -115,8 +112,7 @@ TEST(BushingTests, TheDrawingShowsTheBoreAndTheFlange) {
                                    "flangeThickness", false, false, false, std::nullopt, std::nullopt);
   EXPECT_EQ(Bushing::dimensions({8, 12, 15, true, 18, 2}, PrintProfile::standard()), (std::vector{bore, flange}));
   EXPECT_EQ(Bushing::dimensions({8, 12, 15, false, 18, 2}, PrintProfile::standard()), std::vector{bore});
-  EXPECT_EQ(Bushing::sectionPlane(Bushing::Parameters{8, 12, 15, true, 18, 2}, PrintProfile::standard()),
-            std::nullopt);
+  EXPECT_EQ(Bushing::sectionPlane(Bushing::Parameters{8, 12, 15, true, 18, 2}, PrintProfile::standard()), std::nullopt);
 }
 
 TEST(BushingTests, TheDescriptionNamesBothDiameters) {
@@ -128,7 +124,9 @@ TEST(BushingTests, TheDescriptionNamesBothDiameters) {
 
 TEST(BushingTests, ABoreShrunkToNothingIsRefused) {
   const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -8; });
-  EXPECT_EQ(refusalOf([&] { (void)Bushing::makeSolid({8, 12, 15, true, 18, 2}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)Bushing::makeSolid({8, 12, 15, true, 18, 2}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 

@@ -26,8 +26,7 @@ TEST(CableClipTests, TheFormDefaultsAreTheFirstExample) {
 
 void expectClipBounds(const Solid& clip, const CableClip::Parameters& p) {
   const double d = p.cableDiameter.value, t = p.thickness.value, n = static_cast<double>(p.cableCount);
-  expectBounds(clip, {-(4 * t + p.holeDiameter().value), -(d + t), 0}, {n * d + (n + 2) * t, 0, p.width.value},
-               1e-9);
+  expectBounds(clip, {-(4 * t + p.holeDiameter().value), -(d + t), 0}, {n * d + (n + 2) * t, 0, p.width.value}, 1e-9);
 }
 
 // One arch: the tab, the legs, the upper half of the ring of the two polygons and the part of the
@@ -42,8 +41,8 @@ double singleArchVolume(const CableClip::Parameters& p, double holeArea) {
 }
 
 TEST(CableClipTests, OneCableGivesTabArchAndFoot) {
-  const CableClip::Parameters examples[] = {{6, 1, 2, 10, MetricSize::m3}, {12, 1, 3, 15, MetricSize::m4},
-                                            {30, 1, 5, 30, MetricSize::m8}};
+  const CableClip::Parameters examples[] = {
+      {6, 1, 2, 10, MetricSize::m3}, {12, 1, 3, 15, MetricSize::m4}, {30, 1, 5, 30, MetricSize::m8}};
   for (const CableClip::Parameters& p : examples) {
     SCOPED_TRACE(p.cableDiameter.value);
     const Solid clip = CableClip::makeSolid(p, PrintProfile::standard());

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "ZeltoTemplates/Fixings/CableGuide.hpp"
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
@@ -50,8 +50,8 @@ TEST(CableGuideTests, EachScrewHoleAddsAHandleThroughTheFloor) {
     expectPrintableBody(duct, static_cast<int>(p.screwHoles));
     const double half = p.outerWidth().value / 2;
     expectBounds(duct, {-half, -p.length / 2, 0}, {half, p.length / 2, p.height()}, 1e-9);
-    const double holes = static_cast<double>(p.screwHoles) * standardCircleArea(p.holeDiameter().value / 2) *
-                         p.wallThickness.value;
+    const double holes =
+        static_cast<double>(p.screwHoles) * standardCircleArea(p.holeDiameter().value / 2) * p.wallThickness.value;
     expectVolume(duct, sectionArea(p) * p.length.value - holes, 1e-9);
   }
 }
@@ -62,7 +62,7 @@ TEST(CableGuideTests, HolesSpreadFromOneAndAHalfHolesInsideTheEnds) {
     double outermost;  // y of the last hole's centre
   } cases[] = {
       {{6, 3, 40, 2, 2, MetricSize::m3}, 14.9},
-      {{4, 1, 20, 1.6, 1, MetricSize::m3}, 0},  // a single hole in the middle
+      {{4, 1, 20, 1.6, 1, MetricSize::m3}, 0},    // a single hole in the middle
       {{6, 3, 20.4, 2, 2, MetricSize::m3}, 5.1},  // at the length rule's limit: 3 holes apart
   };
   for (const auto& c : cases) {
@@ -116,8 +116,7 @@ TEST(CableGuideTests, TheScrewSizeIsShownOnlyWithHoles) {
 TEST(CableGuideTests, TheDescriptionCountsTheCables) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(CableGuide::shortDescription(CableGuide::examples()[0]).string(), "Guide pour 3 câbles de 6 mm");
-  EXPECT_EQ(CableGuide::shortDescription({6.5, 1, 40, 2, 0, MetricSize::m3}).string(),
-            "Guide pour 1 câbles de 6,5 mm");
+  EXPECT_EQ(CableGuide::shortDescription({6.5, 1, 40, 2, 0, MetricSize::m3}).string(), "Guide pour 1 câbles de 6,5 mm");
 }
 
 TEST(CableGuideTests, RefusalsNameTheirCause) {
@@ -131,8 +130,12 @@ TEST(CableGuideTests, RefusalsNameTheirCause) {
       {{6, 3, 40, 2, 0, MetricSize::m3}, shrinking, ""},  // no hole, no check
       {{6, 0, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8 (reçu 0)."},
       {{6, 9, 40, 2, 2, MetricSize::m3}, PrintProfile::standard(), "cables: doit être compris entre 1 et 8 (reçu 9)."},
-      {{6, 3, 40, 2, -1, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4 (reçu -1)."},
-      {{6, 3, 40, 2, 5, MetricSize::m3}, PrintProfile::standard(), "screwHoles: doit être compris entre 0 et 4 (reçu 5)."},
+      {{6, 3, 40, 2, -1, MetricSize::m3},
+       PrintProfile::standard(),
+       "screwHoles: doit être compris entre 0 et 4 (reçu -1)."},
+      {{6, 3, 40, 2, 5, MetricSize::m3},
+       PrintProfile::standard(),
+       "screwHoles: doit être compris entre 0 et 4 (reçu 5)."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalOf([&] { (void)CableGuide::makeSolid(c.parameters, c.profile); }), c.refusal);
@@ -141,10 +144,20 @@ TEST(CableGuideTests, RefusalsNameTheirCause) {
 
 const ChamferCase chamferCases[] = {
     {"duct limited by half its wall",
-     [] { return CableGuide::makeSolid({6, 3, 40, 2, 2, MetricSize::m3}, edgeRadius(3)); }, 1, 1.5, 2},
+     [] {
+       return CableGuide::makeSolid({6, 3, 40, 2, 2, MetricSize::m3}, edgeRadius(3));
+     },
+     1, 1.5, 2},
     {"duct with a small edge radius",
-     [] { return CableGuide::makeSolid({5, 2, 30, 2, 0, MetricSize::m3}, edgeRadius(0.4)); }, 0.4, 1.5, 0},
-    {"sharp duct", [] { return CableGuide::makeSolid({6, 3, 40, 2, 2, MetricSize::m3}, edgeRadius(0)); }, 0, 1.5, 2},
+     [] {
+       return CableGuide::makeSolid({5, 2, 30, 2, 0, MetricSize::m3}, edgeRadius(0.4));
+     },
+     0.4, 1.5, 0},
+    {"sharp duct",
+     [] {
+       return CableGuide::makeSolid({6, 3, 40, 2, 2, MetricSize::m3}, edgeRadius(0));
+     },
+     0, 1.5, 2},
 };
 
 class CableGuideChamferTests : public ::testing::TestWithParam<ChamferCase> {};

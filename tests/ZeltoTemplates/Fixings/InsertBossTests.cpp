@@ -92,18 +92,15 @@ TEST(InsertBossTests, TheHoleLeavesFourLayersAndNeighboursAMillimetre) {
     Lines issues;
   } cases[] = {
       {{MetricSize::m3, 2, 20, 5, 2.5}, {}},  // 7.5 − 0.8 = 6.7, exactly the hole's depth
-      {{MetricSize::m3, 2, 20, 5, 2.4}, tooLow},
-      {{MetricSize::m8, 2, 20, 11.5, 3}, {}},  // 14.5 mm tall
-      {{MetricSize::m8, 2, 20, 11.4, 3}, tooLow},
-      {{MetricSize::m3, 2, 8.2, 8, 2.4}, {}},
-      {{MetricSize::m3, 2, 8, 8, 2.4}, touching},
-      {{MetricSize::m3, 1, 5, 8, 2.4}, {}},  // no neighbour
+      {{MetricSize::m3, 2, 20, 5, 2.4}, tooLow},  {{MetricSize::m8, 2, 20, 11.5, 3}, {}},  // 14.5 mm tall
+      {{MetricSize::m8, 2, 20, 11.4, 3}, tooLow}, {{MetricSize::m3, 2, 8.2, 8, 2.4}, {}},
+      {{MetricSize::m3, 2, 8, 8, 2.4}, touching}, {{MetricSize::m3, 1, 5, 8, 2.4}, {}},  // no neighbour
       {{MetricSize::m3, 3, 5, 2, 1.2}, tooLow},  // only the first rule that holds
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(standard)), c.issues)
-        << rawValue(c.parameters.screwSize) << " " << c.parameters.spacing.value << " "
-        << c.parameters.bossHeight.value << " " << c.parameters.baseThickness.value;
+        << rawValue(c.parameters.screwSize) << " " << c.parameters.spacing.value << " " << c.parameters.bossHeight.value
+        << " " << c.parameters.baseThickness.value;
   }
   // The nominal hole sets the limits, whatever the profile widens it by.
   const PrintProfile widened = profileWith([](PrintProfile& p) { p.holeCompensation = 0.4; });
@@ -177,8 +174,8 @@ TEST(InsertBossTests, TheDescriptionCountsTheBosses) {
 }
 
 TEST(InsertBossTests, CountsOutsideTheFormAreRefused) {
-  for (const std::int64_t bosses : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{7},
-                                    std::numeric_limits<std::int64_t>::min()}) {
+  for (const std::int64_t bosses :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{7}, std::numeric_limits<std::int64_t>::min()}) {
     EXPECT_EQ(refusalOf([&] {
                 (void)InsertBoss::makeSolid({MetricSize::m3, bosses, 20, 8, 2.4}, PrintProfile::standard());
               }),
@@ -186,10 +183,10 @@ TEST(InsertBossTests, CountsOutsideTheFormAreRefused) {
         << bosses;
   }
   // The drawing of such values stays defined.
-  EXPECT_TRUE(std::isfinite(
-      InsertBoss::sectionPlane({MetricSize::m3, std::numeric_limits<std::int64_t>::min(), 20, 8, 2.4},
-                               PrintProfile::standard())
-          ->value));
+  EXPECT_TRUE(
+      std::isfinite(InsertBoss::sectionPlane({MetricSize::m3, std::numeric_limits<std::int64_t>::min(), 20, 8, 2.4},
+                                             PrintProfile::standard())
+                        ->value));
 }
 
 TEST(InsertBossTests, AHoleShrunkToNothingIsRefused) {

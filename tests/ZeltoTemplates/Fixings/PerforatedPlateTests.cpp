@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {

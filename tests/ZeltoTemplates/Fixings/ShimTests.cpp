@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ZeltoTemplates/Fixings/Shim.hpp"
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
@@ -124,18 +124,32 @@ TEST(ShimTests, DescriptionsAndDimensionsTellFlatFromTapered) {
 }
 
 TEST(ShimTests, ANonPositiveThicknessIsRefused) {
-  EXPECT_EQ(refusalOf([] { (void)Shim::makeSolid({60, 30, 5, 0, false, MetricSize::m5}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)Shim::makeSolid({60, 30, 5, 0, false, MetricSize::m5}, PrintProfile::standard());
+            }),
             "thinEnd: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_NE(refusalOf([] { (void)Shim::makeSolid({60, 30, -1, -1, false, MetricSize::m5}, PrintProfile::standard()); }),
+  EXPECT_NE(refusalOf([] {
+              (void)Shim::makeSolid({60, 30, -1, -1, false, MetricSize::m5}, PrintProfile::standard());
+            }),
             "");
 }
 
 const ChamferCase chamferCases[] = {
     {"tapered shim limited by a third of its thin end",
-     [] { return Shim::makeSolid({60, 30, 5, 1, false, MetricSize::m5}, edgeRadius(1)); }, 1.0 / 3, 0.9, 0},
-    {"flat shim with a slot", [] { return Shim::makeSolid({40, 40, 2, 2, true, MetricSize::m6}, edgeRadius(0.5)); },
+     [] {
+       return Shim::makeSolid({60, 30, 5, 1, false, MetricSize::m5}, edgeRadius(1));
+     },
+     1.0 / 3, 0.9, 0},
+    {"flat shim with a slot",
+     [] {
+       return Shim::makeSolid({40, 40, 2, 2, true, MetricSize::m6}, edgeRadius(0.5));
+     },
      0.5, 1.5, 0},
-    {"sharp shim", [] { return Shim::makeSolid({60, 30, 5, 1, false, MetricSize::m5}, edgeRadius(0)); }, 0, 0.9, 0},
+    {"sharp shim",
+     [] {
+       return Shim::makeSolid({60, 30, 5, 1, false, MetricSize::m5}, edgeRadius(0));
+     },
+     0, 0.9, 0},
 };
 
 class ShimChamferTests : public ::testing::TestWithParam<ChamferCase> {};

@@ -8,8 +8,8 @@
 
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoTemplates/Fixings/SnapClip.hpp"
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Model/TemplateError.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
@@ -148,9 +148,13 @@ TEST(SnapClipTests, TheDimensionIsTheBoreAcrossTheTop) {
 
 TEST(SnapClipTests, AHoleShrunkToNothingIsRefusedOnlyWithTheTab) {
   const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -4.5; });
-  EXPECT_EQ(refusalOf([&] { (void)SnapClip::makeSolid({20, 0.3, 2.4, 10, 100, true, MetricSize::m4}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)SnapClip::makeSolid({20, 0.3, 2.4, 10, 100, true, MetricSize::m4}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)SnapClip::makeSolid({20, 0.3, 2.4, 10, 100, false, MetricSize::m4}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)SnapClip::makeSolid({20, 0.3, 2.4, 10, 100, false, MetricSize::m4}, shrinking);
+            }),
             "");
 }
 

@@ -17,7 +17,8 @@ using namespace zelto::testing;
 using Shape = Spacer::Shape;
 
 TEST(SpacerTests, TheFormDefaultsAreTheFirstExample) {
-  EXPECT_EQ(defaultParameters<Spacer>(), (Spacer::Parameters{Shape::round, 8, 10, MetricSize::m3, ClearanceSeries::medium}));
+  EXPECT_EQ(defaultParameters<Spacer>(),
+            (Spacer::Parameters{Shape::round, 8, 10, MetricSize::m3, ClearanceSeries::medium}));
   EXPECT_EQ(Spacer::examples().front(), defaultParameters<Spacer>());
 }
 

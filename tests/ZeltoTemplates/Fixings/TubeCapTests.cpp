@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ZeltoTemplates/Fixings/TubeCap.hpp"
-#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
 namespace {
@@ -34,7 +34,10 @@ TEST(TubeCapTests, AWallThinnerThanTwoNozzleLinesIsBuiltWithAWarning) {
     double wall;
     Lines issues;
   } cases[] = {
-      {0.5, 1.0, {}}, {0.5, 0.9, thin}, {0.6, 0.8, thin}, {0.4, 0.8, {}},
+      {0.5, 1.0, {}},
+      {0.5, 0.9, thin},
+      {0.6, 0.8, thin},
+      {0.4, 0.8, {}},
   };
   for (const auto& c : cases) {
     PrintProfile profile = PrintProfile::standard();
@@ -67,8 +70,8 @@ TEST(TubeCapTests, TheBoreTakesTheClearanceOnEachFlankAboveAClosedEnd) {
     const Solid cap = build<TubeCap>(p, fitted);
     expectPrintableBody(cap, 0);
     const double height = (p.depth + p.topThickness).value;
-    expectVolume(cap,
-                 tubeSectionArea(p.shape, c.outer) * height - tubeSectionArea(p.shape, c.bore) * p.depth.value, 1e-6);
+    expectVolume(cap, tubeSectionArea(p.shape, c.outer) * height - tubeSectionArea(p.shape, c.bore) * p.depth.value,
+                 1e-6);
     expectBounds(cap, {-c.outer / 2, -c.outer / 2, 0}, {c.outer / 2, c.outer / 2, height}, 1e-9);
     EXPECT_EQ(cap.section(p.topThickness - 0.01).contours.size(), 1u);
     EXPECT_EQ(cap.section(p.topThickness + 0.01).contours.size(), 2u);

@@ -10,10 +10,10 @@
 
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoTemplates/Fixings/TubePlug.hpp"
-#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
+#include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
 namespace {
@@ -43,11 +43,7 @@ TEST(TubePlugTests, TheCollarMustBeWiderThanTheTube) {
     double capSize;
     Lines issues;
   } cases[] = {
-      {20, 20, blocked},
-      {20, 19, blocked},
-      {20, 20.5, {}},
-      {20, std::nan(""), blocked},
-      {std::nan(""), 25, blocked},
+      {20, 20, blocked}, {20, 19, blocked}, {20, 20.5, {}}, {20, std::nan(""), blocked}, {std::nan(""), 25, blocked},
   };
   for (const auto& c : cases) {
     const TubePlug::Parameters parameters{Shape::round, c.innerSize, 10, c.capSize, 3, true};
@@ -94,8 +90,8 @@ TEST(TubePlugTests, TheInsertLeavesTheClearanceAndIsHollowedWhenWideEnough) {
     expectPrintableBody(plug, 0);
     const double wall = 3 * c.nozzle;
     expectVolume(plug,
-                 plugVolume(p.shape, p.innerSize.value, p.insertDepth.value, p.capSize.value, p.capThickness.value,
-                            0.2, wall, c.hollowed),
+                 plugVolume(p.shape, p.innerSize.value, p.insertDepth.value, p.capSize.value, p.capThickness.value, 0.2,
+                            wall, c.hollowed),
                  1e-6);
     const double half = p.capSize.value / 2;
     expectBounds(plug, {-half, -half, 0}, {half, half, (p.capThickness + p.insertDepth).value}, 1e-9);
@@ -126,7 +122,9 @@ TEST(TubePlugTests, AClearanceThatEatsTheTubeIsRefused) {
   const PrintProfile wide = profileWith([](PrintProfile& p) { p.fitClearance = 5; });
   for (const Shape shape : allTubeSections) {
     SCOPED_TRACE(std::string(rawValue(shape)));
-    EXPECT_EQ(refusalOf([&] { (void)TubePlug::makeSolid({shape, 5, 6, 8, 2, true}, wide); }),
+    EXPECT_EQ(refusalOf([&] {
+                (void)TubePlug::makeSolid({shape, 5, 6, 8, 2, true}, wide);
+              }),
               "width: doit être strictement positif (reçu 0.0 mm).");
   }
 }
@@ -135,8 +133,8 @@ TEST(TubePlugTests, TheDescriptionNamesTheShapeAndTheInnerSize) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(TubePlug::shortDescription({Shape::round, 20, 10, 25, 3, true}).string(), "Bouchon rond de 20 mm");
   EXPECT_EQ(TubePlug::shortDescription({Shape::square, 25.4, 10, 30, 3, true}).string(), "Bouchon carré de 25,4 mm");
-  EXPECT_TRUE(TubePlug::dimensions(TubePlug::Parameters{Shape::round, 20, 10, 25, 3, true}, PrintProfile::standard())
-                  .empty());
+  EXPECT_TRUE(
+      TubePlug::dimensions(TubePlug::Parameters{Shape::round, 20, 10, 25, 3, true}, PrintProfile::standard()).empty());
 }
 
 }  // namespace

@@ -18,9 +18,12 @@ TEST(TubeSectionTests, OutlinesHaveTheirSizeAcrossAndRoundedSquareCorners) {
     TubeSection section;
     double size;
   } cases[] = {
-      {TubeSection::round, 20}, {TubeSection::round, 4.8},
+      {TubeSection::round, 20},
+      {TubeSection::round, 4.8},
       // Corners of 2 (the ceiling), 1.98 and 0.5: the volume tells them apart.
-      {TubeSection::square, 30}, {TubeSection::square, 19.8}, {TubeSection::square, 5},
+      {TubeSection::square, 30},
+      {TubeSection::square, 19.8},
+      {TubeSection::square, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(rawValue(c.section)) + " " + std::to_string(c.size));

@@ -112,7 +112,9 @@ TEST(WallHookTests, PolyholesAndCompensationShapeTheHolesOnly) {
 
 TEST(WallHookTests, UnbuildableHolesAreRefused) {
   const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -4.5; });
-  EXPECT_EQ(refusalOf([&] { (void)WallHook::makeSolid({15, 30, 15, 60, 5, 2, MetricSize::m4}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)WallHook::makeSolid({15, 30, 15, 60, 5, 2, MetricSize::m4}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
   for (const std::int64_t holes : {std::int64_t{0}, std::int64_t{4}, std::int64_t{1} << 40}) {
     EXPECT_EQ(refusalOf([&] {
@@ -125,8 +127,7 @@ TEST(WallHookTests, UnbuildableHolesAreRefused) {
 TEST(WallHookTests, TheDescriptionNamesTheReach) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(WallHook::shortDescription({15, 30, 15, 60, 5, 2, MetricSize::m4}).string(), "Crochet mural de 30 mm");
-  EXPECT_EQ(WallHook::shortDescription({15, 32.5, 15, 60, 5, 2, MetricSize::m4}).string(),
-            "Crochet mural de 32,5 mm");
+  EXPECT_EQ(WallHook::shortDescription({15, 32.5, 15, 60, 5, 2, MetricSize::m4}).string(), "Crochet mural de 32,5 mm");
 }
 
 }  // namespace

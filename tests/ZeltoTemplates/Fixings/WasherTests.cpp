@@ -122,7 +122,9 @@ TEST(WasherTests, TheDimensionIsTheNominalHoleAcrossTheTop) {
 
 TEST(WasherTests, AHoleShrunkToNothingIsRefused) {
   const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -2.2; });
-  EXPECT_EQ(refusalOf([&] { (void)Washer::makeSolid({MetricSize::m2, true, 1}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)Washer::makeSolid({MetricSize::m2, true, 1}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 

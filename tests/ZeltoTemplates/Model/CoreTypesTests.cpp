@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZeltoFoundation/Json/DecodingError.hpp"
-#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoTemplates/Model/TemplateError.hpp"
 #include "ZeltoTemplates/Model/TemplateFamily.hpp"
 #include "ZeltoTemplates/Model/TemplateID.hpp"
@@ -111,7 +111,8 @@ TEST(TemplateErrorTests, CasesCompareByTheirPayloads) {
 
 TEST(TemplateErrorTests, GeometryErrorsAreEqualExactlyWhenTheirGeometryErrorsAre) {
   const GeometryError width = GeometryError::invalidParameter("width", "doit être fini (reçu nan mm).");
-  const GeometryError otherReason = GeometryError::invalidParameter("width", "doit être positif ou nul (reçu -1.0 mm).");
+  const GeometryError otherReason =
+      GeometryError::invalidParameter("width", "doit être positif ou nul (reçu -1.0 mm).");
   EXPECT_EQ(TemplateError::geometry(width), TemplateError::geometry(width));
   EXPECT_EQ(std::hash<TemplateError>{}(TemplateError::geometry(width)),
             std::hash<TemplateError>{}(TemplateError::geometry(width)));

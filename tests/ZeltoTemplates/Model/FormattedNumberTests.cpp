@@ -17,8 +17,10 @@ struct FormattedCase {
 
 TEST(FormattedNumberTests, ZeroOrOneDecimalInTheLocalesForm) {
   const FormattedCase cases[] = {
-      {"fr_FR", 20, "20"},     {"fr_FR", 2.4, "2,4"},     {"fr_FR", 10.5, "10,5"}, {"fr_FR", 19.96, "20"},
-      {"fr_FR", 0.04, "0"},    {"fr_FR", -1.25, "-1,2"},  {"en_US", 2.4, "2.4"},   {"en_US", 20.0, "20"},
+      {"fr_FR", 20, "20"},     {"fr_FR", 2.4, "2,4"},
+      {"fr_FR", 10.5, "10,5"}, {"fr_FR", 19.96, "20"},
+      {"fr_FR", 0.04, "0"},    {"fr_FR", -1.25, "-1,2"},
+      {"en_US", 2.4, "2.4"},   {"en_US", 20.0, "20"},
       {"de_DE", 0.2, "0,2"},   {"fr_FR", 1234.5, "1\u202F234,5"},
   };
   for (const FormattedCase& c : cases) {

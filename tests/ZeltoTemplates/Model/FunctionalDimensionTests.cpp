@@ -19,8 +19,7 @@ FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::option
 }
 
 // Column-major, as the transform is given: m[column * 4 + row].
-Matrix columns(std::array<double, 4> c0, std::array<double, 4> c1, std::array<double, 4> c2,
-               std::array<double, 4> c3) {
+Matrix columns(std::array<double, 4> c0, std::array<double, 4> c1, std::array<double, 4> c2, std::array<double, 4> c3) {
   Matrix m{};
   for (std::size_t row = 0; row < 4; ++row) {
     m[row] = c0[row];
@@ -46,8 +45,8 @@ TEST(FunctionalDimensionTests, ValueAlongTheAxisOrStraightForARadius) {
 }
 
 TEST(FunctionalDimensionTests, MembersKeepTheirPlacesDespiteTheArgumentOrder) {
-  const FunctionalDimension d(Vector3D{1, 2, 3}, Vector3D{4, 5, 6}, Axis::z, {View::sectionA}, 4, true, "spacing",
-                              true, false, true, Symbol::diameter, "H7");
+  const FunctionalDimension d(Vector3D{1, 2, 3}, Vector3D{4, 5, 6}, Axis::z, {View::sectionA}, 4, true, "spacing", true,
+                              false, true, Symbol::diameter, "H7");
   EXPECT_EQ(d.count, 4);
   EXPECT_TRUE(d.isAuxiliary);
   EXPECT_EQ(d.parameter, "spacing");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZeltoTemplates/Support/FakeTemplates.hpp"
 #include "ZeltoTemplates/Model/ImageTemplate.hpp"
+#include "ZeltoTemplates/Support/FakeTemplates.hpp"
 
 namespace zelto {
 namespace {

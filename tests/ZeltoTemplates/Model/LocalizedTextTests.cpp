@@ -29,7 +29,8 @@ TEST(LocalizedTextTests, ArgumentsFillThePlaceholdersInOrder) {
 
 TEST(LocalizedTextTests, TextsCompareByKeyAndArguments) {
   EXPECT_EQ(LocalizedText("A %@", {"1"}), LocalizedText("A %@", {"1"}));
-  EXPECT_EQ(std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})), std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})));
+  EXPECT_EQ(std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})),
+            std::hash<LocalizedText>{}(LocalizedText("A %@", {"1"})));
   EXPECT_NE(LocalizedText("A %@", {"1"}), LocalizedText("A %@", {"2"}));
 }
 

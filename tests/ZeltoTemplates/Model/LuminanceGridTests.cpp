@@ -60,12 +60,38 @@ Bytes pngOf(const RgbaImage& image) {
 
 // A minimal EXIF block holding only an orientation, in big-endian TIFF order.
 Bytes exifWithOrientation(std::uint16_t orientation) {
-  return {'E', 'x', 'i', 'f', 0, 0,
-          'M', 'M', 0, 42, 0, 0, 0, 8,                          // TIFF header, first directory at 8
-          0, 1,                                                // one entry
-          0x01, 0x12, 0, 3, 0, 0, 0, 1,                        // orientation, SHORT, count 1
-          static_cast<std::uint8_t>(orientation >> 8), static_cast<std::uint8_t>(orientation), 0, 0,
-          0, 0, 0, 0};                                          // no next directory
+  return {'E',
+          'x',
+          'i',
+          'f',
+          0,
+          0,
+          'M',
+          'M',
+          0,
+          42,
+          0,
+          0,
+          0,
+          8,  // TIFF header, first directory at 8
+          0,
+          1,  // one entry
+          0x01,
+          0x12,
+          0,
+          3,
+          0,
+          0,
+          0,
+          1,  // orientation, SHORT, count 1
+          static_cast<std::uint8_t>(orientation >> 8),
+          static_cast<std::uint8_t>(orientation),
+          0,
+          0,
+          0,
+          0,
+          0,
+          0};  // no next directory
 }
 
 // A grey JPEG of the picture's red channel, with an EXIF orientation when one is given.
@@ -91,7 +117,8 @@ Bytes jpegOf(const RgbaImage& image, std::optional<std::uint16_t> orientation = 
   std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width));
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < image.width; ++x) {
-      row[static_cast<std::size_t>(x)] = image.rgba[(static_cast<std::size_t>(info.next_scanline) * image.width + x) * 4];
+      row[static_cast<std::size_t>(x)] =
+          image.rgba[(static_cast<std::size_t>(info.next_scanline) * image.width + x) * 4];
     }
     JSAMPROW rows[] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
@@ -132,8 +159,10 @@ TEST(LuminanceGridTests, SizesAndByteCountsAreChecked) {
     bool valid;
   };
   const Sizes cases[] = {
-      {1, 1, 1, true},      {512, 512, 262'144, true}, {0, 1, 0, false},       {1, 0, 0, false},
-      {-1, -1, 1, false},   {1, 513, 513, false},      {513, 1, 513, false},   {2, 2, 3, false},
+      {1, 1, 1, true},      {512, 512, 262'144, true},
+      {0, 1, 0, false},     {1, 0, 0, false},
+      {-1, -1, 1, false},   {1, 513, 513, false},
+      {513, 1, 513, false}, {2, 2, 3, false},
       {2, 2, 5, false},     {1LL << 40, 1LL << 40, 0, false},
   };
   for (const Sizes& sizes : cases) {
@@ -154,8 +183,14 @@ TEST(LuminanceGridTests, SamplingClampsSidesAndScalesResults) {
   EXPECT_EQ(LuminanceGrid::sampling(3, 1000, [](double, double) { return 0.0; }).height(), 512);
 
   const std::pair<double, std::uint8_t> results[] = {
-      {0.5, 128}, {-3, 0}, {0, 0}, {7, 255}, {1, 255}, {std::numeric_limits<double>::quiet_NaN(), 255},
-      {std::numeric_limits<double>::infinity(), 255}, {-std::numeric_limits<double>::infinity(), 0},
+      {0.5, 128},
+      {-3, 0},
+      {0, 0},
+      {7, 255},
+      {1, 255},
+      {std::numeric_limits<double>::quiet_NaN(), 255},
+      {std::numeric_limits<double>::infinity(), 255},
+      {-std::numeric_limits<double>::infinity(), 0},
   };
   for (const auto& [result, stored] : results) {
     const LuminanceGrid grid = LuminanceGrid::sampling(2, 2, [result = result](double, double) { return result; });
@@ -173,8 +208,15 @@ TEST(LuminanceGridTests, SamplingVisitsCellCentresTopRowFirst) {
 TEST(LuminanceGridTests, BilinearSampling) {
   const LuminanceGrid black(1, 1, {0});
   const std::tuple<double, double, double> blackCases[] = {
-      {0.5, 0.5, 0},     {0, 0, 0.75},     {-0.5, 0.5, 1},    {1.5, 0.5, 1},    {0.5, -0.5, 1},
-      {1, 0.5, 0.5},     {1e300, 0.5, 1},  {-1e300, 0.5, 1},  {std::numeric_limits<double>::quiet_NaN(), 0.5, 1},
+      {0.5, 0.5, 0},
+      {0, 0, 0.75},
+      {-0.5, 0.5, 1},
+      {1.5, 0.5, 1},
+      {0.5, -0.5, 1},
+      {1, 0.5, 0.5},
+      {1e300, 0.5, 1},
+      {-1e300, 0.5, 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0.5, 1},
       {0.5, std::numeric_limits<double>::quiet_NaN(), 1},
   };
   for (const auto& [x, y, expected] : blackCases) {
@@ -223,14 +265,15 @@ TEST(LuminanceGridTests, APictureBecomesAReducedGreyGrid) {
 
   // Two columns averaged into one cell.
   EXPECT_EQ(LuminanceGrid::fromImage(halves(1024, 2, 100, 201)).pixels()[255], 100);
-  const LuminanceGrid averaged = LuminanceGrid::fromImage(RgbaImage{1024, 1, [] {
-    Bytes rgba;
-    for (int x = 0; x < 1024; ++x) {
-      const std::uint8_t value = x % 2 == 0 ? 100 : 201;
-      rgba.insert(rgba.end(), {value, value, value, 255});
-    }
-    return rgba;
-  }()});
+  const LuminanceGrid averaged =
+      LuminanceGrid::fromImage(RgbaImage{1024, 1, [] {
+                                           Bytes rgba;
+                                           for (int x = 0; x < 1024; ++x) {
+                                             const std::uint8_t value = x % 2 == 0 ? 100 : 201;
+                                             rgba.insert(rgba.end(), {value, value, value, 255});
+                                           }
+                                           return rgba;
+                                         }()});
   EXPECT_EQ(averaged.pixels(), Bytes(512, 151));  // 150.5, halves away from zero
 }
 
@@ -240,13 +283,13 @@ TEST(LuminanceGridTests, ColoursAndTransparency) {
     std::uint8_t grey;
   };
   const Pixel cases[] = {
-      {255, 0, 0, 255, 76},  {0, 255, 0, 255, 150}, {0, 0, 255, 255, 29}, {255, 255, 255, 255, 255},
-      {0, 0, 0, 0, 255},     {0, 0, 0, 255, 0},     {0, 0, 0, 128, 127},  {200, 10, 30, 0, 255},
+      {255, 0, 0, 255, 76}, {0, 255, 0, 255, 150}, {0, 0, 255, 255, 29}, {255, 255, 255, 255, 255},
+      {0, 0, 0, 0, 255},    {0, 0, 0, 255, 0},     {0, 0, 0, 128, 127},  {200, 10, 30, 0, 255},
   };
   for (const Pixel& pixel : cases) {
     const LuminanceGrid grid = LuminanceGrid::fromImage(RgbaImage{1, 1, {pixel.r, pixel.g, pixel.b, pixel.a}});
-    EXPECT_EQ(grid.pixels(), Bytes{pixel.grey}) << int(pixel.r) << " " << int(pixel.g) << " " << int(pixel.b)
-                                                << " " << int(pixel.a);
+    EXPECT_EQ(grid.pixels(), Bytes{pixel.grey})
+        << int(pixel.r) << " " << int(pixel.g) << " " << int(pixel.b) << " " << int(pixel.a);
   }
 }
 
@@ -324,8 +367,8 @@ TEST(LuminanceGridTests, BytesThatAreNoPictureAreUnreadable) {
   const Bytes cases[] = {
       {},
       Bytes(text.begin(), text.end()),
-      Bytes(png.begin(), png.begin() + 8),                        // the signature alone
-      Bytes(png.begin(), png.begin() + png.size() / 2),           // cut in the middle of its data
+      Bytes(png.begin(), png.begin() + 8),               // the signature alone
+      Bytes(png.begin(), png.begin() + png.size() / 2),  // cut in the middle of its data
       Bytes(jpeg.begin(), jpeg.begin() + 3),
       {0xFF, 0xD8, 0xFF, 0xE0, 0, 2},
   };

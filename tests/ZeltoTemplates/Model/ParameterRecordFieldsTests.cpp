@@ -31,8 +31,7 @@ struct ShelfParameters {
 
   static constexpr auto fields() {
     return std::tuple(recordField("width", &ShelfParameters::width), recordField("slots", &ShelfParameters::slots),
-                      recordField("lip", &ShelfParameters::lip),
-                      recordField("edge", &ShelfParameters::edge, allEdges),
+                      recordField("lip", &ShelfParameters::lip), recordField("edge", &ShelfParameters::edge, allEdges),
                       recordField("tilt", &ShelfParameters::tilt));
   }
   friend bool operator==(const ShelfParameters&, const ShelfParameters&) = default;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
@@ -69,9 +69,9 @@ ParameterSchema boxSchema() {
       ParameterField("width", "Largeur", "", Kind::length({1, 300}, 0.5, 80)),
       ParameterField("rows", "Rangées", "", Kind::integer({1, 12}, 2)),
       ParameterField("lid", "Couvercle", "", Kind::toggle(true)),
-      ParameterField("lidStyle", "Style", "",
-                     Kind::choice({ChoiceOption("pressFit", "Emboîté"), ChoiceOption("sliding", "Coulissant")},
-                                  "pressFit")),
+      ParameterField(
+          "lidStyle", "Style", "",
+          Kind::choice({ChoiceOption("pressFit", "Emboîté"), ChoiceOption("sliding", "Coulissant")}, "pressFit")),
       ParameterField("draft", "Dépouille", "", Kind::angle({0, 10}, 1)),
   });
 }
@@ -142,8 +142,8 @@ TEST(ParameterRecordTests, AMissingMemberIsNamed) {
 
 TEST(ParameterRecordTests, AMemberOfTheWrongTypeIsNamed) {
   const std::pair<const char*, nlohmann::json> cases[] = {
-      {"width", "12"}, {"width", true}, {"rows", 2.5}, {"rows", false}, {"lid", 1},
-      {"lidStyle", 0}, {"draft", nullptr}, {"rows", 1e19},
+      {"width", "12"}, {"width", true}, {"rows", 2.5},      {"rows", false},
+      {"lid", 1},      {"lidStyle", 0}, {"draft", nullptr}, {"rows", 1e19},
   };
   for (const auto& [key, member] : cases) {
     nlohmann::json json = validRecordJson();
@@ -159,9 +159,7 @@ TEST(ParameterRecordTests, TheFirstFailureInSchemaOrderWins) {
   EXPECT_EQ(conversionFailure(RawRecord{json}), "type inattendu pour « width »");
 }
 
-TEST(ParameterRecordTests, OnlyAnObjectConverts) {
-  EXPECT_EQ(conversionFailure(ListRecord{}), "objet JSON attendu");
-}
+TEST(ParameterRecordTests, OnlyAnObjectConverts) { EXPECT_EQ(conversionFailure(ListRecord{}), "objet JSON attendu"); }
 
 TEST(ParameterRecordTests, EncodingFailuresBecomeMalformedValues) {
   const BoxRecord record{.width = std::numeric_limits<double>::quiet_NaN()};
@@ -197,8 +195,8 @@ TEST(ParameterRecordTests, ValuesTheRecordCannotReadAreMalformed) {
   EXPECT_NE(decodingFailure(changed("rows", ParameterValue::length(2.5))).find("rows"), std::string::npos);
   EXPECT_NE(decodingFailure(changed("lidStyle", ParameterValue::choice("magnetic"))).find("magnetic"),
             std::string::npos);
-  EXPECT_FALSE(decodingFailure(changed("width", ParameterValue::length(std::numeric_limits<double>::quiet_NaN())))
-                   .empty());
+  EXPECT_FALSE(
+      decodingFailure(changed("width", ParameterValue::length(std::numeric_limits<double>::quiet_NaN()))).empty());
   EXPECT_FALSE(decodingFailure(ParameterValues()).empty());
 }
 

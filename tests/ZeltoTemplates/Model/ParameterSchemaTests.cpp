@@ -57,8 +57,8 @@ TEST(ParameterSchemaTests, SectionsWithTheSameSentenceAreTheSameSection) {
 }
 
 TEST(ParameterSchemaTests, FieldLookupFindsTheFirstFieldWithTheKey) {
-  const ParameterSchema schema({lengthField("width"), ParameterField("rows", "Rangées", "Nombre de rangées.",
-                                                                    Kind::integer({1, 12}, 2))});
+  const ParameterSchema schema(
+      {lengthField("width"), ParameterField("rows", "Rangées", "Nombre de rangées.", Kind::integer({1, 12}, 2))});
   ASSERT_NE(schema.field("rows"), nullptr);
   EXPECT_EQ(schema.field("rows")->label.key(), "Rangées");
   EXPECT_EQ(schema.field("rows")->id(), "rows");
@@ -74,14 +74,15 @@ TEST(ParameterSchemaTests, DefaultsHoldEveryFieldsDefaultOfItsOwnCase) {
       ParameterField("tilt", "Inclinaison", "", Kind::angle({0, 90}, 45)),
   });
   EXPECT_EQ(schema.defaults(), ParameterValues({{"width", ParameterValue::length(40)},
-                                               {"rows", ParameterValue::integer(2)},
-                                               {"lid", ParameterValue::toggle(true)},
-                                               {"fit", ParameterValue::choice("sliding")},
-                                               {"tilt", ParameterValue::angle(45)}}));
+                                                {"rows", ParameterValue::integer(2)},
+                                                {"lid", ParameterValue::toggle(true)},
+                                                {"fit", ParameterValue::choice("sliding")},
+                                                {"tilt", ParameterValue::angle(45)}}));
 }
 
 TEST(ParameterSchemaTests, CompletionKeepsGivenValuesUncheckedAndDropsUnknownKeys) {
-  const ParameterSchema schema({lengthField("width"), ParameterField("rows", "Rangées", "", Kind::integer({1, 12}, 2))});
+  const ParameterSchema schema(
+      {lengthField("width"), ParameterField("rows", "Rangées", "", Kind::integer({1, 12}, 2))});
   const ParameterValues given({{"width", ParameterValue::integer(3)}, {"depth", ParameterValue::length(9)}});
   EXPECT_EQ(schema.completed(given),
             ParameterValues({{"width", ParameterValue::integer(3)}, {"rows", ParameterValue::integer(2)}}));
@@ -96,8 +97,9 @@ TEST(ParameterSchemaTests, VisibilityFollowsTheControllingValue) {
   EXPECT_FALSE(hinge.isVisible(ParameterValues({{"lid", ParameterValue::integer(1)}})));
   EXPECT_TRUE(lengthField("always").isVisible(ParameterValues()));
 
-  const ParameterField depth("depth", "Profondeur", "", Kind::length({1, 10}, 1, 2), std::nullopt,
-                             Visibility("style", {ParameterValue::choice("resting"), ParameterValue::choice("pressFit")}));
+  const ParameterField depth(
+      "depth", "Profondeur", "", Kind::length({1, 10}, 1, 2), std::nullopt,
+      Visibility("style", {ParameterValue::choice("resting"), ParameterValue::choice("pressFit")}));
   EXPECT_TRUE(depth.isVisible(ParameterValues({{"style", ParameterValue::choice("pressFit")}})));
   EXPECT_FALSE(depth.isVisible(ParameterValues({{"style", ParameterValue::choice("sliding")}})));
 }

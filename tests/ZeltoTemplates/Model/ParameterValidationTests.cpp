@@ -22,10 +22,10 @@ ParameterSchema boxSchema() {
       ParameterField("width", "Largeur", "Largeur extérieure de la boîte.", Kind::length({0.4, 300}, 0.5, 80)),
       ParameterField("rows", "Rangées", "Nombre de rangées.", Kind::integer({1, 12}, 2)),
       ParameterField("lid", "Couvercle", "Avec couvercle.", Kind::toggle(true), "Couvercle"),
-      ParameterField("lidStyle", "Style", "Fermeture du couvercle.",
-                     Kind::choice({ChoiceOption("pressFit", "Emboîté"), ChoiceOption("sliding", "Coulissant")},
-                                  "pressFit"),
-                     "Couvercle", ParameterField::Visibility::enabled("lid")),
+      ParameterField(
+          "lidStyle", "Style", "Fermeture du couvercle.",
+          Kind::choice({ChoiceOption("pressFit", "Emboîté"), ChoiceOption("sliding", "Coulissant")}, "pressFit"),
+          "Couvercle", ParameterField::Visibility::enabled("lid")),
       ParameterField("draft", "Dépouille", "Angle des parois.", Kind::angle({0, 10}, 1)),
   });
 }
@@ -42,9 +42,7 @@ ValidationIssue blocking(const std::string& field, LocalizedText message) {
   return ValidationIssue(field, std::move(message), Severity::blocking);
 }
 
-LocalizedText anyRange() {
-  return LocalizedText("Doit être compris entre %@ et %@.");
-}
+LocalizedText anyRange() { return LocalizedText("Doit être compris entre %@ et %@."); }
 
 TEST(SchemaValidationTests, ValidValuesGiveNoIssue) {
   EXPECT_TRUE(boxSchema().validate(validValues(), "fr_FR").empty());
@@ -161,12 +159,10 @@ TEST(LiteralConversionTests, ValuesBecomeBareLiteralsWithoutTheSchema) {
                                 {"lidStyle", ParameterValue::choice("pressFit")},
                                 {"draft", ParameterValue::angle(2)},
                                 {"unknown", ParameterValue::integer(-7)}});
-  const Literals expected = {{"width", ParameterLiteral::number(42.5)},
-                             {"rows", ParameterLiteral::number(3.0)},
-                             {"lid", ParameterLiteral::flag(true)},
-                             {"lidStyle", ParameterLiteral::text("pressFit")},
-                             {"draft", ParameterLiteral::number(2)},
-                             {"unknown", ParameterLiteral::number(-7)}};
+  const Literals expected = {
+      {"width", ParameterLiteral::number(42.5)}, {"rows", ParameterLiteral::number(3.0)},
+      {"lid", ParameterLiteral::flag(true)},     {"lidStyle", ParameterLiteral::text("pressFit")},
+      {"draft", ParameterLiteral::number(2)},    {"unknown", ParameterLiteral::number(-7)}};
   EXPECT_EQ(boxSchema().literals(values), expected);
 }
 
@@ -198,18 +194,12 @@ TEST(LiteralConversionTests, LiteralsThatDoNotSuitFallBackToTheDefault) {
     ParameterLiteral literal;
   };
   const Case cases[] = {
-      {"rows", ParameterLiteral::number(2.5)},
-      {"rows", ParameterLiteral::flag(true)},
-      {"rows", ParameterLiteral::number(nan)},
-      {"rows", ParameterLiteral::number(infinity)},
-      {"rows", ParameterLiteral::number(-infinity)},
-      {"rows", ParameterLiteral::number(9223372036854775808.0)},
-      {"rows", ParameterLiteral::number(1e300)},
-      {"rows", ParameterLiteral::number(-1e19)},
-      {"lid", ParameterLiteral::number(1)},
-      {"lid", ParameterLiteral::text("true")},
-      {"width", ParameterLiteral::text("42")},
-      {"draft", ParameterLiteral::flag(true)},
+      {"rows", ParameterLiteral::number(2.5)},       {"rows", ParameterLiteral::flag(true)},
+      {"rows", ParameterLiteral::number(nan)},       {"rows", ParameterLiteral::number(infinity)},
+      {"rows", ParameterLiteral::number(-infinity)}, {"rows", ParameterLiteral::number(9223372036854775808.0)},
+      {"rows", ParameterLiteral::number(1e300)},     {"rows", ParameterLiteral::number(-1e19)},
+      {"lid", ParameterLiteral::number(1)},          {"lid", ParameterLiteral::text("true")},
+      {"width", ParameterLiteral::text("42")},       {"draft", ParameterLiteral::flag(true)},
       {"lidStyle", ParameterLiteral::number(0)},
   };
   for (const Case& c : cases) {
@@ -218,7 +208,9 @@ TEST(LiteralConversionTests, LiteralsThatDoNotSuitFallBackToTheDefault) {
 }
 
 TEST(LiteralConversionTests, IntegersUpToTheEdgesOfTheSignedRange) {
-  const auto rows = [](double number) { return boxSchema().values(Literals{{"rows", ParameterLiteral::number(number)}})["rows"]; };
+  const auto rows = [](double number) {
+    return boxSchema().values(Literals{{"rows", ParameterLiteral::number(number)}})["rows"];
+  };
   EXPECT_EQ(rows(-9223372036854775808.0), ParameterValue::integer(std::numeric_limits<std::int64_t>::min()));
   EXPECT_EQ(rows(9223372036854774784.0), ParameterValue::integer(9223372036854774784));
   EXPECT_EQ(rows(-0.0), ParameterValue::integer(0));

@@ -57,8 +57,7 @@ TEST(ParameterValueTests, JsonFormsOfEveryCase) {
       {ParameterValue::toggle(true), R"({"toggle":{"_0":true}})"},
       {ParameterValue::choice("pressFit"), R"({"choice":{"_0":"pressFit"}})"},
       {ParameterValue::angle(90), R"({"angle":{"_0":90.0}})"},
-      {ParameterValue::integer(std::numeric_limits<std::int64_t>::min()),
-       R"({"integer":{"_0":-9223372036854775808}})"},
+      {ParameterValue::integer(std::numeric_limits<std::int64_t>::min()), R"({"integer":{"_0":-9223372036854775808}})"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(jsonText(nlohmann::json(c.value)), c.text);
@@ -81,10 +80,10 @@ TEST(ParameterValueTests, ExactlyOneCaseMustBePresent) {
 }
 
 TEST(ParameterValueTests, PayloadsMustHaveTheCasesType) {
-  for (const char* text : {R"({"length":{"_0":"12"}})", R"({"integer":{"_0":2.5}})", R"({"integer":{"_0":true}})",
-                           R"({"toggle":{"_0":1}})", R"({"choice":{"_0":3}})", R"({"angle":{"_0":null}})",
-                           R"({"length":12})", R"({"length":{}})", R"({"integer":{"_0":9223372036854775808}})",
-                           "[1]", "3"}) {
+  for (const char* text :
+       {R"({"length":{"_0":"12"}})", R"({"integer":{"_0":2.5}})", R"({"integer":{"_0":true}})",
+        R"({"toggle":{"_0":1}})", R"({"choice":{"_0":3}})", R"({"angle":{"_0":null}})", R"({"length":12})",
+        R"({"length":{}})", R"({"integer":{"_0":9223372036854775808}})", "[1]", "3"}) {
     EXPECT_THROW((void)decoded<ParameterValue>(text), DecodingError) << text;
   }
   EXPECT_EQ(decodingError<ParameterValue>(R"({"length":{"_0":"12"}})").kind(), DecodingError::Kind::typeMismatch);

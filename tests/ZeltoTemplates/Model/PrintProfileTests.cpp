@@ -13,9 +13,7 @@
 namespace zelto {
 namespace {
 
-PrintProfile decoded(const std::string& text) {
-  return JsonReader(parseJson(text)).decode<PrintProfile>();
-}
+PrintProfile decoded(const std::string& text) { return JsonReader(parseJson(text)).decode<PrintProfile>(); }
 
 DecodingError::Kind decodingFailure(const std::string& text) {
   try {
@@ -75,9 +73,7 @@ TEST(PrintProfileTests, EqualityAndHashingTreatMinusZeroAsZero) {
   EXPECT_NE(a, b);
 }
 
-TEST(PrintProfileTests, AnEmptyObjectIsTheStandardProfile) {
-  EXPECT_EQ(decoded("{}"), PrintProfile::standard());
-}
+TEST(PrintProfileTests, AnEmptyObjectIsTheStandardProfile) { EXPECT_EQ(decoded("{}"), PrintProfile::standard()); }
 
 TEST(PrintProfileTests, MissingAndNullKeysTakeTheStandardValues) {
   EXPECT_TRUE(decoded(R"({"supportFree": null})").supportFree);

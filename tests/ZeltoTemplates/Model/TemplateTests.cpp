@@ -109,8 +109,8 @@ struct Plate : TemplateDefaults {
 struct DimensionedPlate : Plate {
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile&) {
     return {FunctionalDimension(Vector3D{}, Vector3D{parameters.width, 0, 0}, FunctionalDimension::Axis::x,
-                                {FunctionalDimension::View::top}, 1, false, "width", false, false, false,
-                                std::nullopt, std::nullopt)};
+                                {FunctionalDimension::View::top}, 1, false, "width", false, false, false, std::nullopt,
+                                std::nullopt)};
   }
   static std::optional<Millimeters> sectionPlane(const Parameters&, const PrintProfile&) { return Millimeters(0); }
 };

@@ -110,8 +110,8 @@ Recipe manySteps(std::size_t count) {
   for (int group = 0; group < 6; ++group) {
     const auto previous = static_cast<std::int64_t>(recipe.steps.size() - 1);
     for (int i = 0; i < 4; ++i) recipe.steps.push_back(box());
-    recipe.steps.push_back(
-        RecipeStep{.operation = Op::union_, .inputs = {previous, previous + 1, previous + 2, previous + 3, previous + 4}});
+    recipe.steps.push_back(RecipeStep{.operation = Op::union_,
+                                      .inputs = {previous, previous + 1, previous + 2, previous + 3, previous + 4}});
   }
   while (recipe.steps.size() < count) {
     RecipeStep step = unary(Op::translate, static_cast<std::int64_t>(recipe.steps.size() - 1));
@@ -180,10 +180,10 @@ std::vector<ValidationCase> structureCases() {
     recipe.steps.push_back(RecipeStep{.operation = Op::union_, .inputs = {1, 2}});
     cases.push_back({"InputReusedByLaterStep", recipe, RecipeError::inputReused(1)});
   }
-  cases.push_back({"InputIsTheStepItself", Recipe{"T", {box(), box(), unary(Op::translate, 2)}},
-                   RecipeError::invalidInput(2, 2)});
-  cases.push_back({"NegativeInput", Recipe{"T", {box(), box(), unary(Op::translate, -1)}},
-                   RecipeError::invalidInput(2, -1)});
+  cases.push_back(
+      {"InputIsTheStepItself", Recipe{"T", {box(), box(), unary(Op::translate, 2)}}, RecipeError::invalidInput(2, 2)});
+  cases.push_back(
+      {"NegativeInput", Recipe{"T", {box(), box(), unary(Op::translate, -1)}}, RecipeError::invalidInput(2, -1)});
   cases.push_back({"UnusedStep", Recipe{"T", {box(), box(), unary(Op::translate, 1)}}, RecipeError::unusedStep(0)});
   cases.push_back({"UnionOfOne", unionOf({0}, 1), RecipeError::wrongInputCount(1, {2, 6}, 1)});
   cases.push_back({"UnionOfSeven", unionOf({0, 1, 2, 3, 4, 5, 6}, 7), RecipeError::wrongInputCount(7, {2, 6}, 7)});
@@ -206,8 +206,8 @@ std::vector<ValidationCase> structureCases() {
 std::vector<ValidationCase> fieldCases() {
   std::vector<ValidationCase> cases;
   const RecipeStep tube{.operation = Op::tube, .height = 10, .radius = 5, .innerRadius = 4.9};
-  cases.push_back({"TubeMissingRadiusAndHeight",
-                   single(RecipeStep{.operation = Op::tube, .innerRadius = 1}), RecipeError::missingField(0, "radius")});
+  cases.push_back({"TubeMissingRadiusAndHeight", single(RecipeStep{.operation = Op::tube, .innerRadius = 1}),
+                   RecipeError::missingField(0, "radius")});
   cases.push_back({"ExtrudeMissingHeight", single(RecipeStep{.operation = Op::extrude, .profile = Profile2D()}),
                    RecipeError::missingField(0, "height")});
   cases.push_back({"TubeAccepted", single(tube), std::nullopt});
@@ -219,8 +219,8 @@ std::vector<ValidationCase> fieldCases() {
   cases.push_back({"TooThin", single(box(0.09)), RecipeError::outOfRange(0, "width")});
   cases.push_back({"TooHigh", single(box(40, 20, 300.5)), RecipeError::outOfRange(0, "height")});
   cases.push_back({"NaNDepth", single(box(40, nan)), RecipeError::outOfRange(0, "depth")});
-  cases.push_back({"InfiniteRadius",
-                   single(RecipeStep{.operation = Op::sphere, .radius = infinity}), RecipeError::outOfRange(0, "radius")});
+  cases.push_back({"InfiniteRadius", single(RecipeStep{.operation = Op::sphere, .radius = infinity}),
+                   RecipeError::outOfRange(0, "radius")});
   // Ranges go in field order: width before height.
   cases.push_back({"FirstFieldInOrder", single(box(0, 20, 0)), RecipeError::outOfRange(0, "width")});
   const auto translate = [](double x) {
@@ -263,7 +263,10 @@ std::vector<ValidationCase> textCases() {
                    RecipeError::outOfRange(1, "text")});
   cases.push_back({"LineFeed", onBox(engraving("ab\ncd")), RecipeError::outOfRange(1, "text")});
   cases.push_back({"CarriageReturnLineFeed", onBox(engraving("ab\r\ncd")), RecipeError::outOfRange(1, "text")});
-  cases.push_back({"NextLine", onBox(engraving("ab\xC2\x85" "cd")), RecipeError::outOfRange(1, "text")});
+  cases.push_back({"NextLine",
+                   onBox(engraving("ab\xC2\x85"
+                                   "cd")),
+                   RecipeError::outOfRange(1, "text")});
   cases.push_back({"LineSeparator", onBox(engraving("ab\xE2\x80\xA8")), RecipeError::outOfRange(1, "text")});
   cases.push_back({"ParagraphSeparator", onBox(engraving("\xE2\x80\xA9")), RecipeError::outOfRange(1, "text")});
   cases.push_back({"Tab", onBox(engraving("a\tb")), std::nullopt});
@@ -307,19 +310,18 @@ std::vector<ValidationCase> profileCases() {
     return Profile2D(contour);
   };
   cases.push_back({"TwoHundredFiftySixPoints", single(extrusion(circle(256))), std::nullopt});
-  cases.push_back({"TwoHundredFiftySevenPoints", single(extrusion(circle(257))),
-                   RecipeError::outOfRange(0, "profile")});
+  cases.push_back(
+      {"TwoHundredFiftySevenPoints", single(extrusion(circle(257))), RecipeError::outOfRange(0, "profile")});
   cases.push_back({"TwoPoints", single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {1, 1}}))),
                    RecipeError::outOfRange(0, "profile")});
-  cases.push_back({"SelfCrossing",
-                   single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {10, 10}, {10, 0}, {0, 10}}))),
+  cases.push_back({"SelfCrossing", single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {10, 10}, {10, 0}, {0, 10}}))),
                    RecipeError::outOfRange(0, "profile")});
   cases.push_back({"NoArea", single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {5, 0}, {10, 0}}))),
                    RecipeError::outOfRange(0, "profile")});
-  cases.push_back({"FarCorner", single(extrusion(Profile2D(square(290, 0, 20)))),
-                   RecipeError::outOfRange(0, "profile")});
-  cases.push_back({"Clockwise", single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {0, 5}, {5, 5}, {5, 0}}))),
-                   std::nullopt});
+  cases.push_back(
+      {"FarCorner", single(extrusion(Profile2D(square(290, 0, 20)))), RecipeError::outOfRange(0, "profile")});
+  cases.push_back(
+      {"Clockwise", single(extrusion(Profile2D(Profile2D::Contour{{0, 0}, {0, 5}, {5, 5}, {5, 0}}))), std::nullopt});
   return cases;
 }
 
@@ -333,14 +335,13 @@ std::vector<ValidationCase> copyCases() {
   {
     RecipeStep around = unary(Op::circularPattern, 2);
     around.count = 2;
-    cases.push_back({"CircularCountsToo",
-                     Recipe{"Cubes", {box(1, 1, 1), pattern(0, 50), pattern(1, 50), around}},
+    cases.push_back({"CircularCountsToo", Recipe{"Cubes", {box(1, 1, 1), pattern(0, 50), pattern(1, 50), around}},
                      RecipeError::outOfRange(3, "count")});
   }
   {
     // Branches of 50 × 50 each: united, they stay within the bound since no copy is copied again.
-    Recipe recipe{"Deux grilles", {box(1, 1, 1), pattern(0, 50), pattern(1, 50), box(1, 1, 1), pattern(3, 50),
-                                   pattern(4, 50)}};
+    Recipe recipe{"Deux grilles",
+                  {box(1, 1, 1), pattern(0, 50), pattern(1, 50), box(1, 1, 1), pattern(3, 50), pattern(4, 50)}};
     recipe.steps.push_back(RecipeStep{.operation = Op::union_, .inputs = {2, 5}});
     cases.push_back({"SideBySideGrids", recipe, std::nullopt});
     RecipeStep twice = pattern(6, 2);
@@ -359,13 +360,18 @@ INSTANTIATE_TEST_SUITE_P(Copies, RecipeValidation, ::testing::ValuesIn(copyCases
 
 TEST(RecipeError, EqualityAndHashFollowCaseAndPayload) {
   const std::vector<RecipeError> distinct{
-      RecipeError::tooManySteps(33),        RecipeError::tooManySteps(34),
-      RecipeError::tooDeep(33),             RecipeError::invalidInput(2, 2),
-      RecipeError::invalidInput(2, -1),     RecipeError::inputReused(2),
-      RecipeError::unusedStep(2),           RecipeError::wrongInputCount(1, {2, 6}, 1),
+      RecipeError::tooManySteps(33),
+      RecipeError::tooManySteps(34),
+      RecipeError::tooDeep(33),
+      RecipeError::invalidInput(2, 2),
+      RecipeError::invalidInput(2, -1),
+      RecipeError::inputReused(2),
+      RecipeError::unusedStep(2),
+      RecipeError::wrongInputCount(1, {2, 6}, 1),
       RecipeError::wrongInputCount(1, {0, 0}, 1),
       RecipeError::missingField(0, "radius"),
-      RecipeError::outOfRange(0, "radius"), RecipeError::outOfRange(0, "height"),
+      RecipeError::outOfRange(0, "radius"),
+      RecipeError::outOfRange(0, "height"),
       RecipeError::geometry(1, GeometryError::engineException()),
       RecipeError::geometry(2, GeometryError::engineException()),
       RecipeError::geometry(2, GeometryError::engineFailure(EngineStatus::resultTooLarge)),
@@ -429,9 +435,9 @@ TEST(RecipeInterpreter, TransformsAndBooleansCombineInOrder) {
   corner.z = 10;
   RecipeStep lift = unary(Op::translate, 3);
   lift.z = 7;
-  const Recipe recipe{"Coin",
-                      {box(20, 20, 20), box(10, 10, 10), corner,
-                       RecipeStep{.operation = Op::difference, .inputs = {0, 2}}, lift}};
+  const Recipe recipe{
+      "Coin",
+      {box(20, 20, 20), box(10, 10, 10), corner, RecipeStep{.operation = Op::difference, .inputs = {0, 2}}, lift}};
   // Indices: the difference names 0 and 2, the lift names 3.
   const Solid solid = RecipeInterpreter::build(recipe);
   expectClosedSolid(solid);
@@ -505,7 +511,8 @@ TEST(RecipeInterpreter, EngravesWithTheBoldFace) {
 }
 
 TEST(RecipeInterpreter, EmptyResultNamesTheLastStep) {
-  const Recipe recipe{"Rien", {box(10, 10, 10), box(20, 20, 20), RecipeStep{.operation = Op::difference, .inputs = {0, 1}}}};
+  const Recipe recipe{"Rien",
+                      {box(10, 10, 10), box(20, 20, 20), RecipeStep{.operation = Op::difference, .inputs = {0, 1}}}};
   EXPECT_EQ(runError(recipe),
             RecipeError::geometry(2, GeometryError::invalidParameter("recipe", "le résultat est vide.")));
 }

@@ -16,9 +16,9 @@ using F = RecipeField;
 
 TEST(RecipeOperation, ListsTheTwentyOneOperationsByName) {
   const std::vector<std::string> expected{
-      "box",       "cylinder", "sphere",     "cone",         "tube",          "hexPrism",        "outline",
-      "extrude",   "revolve",  "union",      "difference",   "intersection",  "translate",       "rotate",
-      "hole",      "chamfer",  "fillet",     "shell",        "linearPattern", "circularPattern", "engrave",
+      "box",     "cylinder", "sphere", "cone",       "tube",          "hexPrism",        "outline",
+      "extrude", "revolve",  "union",  "difference", "intersection",  "translate",       "rotate",
+      "hole",    "chamfer",  "fillet", "shell",      "linearPattern", "circularPattern", "engrave",
   };
   std::vector<std::string> names;
   for (Op operation : allRecipeOperations) {

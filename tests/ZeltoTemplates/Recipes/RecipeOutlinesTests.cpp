@@ -45,7 +45,8 @@ std::vector<Contour> squares(std::size_t count) {
 std::vector<Contour> plateWithHoles(std::size_t holes) {
   std::vector<Contour> contours{square(0, 0, 80)};
   for (std::size_t i = 0; i < holes; ++i) {
-    contours.push_back(squareHole(2.0 + static_cast<double>(i % 10) * 7.0, 10.0 + static_cast<double>(i / 10) * 10.0, 4));
+    contours.push_back(
+        squareHole(2.0 + static_cast<double>(i % 10) * 7.0, 10.0 + static_cast<double>(i / 10) * 10.0, 4));
   }
   return contours;
 }
@@ -90,7 +91,8 @@ std::vector<Contour> shapesOfFiveAndThree(std::size_t secondHoles) {
   std::vector<Contour> contours{square(0, 0, 50)};
   for (int i = 0; i < 4; ++i) contours.push_back(squareHole(2.0 + i * 10.0, 2, 5));
   contours.push_back(square(100, 0, 50));
-  for (std::size_t i = 0; i < secondHoles; ++i) contours.push_back(squareHole(102.0 + static_cast<double>(i) * 10.0, 2, 5));
+  for (std::size_t i = 0; i < secondHoles; ++i)
+    contours.push_back(squareHole(102.0 + static_cast<double>(i) * 10.0, 2, 5));
   return contours;
 }
 
@@ -109,7 +111,11 @@ const std::vector<PackingCase> packingCases{
       Op::union_},
      {{}, {}, {}, {}, {}, {}, {}, {0, 1, 2, 3, 4, 5}, {7, 6}},
      {8, 8, 8, 8, 8, 8, 8, 0, 0}},
-    {"ShapesOfFiveAndFour", shapesOfFiveAndThree(3), {Op::extrude, Op::extrude, Op::union_}, {{}, {}, {0, 1}}, {5, 4, 0}},
+    {"ShapesOfFiveAndFour",
+     shapesOfFiveAndThree(3),
+     {Op::extrude, Op::extrude, Op::union_},
+     {{}, {}, {0, 1}},
+     {5, 4, 0}},
     {"ShapesOfFiveAndThree", shapesOfFiveAndThree(2), {Op::extrude}, {{}}, {8}},
     {"FortySquares",
      squares(40),
@@ -195,11 +201,12 @@ TEST(OutlineExtrusion, ClassifiesContours) {
   for (const Case& c : cases) {
     std::vector<std::size_t> sizes;
     // Already in the normalised winding, as extrusion hands them over.
-    for (const Recipe::OutlineShape& shape : Recipe::outlineShapes(Profile2D(c.contours))) sizes.push_back(shape.size());
+    for (const Recipe::OutlineShape& shape : Recipe::outlineShapes(Profile2D(c.contours)))
+      sizes.push_back(shape.size());
     EXPECT_EQ(sizes, c.shapeSizes) << c.name;
   }
-  const std::vector<Recipe::OutlineShape> shapes =
-      Recipe::outlineShapes(Profile2D(std::vector<Contour>{square(0, 0, 30), squareHole(1, 1, 5), squareHole(10, 1, 5)}));
+  const std::vector<Recipe::OutlineShape> shapes = Recipe::outlineShapes(
+      Profile2D(std::vector<Contour>{square(0, 0, 30), squareHole(1, 1, 5), squareHole(10, 1, 5)}));
   EXPECT_EQ(shapes[0][1], squareHole(1, 1, 5));
   EXPECT_EQ(shapes[0][2], squareHole(10, 1, 5));
 }
@@ -242,9 +249,9 @@ TEST(OutlineRevolution, IsOneStepOfTheNormalisedProfile) {
   const Profile2D clockwise(squareHole(5, 0, 10));
   for (const Profile2D& profile : {crossing, clockwise}) {
     const Recipe recipe = Recipe::revolution("Tour", profile, 270.0);
-    EXPECT_EQ(recipe, (Recipe{"Tour", {RecipeStep{.operation = Op::revolve,
-                                                   .angle = 270.0,
-                                                   .profile = profile.normalizedWinding()}}}));
+    EXPECT_EQ(recipe,
+              (Recipe{"Tour",
+                      {RecipeStep{.operation = Op::revolve, .angle = 270.0, .profile = profile.normalizedWinding()}}}));
   }
   // A ring of square section 10 mm wide, 5 to 15 mm from the axis, three quarters of a turn.
   const Solid solid = RecipeInterpreter::build(Recipe::revolution("Tour", clockwise, 270.0));

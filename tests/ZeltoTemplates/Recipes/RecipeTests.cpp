@@ -17,13 +17,9 @@ namespace {
 
 using Op = RecipeOperation;
 
-RecipeStep decodeStep(const std::string& text) {
-  return JsonReader(nlohmann::json::parse(text)).decode<RecipeStep>();
-}
+RecipeStep decodeStep(const std::string& text) { return JsonReader(nlohmann::json::parse(text)).decode<RecipeStep>(); }
 
-Recipe decodeRecipe(const std::string& text) {
-  return JsonReader(nlohmann::json::parse(text)).decode<Recipe>();
-}
+Recipe decodeRecipe(const std::string& text) { return JsonReader(nlohmann::json::parse(text)).decode<Recipe>(); }
 
 // Decodes `text` as a recipe and returns the error it must fail with.
 DecodingError recipeFailure(const std::string& text) {
@@ -80,9 +76,9 @@ TEST(RecipeStep, WritesPresentFieldsInFieldOrder) {
   for (const auto& item : json.items()) {
     keys.push_back(item.key());
   }
-  const std::vector<std::string> expected{"operation", "inputs", "width", "depth",  "height", "radius",
-                                          "innerRadius", "thickness", "x", "y", "z", "count", "text",
-                                          "points", "angle", "profile"};
+  const std::vector<std::string> expected{"operation",   "inputs",    "width", "depth",  "height", "radius",
+                                          "innerRadius", "thickness", "x",     "y",      "z",      "count",
+                                          "text",        "points",    "angle", "profile"};
   EXPECT_EQ(keys, expected);
 
   const RecipeStep hole = plateWithHole().steps[1];
@@ -130,7 +126,8 @@ TEST(RecipeStep, MeasuresMustBeNumbers) {
 }
 
 TEST(Recipe, OperationAndInputsAreRequired) {
-  DecodingError noInputs = recipeFailure(R"({"title":"t","steps":[{"operation":"box","width":1,"depth":1,"height":1}]})");
+  DecodingError noInputs =
+      recipeFailure(R"({"title":"t","steps":[{"operation":"box","width":1,"depth":1,"height":1}]})");
   EXPECT_EQ(noInputs.kind(), DecodingError::Kind::keyNotFound);
   EXPECT_EQ(noInputs.codingPath(), "steps[0]");
 
@@ -155,10 +152,10 @@ TEST(Recipe, TitleAndStepsAreRequired) {
 }
 
 TEST(Recipe, WritesTitleThenSteps) {
-  EXPECT_EQ(nlohmann::ordered_json(Recipe{"Cube", {RecipeStep{.operation = Op::box, .width = 1, .depth = 1,
-                                                                 .height = 1}}})
-                .dump(),
-            R"({"title":"Cube","steps":[{"operation":"box","inputs":[],"width":1.0,"depth":1.0,"height":1.0}]})");
+  EXPECT_EQ(
+      nlohmann::ordered_json(Recipe{"Cube", {RecipeStep{.operation = Op::box, .width = 1, .depth = 1, .height = 1}}})
+          .dump(),
+      R"({"title":"Cube","steps":[{"operation":"box","inputs":[],"width":1.0,"depth":1.0,"height":1.0}]})");
 }
 
 TEST(Recipe, RoundTripsThroughJsonText) {

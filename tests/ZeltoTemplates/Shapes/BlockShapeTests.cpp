@@ -40,10 +40,8 @@ TEST(BlockShapeTests, ACubeIsToldApartBeforeRounding) {
     Parameters parameters;
     std::string text;
   } cases[] = {
-      {{40, 30, 20, 0}, "Pavé 40 × 30 × 20 mm"},
-      {{20, 20, 20, 3}, "Cube de 20 mm"},
-      {{20, 20, 20.04, 0}, "Pavé 20 × 20 × 20 mm"},
-      {{100, 60, 5.5, 4}, "Pavé 100 × 60 × 5,5 mm"},
+      {{40, 30, 20, 0}, "Pavé 40 × 30 × 20 mm"},    {{20, 20, 20, 3}, "Cube de 20 mm"},
+      {{20, 20, 20.04, 0}, "Pavé 20 × 20 × 20 mm"}, {{100, 60, 5.5, 4}, "Pavé 100 × 60 × 5,5 mm"},
       {{12.5, 12.5, 12.5, 0}, "Cube de 12,5 mm"},
   };
   for (const auto& c : cases) {
@@ -75,9 +73,13 @@ TEST(BlockShapeTests, RoundedEdgesFollowTheStandardCircle) {
 }
 
 TEST(BlockShapeTests, TheOutlineRefusesARadiusBeyondHalfASide) {
-  EXPECT_EQ(refusalOf([] { (void)BlockShape::makeSolid({40, 20, 20, 10.5}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)BlockShape::makeSolid({40, 20, 20, 10.5}, PrintProfile::standard());
+            }),
             "cornerRadius: dépasse la moitié du plus petit côté.");
-  EXPECT_EQ(refusalOf([] { (void)BlockShape::makeSolid({40, 20, 0, 0}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)BlockShape::makeSolid({40, 20, 0, 0}, PrintProfile::standard());
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 

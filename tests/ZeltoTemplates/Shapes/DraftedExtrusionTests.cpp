@@ -79,7 +79,7 @@ TEST(DraftedExtrusionTests, TheDraftMustLeaveATop) {
       {circle(25, 40, 5), {}},
       {roundedRectangle(50, 30, 8, 20, 21.8), {}},  // 20 × tan 21.8° ≈ 7.999
       {roundedRectangle(50, 30, 8, 20, 22), cornersUsedUp},
-      {roundedRectangle(80, 80, 40, 10, 20), {}},  // a full circle
+      {roundedRectangle(80, 80, 40, 10, 20), {}},                // a full circle
       {roundedRectangle(80, 80, 40.5, 10, 30), radiusTooLarge},  // the draft is not looked at
       {roundedRectangle(50, 30, 0.5, 200, 0), {}},
       {{Profile::circle, 2, 2, 50, 40, 20, 10}, {}},  // a circle ignores the rectangle's fields
@@ -131,8 +131,7 @@ TEST(DraftedExtrusionTests, WallsLeanInwardByTheDraft) {
     const auto top = solid.section(p.height.value * (1 - 1e-9)).bounds();
     ASSERT_TRUE(top.has_value());
     // A circle's corner on +X moves in along its bisector, a little more than the inset.
-    const double stretch =
-        p.profile == Profile::circle ? 1 / std::cos(pi / static_cast<double>(base.size())) : 1.0;
+    const double stretch = p.profile == Profile::circle ? 1 / std::cos(pi / static_cast<double>(base.size())) : 1.0;
     EXPECT_NEAR(top->max.x.value, halfWidth - (halfWidth - c.topHalfWidth) * stretch, 1e-5);
   }
 }

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/EllipsoidShape.hpp"
 #include "ZeltoTemplates/Shapes/FlatCut.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/SphereShape.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -51,9 +51,12 @@ TEST(FlatCutShapeTests, TheFlatMustStayBelowTheCentre) {
     SphereShape::Parameters parameters;
     Lines issues;
   } spheres[] = {
-      {{30, false, 15}, sphereTooHigh}, {{30, false, 14.9}, {}}, {{30, false, 0}, sphereOnAPoint},
+      {{30, false, 15}, sphereTooHigh},
+      {{30, false, 14.9}, {}},
+      {{30, false, 0}, sphereOnAPoint},
       {{30, true, 50}, {}},  // a dome stands on its own face
-      {{30, true, 0}, {}},   {{30, false, -1}, {}},  // a negative cut, outside the form, cuts nothing
+      {{30, true, 0}, {}},
+      {{30, false, -1}, {}},  // a negative cut, outside the form, cuts nothing
   };
   for (const auto& c : spheres) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(PrintProfile::standard())), c.issues)
@@ -68,8 +71,8 @@ TEST(FlatCutShapeTests, TheFlatMustStayBelowTheCentre) {
     Lines issues;
   } capsules[] = {
       {{20, 10, 0}, capsuleTooShort},  // only the first broken rule
-      {{20, 10, 12}, capsuleTooShort}, {{40, 40, 3}, {}},       {{20, 50, 10}, capsuleTooHigh},
-      {{20, 50, 9.9}, {}},             {{20, 50, 0}, onAPoint},
+      {{20, 10, 12}, capsuleTooShort}, {{40, 40, 3}, {}}, {{20, 50, 10}, capsuleTooHigh}, {{20, 50, 9.9}, {}},
+      {{20, 50, 0}, onAPoint},
   };
   for (const auto& c : capsules) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(PrintProfile::standard())), c.issues)
@@ -81,7 +84,7 @@ TEST(FlatCutShapeTests, TheFlatMustStayBelowTheCentre) {
     EllipsoidShape::Parameters parameters;
     Lines issues;
   } ellipsoids[] = {
-      {{40, 30, 20, 10}, ellipsoidTooHigh}, {{40, 30, 20, 9.9}, {}},  {{4, 4, 20, 9.9}, {}},
+      {{40, 30, 20, 10}, ellipsoidTooHigh},   {{40, 30, 20, 9.9}, {}},     {{4, 4, 20, 9.9}, {}},
       {{200, 200, 20, 10}, ellipsoidTooHigh}, {{40, 30, 20, 0}, onAPoint},
   };
   for (const auto& c : ellipsoids) {
@@ -100,7 +103,8 @@ TEST(FlatCutShapeTests, NoPrinterSettingChangesTheRoundedShapes) {
   const SphereShape::Parameters sphere{30, false, 0};
   const CapsuleShape::Parameters capsule{20, 50, 0};
   const EllipsoidShape::Parameters ellipsoid{40, 30, 20, 0};
-  EXPECT_EQ(issueLines(sphere.validationIssues(unusual)), issueLines(sphere.validationIssues(PrintProfile::standard())));
+  EXPECT_EQ(issueLines(sphere.validationIssues(unusual)),
+            issueLines(sphere.validationIssues(PrintProfile::standard())));
   EXPECT_EQ(issueLines(capsule.validationIssues(unusual)),
             issueLines(capsule.validationIssues(PrintProfile::standard())));
   EXPECT_EQ(issueLines(ellipsoid.validationIssues(unusual)),
@@ -109,7 +113,8 @@ TEST(FlatCutShapeTests, NoPrinterSettingChangesTheRoundedShapes) {
     EXPECT_EQ(a.toMesh().vertices, b.toMesh().vertices);
     EXPECT_EQ(a.toMesh().triangles, b.toMesh().triangles);
   };
-  same(SphereShape::makeSolid({30, false, 2}, unusual), SphereShape::makeSolid({30, false, 2}, PrintProfile::standard()));
+  same(SphereShape::makeSolid({30, false, 2}, unusual),
+       SphereShape::makeSolid({30, false, 2}, PrintProfile::standard()));
   same(CapsuleShape::makeSolid({10, 30, 1}, unusual), CapsuleShape::makeSolid({10, 30, 1}, PrintProfile::standard()));
   same(EllipsoidShape::makeSolid({20, 12, 12, 1.5}, unusual),
        EllipsoidShape::makeSolid({20, 12, 12, 1.5}, PrintProfile::standard()));
@@ -238,18 +243,28 @@ TEST(FlatCutShapeTests, ACutThroughTheWholePartIsRefused) {
   for (const double depth : {8.0, 8.5, 1e300, HUGE_VAL}) {
     EXPECT_EQ(refusalOf([&] { (void)applyingFlatCut(block, depth); }), "depth: produit un solide vide.") << depth;
   }
-  EXPECT_EQ(refusalOf([] { (void)EllipsoidShape::makeSolid({40, 30, 20, 20}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)EllipsoidShape::makeSolid({40, 30, 20, 20}, PrintProfile::standard());
+            }),
             "depth: produit un solide vide.");
-  EXPECT_EQ(refusalOf([] { (void)SphereShape::makeSolid({30, false, 30}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)SphereShape::makeSolid({30, false, 30}, PrintProfile::standard());
+            }),
             "depth: produit un solide vide.");
 }
 
 TEST(FlatCutShapeTests, ValuesTheFormBlocksAreRefusedByTheBuild) {
-  EXPECT_EQ(refusalOf([] { (void)CapsuleShape::makeSolid({20, 10, 1}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)CapsuleShape::makeSolid({20, 10, 1}, PrintProfile::standard());
+            }),
             "length: doit être au moins égale au diamètre (20.0 mm).");
-  EXPECT_EQ(refusalOf([] { (void)SphereShape::makeSolid({0, true, 1}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)SphereShape::makeSolid({0, true, 1}, PrintProfile::standard());
+            }),
             "radius: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([] { (void)EllipsoidShape::makeSolid({40, -2, 20, 1}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)EllipsoidShape::makeSolid({40, -2, 20, 1}, PrintProfile::standard());
+            }),
             "radiusY: doit être strictement positif (reçu -1.0 mm).");
 }
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
 #include "ZeltoTemplates/Shapes/TubeShape.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -38,7 +38,7 @@ TEST(HollowShapeTests, TheTubeReportsOnlyItsFirstBrokenRule) {
       {{5, 2, 40, false}, PrintProfile::standard(), {}},  // a bore of exactly 1 mm
       {{5, 2.01, 40, false}, PrintProfile::standard(), tooThick},
       {{5, 3, 2, true}, PrintProfile::standard(), tooThick},  // also thicker than tall
-      {{30, 1.5, 1.2, true}, wideNozzle, bottomTooThick},    // also thinner than two lines
+      {{30, 1.5, 1.2, true}, wideNozzle, bottomTooThick},     // also thinner than two lines
       {{30, 1.5, 1.5, true}, PrintProfile::standard(), bottomTooThick},
       {{30, 1.5, 1.5, false}, PrintProfile::standard(), {}},
       {{30, 0.79, 40, false}, PrintProfile::standard(), thin},
@@ -63,8 +63,7 @@ TEST(HollowShapeTests, TheRingMustBeTwoLinesWide) {
       {{10, 8.5, 2}, PrintProfile::standard(), narrow},  // 0.75 mm wide
       {{10, 8, 2}, PrintProfile::standard(), {}},        // 1 mm
       {{10, 8, 2}, halfMillimetreNozzle, {}},            // exactly two lines
-      {{10, 8.5, 2}, halfMillimetreNozzle, narrow},
-      {{10, 10, 2}, PrintProfile::standard(), narrow},
+      {{10, 8.5, 2}, halfMillimetreNozzle, narrow},     {{10, 10, 2}, PrintProfile::standard(), narrow},
       {{10, 12, 2}, PrintProfile::standard(), narrow},
   };
   for (const auto& c : cases) {
@@ -162,9 +161,8 @@ TEST(HollowShapeTests, RingsAreDiscsWithAHole) {
     const Solid solid = FlatRingShape::makeSolid(ring, PrintProfile::standard());
     const double r = ring.outerDiameter.value / 2;
     expectPrintableBody(solid, 1);
-    expectVolume(solid,
-                 (standardCircleArea(r) - standardCircleArea(ring.innerDiameter.value / 2)) * ring.thickness.value,
-                 1e-6);
+    expectVolume(
+        solid, (standardCircleArea(r) - standardCircleArea(ring.innerDiameter.value / 2)) * ring.thickness.value, 1e-6);
     expectBounds(solid, {-r, -r, 0}, {r, r, ring.thickness}, 1e-9 * r);
   }
 }
@@ -172,10 +170,14 @@ TEST(HollowShapeTests, RingsAreDiscsWithAHole) {
 TEST(HollowShapeTests, AHoleShrunkToNothingIsRefused) {
   PrintProfile shrinking = PrintProfile::standard();
   shrinking.holeCompensation = -26;
-  EXPECT_EQ(refusalOf([&] { (void)TubeShape::makeSolid({30, 2, 40, false}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)TubeShape::makeSolid({30, 2, 40, false}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
   shrinking.holeCompensation = -16;
-  EXPECT_EQ(refusalOf([&] { (void)FlatRingShape::makeSolid({30, 15, 3}, shrinking); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)FlatRingShape::makeSolid({30, 15, 3}, shrinking);
+            }),
             "diameter: doit être strictement positif (reçu -0.5 mm).");
 }
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
 #include "ZeltoTemplates/Shapes/PyramidShape.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -42,10 +42,10 @@ TEST(PrismShapeTests, TheTriangleIsWrittenByItsRawValue) {
   const nlohmann::json json = right;
   EXPECT_EQ(json.at("triangle"), "right");
   EXPECT_EQ(json.get<TriangularPrismShape::Parameters>(), right);
-  for (const char* text : {R"({"triangle":"isosceles","side":40,"secondSide":30,"height":5})",
-                           R"({"triangle":"Right","side":40,"secondSide":30,"height":5})",
-                           R"({"triangle":1,"side":40,"secondSide":30,"height":5})",
-                           R"({"side":40,"secondSide":30,"height":5})"}) {
+  for (const char* text :
+       {R"({"triangle":"isosceles","side":40,"secondSide":30,"height":5})",
+        R"({"triangle":"Right","side":40,"secondSide":30,"height":5})",
+        R"({"triangle":1,"side":40,"secondSide":30,"height":5})", R"({"side":40,"secondSide":30,"height":5})"}) {
     EXPECT_ANY_THROW((void)nlohmann::json::parse(text).get<TriangularPrismShape::Parameters>()) << text;
   }
   // The second side shows only for a right triangle.
@@ -62,21 +62,20 @@ TEST(PrismShapeTests, OnlyAPyramidFlaringBeyond45DegreesIsFlagged) {
     PyramidShape::Parameters parameters;
     Lines issues;
   } cases[] = {
-      {{20, 20, 60, 20, 15}, overhang},  // flares 20 along X over 15
-      {{20, 20, 60, 20, 20}, {}},        // exactly 45°
-      {{20, 20, 20, 60, 15}, overhang},  // along Y
-      {{40, 20, 30, 40, 30}, {}},
-      {{20, 20, 0, 60, 5}, {}},  // pointed: the other top measure is not looked at
-      {{20, 20, 60, 0, 5}, {}},
-      {{60, 40, 30, 20, 1}, {}},  // a top smaller than the base never overhangs
+      {{20, 20, 60, 20, 15}, overhang},                             // flares 20 along X over 15
+      {{20, 20, 60, 20, 20}, {}},                                   // exactly 45°
+      {{20, 20, 20, 60, 15}, overhang},                             // along Y
+      {{40, 20, 30, 40, 30}, {}},       {{20, 20, 0, 60, 5}, {}},   // pointed: the other top measure is not looked at
+      {{20, 20, 60, 0, 5}, {}},         {{60, 40, 30, 20, 1}, {}},  // a top smaller than the base never overhangs
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(PrintProfile::standard())), c.issues)
         << c.parameters.topWidth.value << " " << c.parameters.topDepth.value << " " << c.parameters.height.value;
   }
   EXPECT_TRUE((HexagonalPrismShape::Parameters{2, 300}.validationIssues(PrintProfile::standard()).empty()));
-  EXPECT_TRUE((TriangularPrismShape::Parameters{Triangle::right, 2, 250, 0.5}.validationIssues(
-                   PrintProfile::standard()).empty()));
+  EXPECT_TRUE((TriangularPrismShape::Parameters{Triangle::right, 2, 250, 0.5}
+                   .validationIssues(PrintProfile::standard())
+                   .empty()));
 }
 
 TEST(PrismShapeTests, TextsInTheCurrentLocale) {
@@ -112,8 +111,8 @@ TEST(PrismShapeTests, DrawingDimensions) {
                                             "topWidth", false, false, false, std::nullopt, std::nullopt)});
   EXPECT_TRUE(PyramidShape::dimensions({40, 40, 0, 0, 30}, profile).empty());
   EXPECT_TRUE(PyramidShape::dimensions({40, 40, 0, 10, 30}, profile).empty());
-  EXPECT_TRUE(TriangularPrismShape::dimensions(TriangularPrismShape::Parameters{Triangle::right, 40, 30, 5}, profile)
-                  .empty());
+  EXPECT_TRUE(
+      TriangularPrismShape::dimensions(TriangularPrismShape::Parameters{Triangle::right, 40, 30, 5}, profile).empty());
   EXPECT_EQ(HexagonalPrismShape::sectionPlane({20, 10}, profile), std::nullopt);
   EXPECT_EQ(PyramidShape::sectionPlane({60, 40, 30, 20, 25}, profile), std::nullopt);
 }
@@ -198,8 +197,8 @@ TEST(PrismShapeTests, StandingPrismsGetAClampedBottomChamfer) {
   hexagon(20, 10, 5, 10.0 / 3);  // a third of the height
   hexagon(2, 300, 1, 0.5);       // a quarter across the flats
 
-  const auto triangle = [&](const TriangularPrismShape::Parameters& p, double edgeRadius, double area,
-                            double perimeter, double cornerSum, double chamfer) {
+  const auto triangle = [&](const TriangularPrismShape::Parameters& p, double edgeRadius, double area, double perimeter,
+                            double cornerSum, double chamfer) {
     const Solid solid = TriangularPrismShape::makeSolid(p, withEdgeRadius(edgeRadius));
     expectPrintableBody(solid, 0);
     expectVolume(solid, chamferedPrismVolume(area, perimeter, cornerSum, p.height.value, chamfer), 1e-9);
@@ -232,7 +231,7 @@ TEST(PrismShapeTests, PyramidsStandOnASlabWhenTallEnough) {
       {{60, 40, 30, 20, 25}, PrintProfile::standard(), 0.4},
       {{20, 20, 0, 0, 40}, PrintProfile::standard(), 0.4},
       {{80, 80, 50, 50, 15}, PrintProfile::standard(), 0.4},
-      {{40, 40, 0, 0, 1.6}, PrintProfile::standard(), 0},     // not above four slabs
+      {{40, 40, 0, 0, 1.6}, PrintProfile::standard(), 0},  // not above four slabs
       {{40, 40, 0, 0, 1.7}, PrintProfile::standard(), 0.4},
       {{20, 20, 60, 20, 15}, PrintProfile::standard(), 0},    // wider on top along X
       {{40, 20, 30, 40, 30}, PrintProfile::standard(), 0.4},  // wider along Y only keeps it
@@ -264,9 +263,13 @@ TEST(PrismShapeTests, PyramidsStandOnASlabWhenTallEnough) {
 TEST(PrismShapeTests, APyramidWithoutLayersHasNoSlabToStandOn) {
   PrintProfile flat = PrintProfile::standard();
   flat.layerHeight = 0;
-  EXPECT_EQ(refusalOf([&] { (void)PyramidShape::makeSolid({40, 40, 0, 0, 30}, flat); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)PyramidShape::makeSolid({40, 40, 0, 0, 30}, flat);
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)PyramidShape::makeSolid({60, 40, 30, 20, 25}, flat); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)PyramidShape::makeSolid({60, 40, 30, 20, 25}, flat);
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
   // Wider on top along X: no slab, so it builds.
   const Solid flaring = PyramidShape::makeSolid({20, 20, 60, 20, 15}, flat);
@@ -276,13 +279,21 @@ TEST(PrismShapeTests, APyramidWithoutLayersHasNoSlabToStandOn) {
 
 TEST(PrismShapeTests, PrimitivesRefuseValuesOutsideTheForm) {
   const PrintProfile profile = PrintProfile::standard();
-  EXPECT_EQ(refusalOf([&] { (void)HexagonalPrismShape::makeSolid({0, 10}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)HexagonalPrismShape::makeSolid({0, 10}, profile);
+            }),
             "acrossFlats: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)TriangularPrismShape::makeSolid({Triangle::equilateral, -1, 20, 10}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)TriangularPrismShape::makeSolid({Triangle::equilateral, -1, 20, 10}, profile);
+            }),
             "side: doit être strictement positif (reçu -1.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)TriangularPrismShape::makeSolid({Triangle::right, 20, 10, 0}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)TriangularPrismShape::makeSolid({Triangle::right, 20, 10, 0}, profile);
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)PyramidShape::makeSolid({40, 0, 0, 0, 1}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)PyramidShape::makeSolid({40, 0, 0, 0, 1}, profile);
+            }),
             "baseDepth: doit être strictement positif (reçu 0.0 mm).");
 }
 

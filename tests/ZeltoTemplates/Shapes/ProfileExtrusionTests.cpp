@@ -53,9 +53,9 @@ TEST(ProfileExtrusionTests, FieldsShowForTheProfilesThatUseThem) {
     const char* key;
     bool polygon, star, roundedRectangle, oblong;
   } cases[] = {
-      {"profile", true, true, true, true},        {"sides", true, true, false, false},
-      {"diameter", true, true, false, false},     {"innerDiameter", false, true, false, false},
-      {"width", false, false, true, true},        {"depth", false, false, true, true},
+      {"profile", true, true, true, true},         {"sides", true, true, false, false},
+      {"diameter", true, true, false, false},      {"innerDiameter", false, true, false, false},
+      {"width", false, false, true, true},         {"depth", false, false, true, true},
       {"cornerRadius", false, false, true, false}, {"height", true, true, true, true},
   };
   for (const auto& c : cases) {
@@ -63,8 +63,7 @@ TEST(ProfileExtrusionTests, FieldsShowForTheProfilesThatUseThem) {
     ASSERT_NE(field, nullptr) << c.key;
     EXPECT_EQ(field->isVisible(ParameterValues(polygon(5, 40, 10), schema)), c.polygon) << c.key;
     EXPECT_EQ(field->isVisible(ParameterValues(star(5, 40, 20, 10), schema)), c.star) << c.key;
-    EXPECT_EQ(field->isVisible(ParameterValues(roundedRectangle(40, 20, 3, 10), schema)), c.roundedRectangle)
-        << c.key;
+    EXPECT_EQ(field->isVisible(ParameterValues(roundedRectangle(40, 20, 3, 10), schema)), c.roundedRectangle) << c.key;
     EXPECT_EQ(field->isVisible(ParameterValues(oblong(40, 20, 10), schema)), c.oblong) << c.key;
   }
 }
@@ -138,11 +137,15 @@ TEST(ProfileExtrusionTests, SectionsExtrudedStraightUp) {
       // The first corner on +y: a square stands on a corner.
       {polygon(4, 40, 10), 800, {-r, -r, 0}, {r, r, 10}},
       {polygon(3, 40, 10), polygonArea(3, r), {-r * std::sin(pi / 3), -r / 2, 0}, {r * std::sin(pi / 3), r, 10}},
-      {polygon(5, 40, 10), polygonArea(5, r), {-r * std::sin(2 * pi / 5), -r * std::cos(pi / 5), 0},
+      {polygon(5, 40, 10),
+       polygonArea(5, r),
+       {-r * std::sin(2 * pi / 5), -r * std::cos(pi / 5), 0},
        {r * std::sin(2 * pi / 5), r, 10}},
       {polygon(12, 40, 10), polygonArea(12, r), {-r, -r, 0}, {r, r, 10}},
       // 2 n triangles between a point and a notch.
-      {star(5, 60, 25, 4), 5 * 30 * 12.5 * std::sin(pi / 5), {-30 * std::sin(2 * pi / 5), -30 * std::cos(pi / 5), 0},
+      {star(5, 60, 25, 4),
+       5 * 30 * 12.5 * std::sin(pi / 5),
+       {-30 * std::sin(2 * pi / 5), -30 * std::cos(pi / 5), 0},
        {30 * std::sin(2 * pi / 5), 30, 4}},
       {star(12, 60, 50, 4), 12 * 30 * 25 * std::sin(pi / 12), {-30, -30, 0}, {30, 30, 4}},
       {roundedRectangle(80, 40, 8, 3), 80 * 40 - 4 * 64 + standardCircleArea(8), {-40, -20, 0}, {40, 20, 3}},
@@ -166,15 +169,15 @@ TEST(ProfileExtrusionTests, TheBottomChamferIsBoundedByTheSection) {
     double edgeRadius;
     double chamfer;
   } cases[] = {
-      {polygon(5, 40, 10), 5, 10.0 / 3},            // a third of the height
+      {polygon(5, 40, 10), 5, 10.0 / 3},  // a third of the height
       {star(5, 60, 25, 4), 5, 4.0 / 3},
       {oblong(50, 12, 5), 5, 5.0 / 3},
-      {roundedRectangle(80, 40, 0, 60), 5, 5},      // the edge radius
-      {roundedRectangle(80, 40, 0, 60), 12, 10},    // a quarter of the smaller side
-      {roundedRectangle(80, 40, 8, 60), 12, 4},     // half the corner radius
+      {roundedRectangle(80, 40, 0, 60), 5, 5},    // the edge radius
+      {roundedRectangle(80, 40, 0, 60), 12, 10},  // a quarter of the smaller side
+      {roundedRectangle(80, 40, 8, 60), 12, 4},   // half the corner radius
       {roundedRectangle(80, 40, 1, 60), 12, 0.5},
       {polygon(5, 40, 10), 0, 0},
-      {star(3, 20, 8, 30), 5, 1},                   // a quarter of the inner radius
+      {star(3, 20, 8, 30), 5, 1},  // a quarter of the inner radius
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(rawValue(c.parameters.profile)) + " " + std::to_string(c.edgeRadius));

@@ -127,11 +127,17 @@ TEST(ProfileRevolutionTests, NoPrinterSettingChangesThePart) {
 
 TEST(ProfileRevolutionTests, TheRevolutionRefusesValuesOutsideTheForm) {
   const PrintProfile profile = PrintProfile::standard();
-  EXPECT_EQ(refusalOf([&] { (void)ProfileRevolution::makeSolid({Profile::rectangle, 20, 5, 10, 0}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)ProfileRevolution::makeSolid({Profile::rectangle, 20, 5, 10, 0}, profile);
+            }),
             "angle: doit être compris entre 0 (exclu) et 360°.");
-  EXPECT_EQ(refusalOf([&] { (void)ProfileRevolution::makeSolid({Profile::rectangle, 20, 5, 10, 361}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)ProfileRevolution::makeSolid({Profile::rectangle, 20, 5, 10, 361}, profile);
+            }),
             "angle: doit être compris entre 0 (exclu) et 360°.");
-  EXPECT_EQ(refusalOf([&] { (void)ProfileRevolution::makeSolid({Profile::circle, -1, 5, 10, 90}, profile); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)ProfileRevolution::makeSolid({Profile::circle, -1, 5, 10, 90}, profile);
+            }),
             "profile: le profil doit rester du côté x ≥ 0 de l'axe.");
 }
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
 #include "ZeltoTemplates/Shapes/CylinderShape.hpp"
 #include "ZeltoTemplates/Shapes/FrustumShape.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -31,10 +31,9 @@ TEST(RoundShapeTests, OnlyAFlareBeyond45DegreesIsReported) {
     FrustumShape::Parameters parameters;
     Lines issues;
   } cases[] = {
-      {{20, 50, 10}, overhang},  // 10 < 15
-      {{20, 40, 10}, {}},        // exactly 45°
-      {{20, 40, 9.99}, overhang},
-      {{80, 30, 1}, {}},         // narrowing, however steep
+      {{20, 50, 10}, overhang},                       // 10 < 15
+      {{20, 40, 10}, {}},                             // exactly 45°
+      {{20, 40, 9.99}, overhang}, {{80, 30, 1}, {}},  // narrowing, however steep
       {{30, 30, 1}, {}},
   };
   for (const auto& c : cases) {
@@ -94,7 +93,7 @@ TEST(RoundShapeTests, ConesGetABandOnlyAboveEightLayers) {
     double layerHeight;
     double volume;
   } cases[] = {
-      {1.6, 0.2, base * 1.6 / 3},             // eight layers: one cone
+      {1.6, 0.2, base * 1.6 / 3},               // eight layers: one cone
       {1.7, 0.2, base * 0.4 + base * 1.3 / 3},  // a 0.4 band under a 1.3 cone
       {30, 0.2, base * 0.4 + base * 29.6 / 3},
       {30, 0.3, base * 0.6 + base * 29.4 / 3},
@@ -119,10 +118,14 @@ TEST(RoundShapeTests, TheBandSitsAtTheWiderEnd) {
       // Widening: a frustum 20 → 50 up to 9.6, the band of radius 25 above it. Both ends of a
       // frustum take the count of its larger radius.
       {{20, 50, 10},
-       frustumVolume(polygonArea(112, 10), polygonArea(112, 25), 9.6) + polygonArea(112, 25) * 0.4, 9.8, 0.01},
+       frustumVolume(polygonArea(112, 10), polygonArea(112, 25), 9.6) + polygonArea(112, 25) * 0.4,
+       9.8,
+       0.01},
       // Narrowing: the band of radius 20 on the bed, a frustum 40 → 20 above it.
       {{40, 20, 30},
-       polygonArea(100, 20) * 0.4 + frustumVolume(polygonArea(100, 20), polygonArea(100, 10), 29.6), 0.2, 29.99},
+       polygonArea(100, 20) * 0.4 + frustumVolume(polygonArea(100, 20), polygonArea(100, 10), 29.6),
+       0.2,
+       29.99},
       // Straight: a cylinder in two pieces.
       {{30, 30, 10}, standardCircleArea(15) * 10, 0.2, 9.99},
   };
@@ -150,9 +153,13 @@ TEST(RoundShapeTests, AFrustumWithoutATopIsACone) {
 TEST(RoundShapeTests, ALayerHeightOfZeroLeavesTheBandWithoutHeight) {
   PrintProfile flat = PrintProfile::standard();
   flat.layerHeight = 0;
-  EXPECT_EQ(refusalOf([&] { (void)ConeShape::makeSolid({30, 30}, flat); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)ConeShape::makeSolid({30, 30}, flat);
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
-  EXPECT_EQ(refusalOf([&] { (void)FrustumShape::makeSolid({30, 20, 30}, flat); }),
+  EXPECT_EQ(refusalOf([&] {
+              (void)FrustumShape::makeSolid({30, 20, 30}, flat);
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 

@@ -165,11 +165,17 @@ TEST(StructuralProfileTests, TheBottomChamferTakesAThirdOfTheWallAtMost) {
 
 TEST(StructuralProfileTests, AShortStandingBarCannotTakeTheChamfer) {
   // Only outside the form: the bar is shorter than a third of its wall.
-  EXPECT_EQ(refusalOf([] { (void)StructuralProfile::makeSolid({Section::squareTube, 20, 20, 6, 1}, withEdgeRadius(2)); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)StructuralProfile::makeSolid({Section::squareTube, 20, 20, 6, 1}, withEdgeRadius(2));
+            }),
             "distance: dépasse la hauteur de la pièce.");
-  EXPECT_EQ(refusalOf([] { (void)StructuralProfile::makeSolid({Section::angle, 20, 20, 20, 100}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)StructuralProfile::makeSolid({Section::angle, 20, 20, 20, 100}, PrintProfile::standard());
+            }),
             "thickness: trop épaisse pour la section.");
-  EXPECT_EQ(refusalOf([] { (void)StructuralProfile::makeSolid({Section::angle, 20, 20, 2, 0}, PrintProfile::standard()); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)StructuralProfile::makeSolid({Section::angle, 20, 20, 2, 0}, PrintProfile::standard());
+            }),
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 

@@ -40,10 +40,9 @@ TEST(WedgeShapeTests, TextGivesTheRunAndTheWholeSlope) {
     Parameters parameters;
     std::string text;
   } cases[] = {
-      {{60, 30, 20}, "Coin de 60 mm à 18°"},    // 18.43°
-      {{100, 40, 10}, "Coin de 100 mm à 6°"},   // 5.71°
-      {{20, 20, 20}, "Coin de 20 mm à 45°"},
-      {{50, 80, 30}, "Coin de 50 mm à 31°"},    // 30.96°
+      {{60, 30, 20}, "Coin de 60 mm à 18°"},                                             // 18.43°
+      {{100, 40, 10}, "Coin de 100 mm à 6°"},                                            // 5.71°
+      {{20, 20, 20}, "Coin de 20 mm à 45°"},     {{50, 80, 30}, "Coin de 50 mm à 31°"},  // 30.96°
       {{62.5, 80, 30}, "Coin de 62,5 mm à 26°"},
   };
   for (const auto& c : cases) {

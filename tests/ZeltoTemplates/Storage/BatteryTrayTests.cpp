@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/BatteryTray.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -37,8 +37,7 @@ Expected expected(const Parameters& p, double w) {
   const double py = cell.footprintY.value + 2 * p.clearance.value;
   const double trayX = w + static_cast<double>(p.columns) * (px + w);
   const double trayY = w + static_cast<double>(p.rows) * (py + w);
-  const double outline =
-      Profile2D::roundedRectangle(trayX, trayY, 2 * w, Tessellation::standard).signedArea().value;
+  const double outline = Profile2D::roundedRectangle(trayX, trayY, 2 * w, Tessellation::standard).signedArea().value;
   const double pocket = cell.round ? standardCircleArea(px / 2) : px * py;
   const double depth = p.pocketDepth.value;
   return {trayX, trayY, outline * (depth + 2) - static_cast<double>(p.columns * p.rows) * pocket * depth};
@@ -51,7 +50,8 @@ TEST(BatteryTrayTests, IdentityAndForm) {
   EXPECT_EQ(BatteryTray::localizedName().key(), "Plateau à piles");
   EXPECT_EQ(BatteryTray::summary().key(), "Alvéoles pour AAA, AA, C, D, 9 V ou CR2032");
   EXPECT_EQ(BatteryTray::symbolName(), "battery.100");
-  EXPECT_EQ(recordKeys<Parameters>(), (std::vector<std::string>{"cell", "columns", "rows", "pocketDepth", "clearance"}));
+  EXPECT_EQ(recordKeys<Parameters>(),
+            (std::vector<std::string>{"cell", "columns", "rows", "pocketDepth", "clearance"}));
   EXPECT_EQ(defaults(), (Parameters{Cell::aa, 4, 2, 20, 0.5}));
   EXPECT_EQ(BatteryTray::examples().front(), defaults());
   EXPECT_EQ(BatteryTray::examples().size(), 4u);
@@ -74,8 +74,8 @@ TEST(BatteryTrayTests, TheCellIsStoredAsItsCaseName) {
   EXPECT_EQ(json["cell"], "nineVolt");
   EXPECT_EQ(json["columns"], 3);
   EXPECT_EQ(json.get<Parameters>(), block);
-  for (const auto& [key, value] : {std::pair<const char*, nlohmann::json>{"cell", "9V"},
-                                   {"cell", "NineVolt"}, {"columns", 2.5}, {"rows", true}}) {
+  for (const auto& [key, value] :
+       {std::pair<const char*, nlohmann::json>{"cell", "9V"}, {"cell", "NineVolt"}, {"columns", 2.5}, {"rows", true}}) {
     nlohmann::json bad = json;
     bad[key] = value;
     EXPECT_THROW((void)bad.get<Parameters>(), DecodingError) << key << " " << value;
@@ -103,7 +103,7 @@ TEST(BatteryTrayTests, TheDefaultTrayHoldsEightAAInPocketsFromTwoMillimetres) {
       EXPECT_TRUE(hasMaterialAt(tray, x, y, 1.8));
       EXPECT_FALSE(hasMaterialAt(tray, x, y, 2.2));
       EXPECT_FALSE(hasMaterialAt(tray, x + 7.6, y, 21.9));  // the pocket's edge
-      EXPECT_TRUE(hasMaterialAt(tray, x + 8.35, y, 21.9));   // the web beyond it
+      EXPECT_TRUE(hasMaterialAt(tray, x + 8.35, y, 21.9));  // the web beyond it
     }
   }
 }
@@ -149,9 +149,7 @@ TEST(BatteryTrayTests, ASinglePocketIsCentredAndTheBlockPocketHasSquareCorners) 
 }
 
 TEST(BatteryTrayTests, TheNozzleSetsWallsWebsAndCorners) {
-  const struct {
-    double nozzle, wall;
-  } cases[] = {{0.6, 1.8}, {0.25, 0.75}, {0.4, 1.2}};
+  const struct { double nozzle, wall; } cases[] = {{0.6, 1.8}, {0.25, 0.75}, {0.4, 1.2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nozzle);
     PrintProfile profile = PrintProfile::standard();
@@ -179,16 +177,11 @@ TEST(BatteryTrayTests, APocketDeeperThanTheBatteryWarns) {
     Parameters parameters;
     Lines issues;
   } cases[] = {
-      {{Cell::aa, 4, 2, 20, 0.5}, {}},
-      {{Cell::cr2032, 4, 1, 2.5, 0.5}, {}},
-      {{Cell::cr2032, 4, 1, 3.2, 0.5}, {}},
-      {{Cell::cr2032, 4, 1, 3.5, 0.5}, {deep}},
-      {{Cell::aaa, 6, 2, 44.5, 0.4}, {}},
-      {{Cell::aaa, 6, 2, 45, 0.4}, {deep}},
-      {{Cell::aa, 1, 1, 51, 0.5}, {deep}},
-      {{Cell::c, 1, 1, 50.5, 0.5}, {deep}},
-      {{Cell::nineVolt, 1, 1, 48.5, 0.5}, {}},
-      {{Cell::nineVolt, 1, 1, 49, 0.5}, {deep}},
+      {{Cell::aa, 4, 2, 20, 0.5}, {}},         {{Cell::cr2032, 4, 1, 2.5, 0.5}, {}},
+      {{Cell::cr2032, 4, 1, 3.2, 0.5}, {}},    {{Cell::cr2032, 4, 1, 3.5, 0.5}, {deep}},
+      {{Cell::aaa, 6, 2, 44.5, 0.4}, {}},      {{Cell::aaa, 6, 2, 45, 0.4}, {deep}},
+      {{Cell::aa, 1, 1, 51, 0.5}, {deep}},     {{Cell::c, 1, 1, 50.5, 0.5}, {deep}},
+      {{Cell::nineVolt, 1, 1, 48.5, 0.5}, {}}, {{Cell::nineVolt, 1, 1, 49, 0.5}, {deep}},
       {{Cell::d, 1, 1, 60, 0.5}, {}},
   };
   for (const auto& c : cases) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/CompartmentBox.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -71,10 +71,10 @@ TEST(CompartmentBoxTests, IdentityAndForm) {
   EXPECT_EQ(CompartmentBox::localizedName().key(), "Boîte à compartiments");
   EXPECT_EQ(CompartmentBox::summary().key(), "Grille de compartiments et porte-étiquette");
   EXPECT_EQ(CompartmentBox::symbolName(), "square.split.2x2");
-  const std::vector<std::string> keys = {"width",        "depth",       "height",         "wallThickness",
-                                         "floorThickness", "cornerRadius", "columns",      "rows",
-                                         "dividerThickness", "labelHolder", "labelWidth",  "labelHeight",
-                                         "labelSlotGap"};
+  const std::vector<std::string> keys = {
+      "width",        "depth",       "height",      "wallThickness",    "floorThickness",
+      "cornerRadius", "columns",     "rows",        "dividerThickness", "labelHolder",
+      "labelWidth",   "labelHeight", "labelSlotGap"};
   EXPECT_EQ(recordKeys<Parameters>(), keys);
   const ParameterSchema schema = CompartmentBox::schema();
   std::vector<std::string> formKeys;
@@ -84,10 +84,10 @@ TEST(CompartmentBoxTests, IdentityAndForm) {
     sections.push_back(field.section ? field.section->key() : "-");
   }
   EXPECT_EQ(formKeys, keys);
-  EXPECT_EQ(sections, (std::vector<std::string>{"Dimensions", "Dimensions", "Dimensions", "Parois", "Parois",
-                                                "Dimensions", "Compartiments", "Compartiments", "Compartiments",
-                                                "Porte-étiquette", "Porte-étiquette", "Porte-étiquette",
-                                                "Porte-étiquette"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"Dimensions", "Dimensions", "Dimensions", "Parois", "Parois", "Dimensions",
+                                      "Compartiments", "Compartiments", "Compartiments", "Porte-étiquette",
+                                      "Porte-étiquette", "Porte-étiquette", "Porte-étiquette"}));
   EXPECT_EQ(defaults(), (Parameters{120, 80, 40, 1.6, 1.6, 3, 3, 2, 1.2, true, 40, 15, 1}));
   EXPECT_EQ(CompartmentBox::examples().front(), defaults());
   EXPECT_EQ(CompartmentBox::examples().size(), 3u);
@@ -222,24 +222,64 @@ TEST(CompartmentBoxTests, EveryRuleThatHoldsIsReportedInOrder) {
       {"0.6 nozzle: dividers of two lines", defaults(), nozzle(0.6), {}},
       {"0.7 nozzle: dividers too thin", defaults(), nozzle(0.7), {divider}},
       {"thin wall", with([](Parameters& q) { q.wallThickness = 0.7; }), standard, {wall}},
-      {"radius of half the depth", with([](Parameters& q) { q.cornerRadius = 40; q.labelHolder = false; }), standard,
+      {"radius of half the depth",
+       with([](Parameters& q) {
+         q.cornerRadius = 40;
+         q.labelHolder = false;
+       }),
+       standard,
        {}},
-      {"radius over half the depth", with([](Parameters& q) { q.cornerRadius = 40.5; q.labelHolder = false; }),
-       standard, {radius}},
+      {"radius over half the depth",
+       with([](Parameters& q) {
+         q.cornerRadius = 40.5;
+         q.labelHolder = false;
+       }),
+       standard,
+       {radius}},
       {"floor as thick as the box", with([](Parameters& q) { q.floorThickness = 40; }), standard, {floor}},
-      {"twelve columns in 60 mm", with([](Parameters& q) { q.width = 60; q.columns = 12; q.labelHolder = false; }),
-       standard, {}},
-      {"twelve columns in 50 mm", with([](Parameters& q) { q.width = 50; q.columns = 12; q.labelHolder = false; }),
-       standard, {}},
-      {"twelve columns in 40 mm", with([](Parameters& q) { q.width = 40; q.columns = 12; q.labelHolder = false; }),
-       standard, {columns}},
-      {"twelve rows in 40 mm", with([](Parameters& q) { q.depth = 40; q.rows = 12; }), standard, {rows}},
+      {"twelve columns in 60 mm",
+       with([](Parameters& q) {
+         q.width = 60;
+         q.columns = 12;
+         q.labelHolder = false;
+       }),
+       standard,
+       {}},
+      {"twelve columns in 50 mm",
+       with([](Parameters& q) {
+         q.width = 50;
+         q.columns = 12;
+         q.labelHolder = false;
+       }),
+       standard,
+       {}},
+      {"twelve columns in 40 mm",
+       with([](Parameters& q) {
+         q.width = 40;
+         q.columns = 12;
+         q.labelHolder = false;
+       }),
+       standard,
+       {columns}},
+      {"twelve rows in 40 mm",
+       with([](Parameters& q) {
+         q.depth = 40;
+         q.rows = 12;
+       }),
+       standard,
+       {rows}},
       {"label fills the flat front", with([](Parameters& q) { q.labelWidth = 111.6; }), standard, {}},
       {"label wider than the flat front", with([](Parameters& q) { q.labelWidth = 112; }), standard, {wide}},
       {"label as tall as allowed", with([](Parameters& q) { q.labelHeight = 37.6; }), standard, {}},
       {"label taller than the box", with([](Parameters& q) { q.labelHeight = 38; }), standard, {tall}},
       {"no holder, no label rules",
-       with([](Parameters& q) { q.labelHolder = false; q.labelWidth = 200; q.labelHeight = 100; }), standard, {}},
+       with([](Parameters& q) {
+         q.labelHolder = false;
+         q.labelWidth = 200;
+         q.labelHeight = 100;
+       }),
+       standard,
+       {}},
       {"all at once",
        {10, 10, 10, 0.5, 10, 5.5, 12, 12, 0.5, true, 200, 100, 1},
        standard,
@@ -258,15 +298,20 @@ Solid boxWith(const Parameters& p, double edge) { return CompartmentBox::makeSol
 
 INSTANTIATE_TEST_SUITE_P(
     CompartmentBox, CompartmentBoxChamferTests,
-    ::testing::Values(
-        ChamferCase{"defaults unbevelled", [] { return boxWith(defaults(), 0); }, 0, 5, 0},
-        ChamferCase{"defaults", [] { return boxWith(defaults(), 0.5); }, 0.5, 5, 0},
-        // Half the 1.6 mm floor.
-        ChamferCase{"bounded by the floor", [] { return boxWith(defaults(), 3); }, 0.8, 5, 0},
-        // Half the 1 mm corner radius, below half the 4 mm floor.
-        ChamferCase{"bounded by the corners",
-                    [] { return boxWith(with([](Parameters& q) { q.cornerRadius = 1; q.floorThickness = 4; }), 3); },
-                    0.5, 8, 0}),
+    ::testing::Values(ChamferCase{"defaults unbevelled", [] { return boxWith(defaults(), 0); }, 0, 5, 0},
+                      ChamferCase{"defaults", [] { return boxWith(defaults(), 0.5); }, 0.5, 5, 0},
+                      // Half the 1.6 mm floor.
+                      ChamferCase{"bounded by the floor", [] { return boxWith(defaults(), 3); }, 0.8, 5, 0},
+                      // Half the 1 mm corner radius, below half the 4 mm floor.
+                      ChamferCase{"bounded by the corners",
+                                  [] {
+                                    return boxWith(with([](Parameters& q) {
+                                                     q.cornerRadius = 1;
+                                                     q.floorThickness = 4;
+                                                   }),
+                                                   3);
+                                  },
+                                  0.5, 8, 0}),
     chamferCaseName);
 
 TEST(CompartmentBoxTests, TheDrawingMeasuresTheGridThroughTheFirstColumn) {
@@ -279,7 +324,8 @@ TEST(CompartmentBoxTests, TheDrawingMeasuresTheGridThroughTheFirstColumn) {
     return names;
   };
   const std::vector<FunctionalDimension> grid = CompartmentBox::dimensions(defaults(), standard);
-  EXPECT_EQ(parametersOf(defaults()), (Lines{"floorThickness", "wallThickness", "columns", "dividerThickness", "rows"}));
+  EXPECT_EQ(parametersOf(defaults()),
+            (Lines{"floorThickness", "wallThickness", "columns", "dividerThickness", "rows"}));
   const double cx = (116.8 - 2.4) / 3;
   const double x1 = -58.4 + cx / 2;
   EXPECT_NEAR(x1, -39.333, 1e-3);
@@ -299,11 +345,17 @@ TEST(CompartmentBoxTests, TheDrawingMeasuresTheGridThroughTheFirstColumn) {
   EXPECT_NEAR(grid[4].value().value, 37.8, 1e-12);
   EXPECT_EQ(grid[4].from.x, Millimeters(x1));
 
-  const Parameters single = with([](Parameters& q) { q.columns = 1; q.rows = 1; });
+  const Parameters single = with([](Parameters& q) {
+    q.columns = 1;
+    q.rows = 1;
+  });
   EXPECT_EQ(parametersOf(single), (Lines{"floorThickness", "wallThickness"}));
   EXPECT_EQ(CompartmentBox::sectionPlane(single, standard), std::optional<Millimeters>(0));
 
-  const Parameters rowsOnly = with([](Parameters& q) { q.columns = 1; q.rows = 3; });
+  const Parameters rowsOnly = with([](Parameters& q) {
+    q.columns = 1;
+    q.rows = 3;
+  });
   EXPECT_EQ(parametersOf(rowsOnly), (Lines{"floorThickness", "wallThickness", "rows", "dividerThickness"}));
   const std::vector<FunctionalDimension> rowGrid = CompartmentBox::dimensions(rowsOnly, standard);
   EXPECT_EQ(rowGrid[3].axis, Axis::y);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ZeltoFoundation/Json/DecodingError.hpp"
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -153,9 +153,19 @@ TEST(DrawerCabinetTests, TheRulesReportOnlyTheFirstIssue) {
   } cases[] = {
       {"defaults", defaults(), standard, {}},
       {"six drawers in 90 mm", with([](Parameters& q) { q.drawers = 6; }), standard, {}},
-      {"six drawers in 80 mm", with([](Parameters& q) { q.drawers = 6; q.height = 80; }), standard, {drawers}},
+      {"six drawers in 80 mm",
+       with([](Parameters& q) {
+         q.drawers = 6;
+         q.height = 80;
+       }),
+       standard,
+       {drawers}},
       {"low cells and a narrow drawer",
-       with([](Parameters& q) { q.drawers = 6; q.height = 80; q.width = 14; }),
+       with([](Parameters& q) {
+         q.drawers = 6;
+         q.height = 80;
+         q.width = 14;
+       }),
        standard,
        {drawers}},
       {"narrow drawer", with([](Parameters& q) { q.width = 14; }), standard, {small}},
@@ -221,13 +231,14 @@ TEST(DrawerCabinetTests, MeasuresOutsideTheBuildersContractAreRefused) {
     EXPECT_EQ(refusalOf([&] { DrawerCabinet::makeSolid(p, PrintProfile::standard()); }).rfind("drawers: ", 0), 0u)
         << count;
   }
-  EXPECT_EQ(refusalOf([] { DrawerCabinet::makeSolid(with([](Parameters& q) { q.wallThickness = -1; }),
-                                                    PrintProfile::standard()); })
-                .rfind("wallThickness: ", 0),
+  EXPECT_EQ(refusalOf([] {
+              DrawerCabinet::makeSolid(with([](Parameters& q) { q.wallThickness = -1; }), PrintProfile::standard());
+            }).rfind("wallThickness: ", 0),
             0u);
-  EXPECT_EQ(refusalOf([] { DrawerCabinet::makeSolid(drawerOf(with([](Parameters& q) { q.clearance = -0.5; })),
-                                                    PrintProfile::standard()); })
-                .rfind("clearance: ", 0),
+  EXPECT_EQ(refusalOf([] {
+              DrawerCabinet::makeSolid(drawerOf(with([](Parameters& q) { q.clearance = -0.5; })),
+                                       PrintProfile::standard());
+            }).rfind("clearance: ", 0),
             0u);
 }
 

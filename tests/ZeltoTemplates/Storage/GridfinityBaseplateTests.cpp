@@ -9,9 +9,9 @@
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 #include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -89,7 +89,8 @@ TEST(GridfinityBaseplateTests, PlatesAreFramesOfOnePocketPerCell) {
 }
 
 TEST(GridfinityBaseplateTests, PocketsOfTheDefaultPlateSitOnTheCellCentres) {
-  const Solid plate = GridfinityBaseplate::makeSolid(defaultParameters<GridfinityBaseplate>(), PrintProfile::standard());
+  const Solid plate =
+      GridfinityBaseplate::makeSolid(defaultParameters<GridfinityBaseplate>(), PrintProfile::standard());
   // Under the first bevel each pocket is 36.3 mm wide: 5.7 mm ridges between pockets, 2.85 mm rims.
   const auto low = sectionContours(plate, 0.25);
   ASSERT_EQ(low.size(), 10u);

@@ -12,10 +12,10 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 #include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -104,28 +104,45 @@ TEST(GridfinityBinTests, ValidationReportsEveryBrokenRule) {
     Lines issues;
   } cases[] = {
       {"defaults", defaultParameters<GridfinityBin>(), standard, {}},
-      {"two lines", binWith([](Parameters& p) { p.wallThickness = 0.8; }), standard,
+      {"two lines",
+       binWith([](Parameters& p) { p.wallThickness = 0.8; }),
+       standard,
        {"wallThickness: Paroi plus fine que trois lignes de buse : fragile. (warning)"}},
-      {"under two lines", binWith([](Parameters& p) { p.wallThickness = 0.8; }), halfMillimetreNozzle,
+      {"under two lines",
+       binWith([](Parameters& p) { p.wallThickness = 0.8; }),
+       halfMillimetreNozzle,
        {"wallThickness: Paroi plus fine que deux lignes de buse. (blocking)"}},
       {"eleven columns", binWith([](Parameters& p) { p.unitsX = 1, p.compartmentsX = 11; }), standard, {}},
-      {"twelve columns", binWith([](Parameters& p) { p.unitsX = 1, p.compartmentsX = 12; }), standard,
+      {"twelve columns",
+       binWith([](Parameters& p) { p.unitsX = 1, p.compartmentsX = 12; }),
+       standard,
        {"compartmentsX: Trop de compartiments pour la largeur. (blocking)"}},
-      {"twelve rows", binWith([](Parameters& p) { p.compartmentsY = 12; }), standard,
+      {"twelve rows",
+       binWith([](Parameters& p) { p.compartmentsY = 12; }),
+       standard,
        {"compartmentsY: Trop de compartiments pour la profondeur. (blocking)"}},
       {"thin divider unused", binWith([](Parameters& p) { p.dividerThickness = 0.7; }), standard, {}},
-      {"thin divider", binWith([](Parameters& p) { p.dividerThickness = 0.7, p.compartmentsY = 2; }), standard,
+      {"thin divider",
+       binWith([](Parameters& p) { p.dividerThickness = 0.7, p.compartmentsY = 2; }),
+       standard,
        {"dividerThickness: Cloison plus fine que deux lignes de buse. (blocking)"}},
       {"low bin, default scoop and label",
-       binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.labelTab = true; }), standard,
+       binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.labelTab = true; }),
+       standard,
        {"scoopRadius: Encoche plus grande que le compartiment. (blocking)",
         "labelTabDepth: Porte-étiquette plus profond que le compartiment. (blocking)"}},
-      {"low bin, small scoop", binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.scoopRadius = 7; }),
-       standard, {}},
+      {"low bin, small scoop",
+       binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.scoopRadius = 7; }),
+       standard,
+       {}},
       {"scoop as high as the dividers",
-       binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.scoopRadius = 7.05; }), standard, {}},
+       binWith([](Parameters& p) { p.unitsZ = 2, p.scoop = true, p.scoopRadius = 7.05; }),
+       standard,
+       {}},
       {"options off are not checked",
-       binWith([](Parameters& p) { p.unitsZ = 2, p.scoopRadius = 30, p.labelTabDepth = 30; }), standard, {}},
+       binWith([](Parameters& p) { p.unitsZ = 2, p.scoopRadius = 30, p.labelTabDepth = 30; }),
+       standard,
+       {}},
       {"everything at once",
        binWith([](Parameters& p) {
          // 20 compartments of 0.7 mm dividers: each 1.34 mm, under twice the divider.
@@ -195,16 +212,16 @@ TEST(GridfinityBinTests, DimensionsFollowTheOptions) {
   // Example 2: three rows in one column, scoop, label and magnets, 0.2 mm hole compensation.
   const PrintProfile widened = profileWith([](PrintProfile& p) { p.holeCompensation = 0.2; });
   const std::vector<FunctionalDimension> full = GridfinityBin::dimensions(GridfinityBin::examples()[1], widened);
-  EXPECT_EQ(keysOf(full), (Keys{std::nullopt, std::nullopt, std::nullopt, "floorThickness", "unitsZ",
-                                "wallThickness", "magnetHoles", "magnetHoles", "magnetHoles", "scoopRadius",
-                                "compartmentsY", "dividerThickness"}));
+  EXPECT_EQ(keysOf(full),
+            (Keys{std::nullopt, std::nullopt, std::nullopt, "floorThickness", "unitsZ", "wallThickness", "magnetHoles",
+                  "magnetHoles", "magnetHoles", "scoopRadius", "compartmentsY", "dividerThickness"}));
   ASSERT_EQ(full.size(), 12u);
-  EXPECT_EQ(full[1].count, 2);                             // the pitch along Y, twice
-  EXPECT_NEAR(full[6].value().value, 6.7, 1e-9);           // the widened magnet hole
+  EXPECT_EQ(full[1].count, 2);                    // the pitch along Y, twice
+  EXPECT_NEAR(full[6].value().value, 6.7, 1e-9);  // the widened magnet hole
   EXPECT_EQ(full[6].symbol, FunctionalDimension::Symbol::diameter);
-  EXPECT_NEAR(full[7].value().value, 2.4, 1e-9);           // its depth
-  EXPECT_NEAR(full[8].value().value, 26, 1e-9);            // two holes of a cell
-  EXPECT_NEAR(full[9].value().value, 8, 1e-9);             // the scoop, drawn at 45°
+  EXPECT_NEAR(full[7].value().value, 2.4, 1e-9);  // its depth
+  EXPECT_NEAR(full[8].value().value, 26, 1e-9);   // two holes of a cell
+  EXPECT_NEAR(full[9].value().value, 8, 1e-9);    // the scoop, drawn at 45°
   EXPECT_EQ(full[9].symbol, FunctionalDimension::Symbol::radius);
   EXPECT_NEAR(full[10].value().value, (125.5 - 2.4 - 2 * 1.2) / 3, 1e-9);
   EXPECT_EQ(full[10].count, 3);
@@ -233,9 +250,7 @@ TEST(GridfinityBinTests, TheDefaultBinStandsOnTwoFeet) {
   EXPECT_NEAR(feet[0].max.x.value - feet[0].min.x.value, 37.2, 1e-9);
 
   // The wall: 1.2 mm up to 19.6, 2.6 mm at the lip's base, 1.9 mm along the lip.
-  const struct {
-    double z, wall;
-  } walls[] = {{10, 1.2}, {19.5, 1.2}, {20.3, 1.9}, {21.35, 2.25}, {22.5, 1.9}};
+  const struct { double z, wall; } walls[] = {{10, 1.2}, {19.5, 1.2}, {20.3, 1.9}, {21.35, 2.25}, {22.5, 1.9}};
   for (const auto& level : walls) {
     const auto contours = sectionContours(bin, level.z);
     ASSERT_EQ(contours.size(), 2u) << level.z;
@@ -335,9 +350,7 @@ TEST(GridfinityBinTests, TheLabelLedgeHangsAt45DegreesFromTheBackWall) {
   const Solid bin = buildBin(binWith([](Parameters& p) { p.unitsX = 1, p.labelTab = true; }));
   expectPrintableBody(bin, 0);
   // The ledge's top is at 20, 12 mm deep; below it the cavity's back edge moves forward 1 mm per mm up.
-  const struct {
-    double z, back;
-  } levels[] = {{7.5, 19.55}, {9, 19.55 - 1}, {19.5, 19.55 - 11.5}};
+  const struct { double z, back; } levels[] = {{7.5, 19.55}, {9, 19.55 - 1}, {19.5, 19.55 - 11.5}};
   for (const auto& level : levels) {
     const auto contours = sectionContours(bin, level.z);
     ASSERT_EQ(contours.size(), 2u) << level.z;

@@ -62,15 +62,12 @@ TEST(GridfinityGridTests, TheFootWidensInTwoBevelsToItsTopSquare) {
   expectClosedSolid(foot);
   EXPECT_EQ(foot.genus(), 0);
   expectBounds(foot, {-20.75, -20.75, 0}, {20.75, 20.75, 4.75});
-  const double expected = insetOutlineFrustum(41.5, 41.5, 2.95, 2.15, 0.8) +
-                          insetOutlineArea(41.5, 41.5, 2.15) * 1.8 +
+  const double expected = insetOutlineFrustum(41.5, 41.5, 2.95, 2.15, 0.8) + insetOutlineArea(41.5, 41.5, 2.15) * 1.8 +
                           insetOutlineFrustum(41.5, 41.5, 2.15, 0, 2.15);
   expectVolume(foot, expected, 1e-3);
 
   // Half-way up each stretch: inside the top square by 2.55, 2.15 and 1.075.
-  const struct {
-    double z, halfSide;
-  } sections[] = {{0.4, 20.75 - 2.55}, {1.7, 20.75 - 2.15}, {3.675, 20.75 - 1.075}};
+  const struct { double z, halfSide; } sections[] = {{0.4, 20.75 - 2.55}, {1.7, 20.75 - 2.15}, {3.675, 20.75 - 1.075}};
   for (const auto& section : sections) {
     const auto contours = sectionContours(foot, section.z);
     ASSERT_EQ(contours.size(), 1u) << section.z;
@@ -91,8 +88,7 @@ TEST(GridfinityGridTests, FourMagnetHolesPerCellOpenUnderneath) {
     expectBounds(holes[i], {corners[i][0] - 3.35, corners[i][1] - 3.35, -1},
                  {corners[i][0] + 3.35, corners[i][1] + 3.35, 2.4}, 1e-9);
   }
-  expectVolume(holes[0],
-               polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(3.35)), 3.35) * 3.4);
+  expectVolume(holes[0], polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(3.35)), 3.35) * 3.4);
   EXPECT_TRUE(GridfinityGrid::magnetHoles({}, profile).empty());
 }
 

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <variant>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
 #include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -22,7 +22,9 @@ namespace {
 using namespace zelto::testing;
 using Parameters = GridfinityLabel::Parameters;
 
-Solid buildLabel(const Parameters& parameters) { return GridfinityLabel::makeSolid(parameters, PrintProfile::standard()); }
+Solid buildLabel(const Parameters& parameters) {
+  return GridfinityLabel::makeSolid(parameters, PrintProfile::standard());
+}
 
 TEST(GridfinityLabelTests, IdentityAndForm) {
   EXPECT_EQ(GridfinityLabel::id().rawValue, "gridfinity.label");
@@ -156,9 +158,13 @@ TEST(GridfinityLabelTests, SizesAreEngravedIntoTheTopFace) {
 
 TEST(GridfinityLabelTests, DirectCallsOutsideTheFormAreRefused) {
   EXPECT_EQ(refusalOf([] { (void)buildLabel({1, 1.2, 12, 0.6, "M3"}); }), "depth: la gravure traverse la pièce.");
-  EXPECT_EQ(refusalOf([] { (void)buildLabel({0, 1.2, 12, 1.2, "none"}); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)buildLabel({0, 1.2, 12, 1.2, "none"});
+            }),
             "unitsX: doit être compris entre 1 et 8 (reçu 0).");
-  EXPECT_EQ(refusalOf([] { (void)buildLabel({1'000'000, 1.2, 12, 1.2, "none"}); }),
+  EXPECT_EQ(refusalOf([] {
+              (void)buildLabel({1'000'000, 1.2, 12, 1.2, "none"});
+            }),
             "unitsX: doit être compris entre 1 et 8 (reçu 1000000).");
   EXPECT_NE(refusalOf([] { (void)buildLabel({1, 1.2, 0.5, 1.2, "none"}); }), "");
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoTemplates/Storage/HingedBox.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
-#include "ZeltoTemplates/Storage/HingedBox.hpp"
 
 namespace zelto {
 namespace {
@@ -27,10 +27,7 @@ double roundedArea(double width, double depth, double radius) {
 }
 
 double insetArea(double width, double depth, double radius, double inset) {
-  return Profile2D::roundedRectangle(width, depth, radius, Tessellation::standard)
-      .offset(-inset)
-      .signedArea()
-      .value;
+  return Profile2D::roundedRectangle(width, depth, radius, Tessellation::standard).offset(-inset).signedArea().value;
 }
 
 // Shared material, not merely touching faces.
@@ -79,8 +76,8 @@ TEST(HingedBoxTests, TheFormShowsTheLatchBeforeTheHinge) {
   for (const ParameterField& field : HingedBox::schema().fields) {
     keys.push_back(field.key);
   }
-  EXPECT_EQ(keys, (Lines{"width", "depth", "height", "wallThickness", "lidThickness", "latch", "knuckles",
-                         "pinDiameter"}));
+  EXPECT_EQ(keys,
+            (Lines{"width", "depth", "height", "wallThickness", "lidThickness", "latch", "knuckles", "pinDiameter"}));
 }
 
 TEST(HingedBoxTests, TheBoxAndItsTurnedLidLieSideBySide) {
@@ -113,9 +110,7 @@ TEST(HingedBoxTests, WithoutKnucklesOrLatchTheBoxIsAShellAndAPlate) {
 }
 
 TEST(HingedBoxTests, TheLatchAddsTheLugAndTheTabWithItsWindow) {
-  const struct {
-    double width, latchWidth;
-  } cases[] = {{100, 20}, {60, 15}};
+  const struct { double width, latchWidth; } cases[] = {{100, 20}, {60, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     Parameters p = defaults();
@@ -210,9 +205,7 @@ TEST(HingedBoxTests, ThePinHoleIgnoresHoleCompensationAndPolyholes) {
 }
 
 TEST(HingedBoxTests, EdgeRadiusBevelsTheBoxBelowItsFloor) {
-  const struct {
-    double edgeRadius, chamfer;
-  } cases[] = {{0.5, 0.5}, {3, 1}};
+  const struct { double edgeRadius, chamfer; } cases[] = {{0.5, 0.5}, {3, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edgeRadius);
     PrintProfile bevelled = PrintProfile::standard();
@@ -240,13 +233,25 @@ TEST(HingedBoxTests, TheRulesReportOnlyTheFirstIssue) {
   } cases[] = {
       {"defaults", defaults(), standard, {}},
       {"five knuckles on 30 mm", with([](Parameters& q) { q.width = 30; }), standard, {}},
-      {"nine knuckles on 30 mm", with([](Parameters& q) { q.width = 30; q.knuckles = 9; }), standard, {knuckles}},
+      {"nine knuckles on 30 mm",
+       with([](Parameters& q) {
+         q.width = 30;
+         q.knuckles = 9;
+       }),
+       standard,
+       {knuckles}},
       // t + 4R = 2 + 13.9, 2R = 6.95.
       {"just above t + 4R", with([](Parameters& q) { q.height = 15.95; }), standard, {}},
       {"just below t + 4R", with([](Parameters& q) { q.height = 15.85; }), standard, {low}},
       {"lid under 2R", with([](Parameters& q) { q.lidThickness = 6.9; }), standard, {}},
       {"lid over 2R", with([](Parameters& q) { q.lidThickness = 7; }), standard, {thickLid}},
-      {"low box and thick lid", with([](Parameters& q) { q.height = 15; q.lidThickness = 7; }), standard, {low}},
+      {"low box and thick lid",
+       with([](Parameters& q) {
+         q.height = 15;
+         q.lidThickness = 7;
+       }),
+       standard,
+       {low}},
       {"thin wall for a wide nozzle", with([](Parameters& q) { q.wallThickness = 1.2; }), wideNozzle, {wall}},
   };
   for (const auto& c : cases) {
@@ -274,8 +279,7 @@ TEST(HingedBoxTests, MeasuresOutsideTheBuildersContractAreRefused) {
       {"negative wall", with([](Parameters& q) { q.wallThickness = -1; }), PrintProfile::standard(), "wallThickness: "},
       {"negative lid", with([](Parameters& q) { q.lidThickness = -1; }), PrintProfile::standard(), "lidThickness: "},
       {"lid over 4R", with([](Parameters& q) { q.lidThickness = 14; }), PrintProfile::standard(), "lidThickness: "},
-      {"negative clearance", defaults(), profileWith([](PrintProfile& q) { q.fitClearance = -0.3; }),
-       "fitClearance: "},
+      {"negative clearance", defaults(), profileWith([](PrintProfile& q) { q.fitClearance = -0.3; }), "fitClearance: "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalOf([&] { HingedBox::makeSolid(c.parameters, c.profile); }).rfind(c.field, 0), 0u) << c.name;

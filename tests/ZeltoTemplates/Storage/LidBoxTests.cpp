@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoTemplates/Storage/LidBox.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
-#include "ZeltoTemplates/Storage/LidBox.hpp"
 
 namespace zelto {
 namespace {
@@ -63,8 +63,7 @@ TEST(LidBoxTests, TheDefaultBoxAndItsLidLieSideBySide) {
   expectBounds(lid, {50, -25, 0}, {130, 25, 6});
   // Shell: the outline less the cavity a wall in; lid: the plate and a lip ring a clearance in.
   expectVolume(box, roundedArea(80, 50, 4) * 30 - roundedArea(76, 46, 2) * 28.4, 1e-6);
-  expectVolume(lid, roundedArea(80, 50, 4) * 2 + (roundedArea(75.6, 45.6, 1.8) - roundedArea(71.6, 41.6, 0)) * 4,
-               1e-6);
+  expectVolume(lid, roundedArea(80, 50, 4) * 2 + (roundedArea(75.6, 45.6, 1.8) - roundedArea(71.6, 41.6, 0)) * 4, 1e-6);
 }
 
 TEST(LidBoxTests, ALipIsInsetByTheWallAndItsClearance) {
@@ -112,8 +111,8 @@ TEST(LidBoxTests, TheSlidingLidFitsItsGrooveWithTheClearanceAllRound) {
   const Solid home = lid.translated(-lidBounds->min.x - 33.6, -lidBounds->min.y - 22.5, 20.9);
   EXPECT_TRUE(box.intersection(home).isEmpty());
   // Any move beyond the clearance hits the walls or the rim.
-  for (const Vector3D move : {Vector3D{0.3, 0, 0}, Vector3D{-0.3, 0, 0}, Vector3D{0, 0.3, 0}, Vector3D{0, 0, 0.2},
-                              Vector3D{0, 0, -0.2}}) {
+  for (const Vector3D move :
+       {Vector3D{0.3, 0, 0}, Vector3D{-0.3, 0, 0}, Vector3D{0, 0.3, 0}, Vector3D{0, 0, 0.2}, Vector3D{0, 0, -0.2}}) {
     EXPECT_FALSE(box.intersection(home.translated(move)).isEmpty()) << move.x.value << " " << move.y.value;
   }
 }
@@ -196,23 +195,56 @@ TEST(LidBoxTests, TheRulesAreAllReportedInOrder) {
       {"radius over half the depth", with([](Parameters& q) { q.cornerRadius = 25.5; }), {radius}},
       {"radius of half the depth", with([](Parameters& q) { q.cornerRadius = 25; }), {}},
       {"lip reaches the top", with([](Parameters& q) { q.height = 7; }), {low}},
-      {"sliding counts the lid", with([](Parameters& q) { q.height = 7; q.lidStyle = LidStyle::sliding; }), {}},
+      {"sliding counts the lid",
+       with([](Parameters& q) {
+         q.height = 7;
+         q.lidStyle = LidStyle::sliding;
+       }),
+       {}},
       {"sliding lid reaches the top",
-       with([](Parameters& q) { q.height = 5.5; q.lidStyle = LidStyle::sliding; }),
+       with([](Parameters& q) {
+         q.height = 5.5;
+         q.lidStyle = LidStyle::sliding;
+       }),
        {low}},
-      {"thin dividers", with([](Parameters& q) { q.columns = 2; q.dividerThickness = 0.7; }), {divider}},
+      {"thin dividers",
+       with([](Parameters& q) {
+         q.columns = 2;
+         q.dividerThickness = 0.7;
+       }),
+       {divider}},
       {"thin divider unused", with([](Parameters& q) { q.dividerThickness = 0.7; }), {}},
-      {"too many columns", with([](Parameters& q) { q.columns = 12; q.dividerThickness = 4; }), {columns}},
-      {"too many rows", with([](Parameters& q) { q.rows = 12; q.dividerThickness = 2; }), {rows}},
-      {"rows refuse a narrow single column",
-       {20, 100, 30, 6, 1.6, 4, LidStyle::sliding, 2, 4, 1, 2, 4.1},
+      {"too many columns",
+       with([](Parameters& q) {
+         q.columns = 12;
+         q.dividerThickness = 4;
+       }),
        {columns}},
-      {"lip fills the box", with([](Parameters& q) { q.depth = 20; q.wallThickness = 5; q.lidStyle = LidStyle::resting; }),
+      {"too many rows",
+       with([](Parameters& q) {
+         q.rows = 12;
+         q.dividerThickness = 2;
+       }),
+       {rows}},
+      {"rows refuse a narrow single column", {20, 100, 30, 6, 1.6, 4, LidStyle::sliding, 2, 4, 1, 2, 4.1}, {columns}},
+      {"lip fills the box",
+       with([](Parameters& q) {
+         q.depth = 20;
+         q.wallThickness = 5;
+         q.lidStyle = LidStyle::resting;
+       }),
        {narrow}},
-      {"sliding lid in a thin wall", with([](Parameters& q) { q.wallThickness = 1.2; q.lidStyle = LidStyle::sliding; }),
+      {"sliding lid in a thin wall",
+       with([](Parameters& q) {
+         q.wallThickness = 1.2;
+         q.lidStyle = LidStyle::sliding;
+       }),
        {slidingWall}},
       {"sliding lid in a very thin wall",
-       with([](Parameters& q) { q.wallThickness = 0.7; q.lidStyle = LidStyle::sliding; }),
+       with([](Parameters& q) {
+         q.wallThickness = 0.7;
+         q.lidStyle = LidStyle::sliding;
+       }),
        {wall, slidingWall}},
   };
   for (const auto& c : cases) {
@@ -221,9 +253,7 @@ TEST(LidBoxTests, TheRulesAreAllReportedInOrder) {
 }
 
 TEST(LidBoxTests, EdgeRadiusBevelsTheBoxBelowItsFloorAndTheLidWithinHalfItsPlate) {
-  const struct {
-    double edgeRadius, box, lid;
-  } cases[] = {{0, 0, 0}, {0.5, 0.5, 0.5}, {3, 0.8, 1}};
+  const struct { double edgeRadius, box, lid; } cases[] = {{0, 0, 0}, {0.5, 0.5, 0.5}, {3, 0.8, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edgeRadius);
     PrintProfile bevelled = PrintProfile::standard();
@@ -245,11 +275,10 @@ TEST(LidBoxTests, TheDrawingShowsTheCompartmentsAndTheLid) {
     }
     return names;
   };
-  EXPECT_EQ(parametersOf(defaults()),
-            (Lines{"floorThickness", "wallThickness", "lidThickness", "lipHeight", "-"}));
+  EXPECT_EQ(parametersOf(defaults()), (Lines{"floorThickness", "wallThickness", "lidThickness", "lipHeight", "-"}));
   const Parameters rowsOnly = with([](Parameters& q) { q.rows = 2; });
-  EXPECT_EQ(parametersOf(rowsOnly), (Lines{"floorThickness", "wallThickness", "rows", "dividerThickness", "lidThickness",
-                                           "lipHeight", "-"}));
+  EXPECT_EQ(parametersOf(rowsOnly),
+            (Lines{"floorThickness", "wallThickness", "rows", "dividerThickness", "lidThickness", "lipHeight", "-"}));
   EXPECT_EQ(LidBox::dimensions(rowsOnly, standard)[3].axis, Axis::y);
   EXPECT_EQ(parametersOf(LidBox::examples()[2]), (Lines{"floorThickness", "wallThickness"}));
   const std::vector<FunctionalDimension> grid = LidBox::dimensions(LidBox::examples()[3], standard);

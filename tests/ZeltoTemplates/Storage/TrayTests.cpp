@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Support/ScopedLocale.hpp"
-#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
-#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 #include "ZeltoTemplates/Storage/Tray.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace {
@@ -158,11 +158,22 @@ TEST(TrayTests, TheFirstFailingRuleIsTheOnlyIssue) {
       {"radius over half the depth", with([](Parameters& q) { q.cornerRadius = 60.5; }), standard, {radius}},
       {"rim just high enough", with([](Parameters& q) { q.rimHeight = 20; }), standard, {}},
       {"rim too low", with([](Parameters& q) { q.rimHeight = 19.5; }), standard, {low}},
-      {"low rim without handles", with([](Parameters& q) { q.rimHeight = 5; q.handles = false; }), standard, {}},
+      {"low rim without handles",
+       with([](Parameters& q) {
+         q.rimHeight = 5;
+         q.handles = false;
+       }),
+       standard,
+       {}},
       {"two lines", with([](Parameters& q) { q.wallThickness = 0.8; }), standard, {}},
       {"thin wall", with([](Parameters& q) { q.wallThickness = 0.7; }), standard, {thin}},
       {"thin for a wide nozzle", defaults(), wideNozzle, {thin}},
-      {"radius hides the rest", with([](Parameters& q) { q.cornerRadius = 61; q.rimHeight = 10; }), wideNozzle,
+      {"radius hides the rest",
+       with([](Parameters& q) {
+         q.cornerRadius = 61;
+         q.rimHeight = 10;
+       }),
+       wideNozzle,
        {radius}},
       {"low rim hides the thin wall", with([](Parameters& q) { q.rimHeight = 10; }), wideNozzle, {low}},
   };
@@ -179,16 +190,18 @@ Solid trayWith(const Parameters& p, double edge) { return Tray::makeSolid(p, edg
 
 INSTANTIATE_TEST_SUITE_P(
     Tray, TrayChamferTests,
-    ::testing::Values(
-        ChamferCase{"defaults unbevelled", [] { return trayWith(defaults(), 0); }, 0, 5, 2},
-        ChamferCase{"defaults", [] { return trayWith(defaults(), 0.6); }, 0.6, 5, 2},
-        // Half the 2 mm floor.
-        ChamferCase{"bounded by the floor", [] { return trayWith(defaults(), 3); }, 1, 5, 2},
-        // Square corners: only the floor bounds it.
-        ChamferCase{"square corners", [] { return trayWith(Tray::examples()[3], 3); }, 0.8, 5, 0},
-        // Half the 1 mm corner radius, below half the 6 mm floor.
-        ChamferCase{"bounded by the corners",
-                    [] { return trayWith({100, 60, 30, 2, 6, 1, true}, 3); }, 0.5, 8, 2}),
+    ::testing::Values(ChamferCase{"defaults unbevelled", [] { return trayWith(defaults(), 0); }, 0, 5, 2},
+                      ChamferCase{"defaults", [] { return trayWith(defaults(), 0.6); }, 0.6, 5, 2},
+                      // Half the 2 mm floor.
+                      ChamferCase{"bounded by the floor", [] { return trayWith(defaults(), 3); }, 1, 5, 2},
+                      // Square corners: only the floor bounds it.
+                      ChamferCase{"square corners", [] { return trayWith(Tray::examples()[3], 3); }, 0.8, 5, 0},
+                      // Half the 1 mm corner radius, below half the 6 mm floor.
+                      ChamferCase{"bounded by the corners",
+                                  [] {
+                                    return trayWith({100, 60, 30, 2, 6, 1, true}, 3);
+                                  },
+                                  0.5, 8, 2}),
     chamferCaseName);
 
 TEST(TrayTests, TheDrawingMeasuresTheWallAndTheFloorThroughTheMiddle) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Text/NumberText.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
@@ -169,7 +169,7 @@ struct Block {
   }
   static LocalizedText shortDescription(const Parameters& parameters) {
     return LocalizedText("Bloc %@ × %@ × %@", {numberText(parameters.width.value), numberText(parameters.depth.value),
-                                                numberText(parameters.height.value)});
+                                               numberText(parameters.height.value)});
   }
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile&) {
     const double x0 = parameters.anchor == Anchor::centre ? -parameters.width.value / 2 : 0;

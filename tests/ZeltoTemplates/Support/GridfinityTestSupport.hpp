@@ -21,8 +21,7 @@ inline double insetOutlineArea(double width, double depth, double inset) {
 inline double insetOutlineFrustum(double width, double depth, double bottomInset, double topInset, double height) {
   return height / 6 *
          (insetOutlineArea(width, depth, bottomInset) +
-          4 * insetOutlineArea(width, depth, (bottomInset + topInset) / 2) +
-          insetOutlineArea(width, depth, topInset));
+          4 * insetOutlineArea(width, depth, (bottomInset + topInset) / 2) + insetOutlineArea(width, depth, topInset));
 }
 
 // The extents of every contour of the solid's section at `z`, widest first.

@@ -53,8 +53,7 @@ inline bool isClosedManifold(const ReadMesh& mesh) {
       if (!edges.emplace(c[i], c[(i + 1) % 3]).second) return false;
     }
   }
-  return std::all_of(edges.begin(), edges.end(),
-                     [&](const auto& e) { return edges.count({e.second, e.first}) == 1; });
+  return std::all_of(edges.begin(), edges.end(), [&](const auto& e) { return edges.count({e.second, e.first}) == 1; });
 }
 
 inline std::array<double, 6> boxOf(const zb_solid* solid) {

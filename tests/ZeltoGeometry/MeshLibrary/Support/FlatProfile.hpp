@@ -26,13 +26,15 @@ struct FlatProfile {
 };
 
 // Axis-aligned rectangle, counter-clockwise unless `clockwise`.
-inline std::vector<std::array<double, 2>> rectangle(double x0, double y0, double x1, double y1, bool clockwise = false) {
+inline std::vector<std::array<double, 2>> rectangle(double x0, double y0, double x1, double y1,
+                                                    bool clockwise = false) {
   if (clockwise) return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 // Regular polygon of `count` points, counter-clockwise unless `clockwise`.
-inline std::vector<std::array<double, 2>> circle(double cx, double cy, double radius, int count, bool clockwise = false) {
+inline std::vector<std::array<double, 2>> circle(double cx, double cy, double radius, int count,
+                                                 bool clockwise = false) {
   std::vector<std::array<double, 2>> points;
   for (int i = 0; i < count; ++i) {
     const double angle = 2.0 * std::numbers::pi * i / count * (clockwise ? -1.0 : 1.0);

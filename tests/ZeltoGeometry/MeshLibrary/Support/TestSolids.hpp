@@ -40,8 +40,8 @@ inline TriangleMesh cylinderMesh(Point base, double radius, double height, int s
   for (int level = 0; level < 2; ++level) {
     for (int i = 0; i < segments; ++i) {
       const double angle = 2 * std::numbers::pi * i / segments;
-      mesh.vertices.push_back({base[0] + radius * std::cos(angle), base[1] + radius * std::sin(angle),
-                               base[2] + level * height});
+      mesh.vertices.push_back(
+          {base[0] + radius * std::cos(angle), base[1] + radius * std::sin(angle), base[2] + level * height});
     }
   }
   mesh.vertices.push_back({base[0], base[1], base[2]});
