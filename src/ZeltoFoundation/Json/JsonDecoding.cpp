@@ -36,7 +36,42 @@ std::string rangeText(std::int64_t minimum, std::int64_t maximum) {
   return integerText(minimum) + "..." + integerText(maximum);
 }
 
-struct TooDeep {};
+// A reader that only follows nesting, and stops at the first container deeper than the limit (the
+// outermost container is at depth 1) or at the first syntax error, which the full parse reports.
+class DepthLimit {
+ public:
+  explicit DepthLimit(int maximum) : maximum_(maximum) {}
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(nlohmann::json::number_integer_t) { return true; }
+  bool number_unsigned(nlohmann::json::number_unsigned_t) { return true; }
+  bool number_float(nlohmann::json::number_float_t, const nlohmann::json::string_t&) { return true; }
+  bool string(nlohmann::json::string_t&) { return true; }
+  bool binary(nlohmann::json::binary_t&) { return true; }
+  bool key(nlohmann::json::string_t&) { return true; }
+  bool start_object(std::size_t) { return open(); }
+  bool start_array(std::size_t) { return open(); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  bool open() {
+    exceeded_ = ++depth_ > maximum_;
+    return !exceeded_;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  int maximum_;
+  int depth_ = 0;
+  bool exceeded_ = false;
+};
 
 }  // namespace
 
@@ -207,20 +242,16 @@ JsonKeyedCase JsonReader::keyedCase(std::initializer_list<std::string_view> case
 }
 
 nlohmann::json parseJson(std::string_view text, int maximumDepth) {
-  // The callback gets the depth of a container's parent: 0 for the outermost array or object.
-  const auto limitDepth = [maximumDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    const bool opens =
-        event == nlohmann::json::parse_event_t::array_start || event == nlohmann::json::parse_event_t::object_start;
-    if (opens && depth >= maximumDepth) {
-      throw TooDeep{};
-    }
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
-  } catch (const TooDeep&) {
+  // Depth is counted in a first pass of its own: the library's parser callback would do it, but it
+  // looks at a container's parent again after each one that closes, which is quadratic in siblings.
+  DepthLimit limit(maximumDepth);
+  nlohmann::json::sax_parse(text.begin(), text.end(), &limit);
+  if (limit.exceeded()) {
     throw DecodingError::dataCorrupted({},
                                        "The given data nests deeper than " + std::to_string(maximumDepth) + " levels.");
+  }
+  try {
+    return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& error) {
     throw DecodingError::dataCorrupted({}, std::string("The given data was not valid JSON: ") + error.what());
   }

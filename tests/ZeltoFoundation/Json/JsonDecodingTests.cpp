@@ -168,6 +168,15 @@ TEST(JsonDecoding, ParsingRefusesInvalidAndTooDeepText) {
   EXPECT_NO_THROW((void)parseJson(R"({"a": {"b": 1}})", 2));
   EXPECT_THROW((void)parseJson(R"({"a": {"b": {}}})", 2), DecodingError);
   EXPECT_THROW((void)parseJson(std::string(11, '[') + std::string(11, ']'), 10), DecodingError);
+  // Closing a container gives its depth back: many siblings are one level, however many.
+  std::string siblings = "[{}";
+  for (int i = 1; i < 40000; ++i) siblings += ",{}";
+  siblings += "]";
+  EXPECT_EQ(parseJson(siblings, 2).size(), 40000u);
+  EXPECT_THROW((void)parseJson("[{}, [{}]]", 2), DecodingError);
+  // Whichever comes first in the text decides the error.
+  EXPECT_NE(errorOf([&] { (void)parseJson("[[[1]]] x", 2); }).description().find("deeper"), std::string::npos);
+  EXPECT_NE(errorOf([&] { (void)parseJson("[x, [[1]]]", 2); }).description().find("not valid"), std::string::npos);
 }
 
 TEST(JsonEncoding, WritersRefuseNonFiniteNumbers) {
