@@ -26,8 +26,9 @@ constexpr ClosedRange<std::int64_t> countRange{1, 30};
 
 // The counts drive the number of holes: outside the form's range they are refused before any.
 // The first hole's centre along one side; the grid is centred on the origin.
+// In doubles: counts that the form never checked may be any 64-bit value.
 double firstCentre(Millimeters spacing, std::int64_t count) {
-  return -spacing.value * static_cast<double>(count - 1) * 0.5;
+  return -spacing.value * (static_cast<double>(count) - 1) * 0.5;
 }
 
 // The countersink's depth below the top face.
@@ -105,7 +106,7 @@ std::vector<ValidationIssue> PerforatedPlate::Parameters::validationIssues(const
 }
 
 LocalizedText PerforatedPlate::shortDescription(const Parameters& parameters) {
-  return LocalizedText("Plaque percée de %lld trous", {std::to_string(parameters.columns * parameters.rows)});
+  return LocalizedText("Plaque percée de %lld trous", {countProductText(parameters.columns, parameters.rows)});
 }
 
 std::vector<FunctionalDimension> PerforatedPlate::dimensions(const Parameters& p, const PrintProfile&) {

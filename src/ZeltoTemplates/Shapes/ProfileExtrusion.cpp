@@ -105,10 +105,10 @@ LocalizedText ProfileExtrusion::shortDescription(const Parameters& parameters) {
   const std::string height = formattedNumber(parameters.height.value);
   switch (parameters.profile) {
     case Profile::polygon:
-      return LocalizedText("Prisme à %@ côtés Ø %@ × %@ mm",
+      return LocalizedText("Prisme à %lld côtés Ø %@ × %@ mm",
                            {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
     case Profile::star:
-      return LocalizedText("Étoile à %@ branches Ø %@ × %@ mm",
+      return LocalizedText("Étoile à %lld branches Ø %@ × %@ mm",
                            {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
     case Profile::roundedRectangle:
       return LocalizedText("Rectangle arrondi %@ × %@ × %@ mm",

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -66,6 +68,18 @@ TEST(PerforatedPlateTests, IdentityFormAndTexts) {
   EXPECT_EQ(PerforatedPlate::shortDescription(defaultParameters<PerforatedPlate>()).string(),
             "Plaque percée de 15 trous");
   EXPECT_EQ(PerforatedPlate::shortDescription(PerforatedPlate::examples()[2]).string(), "Plaque percée de 84 trous");
+}
+
+TEST(PerforatedPlateTests, CountsTheFormNeverCheckedAreDescribedAndDimensionedWithoutOverflow) {
+  Parameters p = defaultParameters<PerforatedPlate>();
+  p.columns = std::int64_t{1} << 32;
+  p.rows = std::int64_t{1} << 32;
+  EXPECT_EQ(PerforatedPlate::shortDescription(p).string(), "Plaque percée de 18446744073709551616 trous");
+  p.columns = std::numeric_limits<std::int64_t>::min();
+  p.rows = std::numeric_limits<std::int64_t>::max();
+  for (const FunctionalDimension& dimension : PerforatedPlate::dimensions(p, PrintProfile::standard())) {
+    EXPECT_GE(dimension.count, 1);
+  }
 }
 
 TEST(PerforatedPlateTests, ValidationReportsEveryBrokenRuleInOrder) {

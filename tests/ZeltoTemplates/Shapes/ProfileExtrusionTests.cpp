@@ -110,6 +110,9 @@ TEST(ProfileExtrusionTests, TextsInTheCurrentLocale) {
   for (const auto& c : cases) {
     EXPECT_EQ(ProfileExtrusion::shortDescription(c.parameters).string(), c.text);
   }
+  // Counts are keyed as integers, as in every other template's texts.
+  EXPECT_EQ(ProfileExtrusion::shortDescription(polygon(5, 40, 10)).key(), "Prisme à %lld côtés Ø %@ × %@ mm");
+  EXPECT_EQ(ProfileExtrusion::shortDescription(star(5, 60, 25, 4)).key(), "Étoile à %lld branches Ø %@ × %@ mm");
 }
 
 TEST(ProfileExtrusionTests, HiddenFieldsChangeNeitherThePartNorTheText) {
