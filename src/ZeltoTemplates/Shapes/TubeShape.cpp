@@ -70,8 +70,11 @@ Solid TubeShape::makeSolid(const Parameters& parameters, const PrintProfile& pro
   const Millimeters boreStart = parameters.closedBottom ? bottom : Millimeters(-1);
   const Solid bore = roundHole(parameters.outerDiameter - 2 * parameters.wallThickness, parameters.height - bottom + 2,
                                boreStart, profile);
-  return chamferingBottom(body.subtracting(bore),
-                          std::min({profile.edgeRadius, parameters.wallThickness * 0.25, parameters.height / 3}));
+  // A quarter of the wall as printed: the compensated bore, polyhole corners included, leaves less
+  // than the nominal wall, and inset outlines that meet cannot be chamfered.
+  const Millimeters wall =
+      parameters.outerDiameter / 2 - holeReach(parameters.outerDiameter - 2 * parameters.wallThickness, profile);
+  return chamferingBottom(body.subtracting(bore), std::min({profile.edgeRadius, wall * 0.25, parameters.height / 3}));
 }
 
 }  // namespace zelto

@@ -134,6 +134,22 @@ TEST(HollowShapeTests, HolesAreWidenedByTheCompensation) {
   expectVolume(ring, (standardCircleArea(10) - standardCircleArea(5.35)) * 2, 1e-6);
 }
 
+TEST(HollowShapeTests, TheBottomChamferStaysInTheWallAsPrinted) {
+  // A 0.4 mm wall loses half of itself to a 0.4 mm compensation: the bevel must fit what is left.
+  PrintProfile compensated = PrintProfile::standard();
+  compensated.holeCompensation = 0.4;
+  compensated.edgeRadius = 1;
+  for (const bool polyholes : {false, true}) {
+    compensated.polyholes = polyholes;
+    const TubeShape::Parameters thin{30, 0.4, 40, false};
+    EXPECT_EQ(issueLines(thin.validationIssues(compensated)),
+              Lines{"wallThickness: Paroi plus fine que deux lignes de buse. (warning)"});
+    const Solid tube = TubeShape::makeSolid(thin, compensated);
+    expectClosedSolid(tube);
+    EXPECT_EQ(tube.genus(), 1) << polyholes;
+  }
+}
+
 TEST(HollowShapeTests, PolyholesTouchTheCircleWithTheirFlats) {
   PrintProfile polyholes = PrintProfile::standard();
   polyholes.polyholes = true;
