@@ -1,8 +1,12 @@
 // Patterns and lettering: a 10 × 10 grid of cylinders united in one batch, and a 20-character
-// label engraved into a plate (with the raised letters alone for comparison).
+// label engraved into a plate (with the raised letters alone for comparison), and a long line in a
+// script the installed faces may not draw.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace {
@@ -37,5 +41,24 @@ void raisedLetters(benchmark::State& state) {
   }
 }
 BENCHMARK(raisedLetters)->Unit(benchmark::kMillisecond);
+
+// A line of 1,300 distinct CJK characters (3,900 bytes), which no installed face may draw: each
+// one asks for a fallback face once. A text without ink is refused, which ends the work.
+void lineOfDistinctCjkCharacters(benchmark::State& state) {
+  std::string line;
+  for (char32_t codePoint = 0x4E00; codePoint < 0x4E00 + 1300; ++codePoint) {
+    line += static_cast<char>(0xE0 | (codePoint >> 12));
+    line += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    line += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(
+          Solid::text(line, "Helvetica-Bold", Millimeters(8.0), Millimeters(1.0), Tessellation::standard).volume());
+    } catch (const GeometryError&) {
+    }
+  }
+}
+BENCHMARK(lineOfDistinctCjkCharacters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

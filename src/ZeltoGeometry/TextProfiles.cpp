@@ -148,6 +148,10 @@ Profile2D TextProfiles::glyphProfile(std::vector<Profile2D::Contour> contours) {
 std::vector<Profile2D> TextProfiles::glyphProfiles(std::string_view string, std::string_view fontName, Millimeters size,
                                                    const Tessellation& tessellation) {
   requirePositive(size, "size");
+  // Every glyph becomes a solid of its own: the text's length bounds the work.
+  if (string.size() > maximumTextBytes) {
+    throw GeometryError::invalidParameter("string", "dépasse " + std::to_string(maximumTextBytes) + " octets.");
+  }
   if (string.empty() || containsLineBreak(string)) {
     throw GeometryError::invalidParameter("string", "doit tenir sur une ligne non vide.");
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace zelto {
 // baseline from the line's origin, y upwards, the baseline at y = 0, in millimetres.
 class TextProfiles {
  public:
+  // The longest text, in UTF-8 bytes, that becomes glyphs.
+  static constexpr std::size_t maximumTextBytes = 4096;
+
   // The glyph profiles of the line in run and glyph order, outlines counter-clockwise and counters
   // clockwise; glyphs without ink are left out. Throws GeometryError: "size" when not positive,
-  // "string" when empty or broken over lines, "fontName" when no installed face carries the name.
+  // "string" when longer than maximumTextBytes, empty or broken over lines, "fontName" when no
+  // installed face carries the name.
   static std::vector<Profile2D> glyphProfiles(std::string_view string, std::string_view fontName, Millimeters size,
                                               const Tessellation& tessellation);
 

@@ -176,6 +176,10 @@ TEST(TextProfilesTest, SizeIsCheckedFirstThenTheLineThenTheFont) {
   EXPECT_EQ(errorOf("abc", "NoSuchFont-Bold", 10.0),
             GeometryError::invalidParameter("fontName", "police « NoSuchFont-Bold » introuvable."));
   EXPECT_EQ(errorOf("abc", "nimbussans-bold", 10.0).name(), "fontName");
+  // The length is checked before any face is looked for.
+  EXPECT_EQ(errorOf(std::string(TextProfiles::maximumTextBytes + 1, 'a'), "NoSuchFont", 10.0),
+            GeometryError::invalidParameter("string", "dépasse 4096 octets."));
+  EXPECT_EQ(errorOf(std::string(TextProfiles::maximumTextBytes, 'a'), "NoSuchFont", 10.0).name(), "fontName");
 }
 
 TEST(TextProfilesTest, GlyphsWithoutInkGiveNoProfile) {

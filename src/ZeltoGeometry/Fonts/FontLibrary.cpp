@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,27 @@ int formatRank(const FcPattern* pattern) {
 
 bool fontconfigReady() { return FcInit() == FcTrue; }
 
+// Every character some installed outline face draws, gathered once: a character outside it has no
+// fallback, and saying so takes no search.
+const FcCharSet* installedCoverage() {
+  static const CharSetPointer coverage = [] {
+    CharSetPointer all(FcCharSetCreate());
+    PatternPointer pattern(FcPatternCreate());
+    ObjectSetPointer objects(FcObjectSetBuild(FC_CHARSET, FC_OUTLINE, static_cast<char*>(nullptr)));
+    if (!all || !pattern || !objects) return all;
+    const FontSetPointer faces(FcFontList(nullptr, pattern.get(), objects.get()));
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+      FcCharSet* drawn = nullptr;
+      if (isOutlineFace(faces->fonts[i]) &&
+          FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &drawn) == FcResultMatch && drawn != nullptr) {
+        FcCharSetMerge(all.get(), drawn, nullptr);
+      }
+    }
+    return all;
+  }();
+  return coverage.get();
+}
+
 }  // namespace
 
 std::string_view FontLibrary::installedName(std::string_view postScriptName) {
@@ -152,7 +175,34 @@ std::optional<FontFile> FontLibrary::locate(std::string_view postScriptName) {
 }
 
 std::optional<FontFile> FontLibrary::fallback(const std::u32string& codePoints) {
+  // Asking fontconfig costs milliseconds, and a text in a script no installed face draws asks for
+  // every character: answers, found or not, are kept for the process, within a bound.
+  static std::mutex mutex;
+  static std::map<std::u32string, std::optional<FontFile>> answers;
+  constexpr std::size_t mostAnswers = 4096;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto known = answers.find(codePoints); known != answers.end()) {
+      return known->second;
+    }
+  }
+  std::optional<FontFile> answer = searchFallback(codePoints);
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (answers.size() >= mostAnswers) {
+    answers.clear();
+  }
+  answers.emplace(codePoints, answer);
+  return answer;
+}
+
+std::optional<FontFile> FontLibrary::searchFallback(const std::u32string& codePoints) {
   if (codePoints.empty() || !fontconfigReady()) {
+    return std::nullopt;
+  }
+  const FcCharSet* installed = installedCoverage();
+  if (installed == nullptr || !std::all_of(codePoints.begin(), codePoints.end(), [installed](char32_t codePoint) {
+        return FcCharSetHasChar(installed, codePoint) == FcTrue;
+      })) {
     return std::nullopt;
   }
   CharSetPointer wanted(FcCharSetCreate());

@@ -31,6 +31,9 @@ class FontLibrary {
   // The scalable face that fontconfig ranks first among those drawing every one of `codePoints`,
   // or nothing.
   static std::optional<FontFile> fallback(const std::u32string& codePoints);
+
+ private:
+  static std::optional<FontFile> searchFallback(const std::u32string& codePoints);
 };
 
 }  // namespace zelto

@@ -61,6 +61,9 @@ TEST(FontLibraryTest, FallbackDrawsCharactersTheRequestedFaceLacks) {
 
   EXPECT_FALSE(FontLibrary::fallback(U"\U0010FFFD").has_value());
   EXPECT_FALSE(FontLibrary::fallback(U"").has_value());
+  // Answers are kept: asked again, the same face and the same nothing.
+  EXPECT_EQ(FontLibrary::fallback(U"\u2603"), file);
+  EXPECT_FALSE(FontLibrary::fallback(U"\U0010FFFD").has_value());
 }
 
 TEST(FontLibraryTest, RefusesSizesThatAreNotPositive) {
