@@ -76,13 +76,84 @@ std::vector<ProfileExtrusion::Parameters> ProfileExtrusion::examples() {
           {Profile::polygon, 8, 30, 20, 40, 20, 3, 20}};
 }
 
-std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(const PrintProfile&) const {
+namespace {
+
+// The section and the size that bounds its bottom chamfer.
+struct Section {
+  Profile2D outline;
+  Millimeters size;
+};
+
+// More corners than any circle of the kernel gets: refused before anything is allocated for them.
+constexpr std::int64_t mostSides = 1024;
+
+Section section(const ProfileExtrusion::Parameters& parameters) {
+  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) && parameters.sides > mostSides) {
+    throw GeometryError::invalidParameter("sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " +
+                                                       std::to_string(parameters.sides) + ").");
+  }
+  switch (parameters.profile) {
+    case Profile::polygon:
+      return {Profile2D::regularPolygon(parameters.sides, parameters.diameter * 0.5, Degrees(90)),
+              parameters.diameter * 0.5};
+    case Profile::star:
+      return {Profile2D::star(parameters.sides, parameters.diameter * 0.5, parameters.innerDiameter * 0.5),
+              parameters.innerDiameter * 0.5};
+    case Profile::roundedRectangle:
+      return {Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.cornerRadius,
+                                          Tessellation::standard),
+              std::min(parameters.width, parameters.depth)};
+    case Profile::oblong:
+      break;
+  }
+  return {Profile2D::slot(parameters.width, parameters.depth, Tessellation::standard),
+          std::min(parameters.width, parameters.depth)};
+}
+
+// The bevel at the foot: a quarter of the section's size, a third of the height, the printer's
+// edge radius. As for the box, inset by its whole radius a rounded corner collapses and the bevel
+// cannot be built; half the radius keeps it round down to the bed.
+Millimeters bottomChamfer(const ProfileExtrusion::Parameters& parameters, const PrintProfile& profile,
+                          Millimeters size) {
+  Millimeters chamfer = std::min(std::min(parameters.height / 3, size * 0.25), profile.edgeRadius);
+  if (parameters.profile == Profile::roundedRectangle && parameters.cornerRadius > Millimeters::zero) {
+    chamfer = std::min(chamfer, parameters.cornerRadius / 2);
+  }
+  return chamfer;
+}
+
+// Whether the section can be inset by the bevel point for point, as the build will: a star's sharp
+// points may not allow it. Values that give no section cannot be built either.
+bool bevelFits(const ProfileExtrusion::Parameters& parameters, const PrintProfile& profile) {
+  try {
+    const auto [outline, size] = section(parameters);
+    const Millimeters chamfer = bottomChamfer(parameters, profile, size);
+    if (!(chamfer > Millimeters::zero)) return true;
+    const Profile2D inset = outline.offset(-chamfer);
+    if (inset.contours.size() != outline.contours.size()) return false;
+    for (std::size_t i = 0; i < inset.contours.size(); ++i) {
+      if (inset.contours[i].size() != outline.contours[i].size()) return false;
+    }
+    return true;
+  } catch (const GeometryError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(const PrintProfile& printProfile) const {
   switch (profile) {
     case Profile::polygon:
       break;
     case Profile::star:
       if (!(innerDiameter < diameter)) {
         return {{"innerDiameter", "Le creux de l'étoile doit être plus petit que ses pointes.",
+                 ValidationIssue::Severity::blocking}};
+      }
+      // The build insets the outline by the bevel; a value set that validates must build.
+      if (!bevelFits(*this, printProfile)) {
+        return {{"innerDiameter", "Pointes trop aiguës pour le chanfrein de la base : élargissez le creux de l'étoile.",
                  ValidationIssue::Severity::blocking}};
       }
       break;
@@ -120,52 +191,9 @@ LocalizedText ProfileExtrusion::shortDescription(const Parameters& parameters) {
                        {formattedNumber(parameters.width.value), formattedNumber(parameters.depth.value), height});
 }
 
-namespace {
-
-// The section and the size that bounds its bottom chamfer.
-struct Section {
-  Profile2D outline;
-  Millimeters size;
-};
-
-// More corners than any circle of the kernel gets: refused before anything is allocated for them.
-constexpr std::int64_t mostSides = 1024;
-
-Section section(const ProfileExtrusion::Parameters& parameters) {
-  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) && parameters.sides > mostSides) {
-    throw GeometryError::invalidParameter("sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " +
-                                                       std::to_string(parameters.sides) + ").");
-  }
-  switch (parameters.profile) {
-    case Profile::polygon:
-      return {Profile2D::regularPolygon(parameters.sides, parameters.diameter * 0.5, Degrees(90)),
-              parameters.diameter * 0.5};
-    case Profile::star:
-      return {Profile2D::star(parameters.sides, parameters.diameter * 0.5, parameters.innerDiameter * 0.5),
-              parameters.innerDiameter * 0.5};
-    case Profile::roundedRectangle:
-      return {Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.cornerRadius,
-                                          Tessellation::standard),
-              std::min(parameters.width, parameters.depth)};
-    case Profile::oblong:
-      break;
-  }
-  return {Profile2D::slot(parameters.width, parameters.depth, Tessellation::standard),
-          std::min(parameters.width, parameters.depth)};
-}
-
-}  // namespace
-
 Solid ProfileExtrusion::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const auto [outline, size] = section(parameters);
-  const Solid prism = Solid::extrude(outline, parameters.height);
-  Millimeters chamfer = std::min(std::min(parameters.height / 3, size * 0.25), profile.edgeRadius);
-  // As for the box: inset by its whole radius a rounded corner collapses and the bevel cannot be
-  // built; half the radius keeps it round down to the bed.
-  if (parameters.profile == Profile::roundedRectangle && parameters.cornerRadius > Millimeters::zero) {
-    chamfer = std::min(chamfer, parameters.cornerRadius / 2);
-  }
-  return chamferingBottom(prism, chamfer);
+  return chamferingBottom(Solid::extrude(outline, parameters.height), bottomChamfer(parameters, profile, size));
 }
 
 }  // namespace zelto

@@ -95,6 +95,26 @@ TEST(ProfileExtrusionTests, EachProfileHasItsOwnRule) {
   }
 }
 
+TEST(ProfileExtrusionTests, AStarThatValidatesBuildsItsBevel) {
+  const Lines tooSharp = {
+      "innerDiameter: Pointes trop aiguës pour le chanfrein de la base : élargissez le creux de l'étoile. (blocking)"};
+  EXPECT_EQ(issueLines(star(3, 20, 2, 10).validationIssues(withEdgeRadius(5))), tooSharp);
+  EXPECT_EQ(issueLines(star(3, 20, 2, 10).validationIssues(withEdgeRadius(0))), Lines{});
+  // Whatever the star and the edge radius, validation and the build agree.
+  for (const Parameters& s : {star(3, 20, 2, 10), star(3, 20, 8, 10), star(5, 60, 25, 4), star(12, 40, 30, 6)}) {
+    for (const double radius : {0.5, 1.0, 2.0, 5.0}) {
+      const PrintProfile profile = withEdgeRadius(radius);
+      if (issueLines(s.validationIssues(profile)).empty()) {
+        EXPECT_NO_THROW(expectClosedSolid(ProfileExtrusion::makeSolid(s, profile)))
+            << s.sides << " " << s.innerDiameter.value << " " << radius;
+      } else {
+        EXPECT_ANY_THROW((void)ProfileExtrusion::makeSolid(s, profile))
+            << s.sides << " " << s.innerDiameter.value << " " << radius;
+      }
+    }
+  }
+}
+
 TEST(ProfileExtrusionTests, TextsInTheCurrentLocale) {
   const ScopedLocale french("fr_FR");
   const struct {
