@@ -76,10 +76,12 @@ ParameterValues ParameterValues::fromRecordJson(const nlohmann::json& record, co
 
 nlohmann::json ParameterValues::plainJson() const {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : storage) {
+  for (const auto& entry : storage) {
     try {
       // Lengths and angles write themselves as bare numbers and refuse NaN and the infinities.
-      std::visit([&](const auto& payload) { json[key] = payload; }, value.payload());
+      // (The entry is not unpacked: a structured binding cannot be captured by C++20 lambdas in
+      // every compiler.)
+      std::visit([&](const auto& payload) { json[entry.first] = payload; }, entry.second.payload());
     } catch (const EncodingError& error) {
       throw TemplateError::malformedValues(error.description());
     }
