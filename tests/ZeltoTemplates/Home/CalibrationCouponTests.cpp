@@ -262,6 +262,44 @@ TEST(CalibrationCouponTests, TheVolumeWithoutLabelsHasItsClosedForm) {
   EXPECT_NEAR(expected, 11170, 10);
 }
 
+// The profile's edge radius, within 1 mm and a third of the plate, bevels the plate's outline and
+// every hole at the bed.
+TEST(CalibrationCouponTests, ThePlateIsBevelledUnderItsOutlineAndItsHoles) {
+  const struct {
+    double edgeRadius;
+    double thickness;
+    bool polyholes;
+    double bevel;
+  } cases[] = {
+      {0.5, 3, false, 0.5},
+      {2, 3, true, 1},
+      {5, 2.5, false, 2.5 / 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edgeRadius);
+    PrintProfile profile = PrintProfile::standard();
+    profile.edgeRadius = c.edgeRadius;
+    profile.polyholes = c.polyholes;
+    const Solid coupon = buildCoupon({c.thickness, true}, profile);
+    expectPrintableBody(coupon, 10);
+    const double low = 1e-3;
+    const double high = c.thickness / 2;
+    EXPECT_NEAR(coupon.section(high).bounds()->max.x.value - coupon.section(low).bounds()->max.x.value, c.bevel - low,
+                1e-6);
+    for (std::size_t i = 0; i < 6; ++i) {
+      const Contour atBed = nearest(contoursAt(coupon, low), testHoleXs[i], 18.5);
+      const Contour above = nearest(contoursAt(coupon, high), testHoleXs[i], 18.5);
+      // A mitred offset of a regular polygon scales it about its centre, its flats moving by the bevel.
+      const double r = testDiameters[i] / 2;
+      const double apothem =
+          c.polyholes
+              ? r
+              : r * std::cos(std::numbers::pi / static_cast<double>(Tessellation::standard.segmentsForRadius(r)));
+      EXPECT_NEAR(atBed.width, above.width * (apothem + c.bevel - low) / apothem, 1e-3) << testDiameters[i];
+    }
+  }
+}
+
 // The calibration builds the defaults with whatever profile it calibrates: none may block them.
 TEST(CalibrationCouponTests, TheDefaultsBuildWithEveryProfileTheEditorAllows) {
   const Parameters defaults = defaultParameters<CalibrationCoupon>();
