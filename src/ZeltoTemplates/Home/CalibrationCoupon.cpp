@@ -60,26 +60,28 @@ constexpr double testHoleX(std::size_t i) { return -37.5 + 15 * static_cast<doub
 constexpr double fitHoleX(std::size_t j) { return -22.5 + 15 * static_cast<double>(j); }
 
 // A fit pin standing on its head: the head on the bed, then the shank, whose diameter is the fit
-// hole's less the clearance on both flanks. Pin j carries j + 1 notches in its head, on the side
-// away from its tab, so that the pins stay told apart once snapped off.
+// hole's less the clearance on both flanks.
 Solid fitPin(std::size_t j, double thickness) {
   const double r = (CalibrationCoupon::fitHoleDiameter().value - 2 * CalibrationCoupon::fitClearances()[j].value) / 2;
   const double top = thickness + pinOverhang;
-  const Solid pin = Solid::revolve(polygonProfile({{0, 0},
-                                                   {pinHeadRadius, 0},
-                                                   {pinHeadRadius, pinHeadHeight},
-                                                   {r, pinHeadHeight},
-                                                   {r, top - pinLeadIn},
-                                                   {r - pinLeadIn, top},
-                                                   {0, top}}),
-                                   Degrees(360), Tessellation::standard);
-  std::vector<Solid> notches;
+  return Solid::revolve(polygonProfile({{0, 0},
+                                        {pinHeadRadius, 0},
+                                        {pinHeadRadius, pinHeadHeight},
+                                        {r, pinHeadHeight},
+                                        {r, top - pinLeadIn},
+                                        {r - pinLeadIn, top},
+                                        {0, top}}),
+                        Degrees(360), Tessellation::standard);
+}
+
+// The j + 1 notches that tell pin j apart once snapped off, cut into its head on the side away
+// from its tab, about the pin's axis.
+void addNotches(std::size_t j, std::vector<Solid>& cutters) {
   const Solid notch = Solid::box(2, 1, 4).translated(pinHeadRadius, 0, -1);
   for (std::size_t k = 0; k <= j; ++k) {
     const double angle = -90 + (static_cast<double>(k) - static_cast<double>(j) / 2) * 30;
-    notches.push_back(notch.rotated(Degrees(0), Degrees(0), Degrees(angle)));
+    cutters.push_back(notch.rotated(Degrees(0), Degrees(0), Degrees(angle)).translated(fitHoleX(j), pinY, 0));
   }
-  return pin.subtracting(notches);
 }
 
 // A hole through the plate of thickness `t`, its bottom edge bevelled at 45° by `bevel` as the
@@ -203,18 +205,22 @@ Solid CalibrationCoupon::makeSolid(const Parameters& parameters, const PrintProf
       label(fitLabels[j], fitHoleX(j), fitLabelY);
     }
   }
-  std::vector<Solid> parts{plate.subtracting(cutters)};
 
   // Thin enough to snap off by hand: two nozzle lines wide and two layers high, within bounds that
   // keep them printable and breakable with any nozzle.
   const double tabWidth = std::clamp(profile.minimumWall().value, 0.6, 2.0);
   const double tabHeight = std::clamp(2 * profile.layerHeight.value, 0.2, 1.0);
   const Solid tab = Solid::box(tabWidth, tabBackY - tabFrontY, tabHeight).translated(0, (tabFrontY + tabBackY) / 2, 0);
+  std::vector<Solid> parts{plate};
   for (std::size_t j = 0; j < fitClearances().size(); ++j) {
     parts.push_back(fitPin(j, t).translated(fitHoleX(j), pinY, 0));
     parts.push_back(tab.translated(fitHoleX(j), 0, 0));
+    addNotches(j, cutters);
   }
-  return Solid::union_(parts);
+  // The holes, labels and notches lie apart from the tabs, and the notches apart from the plate:
+  // one union of the plain pieces and one subtraction of every cutter give the same solid as cutting
+  // each piece on its own, with far fewer triangles in the union.
+  return Solid::union_(parts).subtracting(cutters);
 }
 
 }  // namespace zelto
