@@ -343,9 +343,15 @@ TEST(CalibrationCouponTests, DrawingDimensionsTheHolesAndTheThickness) {
   EXPECT_EQ(CalibrationCoupon::sectionPlane({t, true}, PrintProfile::standard()), Millimeters(-22.5));
 }
 
-TEST(CalibrationCouponTests, AThicknessThatIsNotAboveZeroIsRefused) {
-  for (const double thickness : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
+// Called directly, past the form and the profile editor: a clear refusal, never a crash.
+TEST(CalibrationCouponTests, MeasuresNoFormAllowsAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double thickness : {0.0, -3.0, nan}) {
     EXPECT_NE(refusalOf([&] { (void)buildCoupon({thickness, true}); }), "") << thickness;
+  }
+  for (const auto change : {+[](PrintProfile& p) { p.nozzleDiameter = std::numeric_limits<double>::quiet_NaN(); },
+                            +[](PrintProfile& p) { p.layerHeight = std::numeric_limits<double>::quiet_NaN(); }}) {
+    EXPECT_NE(refusalOf([&] { (void)buildCoupon({3, true}, profileWith(change)); }), "");
   }
 }
 
