@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ZeltoGeometry/Profile2D.hpp"
@@ -108,6 +109,26 @@ TEST(CalibrationCouponTests, IdentityFormAndTexts) {
   EXPECT_EQ(CalibrationCoupon::examples(), (std::vector<Parameters>{{3, true}, {4, true}, {3, false}}));
   EXPECT_EQ(CalibrationCoupon::holeDiameters(), (std::array<Millimeters, 6>{3.0, 4.0, 5.0, 6.0, 8.0, 10.0}));
   EXPECT_EQ(CalibrationCoupon::fitClearances(), (std::array<Millimeters, 4>{0.1, 0.2, 0.3, 0.4}));
+
+  const ParameterSchema schema = CalibrationCoupon::schema();
+  ASSERT_EQ(schema.fields.size(), 2u);
+  const ParameterField& thickness = schema.fields[0];
+  EXPECT_EQ(thickness.key, "thickness");
+  EXPECT_EQ(thickness.label.key(), "Épaisseur");
+  EXPECT_EQ(thickness.help.key(), "Épaisseur de la plaque, donc profondeur des trous à mesurer.");
+  const auto& length = std::get<ParameterField::Kind::Length>(thickness.kind.payload());
+  EXPECT_EQ(length.range, (ClosedRange<double>{2.5, 6}));
+  EXPECT_EQ(length.step, 0.5);
+  EXPECT_EQ(length.default_, Millimeters(3));
+  const ParameterField& labels = schema.fields[1];
+  EXPECT_EQ(labels.key, "labels");
+  EXPECT_EQ(labels.label.key(), "Marquage");
+  EXPECT_EQ(labels.help.key(), "Grave le diamètre sous chaque trou et le jeu sous chaque trou d'emboîtement.");
+  EXPECT_TRUE(std::get<ParameterField::Kind::Toggle>(labels.kind.payload()).default_);
+  for (const ParameterField& field : schema.fields) {
+    EXPECT_EQ(field.section->key(), "Pièce");
+    EXPECT_FALSE(field.visibility.has_value());
+  }
 
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(CalibrationCoupon::shortDescription({3, true}).string(), "Pièce de calibration de 3 mm d'épaisseur");
