@@ -261,6 +261,35 @@ TEST(CalibrationCouponTests, PinsHaveTheirClearanceAndTheirNotches) {
   }
 }
 
+// Two nozzle lines wide and two layers high, within 0.6 … 2 and 0.2 … 1 mm, between each pin's head
+// and the plate.
+TEST(CalibrationCouponTests, TabsAreTwoLinesWideAndTwoLayersHigh) {
+  const struct {
+    double nozzle;
+    double layer;
+    double width;
+    double height;
+  } cases[] = {
+      {0.2, 0.04, 0.6, 0.2},
+      {0.4, 0.2, 0.8, 0.4},
+      {0.8, 0.64, 1.6, 1},
+      {1.2, 0.3, 2, 0.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nozzle);
+    PrintProfile profile = PrintProfile::standard();
+    profile.nozzleDiameter = c.nozzle;
+    profile.layerHeight = c.layer;
+    const Solid coupon = buildCoupon({3, false}, profile);
+    for (const double x : fitXs) {
+      // Clear of the head (from y = -15.5) and the plate (from y = -12.5).
+      const Solid span = coupon.intersection(Solid::box(10, 2.6, 10).translated(x, -14, -1));
+      expectBounds(span, {x - c.width / 2, -15.3, 0}, {x + c.width / 2, -12.7, c.height}, 1e-6);
+      expectVolume(span, c.width * c.height * 2.6, 1e-6);
+    }
+  }
+}
+
 // Without labels or bevel: the plate less its holes, the four pins less their notches, and the
 // tabs between them.
 TEST(CalibrationCouponTests, TheVolumeWithoutLabelsHasItsClosedForm) {
