@@ -197,6 +197,39 @@ TEST(CalibrationCouponTests, TheDefaultsMakeOneBodyWithTenThroughHoles) {
   }
 }
 
+// Every hole named 0.6 mm deep in the top face, in the same figures whatever the user's locale.
+TEST(CalibrationCouponTests, LabelsAreEngravedUnderTheHoles) {
+  const auto plateContours = [](const Solid& coupon, double z) {
+    std::vector<Contour> plate;
+    for (const Contour& contour : contoursAt(coupon, z)) {
+      if (contour.y > -12.5) {
+        plate.push_back(contour);
+      }
+    }
+    return plate;
+  };
+  const ScopedLocale english("en_US");
+  const Solid coupon = buildCoupon({3, true});
+  EXPECT_EQ(plateContours(coupon, 3 - 0.7).size(), 11u);
+  const std::vector<Contour> engraved = plateContours(coupon, 3 - 0.5);
+  EXPECT_GT(engraved.size(), 11u);
+  const auto named = [&](double x, double y) {
+    return std::any_of(engraved.begin(), engraved.end(), [&](const Contour& contour) {
+      return std::abs(contour.x - x) < 3 && std::abs(contour.y - y) < 2.5 && contour.width < 10;
+    });
+  };
+  for (const double x : testHoleXs) {
+    EXPECT_TRUE(named(x, 9.5)) << x;
+  }
+  for (const double x : fitXs) {
+    EXPECT_TRUE(named(x, -7.5)) << x;
+  }
+  EXPECT_EQ(plateContours(buildCoupon({3, false}), 3 - 0.5).size(), 11u);
+
+  const ScopedLocale french("fr_FR");
+  EXPECT_EQ(surfaceOf(buildCoupon({3, true}).toMesh()), surfaceOf(coupon.toMesh()));
+}
+
 // The plate's section halfway up: the outline and ten holes at their nominal size, whatever the
 // compensation, standard circles or polyholes whose flats touch the nominal circle.
 TEST(CalibrationCouponTests, HolesAreCutAtTheirNominalSize) {
