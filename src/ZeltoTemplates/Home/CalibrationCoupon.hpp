@@ -59,7 +59,8 @@ struct CalibrationCoupon : TemplateDefaults {
   // the section through the 4 mm hole, the first fit hole and its pin.
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile& profile);
   static std::optional<Millimeters> sectionPlane(const Parameters& parameters, const PrintProfile& profile);
-  // Throws the kernel's GeometryError for measures it refuses (a thickness that is not above 0).
+  // Throws the kernel's GeometryError for measures it refuses: a thickness that is not above 0, a
+  // nozzle or layer that is not a number.
   static Solid makeSolid(const Parameters& parameters, const PrintProfile& profile);
 };
 
