@@ -341,7 +341,7 @@ TEST(CalibrationCouponTests, TheVolumeWithoutLabelsHasItsClosedForm) {
   const double tabs = 4 * 0.8 * 0.4 * 3;
   const double expected = (roundedRectangleArea(90, 40, 3) - holes) * t + pins - notches + tabs;
   const Solid coupon = buildCoupon({t, false});
-  expectVolume(coupon, expected, 1e-3);
+  expectVolume(coupon, expected, 1e-4);
   EXPECT_NEAR(expected, 11170, 10);
 }
 
