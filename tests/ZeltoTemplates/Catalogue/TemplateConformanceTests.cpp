@@ -21,6 +21,7 @@
 #include "ZeltoTemplates/Fixings/UBracket.hpp"
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
@@ -97,6 +98,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<HingedBox>(),
       conformanceEntry<DrawerCabinet>(),
       conformanceEntry<PerforatedPlate>(),
+      conformanceEntry<CalibrationCoupon>(),
   };
 }
 
