@@ -8,16 +8,17 @@ endfunction()
 set(ZELTO_MESH_TARGETS ZeltoMeshLibrary)
 set(ZELTO_GUI_TARGETS Zelto ZeltoDesignSystem)
 
-# AddressSanitizer everywhere; UndefinedBehaviorSanitizer everywhere but in the mesh library,
-# whose CGAL templates it makes twice as slow to compile and many times slower to run, while the
-# adapter's own arithmetic is on doubles and GMP numbers. Test code runs unoptimised: it needs no
-# speed, and that halves its compile time.
+# AddressSanitizer and UndefinedBehaviorSanitizer everywhere but in the mesh library, which is
+# built optimised instead: instrumented, CGAL's templates take several times longer to compile
+# and its exact arithmetic runs ten to eighty times slower, which no test run on two cores can
+# afford. Everything above the adapter, and every test, still runs under both. Test code runs
+# unoptimised: it needs no speed, and that halves its compile time.
 function(zelto_sanitize target)
   if(NOT ZELTO_SANITIZE)
     return()
   endif()
   if(target IN_LIST ZELTO_MESH_TARGETS)
-    target_compile_options(${target} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+    target_compile_options(${target} PRIVATE -O2)
   else()
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                              -fno-omit-frame-pointer)
