@@ -21,6 +21,8 @@
 #include "ZeltoTemplates/Fixings/UBracket.hpp"
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
+#include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
@@ -97,6 +99,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<HingedBox>(),
       conformanceEntry<DrawerCabinet>(),
       conformanceEntry<PerforatedPlate>(),
+      conformanceEntry<SpurGear>(),
+      conformanceEntry<GroovedPulley>(),
   };
 }
 
