@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+#include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
+#include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -122,32 +128,79 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
   requirePositive(p.thickness, "thickness");
   requirePositive(p.beltSize, "beltSize");
   const Metrics m = metrics(p, profile);
-  // A groove down to the axis would leave no hub; a V with no bottom would cross itself.
+  const Millimeters t = p.thickness;
+  const Millimeters ro = m.outerRadius;
+  // A groove down to the axis would leave no hub, a V with no bottom would cross itself, and a
+  // groove as wide as the pulley would leave no rim.
   if (!(m.bottomRadius > Millimeters::zero) || (p.groove == Groove::vee && !(m.bottomWidth > Millimeters::zero))) {
     throw GeometryError::invalidParameter("beltSize", "gorge trop profonde pour le diamètre de la poulie.");
   }
-  const Millimeters t = p.thickness;
-  const Millimeters ro = m.outerRadius;
-  const Solid disc = Solid::cylinder(ro, t, Tessellation::standard);
-
-  Solid groove = Solid::empty();
-  if (p.groove == Groove::round) {
-    const Millimeters rho = m.roundRadius;
-    groove = Solid::torus(ro, rho, Tessellation::standard).translated(0, 0, t / 2 - rho);
-  } else {
-    // Drawn in the (r, z) half plane, out to 1 mm past the rim so that no face meets the disc's.
-    const Millimeters outside = ro + 1;
-    const Millimeters flare = m.rimWidth / 2 + Millimeters(veeSlope);
-    groove = Solid::revolve(Profile2D(Profile2D::Contour{{m.bottomRadius, t / 2 - m.bottomWidth / 2},
-                                                         {outside, t / 2 - flare},
-                                                         {outside, t / 2 + flare},
-                                                         {m.bottomRadius, t / 2 + m.bottomWidth / 2}}),
-                            360, Tessellation::standard);
+  if (!(m.rimWidth < t)) {
+    throw GeometryError::invalidParameter("beltSize", "gorge plus large que l'épaisseur de la poulie.");
   }
   const ShaftBore bore = p.shaftBore();
+  if (!(bore.reach(profile) < m.bottomRadius)) {
+    throw GeometryError::invalidParameter("bore", "alésage plus large que le fond de la gorge.");
+  }
+
+  // The radius of the rim up the thickness, as (z, r): the groove's section turned about the axis.
+  std::vector<std::pair<double, double>> rim = {{0, ro.value}};
+  if (p.groove == Groove::round) {
+    // The standard circle of the groove's section, from angle 0 like the torus's tube: its inner
+    // half, from bottom to top.
+    const Millimeters rho = m.roundRadius;
+    const std::int64_t n = Tessellation::standard.segmentsForRadius(rho);
+    for (std::int64_t k = 3 * n / 4; k >= n / 4; --k) {
+      const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+      rim.emplace_back((t / 2 + rho * std::sin(angle)).value, (ro + rho * std::cos(angle)).value);
+    }
+  } else {
+    rim.emplace_back((t / 2 - m.rimWidth / 2).value, ro.value);
+    rim.emplace_back((t / 2 - m.bottomWidth / 2).value, m.bottomRadius.value);
+    rim.emplace_back((t / 2 + m.bottomWidth / 2).value, m.bottomRadius.value);
+    rim.emplace_back((t / 2 + m.rimWidth / 2).value, ro.value);
+  }
+  rim.emplace_back(t.value, ro.value);
+
+  // Drawn as a stack of sections, the rim circle at each height around the bore, so that no
+  // Boolean meets the groove's many facets. A key groove under a bevel is cut after it (see
+  // ShaftBore::cutInto).
   const Millimeters chamfer =
       std::min({profile.edgeRadius, (t - m.rimWidth) / 4, (m.bottomRadius - bore.reach(profile)) / 4});
-  return bore.cutInto(disc, {groove}, t + 1, chamfer, profile);
+  const bool keyAfterBevel = chamfer > Millimeters::zero && bore.hasKeyGroove();
+  Profile2D::Contour hole = bore.section(profile, !keyAfterBevel);
+  std::reverse(hole.begin(), hole.end());
+  const std::int64_t n = Tessellation::standard.segmentsForRadius(ro);
+  const auto circle = [&](double r, double z) {
+    std::vector<Solid::RingPoint> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) {
+      const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+      points.push_back({r * std::cos(angle), r * std::sin(angle), z});
+    }
+    return points;
+  };
+  std::vector<Solid::Ring> rings;
+  rings.reserve(rim.size());
+  for (const auto& [z, r] : rim) {
+    std::vector<Solid::RingPoint> inner;
+    inner.reserve(hole.size());
+    for (const Point2D& q : hole) {
+      inner.push_back({q.x.value, q.y.value, z});
+    }
+    rings.push_back({circle(r, z), std::move(inner)});
+  }
+  std::vector<Point2D> outline;
+  for (const Solid::RingPoint& q : rings.front().front()) {
+    outline.push_back({q[0], q[1]});
+  }
+  const Solid pulley = Solid::stitched(rings, Profile2D(std::vector<Profile2D::Contour>{outline, hole}));
+  const Solid bevelled = chamferingBottom(pulley, chamfer);
+  if (!keyAfterBevel) {
+    return bevelled;
+  }
+  const std::vector<Solid> cutters = bore.cutters(t + 1, profile);
+  return bevelled.subtracting(std::vector<Solid>(cutters.begin() + 1, cutters.end()));
 }
 
 }  // namespace zelto

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
 #include <string>
 
+#include "ZeltoGeometry/ParameterChecks.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/ChoiceOption.hpp"
@@ -35,6 +40,7 @@ constexpr std::array<GrooveRow, 9> grooveTable = {{
 }};
 
 constexpr double smallestKeyedBore = 6;
+constexpr double pi = std::numbers::pi;
 
 }  // namespace
 
@@ -101,6 +107,87 @@ std::vector<Solid> ShaftBore::cutters(Millimeters top, const PrintProfile& profi
       break;
   }
   return {hole};
+}
+
+Profile2D::Contour ShaftBore::section(const PrintProfile& profile, bool withKeyGroove) const {
+  const Millimeters h = profile.holeCompensation;
+  const Millimeters radius = (bore + h) / 2;
+  requirePositive(radius, "diameter");
+  // The printed hole's polygon: the standard circle from angle 0, or the polyhole from +y.
+  const std::int64_t sides =
+      profile.polyholes ? polyholeSides(radius) : Tessellation::standard.segmentsForRadius(radius);
+  const double corner = profile.polyholes ? radius.value / std::cos(pi / static_cast<double>(sides)) : radius.value;
+  const double first = profile.polyholes ? pi / 2 : 0;
+  std::vector<Point2D> hole;
+  hole.reserve(static_cast<std::size_t>(sides) + 4);
+  for (std::int64_t i = 0; i < sides; ++i) {
+    const double angle = first + 2 * pi * static_cast<double>(i) / static_cast<double>(sides);
+    hole.push_back({corner * std::cos(angle), corner * std::sin(angle)});
+  }
+  const std::size_t count = hole.size();
+  const auto next = [&](std::size_t i) { return hole[(i + 1) % count]; };
+  // Where the edge from a to b meets the line x = c.
+  const auto atX = [](Point2D a, Point2D b, double c) {
+    const double s = (c - a.x.value) / (b.x - a.x).value;
+    return Point2D{c, a.y.value + s * (b.y - a.y).value};
+  };
+
+  if (shaft == ShaftProfile::dFlat) {
+    // The hole kept below the flat, corner points where the flat crosses its edges.
+    const double flat = (bore / 2 - flatDepth + h / 2).value;
+    std::vector<Point2D> kept;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Point2D a = hole[i];
+      const Point2D b = next(i);
+      const double fa = a.y.value - flat;
+      const double fb = b.y.value - flat;
+      if (fa <= 0) {
+        kept.push_back(a);
+      }
+      if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0)) {
+        const double s = fa / (fa - fb);
+        kept.push_back({a.x.value + s * (b.x - a.x).value, flat});
+      }
+    }
+    return kept;
+  }
+  const std::optional<HubGroove> groove = hubGroove(bore);
+  if (shaft != ShaftProfile::keyway || !groove || !withKeyGroove) {
+    return hole;
+  }
+  // The hole with its arc across the groove's width, over the top, replaced by the groove.
+  const double half = ((groove->width + h) / 2).value;
+  const double reachY = (bore / 2 + groove->depth + h / 2).value;
+  std::size_t right = count;
+  std::size_t left = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point2D a = hole[i];
+    const Point2D b = next(i);
+    if (a.y.value + b.y.value <= 0) {
+      continue;
+    }
+    if (a.x.value > half && b.x.value <= half) {
+      right = i;
+    }
+    if (a.x.value >= -half && b.x.value < -half) {
+      left = i;
+    }
+  }
+  if (right == count || left == count) {
+    return hole;  // a groove as wide as the hole: no row of the table gives one
+  }
+  std::vector<Point2D> keyed;
+  for (std::size_t i = (left + 1) % count;; i = (i + 1) % count) {
+    keyed.push_back(hole[i]);
+    if (i == right) {
+      break;
+    }
+  }
+  keyed.push_back(atX(hole[right], next(right), half));
+  keyed.push_back({half, reachY});
+  keyed.push_back({-half, reachY});
+  keyed.push_back(atX(hole[left], next(left), -half));
+  return keyed;
 }
 
 Solid ShaftBore::cutInto(const Solid& body, std::vector<Solid> others, Millimeters top, Millimeters bevel,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/FunctionalDimension.hpp"
@@ -43,6 +44,9 @@ struct ShaftBore {
   // The standard groove for a bore from 6 to 50 mm; nothing outside, where the table stops.
   static std::optional<HubGroove> hubGroove(Millimeters bore);
 
+  // Whether the cutters include a key groove: a keyed bore the table has a groove for.
+  bool hasKeyGroove() const { return shaft == ShaftProfile::keyway && hubGroove(bore).has_value(); }
+
   // The three fields, in the section "Alésage", in the form's order. The bore's range, step and
   // default and the other defaults are the template's own.
   static std::vector<ParameterField> fields(ClosedRange<double> boreRange, double boreStep, Millimeters boreDefault,
@@ -53,6 +57,11 @@ struct ShaftBore {
   // is cut only where the table has one; the checks refuse a keyway on a bore under 6 mm.
   // Throws the printed hole's GeometryError ("diameter") when compensation shrinks it to nothing.
   std::vector<Solid> cutters(Millimeters top, const PrintProfile& profile) const;
+
+  // The same cut in plan, counter-clockwise, point for point the outline of the cutters' section:
+  // a part drawn from sections takes it as its hole instead of a Boolean. Without `withKeyGroove`
+  // a keyed bore gives its round hole only. Throws GeometryError "diameter" as the cutters do.
+  Profile2D::Contour section(const PrintProfile& profile, bool withKeyGroove = true) const;
 
   // `body` with `others` and the bore cut away in one batch, its bed edges bevelled by `bevel`.
   // A key groove is cut after the bevel: where its sides meet the faceted hole they leave edges

@@ -125,16 +125,25 @@ TEST(GroovedPulleyTests, RulesOfTheGrooveAndTheBore) {
   }
 }
 
-TEST(GroovedPulleyTests, TheBuilderRefusesAGrooveDownToTheAxis) {
+// What the checks block, a direct build refuses rather than draw crossing sections.
+TEST(GroovedPulleyTests, TheBuilderRefusesGroovesAndBoresThatLeaveNoRim) {
   const PrintProfile& standard = PrintProfile::standard();
-  EXPECT_EQ(refusalOf([&] {
-              (void)GroovedPulley::makeSolid({10, 30, Groove::vee, 5, ShaftProfile::round, 1, 0.5}, standard);
-            }),
-            "beltSize: gorge trop profonde pour le diamètre de la poulie.");
-  EXPECT_EQ(refusalOf([&] {
-              (void)GroovedPulley::makeSolid({10, 30, Groove::round, 10, ShaftProfile::round, 1, 0.5}, standard);
-            }),
-            "beltSize: gorge trop profonde pour le diamètre de la poulie.");
+  const struct {
+    GroovedPulley::Parameters parameters;
+    std::string refusal;
+  } cases[] = {
+      {{10, 30, Groove::vee, 5, ShaftProfile::round, 1, 0.5},
+       "beltSize: gorge trop profonde pour le diamètre de la poulie."},
+      {{10, 30, Groove::round, 10, ShaftProfile::round, 1, 0.5},
+       "beltSize: gorge trop profonde pour le diamètre de la poulie."},
+      {{40, 4.4, Groove::round, 4, ShaftProfile::round, 5, 0.5},
+       "beltSize: gorge plus large que l'épaisseur de la poulie."},
+      {{40, 10, Groove::round, 4, ShaftProfile::round, 36, 0.5}, "bore: alésage plus large que le fond de la gorge."},
+      {{40, 10, Groove::round, 4, ShaftProfile::round, 0.2, 0.5}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusalOf([&] { (void)GroovedPulley::makeSolid(c.parameters, standard); }), c.refusal);
+  }
   EXPECT_EQ(refusalOf([&] {
               (void)GroovedPulley::makeSolid({0, 30, Groove::round, 10, ShaftProfile::round, 1, 0.5}, standard);
             }).rfind("outerDiameter: ", 0),

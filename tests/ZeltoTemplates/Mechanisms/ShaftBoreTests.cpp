@@ -110,6 +110,33 @@ TEST(ShaftBoreTests, AKeywayIsASecondCutterOfTheBatch) {
   expectSameVolume(small[0], roundHole(5, 10, -1, widened));
 }
 
+// Parts drawn from sections take the bore's plan instead of its cutters: the same cut.
+TEST(ShaftBoreTests, ThePlanOfTheBoreIsTheCuttersSection) {
+  const PrintProfile& standard = PrintProfile::standard();
+  const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
+  const PrintProfile widened = profileWith([](PrintProfile& p) { p.holeCompensation = 0.2; });
+  for (const PrintProfile* profile : {&standard, &polyholes, &widened}) {
+    for (const ShaftBore& bore : {ShaftBore{ShaftProfile::round, 5, 0.5}, ShaftBore{ShaftProfile::dFlat, 6, 1.5},
+                                  ShaftBore{ShaftProfile::dFlat, 8, 1}, ShaftBore{ShaftProfile::keyway, 8, 0.5},
+                                  ShaftBore{ShaftProfile::keyway, 25, 0.5}, ShaftBore{ShaftProfile::keyway, 5, 0.5}}) {
+      SCOPED_TRACE(std::string(rawValue(bore.shaft)) + " " + std::to_string(bore.bore.value) + " " +
+                   std::to_string(profile->polyholes) + " " + std::to_string(profile->holeCompensation.value));
+      const Profile2D plan(bore.section(*profile));
+      EXPECT_TRUE(plan.isSimple());
+      EXPECT_NEAR(plan.signedArea().value, cutArea(bore, *profile), 1e-6);
+      const Profile2D roundOnly(bore.section(*profile, false));
+      if (bore.shaft == ShaftProfile::keyway) {
+        EXPECT_NEAR(roundOnly.signedArea().value, cutArea({ShaftProfile::round, bore.bore, 0.5}, *profile), 1e-6);
+      }
+    }
+  }
+  const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -5; });
+  EXPECT_EQ(refusalOf([&] {
+              (void)ShaftBore({ShaftProfile::round, 5, 0.5}).section(shrinking);
+            }),
+            "diameter: doit être strictement positif (reçu 0.0 mm).");
+}
+
 TEST(ShaftBoreTests, ChecksOfTheWallTheFlatAndTheKey) {
   const Lines wall = {"bore: Paroi autour de l'alésage plus fine que deux lignes de buse. (blocking)"};
   const Lines flat = {"flatDepth: Méplat plus profond que le rayon de l'axe. (blocking)"};
