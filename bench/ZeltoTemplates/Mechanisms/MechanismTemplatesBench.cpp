@@ -1,6 +1,11 @@
 // The gear and the pulley from stored values to a mesh, as the application regenerates them while
 // the user edits: validation, build and meshing through the catalogue descriptor. Every example,
 // and the gear with the most teeth the form allows.
+//
+// Measured in Release on 6 of 8 cores with the machine's load average near 16: defaults 0.8 ms
+// (gear) and 3.7 ms (pulley), 150 teeth 5 ms, 150 teeth with a hub 77 ms, the slowest example
+// 52 ms (the 60-tooth gear with its hub). The bed bevel is the kernel's chamfer and dominates when
+// the profile asks for one: 0.83 s (gear) and 0.29 s (pulley) at a 0.4 mm edge radius.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +25,8 @@ namespace {
 
 using namespace zelto;
 
-void buildAndMesh(benchmark::State& state, const TemplateDescriptor& descriptor, const ParameterValues& values) {
-  const PrintProfile& profile = PrintProfile::standard();
+void buildAndMesh(benchmark::State& state, const TemplateDescriptor& descriptor, const ParameterValues& values,
+                  const PrintProfile& profile = PrintProfile::standard()) {
   if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
     state.SkipWithError("the values do not pass validation");
     return;
@@ -48,13 +53,34 @@ void registerExamples(const char* name) {
   }
 }
 
-// 150 teeth of module 1 (152 mm across) with a hub: the longest outline the form allows on a bed.
+template <class T>
+ParameterValues valuesOf(const typename T::Parameters& parameters) {
+  return ParameterValues(parameters, T::schema());
+}
+
+// 150 teeth, the form's defaults otherwise (225 mm across): the longest outline the form allows.
 void gearOf150Teeth(benchmark::State& state) {
-  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<SpurGear>();
-  const SpurGear::Parameters parameters{150, 1, 20, 8, ShaftProfile::round, 8, 0.5, true, 20, 8};
-  buildAndMesh(state, descriptor, ParameterValues(parameters, descriptor.schema()));
+  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
+               valuesOf<SpurGear>({150, 1.5, 20, 8, ShaftProfile::round, 5, 0.5, false, 14, 6}));
 }
 BENCHMARK(gearOf150Teeth)->Unit(benchmark::kMillisecond);
+
+// 150 teeth of module 1 (152 mm across) with a hub, which the gear takes with Booleans.
+void gearOf150TeethWithHub(benchmark::State& state) {
+  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
+               valuesOf<SpurGear>({150, 1, 20, 8, ShaftProfile::round, 8, 0.5, true, 20, 8}));
+}
+BENCHMARK(gearOf150TeethWithHub)->Unit(benchmark::kMillisecond);
+
+// The defaults with their bed edges bevelled by a 0.4 mm edge radius.
+void bevelledDefaults(benchmark::State& state) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.edgeRadius = 0.4;
+  const TemplateDescriptor descriptor = state.range(0) == 0 ? TemplateDescriptor::forTemplate<SpurGear>()
+                                                            : TemplateDescriptor::forTemplate<GroovedPulley>();
+  buildAndMesh(state, descriptor, descriptor.schema().defaults(), profile);
+}
+BENCHMARK(bevelledDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool registered = [] {
   registerExamples<SpurGear>("gear");

@@ -163,13 +163,10 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
   rim.emplace_back(t.value, ro.value);
 
   // Drawn as a stack of sections, the rim circle at each height around the bore, so that no
-  // Boolean meets the groove's many facets. A key groove under a bevel is cut after it (see
-  // ShaftBore::cutInto).
+  // Boolean meets the groove's many facets.
   const Millimeters chamfer =
       std::min({profile.edgeRadius, (t - m.rimWidth) / 4, (m.bottomRadius - bore.reach(profile)) / 4});
-  const bool keyAfterBevel = chamfer > Millimeters::zero && bore.hasKeyGroove();
-  Profile2D::Contour hole = bore.section(profile, !keyAfterBevel);
-  std::reverse(hole.begin(), hole.end());
+  const Profile2D::Contour hole = bore.drawnHole(chamfer, profile);
   const std::int64_t n = Tessellation::standard.segmentsForRadius(ro);
   const auto circle = [&](double r, double z) {
     std::vector<Solid::RingPoint> points;
@@ -195,12 +192,7 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
     outline.push_back({q[0], q[1]});
   }
   const Solid pulley = Solid::stitched(rings, Profile2D(std::vector<Profile2D::Contour>{outline, hole}));
-  const Solid bevelled = chamferingBottom(pulley, chamfer);
-  if (!keyAfterBevel) {
-    return bevelled;
-  }
-  const std::vector<Solid> cutters = bore.cutters(t + 1, profile);
-  return bevelled.subtracting(std::vector<Solid>(cutters.begin() + 1, cutters.end()));
+  return bore.finishing(pulley, t + 1, chamfer, profile);
 }
 
 }  // namespace zelto

@@ -190,6 +190,21 @@ Profile2D::Contour ShaftBore::section(const PrintProfile& profile, bool withKeyG
   return keyed;
 }
 
+Profile2D::Contour ShaftBore::drawnHole(Millimeters bevel, const PrintProfile& profile) const {
+  Profile2D::Contour hole = section(profile, !(bevel > Millimeters::zero && hasKeyGroove()));
+  std::reverse(hole.begin(), hole.end());
+  return hole;
+}
+
+Solid ShaftBore::finishing(const Solid& drawn, Millimeters top, Millimeters bevel, const PrintProfile& profile) const {
+  const Solid bevelled = chamferingBottom(drawn, bevel);
+  if (!(bevel > Millimeters::zero && hasKeyGroove())) {
+    return bevelled;
+  }
+  const std::vector<Solid> bore = cutters(top, profile);
+  return bevelled.subtracting(std::vector<Solid>(bore.begin() + 1, bore.end()));
+}
+
 Solid ShaftBore::cutInto(const Solid& body, std::vector<Solid> others, Millimeters top, Millimeters bevel,
                          const PrintProfile& profile) const {
   std::vector<Solid> bore = cutters(top, profile);

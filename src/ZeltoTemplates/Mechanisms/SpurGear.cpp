@@ -212,21 +212,25 @@ Solid SpurGear::makeSolid(const Parameters& p, const PrintProfile& profile) {
                                           "dents pointues : ajoutez des dents ou réduisez l'angle de pression.");
   }
 
-  Solid gear = Solid::extrude(outline(p, profile), p.thickness);
-  Millimeters top = p.thickness;
-  if (p.hub) {
-    requirePositive(p.hubDiameter, "hubDiameter");
-    requirePositive(p.hubHeight, "hubHeight");
-    // Started inside the body, so that the union shares no face with it.
-    const Solid hub = Solid::cylinder(p.hubDiameter / 2, p.thickness / 2 + p.hubHeight, Tessellation::standard)
-                          .translated(0, 0, p.thickness / 2);
-    gear = gear.union_(hub);
-    top += p.hubHeight;
-  }
   const ShaftBore bore = p.shaftBore();
+  if (!(bore.reach(profile) < m.rootRadius)) {
+    throw GeometryError::invalidParameter("bore", "alésage plus large que le pied des dents.");
+  }
   const Millimeters chamfer = std::min(
       {profile.edgeRadius, 0.15 * p.module_, m.tipLand / 4, p.thickness / 4, (m.rootRadius - bore.reach(profile)) / 4});
-  return bore.cutInto(gear, {}, top + 1, chamfer, profile);
+  const Profile2D teeth = outline(p, profile);
+  if (!p.hub) {
+    // The bore drawn as the outline's hole: one extrusion and no Boolean.
+    const Profile2D section(std::vector<Profile2D::Contour>{teeth.contours.front(), bore.drawnHole(chamfer, profile)});
+    return bore.finishing(Solid::extrude(section, p.thickness), p.thickness + 1, chamfer, profile);
+  }
+  requirePositive(p.hubDiameter, "hubDiameter");
+  requirePositive(p.hubHeight, "hubHeight");
+  // Started inside the body, so that the union shares no face with it.
+  const Solid hub = Solid::cylinder(p.hubDiameter / 2, p.thickness / 2 + p.hubHeight, Tessellation::standard)
+                        .translated(0, 0, p.thickness / 2);
+  const Solid gear = Solid::extrude(teeth, p.thickness).union_(hub);
+  return bore.cutInto(gear, {}, p.thickness + p.hubHeight + 1, chamfer, profile);
 }
 
 }  // namespace zelto

@@ -255,6 +255,12 @@ TEST(SpurGearTests, RulesOfTheTeethTheBoreAndTheHub) {
   EXPECT_EQ(ShaftBore::hubGroove(8), (ShaftBore::HubGroove{2, 1}));
 }
 
+SpurGear::Parameters changed(void (*change)(SpurGear::Parameters&)) {
+  SpurGear::Parameters p = example(1);
+  change(p);
+  return p;
+}
+
 TEST(SpurGearTests, TheBuilderRefusesCountsAndPointedTeeth) {
   const PrintProfile& standard = PrintProfile::standard();
   const struct {
@@ -266,6 +272,7 @@ TEST(SpurGearTests, TheBuilderRefusesCountsAndPointedTeeth) {
       {gearWith(-1000000000000, 1.5, 20), "teeth: doit être compris entre 8 et 150 (reçu -1000000000000)."},
       {gearWith(8, 0.5, 30), "teeth: dents pointues : ajoutez des dents ou réduisez l'angle de pression."},
       {gearWith(20, 1.5, 90), "pressureAngle: doit être compris entre 0° et 90° exclus."},
+      {changed([](SpurGear::Parameters& p) { p.bore = 26.25; }), "bore: alésage plus large que le pied des dents."},
       {gearWith(20, std::nan(""), 20), "module: doit être strictement positif (reçu nan mm)."},
   };
   for (const auto& c : cases) {
