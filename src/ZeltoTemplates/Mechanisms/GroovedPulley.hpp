@@ -70,8 +70,8 @@ struct GroovedPulley {
   // The outer diameter, the thickness, the groove's width and the bore.
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile& profile);
   static std::optional<Millimeters> sectionPlane(const Parameters& parameters, const PrintProfile& profile);
-  // Throws GeometryError for a measure that is not positive and for a groove that would reach the
-  // axis.
+  // Throws GeometryError for a measure that is not positive, for a groove as wide as the pulley or
+  // reaching the axis, for a bore that reaches the groove's bottom, and the bore's own refusals.
   static Solid makeSolid(const Parameters& parameters, const PrintProfile& profile);
 };
 

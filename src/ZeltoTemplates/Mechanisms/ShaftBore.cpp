@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
@@ -148,6 +149,9 @@ Profile2D::Contour ShaftBore::section(const PrintProfile& profile, bool withKeyG
         const double s = fa / (fa - fb);
         kept.push_back({a.x.value + s * (b.x - a.x).value, flat});
       }
+    }
+    if (kept.size() < 3) {
+      throw GeometryError::invalidParameter("flatDepth", "le méplat enlève tout l'alésage.");
     }
     return kept;
   }

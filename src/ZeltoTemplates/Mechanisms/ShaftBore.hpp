@@ -60,7 +60,8 @@ struct ShaftBore {
 
   // The same cut in plan, counter-clockwise, point for point the outline of the cutters' section:
   // a part drawn from sections takes it as its hole instead of a Boolean. Without `withKeyGroove`
-  // a keyed bore gives its round hole only. Throws GeometryError "diameter" as the cutters do.
+  // a keyed bore gives its round hole only. Throws GeometryError "diameter" as the cutters do, and
+  // "flatDepth" for a flat that leaves nothing of the hole.
   Profile2D::Contour section(const PrintProfile& profile, bool withKeyGroove = true) const;
 
   // For a part drawn with the bore as a hole of its sections: the hole to draw, clockwise, and

@@ -81,7 +81,8 @@ struct SpurGear {
   // Tip and pitch diameters, the thickness, the bore, and the hub's diameter and height.
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile& profile);
   static std::optional<Millimeters> sectionPlane(const Parameters& parameters, const PrintProfile& profile);
-  // Throws GeometryError named "teeth" for a count outside the form's range or for pointed teeth.
+  // Throws GeometryError named "teeth" for a count outside the form's range or for pointed teeth,
+  // named "bore" for a bore that reaches the root circle, and the bore's own refusals.
   static Solid makeSolid(const Parameters& parameters, const PrintProfile& profile);
 };
 

@@ -130,6 +130,10 @@ TEST(ShaftBoreTests, ThePlanOfTheBoreIsTheCuttersSection) {
       }
     }
   }
+  EXPECT_EQ(refusalOf([&] {
+              (void)ShaftBore({ShaftProfile::dFlat, 6, 7}).section(standard);
+            }),
+            "flatDepth: le méplat enlève tout l'alésage.");
   const PrintProfile shrinking = profileWith([](PrintProfile& p) { p.holeCompensation = -5; });
   EXPECT_EQ(refusalOf([&] {
               (void)ShaftBore({ShaftProfile::round, 5, 0.5}).section(shrinking);
