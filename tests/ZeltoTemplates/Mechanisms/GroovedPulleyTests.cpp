@@ -87,13 +87,18 @@ TEST(GroovedPulleyTests, TheVGrooveHas40DegreeFlanks) {
   EXPECT_NEAR(above->max.x.value, 40, 1e-6);
 }
 
-TEST(GroovedPulleyTests, EveryExampleTakesAWideBevel) {
+// A wide edge radius is bounded by the part's own measures: the bevel stays under the first change
+// of section, and a key groove is cut through it.
+TEST(GroovedPulleyTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
   const PrintProfile rounded = profileWith([](PrintProfile& p) { p.edgeRadius = 5; });
-  for (const GroovedPulley::Parameters& p : GroovedPulley::examples()) {
-    SCOPED_TRACE(std::to_string(p.outerDiameter.value));
+  for (const GroovedPulley::Parameters& p : {defaultParameters<GroovedPulley>(), example(2)}) {
+    SCOPED_TRACE(rawValue(p.shaft));
+    const double bevel = std::min((p.thickness.value - GroovedPulley::metrics(p, rounded).rimWidth.value) / 4, 5.0);
     const Solid pulley = GroovedPulley::makeSolid(p, rounded);
+    const Solid sharp = GroovedPulley::makeSolid(p, PrintProfile::standard());
     expectPrintableBody(pulley, 1);
-    EXPECT_LT(pulley.volume().value, GroovedPulley::makeSolid(p, PrintProfile::standard()).volume().value);
+    EXPECT_NEAR(pulley.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
+    EXPECT_LT(pulley.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
   }
 }
 

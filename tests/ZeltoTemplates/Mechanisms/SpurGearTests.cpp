@@ -284,13 +284,19 @@ TEST(SpurGearTests, TheBuilderRefusesCountsAndPointedTeeth) {
             "teeth: dents pointues : ajoutez des dents ou réduisez l'angle de pression.");
 }
 
-TEST(SpurGearTests, EveryExampleTakesAWideBevel) {
+// A wide edge radius is bounded by the part's own measures: the bevel stays under the first change
+// of section, and a key groove is cut through it.
+TEST(SpurGearTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
   const PrintProfile rounded = profileWith([](PrintProfile& p) { p.edgeRadius = 5; });
-  for (const SpurGear::Parameters& p : SpurGear::examples()) {
-    SCOPED_TRACE(std::to_string(p.teeth) + " teeth");
+  for (const SpurGear::Parameters& p : {defaultParameters<SpurGear>(), example(3)}) {
+    SCOPED_TRACE(rawValue(p.shaft));
+    const SpurGear::Metrics m = SpurGear::metrics(p, rounded);
+    const double bevel = std::min(std::min({0.15 * p.module_.value, m.tipLand.value / 4}), 5.0);
     const Solid gear = SpurGear::makeSolid(p, rounded);
+    const Solid sharp = SpurGear::makeSolid(p, PrintProfile::standard());
     expectPrintableBody(gear, 1);
-    EXPECT_LT(gear.volume().value, SpurGear::makeSolid(p, PrintProfile::standard()).volume().value);
+    EXPECT_NEAR(gear.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
+    EXPECT_LT(gear.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
   }
 }
 
