@@ -2,10 +2,11 @@
 // the user edits: validation, build and meshing through the catalogue descriptor. Every example,
 // and the gear with the most teeth the form allows.
 //
-// Measured in Release on 6 of 8 cores with the machine's load average near 16: defaults 0.8 ms
-// (gear) and 3.7 ms (pulley), 150 teeth 5 ms, 150 teeth with a hub 77 ms, the slowest example
-// 52 ms (the 60-tooth gear with its hub). The bed bevel is the kernel's chamfer and dominates when
-// the profile asks for one: 0.83 s (gear) and 0.29 s (pulley) at a 0.4 mm edge radius.
+// Measured in Release on 6 of 8 cores while the machine's load average stood near 15 (medians of
+// three runs, which vary by a factor of 2 to 4 under that load): defaults 0.8 to 2.2 ms (gear) and
+// 3.7 to 4.7 ms (pulley), the same with a 0.4 mm bed bevel 3.2 and 4.8 ms, 150 teeth 5 to 29 ms,
+// 150 teeth with a hub 77 to 130 ms, the slowest example 52 to 77 ms (60 teeth with a hub, the
+// only gears left with Booleans).
 
 #include <benchmark/benchmark.h>
 

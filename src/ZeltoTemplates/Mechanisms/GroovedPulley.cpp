@@ -12,7 +12,7 @@
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
-#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -191,8 +191,9 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
   for (const Solid::RingPoint& q : rings.front().front()) {
     outline.push_back({q[0], q[1]});
   }
-  const Solid pulley = Solid::stitched(rings, Profile2D(std::vector<Profile2D::Contour>{outline, hole}));
-  return bore.finishing(pulley, t + 1, chamfer, profile);
+  const Solid pulley =
+      stackedSections(std::move(rings), Profile2D(std::vector<Profile2D::Contour>{outline, hole}), chamfer);
+  return bore.cuttingKeyGrooveLeftOut(pulley, t + 1, chamfer, profile);
 }
 
 }  // namespace zelto

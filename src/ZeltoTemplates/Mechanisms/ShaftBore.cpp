@@ -200,13 +200,13 @@ Profile2D::Contour ShaftBore::drawnHole(Millimeters bevel, const PrintProfile& p
   return hole;
 }
 
-Solid ShaftBore::finishing(const Solid& drawn, Millimeters top, Millimeters bevel, const PrintProfile& profile) const {
-  const Solid bevelled = chamferingBottom(drawn, bevel);
+Solid ShaftBore::cuttingKeyGrooveLeftOut(const Solid& part, Millimeters top, Millimeters bevel,
+                                         const PrintProfile& profile) const {
   if (!(bevel > Millimeters::zero && hasKeyGroove())) {
-    return bevelled;
+    return part;
   }
   const std::vector<Solid> bore = cutters(top, profile);
-  return bevelled.subtracting(std::vector<Solid>(bore.begin() + 1, bore.end()));
+  return part.subtracting(std::vector<Solid>(bore.begin() + 1, bore.end()));
 }
 
 Solid ShaftBore::cutInto(const Solid& body, std::vector<Solid> others, Millimeters top, Millimeters bevel,

@@ -65,10 +65,11 @@ struct ShaftBore {
   Profile2D::Contour section(const PrintProfile& profile, bool withKeyGroove = true) const;
 
   // For a part drawn with the bore as a hole of its sections: the hole to draw, clockwise, and
-  // then the part bevelled by `bevel` with whatever the hole left out. As in `cutInto`, a key
-  // groove under a bevel is left out of the hole and cut after the bevel, up to `top`.
+  // then the key groove that it left out under a bevel of `bevel` (as in `cutInto`), cut up to
+  // `top` after the bevel. The part comes back as it is when nothing was left out.
   Profile2D::Contour drawnHole(Millimeters bevel, const PrintProfile& profile) const;
-  Solid finishing(const Solid& drawn, Millimeters top, Millimeters bevel, const PrintProfile& profile) const;
+  Solid cuttingKeyGrooveLeftOut(const Solid& part, Millimeters top, Millimeters bevel,
+                                const PrintProfile& profile) const;
 
   // `body` with `others` and the bore cut away in one batch, its bed edges bevelled by `bevel`.
   // A key groove is cut after the bevel: where its sides meet the faceted hole they leave edges

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -12,6 +14,7 @@
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -220,9 +223,23 @@ Solid SpurGear::makeSolid(const Parameters& p, const PrintProfile& profile) {
       {profile.edgeRadius, 0.15 * p.module_, m.tipLand / 4, p.thickness / 4, (m.rootRadius - bore.reach(profile)) / 4});
   const Profile2D teeth = outline(p, profile);
   if (!p.hub) {
-    // The bore drawn as the outline's hole: one extrusion and no Boolean.
+    // The bore drawn as the outline's hole, the bevel as a section of its own: no Boolean.
     const Profile2D section(std::vector<Profile2D::Contour>{teeth.contours.front(), bore.drawnHole(chamfer, profile)});
-    return bore.finishing(Solid::extrude(section, p.thickness), p.thickness + 1, chamfer, profile);
+    std::vector<Solid::Ring> rings;
+    for (const double z : {0.0, p.thickness.value}) {
+      Solid::Ring ring;
+      for (const Profile2D::Contour& contour : section.contours) {
+        std::vector<Solid::RingPoint> points;
+        points.reserve(contour.size());
+        for (const Point2D& q : contour) {
+          points.push_back({q.x.value, q.y.value, z});
+        }
+        ring.push_back(std::move(points));
+      }
+      rings.push_back(std::move(ring));
+    }
+    return bore.cuttingKeyGrooveLeftOut(stackedSections(std::move(rings), section, chamfer), p.thickness + 1, chamfer,
+                                        profile);
   }
   requirePositive(p.hubDiameter, "hubDiameter");
   requirePositive(p.hubHeight, "hubHeight");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
@@ -100,6 +101,11 @@ TEST(GroovedPulleyTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
     EXPECT_NEAR(pulley.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
     EXPECT_LT(pulley.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
   }
+  // Drawn as a section of its own, the bevel is the one the kernel's chamfer makes.
+  const Solid sharp = GroovedPulley::makeSolid(defaultParameters<GroovedPulley>(), PrintProfile::standard());
+  const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 0.2; });
+  expectSameVolume(GroovedPulley::makeSolid(defaultParameters<GroovedPulley>(), bevelled),
+                   chamferingBottom(sharp, 0.2));
 }
 
 TEST(GroovedPulleyTests, RulesOfTheGrooveAndTheBore) {

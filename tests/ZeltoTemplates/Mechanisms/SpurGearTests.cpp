@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
@@ -298,6 +299,10 @@ TEST(SpurGearTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
     EXPECT_NEAR(gear.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
     EXPECT_LT(gear.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
   }
+  // Drawn as a section of its own, the bevel is the one the kernel's chamfer makes.
+  const Solid sharp = SpurGear::makeSolid(defaultParameters<SpurGear>(), PrintProfile::standard());
+  const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 0.2; });
+  expectSameVolume(SpurGear::makeSolid(defaultParameters<SpurGear>(), bevelled), chamferingBottom(sharp, 0.2));
 }
 
 TEST(SpurGearTests, TheDrawingShowsTheCirclesTheThicknessTheBoreAndTheHub) {
