@@ -1,10 +1,13 @@
 #include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 
 namespace zelto {
 
@@ -26,6 +29,29 @@ Solid stackedSections(std::vector<Solid::Ring> rings, const Profile2D& profile, 
     throw GeometryError::invalidParameter("distance",
                                           "dépasse le rayon d'un coin ou la largeur d'un détail du profil.");
   }
+  // The bed takes the profile's triangulation; should the inset turn one of its triangles over,
+  // the kernel's chamfer builds the bevel instead.
+  std::vector<Point2D> original;
+  std::vector<Point2D> moved;
+  for (std::size_t c = 0; c < profile.contours.size(); ++c) {
+    original.insert(original.end(), profile.contours[c].begin(), profile.contours[c].end());
+    moved.insert(moved.end(), inset.contours[c].begin(), inset.contours[c].end());
+  }
+  const auto twiceArea = [](const std::vector<Point2D>& points, const Profile2D::Triangle& t) {
+    const Point2D a = points[static_cast<std::size_t>(t[0])];
+    const Point2D b = points[static_cast<std::size_t>(t[1])];
+    const Point2D c = points[static_cast<std::size_t>(t[2])];
+    return (b.x - a.x).value * (c.y - a.y).value - (c.x - a.x).value * (b.y - a.y).value;
+  };
+  for (const Profile2D::Triangle& t : profile.triangulated()) {
+    const bool indexed = std::all_of(t.begin(), t.end(), [&](std::int32_t index) {
+      return index >= 0 && static_cast<std::size_t>(index) < original.size();
+    });
+    if (!indexed || !(twiceArea(original, t) * twiceArea(moved, t) > 0)) {
+      return chamferingBottom(Solid::stitched(rings, profile), bevel);
+    }
+  }
+
   Solid::Ring bed;
   for (const Profile2D::Contour& contour : inset.contours) {
     std::vector<Solid::RingPoint> points;
