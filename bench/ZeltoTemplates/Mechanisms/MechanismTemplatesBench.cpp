@@ -2,11 +2,11 @@
 // the user edits: validation, build and meshing through the catalogue descriptor. Every example,
 // and the gear with the most teeth the form allows.
 //
-// Measured in Release on 6 of 8 cores while the machine's load average stood near 15 (medians of
-// three runs, which vary by a factor of 2 to 4 under that load): defaults 0.8 to 2.2 ms (gear) and
-// 3.7 to 4.7 ms (pulley), the same with a 0.4 mm bed bevel 3.2 and 4.8 ms, 150 teeth 5 to 29 ms,
-// 150 teeth with a hub 77 to 130 ms, the slowest example 52 to 77 ms (60 teeth with a hub, the
-// only gears left with Booleans).
+// Measured in Release on 6 of 8 cores while the machine's load average stood near 15 (runs vary
+// by a factor of 2 under that load): defaults 0.8 to 2.2 ms (gear) and 3.7 to 4.9 ms (pulley), the
+// same with a 0.4 mm bed bevel 3.2 to 4.2 and 4.8 to 5.5 ms, 150 teeth 5 to 6.5 ms, 150 teeth with
+// a hub 77 to 130 ms, the slowest example 52 to 79 ms (60 teeth with a hub: gears with a hub are the
+// only parts left with Booleans).
 
 #include <benchmark/benchmark.h>
 

@@ -225,6 +225,9 @@ Solid SpurGear::makeSolid(const Parameters& p, const PrintProfile& profile) {
   if (!p.hub) {
     // The bore drawn as the outline's hole, the bevel as a section of its own: no Boolean.
     const Profile2D section(std::vector<Profile2D::Contour>{teeth.contours.front(), bore.drawnHole(chamfer, profile)});
+    if (!(chamfer > Millimeters::zero)) {
+      return Solid::extrude(section, p.thickness);
+    }
     std::vector<Solid::Ring> rings;
     for (const double z : {0.0, p.thickness.value}) {
       Solid::Ring ring;
