@@ -224,6 +224,11 @@ TEST(SpurGearTests, RulesOfTheTeethTheBoreAndTheHub) {
   smallKey.shaft = ShaftProfile::keyway;
   SpurGear::Parameters eightKey = smallKey;
   eightKey.bore = 8;
+  // Every rule that holds, in the table's order.
+  SpurGear::Parameters everything = gearWith(8, 1, 28);  // tip land 0.095, 8 sin² 28° = 1.76
+  everything.bore = 6;                                   // a reach of 3 on a root radius of 2.75
+  everything.hub = true;
+  everything.hubDiameter = 6.2;
   SpurGear::Parameters wideBore = example(1);
   wideBore.bore = 25;  // 12.5 against a root radius of 13.125
   const struct {
@@ -245,6 +250,7 @@ TEST(SpurGearTests, RulesOfTheTeethTheBoreAndTheHub) {
       {smallKey, {key}},
       {eightKey, {}},
       {wideBore, {wall}},
+      {everything, {fine, few, wall, hubWall, wide}},
   };
   for (const auto& c : cases) {
     const SpurGear::Parameters& p = c.parameters;
