@@ -22,6 +22,8 @@
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
+#include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
+#include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
@@ -99,6 +101,8 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<DrawerCabinet>(),
       conformanceEntry<PerforatedPlate>(),
       conformanceEntry<CalibrationCoupon>(),
+      conformanceEntry<SpurGear>(),
+      conformanceEntry<GroovedPulley>(),
   };
 }
 

@@ -1,0 +1,92 @@
+// The gear and the pulley from stored values to a mesh, as the application regenerates them while
+// the user edits: validation, build and meshing through the catalogue descriptor. Every example,
+// and the gear with the most teeth the form allows.
+//
+// Measured in Release on 6 of 8 cores while the machine's load average stood near 15 (runs vary
+// by a factor of 2 under that load): defaults 0.8 to 2.2 ms (gear) and 3.7 to 4.9 ms (pulley), the
+// same with a 0.4 mm bed bevel 3.2 to 4.2 and 4.8 to 5.5 ms, 150 teeth 5 to 6.5 ms, 150 teeth with
+// a hub 77 to 130 ms, the slowest example 52 to 79 ms (60 teeth with a hub: gears with a hub are the
+// only parts left with Booleans).
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
+#include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
+#include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
+#include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Model/PrintProfile.hpp"
+#include "ZeltoTemplates/Model/Template.hpp"
+
+namespace {
+
+using namespace zelto;
+
+void buildAndMesh(benchmark::State& state, const TemplateDescriptor& descriptor, const ParameterValues& values,
+                  const PrintProfile& profile = PrintProfile::standard()) {
+  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
+    state.SkipWithError("the values do not pass validation");
+    return;
+  }
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(descriptor.validate(values, profile));
+    const Mesh mesh = descriptor.build(values, profile).toMesh();
+    triangles = mesh.triangles.size();
+    benchmark::DoNotOptimize(triangles);
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+template <class T>
+void registerExamples(const char* name) {
+  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<T>();
+  for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
+    const ParameterValues values = descriptor.examples()[i];
+    benchmark::RegisterBenchmark(
+        (std::string(name) + "/example" + std::to_string(i + 1)).c_str(),
+        [descriptor, values](benchmark::State& state) { buildAndMesh(state, descriptor, values); })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+template <class T>
+ParameterValues valuesOf(const typename T::Parameters& parameters) {
+  return ParameterValues(parameters, T::schema());
+}
+
+// 150 teeth, the form's defaults otherwise (225 mm across): the longest outline the form allows.
+void gearOf150Teeth(benchmark::State& state) {
+  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
+               valuesOf<SpurGear>({150, 1.5, 20, 8, ShaftProfile::round, 5, 0.5, false, 14, 6}));
+}
+BENCHMARK(gearOf150Teeth)->Unit(benchmark::kMillisecond);
+
+// 150 teeth of module 1 (152 mm across) with a hub, which the gear takes with Booleans.
+void gearOf150TeethWithHub(benchmark::State& state) {
+  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
+               valuesOf<SpurGear>({150, 1, 20, 8, ShaftProfile::round, 8, 0.5, true, 20, 8}));
+}
+BENCHMARK(gearOf150TeethWithHub)->Unit(benchmark::kMillisecond);
+
+// The defaults with their bed edges bevelled by a 0.4 mm edge radius.
+void bevelledDefaults(benchmark::State& state) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.edgeRadius = 0.4;
+  const TemplateDescriptor descriptor = state.range(0) == 0 ? TemplateDescriptor::forTemplate<SpurGear>()
+                                                            : TemplateDescriptor::forTemplate<GroovedPulley>();
+  buildAndMesh(state, descriptor, descriptor.schema().defaults(), profile);
+}
+BENCHMARK(bevelledDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool registered = [] {
+  registerExamples<SpurGear>("gear");
+  registerExamples<GroovedPulley>("pulley");
+  return true;
+}();
+
+}  // namespace
