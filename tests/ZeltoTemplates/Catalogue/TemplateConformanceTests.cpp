@@ -21,6 +21,10 @@
 #include "ZeltoTemplates/Fixings/UBracket.hpp"
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Home/DoorStop.hpp"
+#include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/PhoneStand.hpp"
+#include "ZeltoTemplates/Home/Planter.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
 #include "ZeltoTemplates/Shapes/ConeShape.hpp"
@@ -97,6 +101,10 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<HingedBox>(),
       conformanceEntry<DrawerCabinet>(),
       conformanceEntry<PerforatedPlate>(),
+      conformanceEntry<PhoneStand>(),
+      conformanceEntry<DoorStop>(),
+      conformanceEntry<Funnel>(),
+      conformanceEntry<Planter>(),
   };
 }
 
