@@ -234,15 +234,21 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
   const Solid basin = Solid::extrude(outline.offset(Millimeters(g)).normalizedWinding(), Millimeters(saucerRim + 1))
                           .translated(0, 0, f);
   const Profile2D::Bounds saucerBounds = *saucerOutline.bounds();
+  // The ribs reach from radius 10 into the middle of the wall and from the middle of the floor: cut
+  // to the wall's mid-line and standing half into the floor, none of their faces lies on one of the
+  // shell's, which keeps the union quick and exact.
   const double ribEnd = std::hypot(saucerBounds.max.x.value, saucerBounds.max.y.value) + 1;
-  const Solid rib = Solid::box(Millimeters(ribEnd - saucerRibStart), Millimeters(w), Millimeters(saucerRibHeight))
-                        .translated((saucerRibStart + ribEnd) / 2, 0, f);
+  const Solid rib =
+      Solid::box(Millimeters(ribEnd - saucerRibStart), Millimeters(w), Millimeters(saucerRibHeight + f / 2))
+          .translated((saucerRibStart + ribEnd) / 2, 0, f / 2);
   std::vector<Solid> ribs;
   for (const double angle : saucerRibAngles) {
     ribs.push_back(rib.rotated(0, 0, angle));
   }
+  const Solid ribReach =
+      Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
   const Solid saucer =
-      chamferingBottom(saucerBody.subtracting(basin).union_(Solid::union_(ribs).intersection(saucerBody)),
+      chamferingBottom(saucerBody.subtracting(basin).union_(Solid::union_(ribs).intersection(ribReach)),
                        Millimeters(std::min({profile.edgeRadius.value, f / 2, w / 2})));
   const double potRight = rimOutline.bounds()->max.x.value;
   return pot.union_(saucer.translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
