@@ -161,7 +161,14 @@ Solid Funnel::makeSolid(const Parameters& parameters, const PrintProfile& profil
     // 1 mm short of the spout's end, so that a bottle's neck rests on them and leaves air gaps.
     const double inner = rs - w / 2;
     const double outer = rs + ribReach;
-    const double bottom = h - std::min(3.0, h / 2);
+    // Below the spout the bore widens: lower down, the rib's inner half would stand as a fin in
+    // the cone's bore. It goes down at most 3 mm, and no further than the bore leaves it rooted.
+    const double lean = (R - rs) / h;
+    double drop = std::min(3.0, h / 2);
+    if (lean > 0) {
+      drop = std::min(drop, (w / 2) / lean);
+    }
+    const double bottom = h - drop;
     const double ribHeight = h + l - 1 - bottom;
     const Solid rib = Solid::box(Millimeters(outer - inner), Millimeters(ribWidth), Millimeters(ribHeight))
                           .translated((inner + outer) / 2, 0, bottom);

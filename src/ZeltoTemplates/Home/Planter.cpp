@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
@@ -193,6 +194,10 @@ std::vector<FunctionalDimension> Planter::dimensions(const Parameters& parameter
 Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The count drives the loop below: outside the form's range it is refused before any work.
   requireCount(parameters.drainHoles, drainHoleRange, "drainHoles");
+  // A flare that leaves no floor would still loft, into a solid that is no pot.
+  if (!(parameters.innerFloorSize() > 0)) {
+    throw GeometryError::invalidParameter("taper", "ne laisse aucun fond au pot.");
+  }
   const double H = parameters.height.value;
   const double w = parameters.wallThickness.value;
   const double f = parameters.floorThickness.value;

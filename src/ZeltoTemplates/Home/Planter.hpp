@@ -76,7 +76,8 @@ struct Planter {
   static std::vector<FunctionalDimension> dimensions(const Parameters& parameters, const PrintProfile& profile);
   // Through the axis and the first ring hole.
   static std::optional<Millimeters> sectionPlane(const Parameters& parameters, const PrintProfile& profile);
-  // Throws GeometryError named "drainHoles" for a count outside 0...12.
+  // Throws GeometryError named "drainHoles" for a count outside 0...12 and named "taper" when the
+  // flare leaves no floor.
   static Solid makeSolid(const Parameters& parameters, const PrintProfile& profile);
 };
 

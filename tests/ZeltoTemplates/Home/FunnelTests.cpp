@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -132,6 +133,16 @@ TEST(FunnelTests, VentRibsStandOutOfTheSpoutAndTheTabHangsItUp) {
   // Halfway up the spout the rib at 90° stands 1 mm proud of it; 1 mm from the end there is none.
   EXPECT_NEAR(ribbed.section(75).bounds()->max.y.value, 8, 1e-9);
   EXPECT_NEAR(ribbed.section(89.5).bounds()->max.y.value, 7, 1e-9);
+  // 2.5 mm below the spout the bore has widened by 2.5 · 43/60: the ribs, which stand in the
+  // middle of the spout's wall, stop before they would show in it.
+  double boreRadius = 1e9;
+  for (const auto& contour : ribbed.section(57.5).normalizedWinding().contours) {
+    for (const Point2D& point : contour) {
+      boreRadius = std::min(boreRadius, std::hypot(point.x.value, point.y.value));
+    }
+  }
+  // Within the chords of the revolution.
+  EXPECT_NEAR(boreRadius, 5.4 + 2.5 * 43 / 60, 0.005);
 
   Cone tabbed = bare(standard, true);
   tabbed.hangingTab = true;

@@ -145,6 +145,11 @@ TEST(PlanterTests, EachDrainHoleIsAHandleThroughTheFloor) {
   EXPECT_EQ(
       refusalOf([] { (void)Planter::makeSolid(changed(standard, Shape::round, -1, false), PrintProfile::standard()); }),
       "drainHoles: doit être compris entre 0 et 12 (reçu -1).");
+  // Built directly, a flare that leaves no floor is refused rather than lofted inside out.
+  EXPECT_EQ(refusalOf([] {
+              (void)Planter::makeSolid({Shape::round, 120, 250, 20, 2, 2.4, 0, true}, PrintProfile::standard());
+            }),
+            "taper: ne laisse aucun fond au pot.");
 }
 
 TEST(PlanterTests, TheSquareBevelIsTheLoftsFirstSlab) {
