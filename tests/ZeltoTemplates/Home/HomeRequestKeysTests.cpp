@@ -52,5 +52,29 @@ TEST(HomeRequestKeysTests, RequestKeysLandOnFieldsOfTheirMeaning) {
   EXPECT_TRUE(fieldIs<Kind::Length>(DoorStop::schema(), "height"));
 }
 
+// Only the slot's width and the hole's diameter depend on a toggle.
+TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
+  const struct {
+    ParameterSchema schema;
+    const char* dependent;
+    const char* toggle;
+  } cases[] = {
+      {PhoneStand::schema(), "slotWidth", "slot"},
+      {DoorStop::schema(), "holeDiameter", "hole"},
+      {Funnel::schema(), nullptr, nullptr},
+      {Planter::schema(), nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const ParameterField& field : c.schema.fields) {
+      SCOPED_TRACE(field.key);
+      if (c.dependent != nullptr && field.key == c.dependent) {
+        EXPECT_EQ(field.visibility, ParameterField::Visibility::enabled(c.toggle));
+      } else {
+        EXPECT_FALSE(field.visibility.has_value());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelto
