@@ -162,11 +162,12 @@ Solid Funnel::makeSolid(const Parameters& parameters, const PrintProfile& profil
     const double inner = rs - w / 2;
     const double outer = rs + ribReach;
     // Below the spout the bore widens: lower down, the rib's inner half would stand as a fin in
-    // the cone's bore. It goes down at most 3 mm, and no further than the bore leaves it rooted.
+    // the cone's bore. It goes down at most 3 mm, and only while its inner face stays a quarter of
+    // the wall inside it (an edge on the bore's face would be a needless exact case).
     const double lean = (R - rs) / h;
     double drop = std::min(3.0, h / 2);
     if (lean > 0) {
-      drop = std::min(drop, (w / 2) / lean);
+      drop = std::min(drop, (w / 4) / lean);
     }
     const double bottom = h - drop;
     const double ribHeight = h + l - 1 - bottom;
