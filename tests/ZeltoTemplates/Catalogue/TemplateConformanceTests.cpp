@@ -22,6 +22,10 @@
 #include "ZeltoTemplates/Fixings/WallHook.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
+#include "ZeltoTemplates/Home/DoorStop.hpp"
+#include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/PhoneStand.hpp"
+#include "ZeltoTemplates/Home/Planter.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -103,6 +107,10 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<CalibrationCoupon>(),
       conformanceEntry<SpurGear>(),
       conformanceEntry<GroovedPulley>(),
+      conformanceEntry<PhoneStand>(),
+      conformanceEntry<DoorStop>(),
+      conformanceEntry<Funnel>(),
+      conformanceEntry<Planter>(),
   };
 }
 

@@ -1,0 +1,21 @@
+#include "ZeltoTemplates/Building/SectionOutline.hpp"
+
+#include <cmath>
+
+#include "ZeltoGeometry/Tessellation.hpp"
+
+namespace zelto {
+
+Profile2D sectionOutline(SectionKind kind, Millimeters size, Millimeters cornerRadius) {
+  switch (kind) {
+    case SectionKind::square:
+      return Profile2D::roundedRectangle(size, size, cornerRadius, Tessellation::standard);
+    case SectionKind::hexagon:
+      return Profile2D::regularPolygon(6, size / std::sqrt(3.0), Degrees(0.0));
+    case SectionKind::round:
+      break;
+  }
+  return Profile2D::circle(size / 2, Tessellation::standard);
+}
+
+}  // namespace zelto

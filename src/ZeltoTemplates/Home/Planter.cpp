@@ -1,0 +1,262 @@
+#include "ZeltoTemplates/Home/Planter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ZeltoGeometry/GeometryError.hpp"
+#include "ZeltoGeometry/LoftSection.hpp"
+#include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
+#include "ZeltoTemplates/Building/SectionOutline.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
+
+namespace zelto {
+
+namespace {
+
+using Kind = ParameterField::Kind;
+using Axis = FunctionalDimension::Axis;
+using View = FunctionalDimension::View;
+using Symbol = FunctionalDimension::Symbol;
+using Severity = ValidationIssue::Severity;
+
+constexpr ClosedRange<std::int64_t> drainHoleRange{0, 12};
+constexpr double drainHoleDiameter = 6;
+// From the drain circle to the cavity's floor edge, and the room the holes need between them.
+constexpr double drainInset = 8;
+constexpr double smallestDrainCircle = 4;
+constexpr double closestHoleCentres = 9;
+// The narrowest cavity floor that is still a pot.
+constexpr double narrowestFloor = 30;
+// The saucer: rim height above its floor, and its ribs' height, start and angles.
+constexpr double saucerRim = 12;
+constexpr double saucerRibHeight = 3;
+constexpr double saucerRibStart = 10;
+constexpr double saucerRibAngles[] = {45, 135, 225, 315};
+// The saucer stands this far beside the pot.
+constexpr double bodySpacing = 10;
+
+double tangent(Degrees angle) { return std::tan(angle.value * std::numbers::pi / 180); }
+
+SectionKind sectionKind(Planter::Shape shape) {
+  switch (shape) {
+    case Planter::Shape::square:
+      return SectionKind::square;
+    case Planter::Shape::hexagon:
+      return SectionKind::hexagon;
+    case Planter::Shape::round:
+      break;
+  }
+  return SectionKind::round;
+}
+
+FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view, const char* parameter,
+                              std::int64_t count = 1, std::optional<Symbol> symbol = std::nullopt) {
+  return FunctionalDimension(from, to, axis, {view}, count, false, parameter, false, false, false, symbol,
+                             std::nullopt);
+}
+
+}  // namespace
+
+std::string_view rawValue(Planter::Shape shape) {
+  switch (shape) {
+    case Planter::Shape::square:
+      return "square";
+    case Planter::Shape::hexagon:
+      return "hexagon";
+    case Planter::Shape::round:
+      break;
+  }
+  return "round";
+}
+
+ParameterSchema Planter::schema() {
+  const char* potSection = "Pot";
+  const char* wallSection = "Parois";
+  const char* waterSection = "Eau";
+  return ParameterSchema({
+      ParameterField("shape", "Forme", "Forme du pot vu de dessus.",
+                     Kind::choice({{"round", "Ronde"}, {"square", "Carrée"}, {"hexagon", "Hexagonale"}}, "round"),
+                     potSection),
+      ParameterField("diameter", "Taille en haut",
+                     "Diamètre extérieur au bord, ou côté, ou cote sur plats selon la forme.",
+                     Kind::length({40, 250}, 1, 120), potSection),
+      ParameterField("height", "Hauteur", "Hauteur du pot.", Kind::length({30, 250}, 1, 100), potSection),
+      ParameterField("taper", "Évasement", "Inclinaison des parois vers l'extérieur.", Kind::angle({0, 20}, 8),
+                     potSection),
+      ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur des parois du pot et de la soucoupe.",
+                     Kind::length({1.2, 5}, 0.1, 2), wallSection),
+      ParameterField("floorThickness", "Épaisseur du fond", "Épaisseur du fond du pot et de la soucoupe.",
+                     Kind::length({1.2, 6}, 0.1, 2.4), wallSection),
+      ParameterField("drainHoles", "Trous d'écoulement", "Nombre de trous de 6 mm dans le fond ; 0 pour un cache-pot.",
+                     Kind::integer(drainHoleRange, 5), waterSection),
+      ParameterField("saucer", "Soucoupe", "Soucoupe à nervures imprimée à côté du pot.", Kind::toggle(true),
+                     waterSection),
+  });
+}
+
+std::vector<Planter::Parameters> Planter::examples() {
+  return {
+      {Shape::round, 120, 100, 8, 2, 2.4, 5, true},
+      {Shape::hexagon, 90, 80, 0, 2, 2.4, 1, false},
+      {Shape::square, 100, 120, 5, 2, 2.4, 4, true},
+      {Shape::round, 60, 50, 10, 2, 2.4, 3, false},
+  };
+}
+
+double Planter::Parameters::bottomSize() const { return diameter.value - 2 * height.value * tangent(taper); }
+
+double Planter::Parameters::innerFloorSize() const {
+  return bottomSize() + 2 * floorThickness.value * tangent(taper) - 2 * wallThickness.value;
+}
+
+double Planter::Parameters::drainCircle() const { return innerFloorSize() / 2 - drainInset; }
+
+std::vector<Point2D> Planter::Parameters::holeCentres() const {
+  if (drainHoles == 1) {
+    return {{0, 0}};
+  }
+  std::vector<Point2D> centres;
+  const double rho = drainCircle();
+  for (std::int64_t i = 0; i < drainHoles; ++i) {
+    const double angle =
+        std::numbers::pi / 2 + 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(drainHoles);
+    centres.push_back({rho * std::cos(angle), rho * std::sin(angle)});
+  }
+  return centres;
+}
+
+double Planter::Parameters::cornerRadius() const {
+  return std::max(std::min(bottomSize() / 8, 10.0), wallThickness.value + 2);
+}
+
+Profile2D Planter::Parameters::baseOutline() const {
+  return sectionOutline(sectionKind(shape), Millimeters(bottomSize()), Millimeters(cornerRadius()));
+}
+
+double Planter::Parameters::saucerGap() const {
+  // So that the flared pot, lifted by the ribs, still clears the saucer's rim.
+  return 3 + saucerRim * tangent(taper);
+}
+
+std::vector<ValidationIssue> Planter::Parameters::validationIssues(const PrintProfile& profile) const {
+  std::vector<ValidationIssue> issues;
+  if (wallThickness < profile.minimumWall()) {
+    issues.push_back({"wallThickness", "Paroi plus fine que deux lignes de buse.", Severity::blocking});
+  } else if (wallThickness < profile.recommendedWall()) {
+    issues.push_back({"wallThickness", "Paroi plus fine que trois lignes de buse : fragile.", Severity::warning});
+  }
+  if (!(innerFloorSize() >= narrowestFloor)) {
+    issues.push_back({"taper", "Évasement trop fort pour la hauteur : le fond serait trop petit.", Severity::blocking});
+  }
+  if (drainHoles >= 2) {
+    const double rho = drainCircle();
+    const double spacing = 2 * rho * std::sin(std::numbers::pi / static_cast<double>(drainHoles));
+    if (rho < smallestDrainCircle || spacing < closestHoleCentres) {
+      issues.push_back({"drainHoles", "Trop de trous d'écoulement pour le fond.", Severity::blocking});
+    }
+  }
+  return issues;
+}
+
+LocalizedText Planter::shortDescription(const Parameters& parameters) {
+  const char* format = parameters.saucer ? "Pot de fleurs de %@ × %@ mm et sa soucoupe" : "Pot de fleurs de %@ × %@ mm";
+  return LocalizedText(format, {formattedNumber(parameters.diameter.value), formattedNumber(parameters.height.value)});
+}
+
+std::optional<Millimeters> Planter::sectionPlane(const Parameters&, const PrintProfile&) { return Millimeters(0); }
+
+std::vector<FunctionalDimension> Planter::dimensions(const Parameters& parameters, const PrintProfile&) {
+  const double H = parameters.height.value;
+  const double w = parameters.wallThickness.value;
+  const double f = parameters.floorThickness.value;
+  // The nominal half size at mid height; the wall is w thick horizontally at every height.
+  const double middle = parameters.bottomSize() / 2 + H / 2 * tangent(parameters.taper);
+  const double y0 = -parameters.drainCircle() / 2;
+  std::vector<FunctionalDimension> dimensions{
+      dimension({middle - w, 0, H / 2}, {middle, 0, H / 2}, Axis::x, View::sectionA, "wallThickness"),
+      dimension({0, y0, 0}, {0, y0, f}, Axis::z, View::sectionB, "floorThickness"),
+  };
+  if (parameters.drainHoles >= 1) {
+    const double r = drainHoleDiameter / 2;
+    const double y = parameters.drainHoles == 1 ? 0 : parameters.drainCircle();
+    dimensions.push_back(
+        dimension({-r, y, f}, {r, y, f}, Axis::x, View::top, "drainHoles", parameters.drainHoles, Symbol::diameter));
+  }
+  const double top = parameters.diameter.value / 2;
+  dimensions.push_back(dimension({top, 0, 0}, {top, 0, H}, Axis::z, View::front, "height"));
+  return dimensions;
+}
+
+Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  // The count drives the loop below: outside the form's range it is refused before any work.
+  requireCount(parameters.drainHoles, drainHoleRange, "drainHoles");
+  // A flare that leaves no floor would still loft, into a solid that is no pot.
+  if (!(parameters.innerFloorSize() > 0)) {
+    throw GeometryError::invalidParameter("taper", "ne laisse aucun fond au pot.");
+  }
+  const double H = parameters.height.value;
+  const double w = parameters.wallThickness.value;
+  const double f = parameters.floorThickness.value;
+  const double s = tangent(parameters.taper);
+  const Profile2D outline = parameters.baseOutline();
+  // Every section is an offset of the one outline, so the wall is w thick horizontally at every
+  // height and the bevel is the loft's first slab (a chamfer of the finished solid would follow
+  // the lean badly).
+  double bevel = std::min({profile.edgeRadius.value, f / 2, w / 2});
+  if (parameters.shape == Shape::square) {
+    bevel = std::min(bevel, parameters.cornerRadius() / 2);
+  }
+  std::vector<LoftSection> sections;
+  if (bevel > 0) {
+    sections.push_back({outline.offset(Millimeters(-bevel)), Millimeters(0)});
+    sections.push_back({outline.offset(Millimeters(bevel * s)), Millimeters(bevel)});
+  } else {
+    sections.push_back({outline, Millimeters(0)});
+  }
+  const Profile2D rimOutline = outline.offset(Millimeters(H * s));
+  sections.push_back({rimOutline, Millimeters(H)});
+  const Solid body = Solid::loft(sections);
+
+  std::vector<Solid> cutters{Solid::draftedExtrude(outline.offset(Millimeters(f * s - w)), Millimeters(H + 1 - f),
+                                                   Degrees(-parameters.taper.value))
+                                 .translated(0, 0, f)};
+  const Solid hole = compensatedHole(Millimeters(drainHoleDiameter), Millimeters(f + 2), profile);
+  for (const Point2D& centre : parameters.holeCentres()) {
+    cutters.push_back(hole.translated(centre.x, centre.y, 0));
+  }
+  const Solid pot = body.subtracting(cutters);
+  if (!parameters.saucer) {
+    return pot;
+  }
+
+  const double g = parameters.saucerGap();
+  const Profile2D saucerOutline = outline.offset(Millimeters(g + w));
+  const Solid saucerBody = Solid::extrude(saucerOutline.normalizedWinding(), Millimeters(f + saucerRim));
+  const Solid basin = Solid::extrude(outline.offset(Millimeters(g)).normalizedWinding(), Millimeters(saucerRim + 1))
+                          .translated(0, 0, f);
+  const Profile2D::Bounds saucerBounds = *saucerOutline.bounds();
+  // The ribs reach from radius 10 into the middle of the wall and from the middle of the floor: cut
+  // to the wall's mid-line and standing half into the floor, none of their faces lies on one of the
+  // shell's, which keeps the union quick and exact.
+  const double ribEnd = std::hypot(saucerBounds.max.x.value, saucerBounds.max.y.value) + 1;
+  const Solid rib =
+      Solid::box(Millimeters(ribEnd - saucerRibStart), Millimeters(w), Millimeters(saucerRibHeight + f / 2))
+          .translated((saucerRibStart + ribEnd) / 2, 0, f / 2);
+  std::vector<Solid> ribs;
+  for (const double angle : saucerRibAngles) {
+    ribs.push_back(rib.rotated(0, 0, angle));
+  }
+  const Solid ribReach =
+      Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
+  const Solid saucer =
+      chamferingBottom(saucerBody.subtracting(basin).union_(Solid::union_(ribs).intersection(ribReach)),
+                       Millimeters(std::min({profile.edgeRadius.value, f / 2, w / 2})));
+  const double potRight = rimOutline.bounds()->max.x.value;
+  return pot.union_(saucer.translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
+}
+
+}  // namespace zelto

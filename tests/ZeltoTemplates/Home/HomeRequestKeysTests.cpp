@@ -1,0 +1,80 @@
+// The keys that a request sets on the household templates: "soucoupe", "5 trous", "hexagonal",
+// "fente", a diameter, a width or a height land on these fields with this meaning.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include "ZeltoTemplates/Home/DoorStop.hpp"
+#include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/PhoneStand.hpp"
+#include "ZeltoTemplates/Home/Planter.hpp"
+
+namespace zelto {
+namespace {
+
+using Kind = ParameterField::Kind;
+
+const ParameterField* fieldOf(const ParameterSchema& schema, const std::string& key) {
+  const auto found = std::find_if(schema.fields.begin(), schema.fields.end(),
+                                  [&](const ParameterField& field) { return field.key == key; });
+  return found == schema.fields.end() ? nullptr : &*found;
+}
+
+template <class Alternative>
+bool fieldIs(const ParameterSchema& schema, const std::string& key) {
+  const ParameterField* field = fieldOf(schema, key);
+  return field != nullptr && std::holds_alternative<Alternative>(field->kind.payload());
+}
+
+TEST(HomeRequestKeysTests, RequestKeysLandOnFieldsOfTheirMeaning) {
+  const ParameterSchema planter = Planter::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(planter, "saucer"));
+  EXPECT_TRUE(fieldIs<Kind::Integer>(planter, "drainHoles"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(planter, "diameter"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(planter, "height"));
+  ASSERT_TRUE(fieldIs<Kind::Choice>(planter, "shape"));
+  const auto& options = std::get<Kind::Choice>(fieldOf(planter, "shape")->kind.payload()).options;
+  for (const char* shape : {"round", "square", "hexagon"}) {
+    EXPECT_TRUE(std::any_of(options.begin(), options.end(), [&](const ChoiceOption& o) { return o.id == shape; }))
+        << shape;
+  }
+
+  const ParameterSchema stand = PhoneStand::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(stand, "slot"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(stand, "width"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(stand, "height"));
+
+  EXPECT_TRUE(fieldIs<Kind::Length>(Funnel::schema(), "diameter"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(DoorStop::schema(), "width"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(DoorStop::schema(), "height"));
+}
+
+// Only the slot's width and the hole's diameter depend on a toggle.
+TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
+  const struct {
+    ParameterSchema schema;
+    const char* dependent;
+    const char* toggle;
+  } cases[] = {
+      {PhoneStand::schema(), "slotWidth", "slot"},
+      {DoorStop::schema(), "holeDiameter", "hole"},
+      {Funnel::schema(), nullptr, nullptr},
+      {Planter::schema(), nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const ParameterField& field : c.schema.fields) {
+      SCOPED_TRACE(field.key);
+      if (c.dependent != nullptr && field.key == c.dependent) {
+        EXPECT_EQ(field.visibility, ParameterField::Visibility::enabled(c.toggle));
+      } else {
+        EXPECT_FALSE(field.visibility.has_value());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,232 @@
+// The planter: measures, checks, the flared pot against the prismatoid formula, drain holes, the
+// bevel as the loft's first slab, the saucer beside it, drawing and text.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+#include <string>
+
+#include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
+#include "ZeltoTemplates/Support/ScopedLocale.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
+
+namespace zelto {
+namespace {
+
+using namespace zelto::testing;
+using Pot = Planter::Parameters;
+using Shape = Planter::Shape;
+
+const Pot standard{Shape::round, 120, 100, 8, 2, 2.4, 5, true};
+
+Pot changed(Pot pot, Shape shape, std::int64_t holes, bool saucer) {
+  pot.shape = shape;
+  pot.drainHoles = holes;
+  pot.saucer = saucer;
+  return pot;
+}
+
+double tangent(double degrees) { return std::tan(degrees * std::numbers::pi / 180); }
+
+// The area of the base outline offset by `by`.
+double offsetArea(const Pot& p, double by) { return p.baseOutline().offset(by).signedArea().value; }
+
+// A slab between two offsets of the base outline: mitred offsets have areas quadratic in the
+// offset, so the prismatoid formula is exact.
+double slab(const Pot& p, double from, double to, double height) {
+  return height / 6 * (offsetArea(p, from) + 4 * offsetArea(p, (from + to) / 2) + offsetArea(p, to));
+}
+
+// The pot without holes: the outer loft less the cavity, with a bevel c as its first slab.
+double potVolume(const Pot& p, double c) {
+  const double H = p.height.value;
+  const double w = p.wallThickness.value;
+  const double f = p.floorThickness.value;
+  const double s = tangent(p.taper.value);
+  const double outer = c > 0 ? slab(p, -c, c * s, c) + slab(p, c * s, H * s, H - c) : slab(p, 0, H * s, H);
+  return outer - slab(p, f * s - w, H * s - w, H - f);
+}
+
+TEST(PlanterTests, TheFormDefaultsAreTheFirstExample) {
+  EXPECT_EQ(defaultParameters<Planter>(), standard);
+  EXPECT_EQ(Planter::examples().front(), standard);
+}
+
+TEST(PlanterTests, TheDefaultMeasuresAreTheDesignedOnes) {
+  EXPECT_NEAR(standard.bottomSize(), 91.892, 5e-4);
+  EXPECT_NEAR(standard.innerFloorSize(), 88.566, 5e-4);
+  EXPECT_NEAR(standard.drainCircle(), 36.283, 5e-4);
+  EXPECT_NEAR(standard.bottomSize() + 2 * standard.saucerGap(), 101.265, 5e-4);
+  const auto centres = standard.holeCentres();
+  ASSERT_EQ(centres.size(), 5u);
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const double angle = (90 + 72 * static_cast<double>(i)) * std::numbers::pi / 180;
+    EXPECT_NEAR(centres[i].x.value, 36.283 * std::cos(angle), 1e-3);
+    EXPECT_NEAR(centres[i].y.value, 36.283 * std::sin(angle), 1e-3);
+  }
+  EXPECT_NEAR(std::hypot(centres[1].x.value - centres[0].x.value, centres[1].y.value - centres[0].y.value), 42.65,
+              5e-3);
+  const auto single = changed(standard, Shape::round, 1, true).holeCentres();
+  ASSERT_EQ(single.size(), 1u);
+  EXPECT_EQ(single[0], Point2D(0, 0));
+}
+
+TEST(PlanterTests, EveryFailingRuleIsReportedInOrder) {
+  const std::string tooThin = "wallThickness: Paroi plus fine que deux lignes de buse. (blocking)";
+  const std::string fragile = "wallThickness: Paroi plus fine que trois lignes de buse : fragile. (warning)";
+  const std::string tooFlared = "taper: Évasement trop fort pour la hauteur : le fond serait trop petit. (blocking)";
+  const std::string tooManyHoles = "drainHoles: Trop de trous d'écoulement pour le fond. (blocking)";
+  const PrintProfile wideNozzle = profileWith([](PrintProfile& p) { p.nozzleDiameter = 0.6; });  // 1.2 and 1.8
+  const struct {
+    Pot parameters;
+    Lines issues;
+  } cases[] = {
+      {{Shape::round, 120, 100, 8, 1.1, 2.4, 5, true}, {tooThin}},
+      {{Shape::round, 120, 100, 8, 1.7, 2.4, 5, true}, {fragile}},
+      {{Shape::round, 120, 100, 8, 1.8, 2.4, 5, true}, {}},
+      // No floor left, so no room for the holes either.
+      {{Shape::round, 120, 250, 20, 2, 2.4, 5, true}, {tooFlared, tooManyHoles}},
+      // A floor of 39.2: a drain circle of 11.6 takes seven holes 10.1 apart, not eight 8.9 apart.
+      {{Shape::round, 60, 50, 10, 2, 2.4, 7, false}, {}},
+      {{Shape::round, 60, 50, 10, 2, 2.4, 8, false}, {tooManyHoles}},
+      {{Shape::round, 60, 50, 10, 2, 2.4, 1, false}, {}},
+      {{Shape::square, 40, 30, 0, 2, 2.4, 2, false}, {}},  // a drain circle of 10
+      {{Shape::round, 120, 250, 20, 2, 2.4, 0, true}, {tooFlared}},
+      {{Shape::hexagon, 120, 250, 20, 1.1, 2.4, 12, true}, {tooThin, tooFlared, tooManyHoles}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(wideNozzle)), c.issues)
+        << c.parameters.wallThickness.value << " " << c.parameters.drainHoles;
+  }
+}
+
+TEST(PlanterTests, ThePotIsTheDifferenceOfTwoPrismatoids) {
+  const struct {
+    Pot parameters;
+    double edgeRadius;
+    double bevel;
+  } cases[] = {
+      {changed(standard, Shape::round, 0, false), 0, 0},
+      {changed(standard, Shape::square, 0, false), 0, 0},
+      {changed(standard, Shape::hexagon, 0, false), 0, 0},
+      {{Shape::hexagon, 90, 80, 0, 2, 2.4, 0, false}, 0, 0},
+      {{Shape::square, 100, 120, 5, 2, 2.4, 0, false}, 0, 0},
+      // With a bevel: the edge radius, or half the wall.
+      {changed(standard, Shape::round, 0, false), 0.6, 0.6},
+      {changed(standard, Shape::square, 0, false), 3, 1},
+  };
+  for (const auto& c : cases) {
+    const Pot& p = c.parameters;
+    SCOPED_TRACE(std::string(rawValue(p.shape)) + " " + std::to_string(c.bevel));
+    const Solid pot = build<Planter>(p, edgeRadius(c.edgeRadius));
+    expectPrintableBody(pot, 0);
+    expectVolume(pot, potVolume(p, c.bevel), 1e-6);
+  }
+}
+
+TEST(PlanterTests, EachDrainHoleIsAHandleThroughTheFloor) {
+  for (const std::int64_t holes : {1, 5, 12}) {
+    SCOPED_TRACE(holes);
+    const Pot p = changed(standard, Shape::round, holes, false);
+    const Solid pot = build<Planter>(p, PrintProfile::standard());
+    expectPrintableBody(pot, static_cast<int>(holes));
+    expectVolume(pot, potVolume(p, 0) - static_cast<double>(holes) * standardCircleArea(3) * 2.4, 1e-6);
+    const double top = 60;
+    expectBounds(pot, {-top, -top, 0}, {top, top, 100}, 0.05);
+  }
+  EXPECT_EQ(
+      refusalOf([] { (void)Planter::makeSolid(changed(standard, Shape::round, 13, false), PrintProfile::standard()); }),
+      "drainHoles: doit être compris entre 0 et 12 (reçu 13).");
+  EXPECT_EQ(
+      refusalOf([] { (void)Planter::makeSolid(changed(standard, Shape::round, -1, false), PrintProfile::standard()); }),
+      "drainHoles: doit être compris entre 0 et 12 (reçu -1).");
+  // Built directly, a flare that leaves no floor is refused rather than lofted inside out.
+  EXPECT_EQ(refusalOf([] {
+              (void)Planter::makeSolid({Shape::round, 120, 250, 20, 2, 2.4, 0, true}, PrintProfile::standard());
+            }),
+            "taper: ne laisse aucun fond au pot.");
+}
+
+TEST(PlanterTests, TheSquareBevelIsTheLoftsFirstSlab) {
+  const ChamferCase cases[] = {
+      {"edge radius kept",
+       [] {
+         return build<Planter>({Shape::square, 100, 60, 0, 2, 2.4, 4, false}, edgeRadius(0.5));
+       },
+       0.5, 1.5, 4},
+      {"half the wall",
+       [] {
+         return build<Planter>({Shape::square, 100, 60, 0, 2, 2.4, 4, false}, edgeRadius(3, true));
+       },
+       1, 1.5, 4},
+  };
+  for (const ChamferCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectBoundedChamfer(c);
+  }
+}
+
+TEST(PlanterTests, TheSaucerStandsBesideThePotAndLiftsIt) {
+  for (const Shape shape : Planter::allShapes) {
+    const Pot p = changed(standard, shape, 5, true);
+    SCOPED_TRACE(std::string(rawValue(shape)));
+    const Solid both = build<Planter>(p, PrintProfile::standard());
+    expectClosedSolid(both);
+    const Solid pot = build<Planter>(changed(p, shape, 5, false), PrintProfile::standard());
+    const auto potBox = pot.boundingBox();
+    ASSERT_TRUE(potBox.has_value());
+    // Everything beyond the pot's side, halfway to the saucer.
+    const double split = potBox->max.x.value + 5;
+    const Solid saucer = both.intersection(Solid::box(1000, 1000, 100).translated(split + 500, 0, -10));
+    expectVolume(both, pot.volume().value + saucer.volume().value, 1e-9);
+    const double g = p.saucerGap();
+    const double w = 2;
+    const double f = 2.4;
+    // Shell, and four ribs w wide and 3 high from radius 10 to the saucer's inner wall.
+    const double innerReach = shape == Shape::square ? 0 : p.bottomSize() / 2 + g;
+    const double shell = offsetArea(p, g + w) * (f + 12) - offsetArea(p, g) * 12;
+    if (shape == Shape::round) {
+      expectVolume(saucer, shell + 4 * w * 3 * (innerReach - 10), 1e-4);
+    } else {
+      EXPECT_GT(saucer.volume().value, shell + 4 * w * 3 * (p.bottomSize() / 2 + g - 10));
+    }
+    const auto saucerBox = saucer.boundingBox();
+    ASSERT_TRUE(saucerBox.has_value());
+    EXPECT_NEAR(saucerBox->min.x.value - potBox->max.x.value, 10, 1e-9);
+    EXPECT_NEAR(saucerBox->min.z.value, 0, 1e-12);
+    EXPECT_NEAR(saucerBox->max.z.value, f + 12, 1e-9);
+    // Above its ribs, the saucer is a wall (g + w) beyond the pot's foot all round.
+    const auto wall = saucer.section(f + 6).bounds();
+    ASSERT_TRUE(wall.has_value());
+    EXPECT_NEAR(wall->max.y.value - wall->min.y.value, p.bottomSize() + 2 * (g + w), 0.05);
+  }
+}
+
+TEST(PlanterTests, TheDrawingShowsWallFloorHolesAndHeight) {
+  const auto dimensions = Planter::dimensions(standard, PrintProfile::standard());
+  ASSERT_EQ(dimensions.size(), 4u);
+  const double values[] = {2, 2.4, 6, 100};
+  const char* keys[] = {"wallThickness", "floorThickness", "drainHoles", "height"};
+  for (std::size_t i = 0; i < dimensions.size(); ++i) {
+    EXPECT_NEAR(dimensions[i].value().value, values[i], 1e-9);
+    EXPECT_EQ(dimensions[i].parameter, keys[i]);
+  }
+  EXPECT_EQ(dimensions[2].count, 5);
+  EXPECT_NEAR(dimensions[2].from.y.value, standard.drainCircle(), 1e-12);
+  EXPECT_EQ(Planter::dimensions(changed(standard, Shape::round, 0, true), PrintProfile::standard()).size(), 3u);
+}
+
+TEST(PlanterTests, TheDescriptionNamesTheSaucerWhenThereIsOne) {
+  const ScopedLocale french("fr_FR");
+  EXPECT_EQ(Planter::shortDescription(standard).string(), "Pot de fleurs de 120 × 100 mm et sa soucoupe");
+  EXPECT_EQ(Planter::shortDescription({Shape::hexagon, 90.5, 80, 0, 2, 2.4, 1, false}).string(),
+            "Pot de fleurs de 90,5 × 80 mm");
+}
+
+}  // namespace
+}  // namespace zelto
