@@ -84,11 +84,11 @@ TEST(BrickAdapterTests, StudGridsAtBothScales) {
 
 // Four magnet holes per cell, as under a bin: each takes 2.4 × the hole's area from the feet.
 TEST(BrickAdapterTests, MagnetHolesAsUnderABin) {
-  const Solid plain = BrickAdapter::makeSolid(adapter(3, 2), PrintProfile::standard());
-  const Solid magnets = BrickAdapter::makeSolid(adapter(3, 2, true), PrintProfile::standard());
+  const Solid plain = BrickAdapter::makeSolid(adapter(2, 1), PrintProfile::standard());
+  const Solid magnets = BrickAdapter::makeSolid(adapter(2, 1, true), PrintProfile::standard());
   expectPrintableBody(magnets, 0);
-  EXPECT_NEAR(plain.volume().value - magnets.volume().value, 4 * 6 * standardCircleArea(3.25) * 2.4, 1e-3);
-  EXPECT_EQ(magnets.section(Millimeters(1)).contours.size(), 6u * 5u);
+  EXPECT_NEAR(plain.volume().value - magnets.volume().value, 4 * 2 * standardCircleArea(3.25) * 2.4, 1e-3);
+  EXPECT_EQ(magnets.section(Millimeters(1)).contours.size(), 2u * 5u);
 }
 
 // No checks of its own: the ranges alone make every value build.

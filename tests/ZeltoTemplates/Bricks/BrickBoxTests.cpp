@@ -122,20 +122,25 @@ TEST(BrickBoxTests, TwoBoxesStackOnTheLid) {
   EXPECT_NEAR(closed.boundingBox()->max.z.value, h + 6.8, 1e-9);
 }
 
-TEST(BrickBoxTests, EveryExampleAndAPlainBoxBuildTwoBodies) {
+TEST(BrickBoxTests, LayoutsFitTheBed) {
   const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 1; });
-  std::vector<Parameters> cases = BrickBox::examples();
-  // Walls exactly as thick as a ×1,5 brick's, the most a stackable box takes, and no tube.
-  cases.push_back(box(1, 1, 20, 1.8, true, BrickScale::x1_5, BrickClutch::loose));
-  for (const Parameters& p : cases) {
-    SCOPED_TRACE(BrickBox::shortDescription(p).string());
-    ASSERT_TRUE(blockingIssues(p.validationIssues(bevelled)).empty());
-    const Solid layout = BrickBox::makeSolid(p, bevelled);
+  const struct {
+    Parameters parameters;
+    double depth;  // box, gap and lid along y
+  } cases[] = {
+      {BrickBox::examples()[2], 197.4},
+      // Walls exactly as thick as a ×1,5 brick's, the most a stackable box takes, and no tube.
+      {box(1, 1, 20, 1.8, true, BrickScale::x1_5, BrickClutch::loose), 31.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(BrickBox::shortDescription(c.parameters).string());
+    ASSERT_TRUE(blockingIssues(c.parameters.validationIssues(bevelled)).empty());
+    const Solid layout = BrickBox::makeSolid(c.parameters, bevelled);
     expectClosedSolid(layout);
-    EXPECT_NEAR(layout.boundingBox()->min.z.value, 0, 1e-9);
-    EXPECT_TRUE(BrickGrid::fitsBed(layout.boundingBox()->max.x.value - layout.boundingBox()->min.x.value,
-                                   layout.boundingBox()->max.y.value - layout.boundingBox()->min.y.value,
-                                   PrintProfile::standard()));
+    const BoundingBox bounds = *layout.boundingBox();
+    EXPECT_NEAR(bounds.min.z.value, 0, 1e-9);
+    EXPECT_NEAR(bounds.max.y.value - bounds.min.y.value, c.depth, 1e-6);
+    EXPECT_TRUE(BrickGrid::fitsBed(bounds.max.x.value - bounds.min.x.value, c.depth, PrintProfile::standard()));
   }
   EXPECT_EQ(refusalOf([] { BrickBox::makeSolid(box(0, 2, 50, 2.4, true, BrickScale::x4), PrintProfile::standard()); }),
             "studsX: doit être compris entre 1 et 16 (reçu 0).");

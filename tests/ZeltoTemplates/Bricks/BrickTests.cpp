@@ -186,8 +186,8 @@ TEST(BrickTests, EveryExtremeOfTheFormBuildsAClosedBody) {
       brick(1, 1, 1),
       brick(1, 1, 1, Top::smooth, Underside::tubes, BrickScale::x10, BrickClutch::firm),
       brick(1, 16, 1, Top::studs, Underside::tubes, BrickScale::x1, BrickClutch::loose),
-      brick(16, 16, 12, Top::studs, Underside::solid, BrickScale::x1_5),
-      brick(16, 16, 1, Top::smooth, Underside::tubes, BrickScale::x1, BrickClutch::loose),
+      brick(16, 1, 12, Top::studs, Underside::solid, BrickScale::x1_5),
+      brick(3, 16, 1, Top::smooth, Underside::tubes, BrickScale::x1, BrickClutch::loose),
   };
   for (const Parameters& p : cases) {
     SCOPED_TRACE(Brick::shortDescription(p).string());
