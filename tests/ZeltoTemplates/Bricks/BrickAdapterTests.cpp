@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -121,6 +122,27 @@ TEST(BrickAdapterTests, EveryExtremeOfTheFormBuildsWithoutAnyIssue) {
   }
   EXPECT_EQ(refusalOf([] { BrickAdapter::makeSolid(adapter(9, 1), PrintProfile::standard()); }),
             "unitsX: doit être compris entre 1 et 8 (reçu 9).");
+}
+
+// Each dimension as "parameter value count", the value measured along its axis.
+std::vector<std::string> drawing(const std::vector<FunctionalDimension>& dimensions) {
+  std::vector<std::string> lines;
+  for (const FunctionalDimension& d : dimensions) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2f", d.value().value);
+    lines.push_back(d.parameter.value_or("-") + " " + value + " " + std::to_string(d.count));
+  }
+  return lines;
+}
+
+TEST(BrickAdapterTests, Drawing) {
+  const Parameters p = defaultParameters<BrickAdapter>();
+  EXPECT_EQ(drawing(BrickAdapter::dimensions(p, PrintProfile::standard())),
+            (std::vector<std::string>{"- 42.00 1", "- 4.75 1", "- 6.75 1", "scale 8.00 9"}));
+  EXPECT_EQ(drawing(BrickAdapter::dimensions(adapter(1, 1, true, BrickScale::x2), PrintProfile::standard())),
+            (std::vector<std::string>{"- 4.75 1", "- 6.75 1", "scale 16.00 1"}));
+  EXPECT_EQ(BrickAdapter::sectionPlane(p, PrintProfile::standard()), Millimeters(-21));
+  EXPECT_EQ(BrickAdapter::sectionPlane(adapter(2, 1, true), PrintProfile::standard()), Millimeters(-34));
 }
 
 }  // namespace
