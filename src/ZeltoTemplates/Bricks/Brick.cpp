@@ -134,7 +134,7 @@ std::optional<Millimeters> Brick::sectionPlane(const Parameters& parameters, con
     return Millimeters(0);
   }
   const double p = Grid::pitch * Grid::factor(parameters.scale);
-  return Millimeters(-static_cast<double>(parameters.studsX - 2) * p / 2);
+  return Millimeters(-(static_cast<double>(parameters.studsX) - 2) * p / 2);
 }
 
 std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters, const PrintProfile&) {
@@ -147,8 +147,8 @@ std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters,
       dimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, 1, "plates"),
   };
   if (parameters.top == Top::studs && parameters.studsX > 1) {
-    const double x0 = -static_cast<double>(parameters.studsX - 1) * m.p / 2;
-    const double y0 = -static_cast<double>(parameters.studsY - 1) * m.p / 2;
+    const double x0 = -(static_cast<double>(parameters.studsX) - 1) * m.p / 2;
+    const double y0 = -(static_cast<double>(parameters.studsY) - 1) * m.p / 2;
     const double rs = (Grid::studDiameter * m.s + m.clutch) / 2;
     dimensions.push_back(dimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top},
                                    parameters.studsX - 1, "scale"));

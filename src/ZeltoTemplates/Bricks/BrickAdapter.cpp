@@ -86,7 +86,7 @@ std::int64_t BrickAdapter::studRows(const Parameters& parameters) {
 }
 
 std::optional<Millimeters> BrickAdapter::sectionPlane(const Parameters& parameters, const PrintProfile&) {
-  const double x0 = -static_cast<double>(parameters.unitsX - 1) * Gridfinity::pitch / 2;
+  const double x0 = -(static_cast<double>(parameters.unitsX) - 1) * Gridfinity::pitch / 2;
   return Millimeters(parameters.magnetHoles ? x0 - Gridfinity::magnetOffset : x0);
 }
 
@@ -94,8 +94,8 @@ std::vector<FunctionalDimension> BrickAdapter::dimensions(const Parameters& para
   const double s = Grid::factor(parameters.scale);
   const double p = Grid::pitch * s;
   const double w = outerWidth(parameters.unitsX);
-  const double x0 = -static_cast<double>(parameters.unitsX - 1) * Gridfinity::pitch / 2;
-  const double y0 = -static_cast<double>(parameters.unitsY - 1) * Gridfinity::pitch / 2;
+  const double x0 = -(static_cast<double>(parameters.unitsX) - 1) * Gridfinity::pitch / 2;
+  const double y0 = -(static_cast<double>(parameters.unitsY) - 1) * Gridfinity::pitch / 2;
   const double top = plateBottom + plateThickness;
   const double studTop = top + Grid::studHeight * s;
   const std::int64_t columns = studColumns(parameters);

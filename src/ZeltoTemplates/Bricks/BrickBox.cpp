@@ -144,7 +144,7 @@ std::optional<Millimeters> BrickBox::sectionPlane(const Parameters& parameters, 
     return Millimeters(0);
   }
   const double p = Grid::pitch * Grid::factor(parameters.scale);
-  return Millimeters(-static_cast<double>(parameters.studsX - 2) * p / 2);
+  return Millimeters(-(static_cast<double>(parameters.studsX) - 2) * p / 2);
 }
 
 std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& parameters, const PrintProfile& profile) {

@@ -34,7 +34,7 @@ Measures measuresOf(const BrickPencilCup::Parameters& parameters) {
   Measures m{};
   m.s = Grid::factor(parameters.scale);
   m.side = Grid::length(parameters.studs, m.s);
-  m.opening = Grid::pitch * m.s * static_cast<double>(parameters.studs - 2) + Grid::play * m.s;
+  m.opening = Grid::pitch * m.s * (static_cast<double>(parameters.studs) - 2) + Grid::play * m.s;
   m.floor = Grid::plateHeight * m.s;
   return m;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -124,6 +126,42 @@ TEST(BrickGridTests, RequestKeysAreWhereTheAssistantLooks) {
   EXPECT_TRUE(offers(field(brick, "underside"), "solid"));
   for (const char* key : {"unitsX", "unitsY", "magnetHoles"}) {
     EXPECT_TRUE(hasKey(adapter, key)) << key;
+  }
+}
+
+// Values that no form offers, as a direct call or a stored document may hold them: the texts,
+// checks and drawing still answer, and the builder refuses the counts.
+TEST(BrickGridTests, ExtremeCountsAreAnsweredOrRefused) {
+  const PrintProfile& profile = PrintProfile::standard();
+  for (const std::int64_t n :
+       {std::numeric_limits<std::int64_t>::min(), std::int64_t{0}, std::numeric_limits<std::int64_t>::max()}) {
+    const Brick::Parameters brick{
+        n, n, n, Brick::Top::studs, Brick::Underside::tubes, BrickScale::x1, BrickClutch::standard};
+    const BrickBox::Parameters box{n, n, 50, 2.4, true, BrickScale::x4, BrickClutch::standard};
+    const BrickPencilCup::Parameters cup{n, 96, BrickScale::x1, BrickClutch::standard};
+    const BrickBookend::Parameters bookend{n, n, 150, BrickScale::x2, BrickClutch::standard};
+    const BrickAdapter::Parameters adapter{n, n, true, BrickScale::x1, BrickClutch::standard};
+    EXPECT_NO_THROW({
+      brick.validationIssues(profile);
+      Brick::dimensions(brick, profile);
+      Brick::sectionPlane(brick, profile);
+      box.validationIssues(profile);
+      BrickBox::dimensions(box, profile);
+      BrickBox::sectionPlane(box, profile);
+      cup.validationIssues(profile);
+      BrickPencilCup::dimensions(cup, profile);
+      bookend.validationIssues(profile);
+      BrickBookend::dimensions(bookend, profile);
+      BrickAdapter::dimensions(adapter, profile);
+      BrickAdapter::sectionPlane(adapter, profile);
+    });
+    EXPECT_TRUE(adapter.validationIssues(profile).empty());
+    EXPECT_FALSE(Brick::shortDescription(brick).string().empty());
+    EXPECT_NE(refusalOf([&] { Brick::makeSolid(brick, profile); }), "");
+    EXPECT_NE(refusalOf([&] { BrickBox::makeSolid(box, profile); }), "");
+    EXPECT_NE(refusalOf([&] { BrickPencilCup::makeSolid(cup, profile); }), "");
+    EXPECT_NE(refusalOf([&] { BrickBookend::makeSolid(bookend, profile); }), "");
+    EXPECT_NE(refusalOf([&] { BrickAdapter::makeSolid(adapter, profile); }), "");
   }
 }
 
