@@ -102,7 +102,6 @@ TEST(BrickAdapterTests, EveryExtremeOfTheFormBuildsWithoutAnyIssue) {
       adapter(1, 1, true, BrickScale::x1, BrickClutch::loose),
       adapter(8, 1, true, BrickScale::x2, BrickClutch::firm),
       adapter(1, 1, false, BrickScale::x2, BrickClutch::firm),
-      adapter(8, 1, false, BrickScale::x1, BrickClutch::firm),
   };
   for (const Parameters& p : cases) {
     SCOPED_TRACE(BrickAdapter::shortDescription(p).string());

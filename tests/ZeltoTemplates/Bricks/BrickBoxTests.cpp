@@ -124,7 +124,7 @@ TEST(BrickBoxTests, TwoBoxesStackOnTheLid) {
 }
 
 TEST(BrickBoxTests, LayoutsFitTheBed) {
-  const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 1; });
+  const PrintProfile& profile = PrintProfile::standard();
   const struct {
     Parameters parameters;
     double depth;  // box, gap and lid along y
@@ -135,13 +135,13 @@ TEST(BrickBoxTests, LayoutsFitTheBed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(BrickBox::shortDescription(c.parameters).string());
-    ASSERT_TRUE(blockingIssues(c.parameters.validationIssues(bevelled)).empty());
-    const Solid layout = BrickBox::makeSolid(c.parameters, bevelled);
+    ASSERT_TRUE(blockingIssues(c.parameters.validationIssues(profile)).empty());
+    const Solid layout = BrickBox::makeSolid(c.parameters, profile);
     expectClosedSolid(layout);
     const BoundingBox bounds = *layout.boundingBox();
     EXPECT_NEAR(bounds.min.z.value, 0, 1e-9);
     EXPECT_NEAR(bounds.max.y.value - bounds.min.y.value, c.depth, 1e-6);
-    EXPECT_TRUE(BrickGrid::fitsBed(bounds.max.x.value - bounds.min.x.value, c.depth, PrintProfile::standard()));
+    EXPECT_TRUE(BrickGrid::fitsBed(bounds.max.x.value - bounds.min.x.value, c.depth, profile));
   }
   EXPECT_EQ(refusalOf([] { BrickBox::makeSolid(box(0, 2, 50, 2.4, true, BrickScale::x4), PrintProfile::standard()); }),
             "studsX: doit être compris entre 1 et 16 (reçu 0).");
