@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoTemplates/Bricks/Brick.hpp"
+#include "ZeltoTemplates/Bricks/BrickAdapter.hpp"
+#include "ZeltoTemplates/Bricks/BrickBookend.hpp"
+#include "ZeltoTemplates/Bricks/BrickBox.hpp"
+#include "ZeltoTemplates/Bricks/BrickPencilCup.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 #include "ZeltoTemplates/Fixings/CableClip.hpp"
@@ -111,6 +116,11 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<DoorStop>(),
       conformanceEntry<Funnel>(),
       conformanceEntry<Planter>(),
+      conformanceEntry<Brick>(),
+      conformanceEntry<BrickBox>(),
+      conformanceEntry<BrickPencilCup>(),
+      conformanceEntry<BrickBookend>(),
+      conformanceEntry<BrickAdapter>(),
   };
 }
 

@@ -1,0 +1,197 @@
+#include "ZeltoTemplates/Bricks/Brick.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Model/FormattedNumber.hpp"
+
+namespace zelto {
+
+namespace {
+
+using Kind = ParameterField::Kind;
+using Axis = FunctionalDimension::Axis;
+using View = FunctionalDimension::View;
+using Grid = BrickGrid;
+
+constexpr ClosedRange<std::int64_t> studsRange{1, Grid::mostStuds};
+constexpr ClosedRange<std::int64_t> platesRange{1, 12};
+
+struct Measures {
+  double s;
+  double clutch;
+  double p;  // pitch
+  double lx;
+  double ly;
+  double h;
+  double roof;
+  double wall;
+  double studTop;
+};
+
+Measures measuresOf(const Brick::Parameters& parameters) {
+  Measures m{};
+  m.s = Grid::factor(parameters.scale);
+  m.clutch = Grid::clutchOffset(parameters.clutch);
+  m.p = Grid::pitch * m.s;
+  m.lx = Grid::length(parameters.studsX, m.s);
+  m.ly = Grid::length(parameters.studsY, m.s);
+  m.h = Grid::plateHeight * m.s * static_cast<double>(parameters.plates);
+  m.roof = Grid::roof * m.s;
+  m.wall = Grid::wall * m.s;
+  m.studTop = m.h + Grid::studHeight * m.s;
+  return m;
+}
+
+FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::int64_t count,
+                              std::optional<std::string> parameter,
+                              std::optional<FunctionalDimension::Symbol> symbol = std::nullopt) {
+  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
+                             symbol, std::nullopt);
+}
+
+}  // namespace
+
+std::string_view rawValue(Brick::Top top) { return top == Brick::Top::smooth ? "smooth" : "studs"; }
+
+std::string_view rawValue(Brick::Underside underside) {
+  return underside == Brick::Underside::solid ? "solid" : "tubes";
+}
+
+ParameterSchema Brick::schema() {
+  const char* section = "Brique";
+  return ParameterSchema({
+      ParameterField("studsX", "Tenons en longueur", "Nombre de tenons le long de X.", Kind::integer(studsRange, 4),
+                     section),
+      ParameterField("studsY", "Tenons en largeur", "Nombre de tenons le long de Y.", Kind::integer(studsRange, 2),
+                     section),
+      ParameterField("plates", "Hauteur en plaques",
+                     "Une plaque mesure 3,2 mm à l'échelle ×1 ; une brique en fait trois.",
+                     Kind::integer(platesRange, 3), section),
+      ParameterField("top", "Dessus", "Tenons, ou dessus lisse (tuile).",
+                     Kind::choice({{"studs", "Tenons"}, {"smooth", "Lisse"}}, "studs"), section),
+      ParameterField("underside", "Dessous", "Creux avec tubes pour s'emboîter sur d'autres briques, ou plein.",
+                     Kind::choice({{"tubes", "Creux à tubes"}, {"solid", "Plein"}}, "tubes"), section),
+      Grid::scaleField(BrickScale::x1),
+      Grid::clutchField(),
+  });
+}
+
+std::vector<Brick::Parameters> Brick::examples() {
+  return {
+      {4, 2, 3, Top::studs, Underside::tubes, BrickScale::x1, BrickClutch::standard},
+      {2, 2, 1, Top::smooth, Underside::tubes, BrickScale::x1, BrickClutch::standard},
+      {4, 1, 3, Top::studs, Underside::tubes, BrickScale::x1, BrickClutch::firm},
+      {4, 2, 3, Top::studs, Underside::tubes, BrickScale::x2, BrickClutch::standard},
+  };
+}
+
+std::vector<ValidationIssue> Brick::Parameters::validationIssues(const PrintProfile& profile) const {
+  const Measures m = measuresOf(*this);
+  std::vector<ValidationIssue> issues;
+  if (auto issue = Grid::bedCheck(m.lx, m.ly, profile)) {
+    issues.push_back(std::move(*issue));
+  }
+  if (underside == Underside::tubes) {
+    const double thinnest = Grid::hasTubes(studsX, studsY) ? Grid::tubeWall(m.s, m.clutch) : m.wall;
+    if (auto issue = Grid::undersideCheck(thinnest, profile)) {
+      issues.push_back(std::move(*issue));
+    }
+  }
+  return issues;
+}
+
+LocalizedText Brick::shortDescription(const Parameters& parameters) {
+  const bool scaled = parameters.scale != BrickScale::x1;
+  std::vector<std::string> arguments = {std::to_string(parameters.studsX), std::to_string(parameters.studsY)};
+  std::string key;
+  if (parameters.plates == 1) {
+    key = parameters.top == Top::smooth ? "Tuile %lld × %lld" : "Plaque %lld × %lld";
+  } else if (parameters.plates == 3) {
+    key = "Brique %lld × %lld";
+  } else {
+    key = "Brique %lld × %lld de %lld plaques";
+    arguments.push_back(std::to_string(parameters.plates));
+  }
+  if (scaled) {
+    key += " à l'échelle ×%@";
+    arguments.push_back(formattedNumber(Grid::factor(parameters.scale)));
+  }
+  return LocalizedText(std::move(key), std::move(arguments));
+}
+
+std::array<double, 16> Brick::tileTurn(double height) {
+  return {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, height, 1};
+}
+
+std::optional<Millimeters> Brick::sectionPlane(const Parameters& parameters, const PrintProfile&) {
+  if (parameters.studsX < 2) {
+    return Millimeters(0);
+  }
+  const double p = Grid::pitch * Grid::factor(parameters.scale);
+  return Millimeters(-(static_cast<double>(parameters.studsX) - 2) * p / 2);
+}
+
+std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters, const PrintProfile&) {
+  const Measures m = measuresOf(parameters);
+  const double x = m.lx / 2;
+  const double y = m.ly / 2;
+  std::vector<FunctionalDimension> dimensions = {
+      dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, 1, "studsX"),
+      dimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, 1, "studsY"),
+      dimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, 1, "plates"),
+  };
+  if (parameters.top == Top::studs && parameters.studsX > 1) {
+    const double x0 = -(static_cast<double>(parameters.studsX) - 1) * m.p / 2;
+    const double y0 = -(static_cast<double>(parameters.studsY) - 1) * m.p / 2;
+    const double rs = (Grid::studDiameter * m.s + m.clutch) / 2;
+    dimensions.push_back(dimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top},
+                                   parameters.studsX - 1, "scale"));
+    dimensions.push_back(dimension({x0 - rs, y0, m.studTop}, {x0 + rs, y0, m.studTop}, Axis::x, {View::top}, 1,
+                                   "clutch", FunctionalDimension::Symbol::diameter));
+  }
+  if (parameters.top == Top::smooth) {
+    const std::array<double, 16> turn = tileTurn(m.h);
+    for (FunctionalDimension& d : dimensions) {
+      d = d.applying(turn);
+    }
+  }
+  return dimensions;
+}
+
+Solid Brick::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  requireCount(parameters.studsX, studsRange, "studsX");
+  requireCount(parameters.studsY, studsRange, "studsY");
+  requireCount(parameters.plates, platesRange, "plates");
+  const Measures m = measuresOf(parameters);
+  const std::int64_t nx = parameters.studsX;
+  const std::int64_t ny = parameters.studsY;
+
+  Solid block = Solid::box(m.lx, m.ly, m.h);
+  std::vector<Solid> parts;
+  if (parameters.underside == Underside::tubes) {
+    // The cavity reaches below the bed and the tubes into the roof, so no two operands share a face.
+    const double cavityTop = m.h - m.roof;
+    block = block.subtracting(Solid::box(m.lx - 2 * m.wall, m.ly - 2 * m.wall, cavityTop + 1).translated(0, 0, -1));
+    const Profile2D tubes = Grid::tubes(nx, ny, m.s, m.clutch);
+    if (!tubes.contours.empty()) {
+      parts.push_back(Solid::extrude(tubes, cavityTop + m.roof / 2));
+    }
+  }
+  parts.insert(parts.begin(), block);
+  if (parameters.top == Top::studs) {
+    parts.push_back(Grid::studs(Grid::studCentres(nx, ny, m.s), m.h - 0.5 * m.s, m.studTop, m.s, m.clutch));
+  }
+  Solid brick = parts.size() == 1 ? parts.front() : Solid::union_(parts);
+  if (parameters.top == Top::smooth) {
+    brick = brick.rotated(180, 0, 0).translated(0, 0, m.h);
+  }
+  return chamferingBottom(brick, std::min(profile.edgeRadius.value, 0.2 * m.s));
+}
+
+}  // namespace zelto
