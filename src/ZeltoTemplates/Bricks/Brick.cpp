@@ -48,13 +48,6 @@ Measures measuresOf(const Brick::Parameters& parameters) {
   return m;
 }
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::int64_t count,
-                              std::optional<std::string> parameter,
-                              std::optional<FunctionalDimension::Symbol> symbol = std::nullopt) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
-                             symbol, std::nullopt);
-}
-
 }  // namespace
 
 std::string_view rawValue(Brick::Top top) { return top == Brick::Top::smooth ? "smooth" : "studs"; }
@@ -98,8 +91,7 @@ std::vector<ValidationIssue> Brick::Parameters::validationIssues(const PrintProf
     issues.push_back(std::move(*issue));
   }
   if (underside == Underside::tubes) {
-    const double thinnest = Grid::hasTubes(studsX, studsY) ? Grid::tubeWall(m.s, m.clutch) : m.wall;
-    if (auto issue = Grid::undersideCheck(thinnest, profile)) {
+    if (auto issue = Grid::undersideCheck(studsX, studsY, m.s, m.clutch, m.wall, profile)) {
       issues.push_back(std::move(*issue));
     }
   }
@@ -130,11 +122,7 @@ std::array<double, 16> Brick::tileTurn(double height) {
 }
 
 std::optional<Millimeters> Brick::sectionPlane(const Parameters& parameters, const PrintProfile&) {
-  if (parameters.studsX < 2) {
-    return Millimeters(0);
-  }
-  const double p = Grid::pitch * Grid::factor(parameters.scale);
-  return Millimeters(-(static_cast<double>(parameters.studsX) - 2) * p / 2);
+  return Grid::firstTubeColumn(parameters.studsX, Grid::factor(parameters.scale));
 }
 
 std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters, const PrintProfile&) {
@@ -142,18 +130,18 @@ std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters,
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   std::vector<FunctionalDimension> dimensions = {
-      dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, 1, "studsX"),
-      dimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, 1, "studsY"),
-      dimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, 1, "plates"),
+      Grid::dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
+      Grid::dimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, "studsY"),
+      Grid::dimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, "plates"),
   };
   if (parameters.top == Top::studs && parameters.studsX > 1) {
     const double x0 = -(static_cast<double>(parameters.studsX) - 1) * m.p / 2;
     const double y0 = -(static_cast<double>(parameters.studsY) - 1) * m.p / 2;
     const double rs = (Grid::studDiameter * m.s + m.clutch) / 2;
-    dimensions.push_back(dimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top},
-                                   parameters.studsX - 1, "scale"));
-    dimensions.push_back(dimension({x0 - rs, y0, m.studTop}, {x0 + rs, y0, m.studTop}, Axis::x, {View::top}, 1,
-                                   "clutch", FunctionalDimension::Symbol::diameter));
+    dimensions.push_back(Grid::dimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top}, "scale",
+                                         parameters.studsX - 1));
+    dimensions.push_back(Grid::dimension({x0 - rs, y0, m.studTop}, {x0 + rs, y0, m.studTop}, Axis::x, {View::top},
+                                         "clutch", 1, FunctionalDimension::Symbol::diameter));
   }
   if (parameters.top == Top::smooth) {
     const std::array<double, 16> turn = tileTurn(m.h);
@@ -191,7 +179,7 @@ Solid Brick::makeSolid(const Parameters& parameters, const PrintProfile& profile
   if (parameters.top == Top::smooth) {
     brick = brick.rotated(180, 0, 0).translated(0, 0, m.h);
   }
-  return chamferingBottom(brick, std::min(profile.edgeRadius.value, 0.2 * m.s));
+  return chamferingBottom(brick, Grid::bottomBevel(m.s, profile));
 }
 
 }  // namespace zelto

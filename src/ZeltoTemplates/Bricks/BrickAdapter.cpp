@@ -35,12 +35,6 @@ std::int64_t studsAlong(std::int64_t units, BrickScale scale) {
   return static_cast<std::int64_t>(std::floor(outerWidth(units) / (Grid::pitch * Grid::factor(scale))));
 }
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views, std::int64_t count,
-                              std::optional<std::string> parameter) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
-                             std::nullopt, std::nullopt);
-}
-
 }  // namespace
 
 ParameterSchema BrickAdapter::schema() {
@@ -103,15 +97,15 @@ std::vector<FunctionalDimension> BrickAdapter::dimensions(const Parameters& para
   const double ys0 = -static_cast<double>(studRows(parameters) - 1) * p / 2;
   std::vector<FunctionalDimension> dimensions;
   if (parameters.unitsX > 1) {
-    dimensions.push_back(dimension({x0 - footBottomHalf, y0, 0}, {x0 + Gridfinity::pitch - footBottomHalf, y0, 0},
-                                   Axis::x, {View::front}, parameters.unitsX - 1, std::nullopt));
+    dimensions.push_back(Grid::dimension({x0 - footBottomHalf, y0, 0}, {x0 + Gridfinity::pitch - footBottomHalf, y0, 0},
+                                         Axis::x, {View::front}, std::nullopt, parameters.unitsX - 1));
   }
   dimensions.push_back(
-      dimension({x0 - footBottomHalf, y0, 0}, {-w / 2, y0, plateBottom}, Axis::z, {View::front}, 1, std::nullopt));
-  dimensions.push_back(dimension({w / 2, y0, 0}, {w / 2, y0, top}, Axis::z, {View::front}, 1, std::nullopt));
+      Grid::dimension({x0 - footBottomHalf, y0, 0}, {-w / 2, y0, plateBottom}, Axis::z, {View::front}, std::nullopt));
+  dimensions.push_back(Grid::dimension({w / 2, y0, 0}, {w / 2, y0, top}, Axis::z, {View::front}, std::nullopt));
   if (columns > 1) {
     dimensions.push_back(
-        dimension({xs0, ys0, studTop}, {xs0 + p, ys0, studTop}, Axis::x, {View::top}, columns - 1, "scale"));
+        Grid::dimension({xs0, ys0, studTop}, {xs0 + p, ys0, studTop}, Axis::x, {View::top}, "scale", columns - 1));
   }
   return dimensions;
 }

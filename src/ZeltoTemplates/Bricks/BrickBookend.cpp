@@ -40,12 +40,6 @@ Measures measuresOf(const BrickBookend::Parameters& parameters) {
   return m;
 }
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views,
-                              std::optional<std::string> parameter) {
-  return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
-                             std::nullopt, std::nullopt);
-}
-
 }  // namespace
 
 ParameterSchema BrickBookend::schema() {
@@ -102,10 +96,10 @@ std::vector<FunctionalDimension> BrickBookend::dimensions(const Parameters& para
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   return {
-      dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      dimension({0, -y, 0}, {0, y, 0}, Axis::y, {View::sectionB}, "studsY"),
-      dimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, {View::sectionB}, "height"),
-      dimension({0, -y, 0}, {0, -y, m.base}, Axis::z, {View::sectionB}, std::nullopt),
+      Grid::dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
+      Grid::dimension({0, -y, 0}, {0, y, 0}, Axis::y, {View::sectionB}, "studsY"),
+      Grid::dimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, {View::sectionB}, "height"),
+      Grid::dimension({0, -y, 0}, {0, -y, m.base}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }
 
@@ -129,7 +123,7 @@ Solid BrickBookend::makeSolid(const Parameters& parameters, const PrintProfile& 
   const Solid uprightStuds =
       Grid::studs(std::vector<Point2D>(split, cells.end()), h - 0.5 * m.s, h + stud, m.s, clutch);
   const Solid bookend = Solid::union_(std::vector<Solid>{body, baseStuds, uprightStuds});
-  return chamferingBottom(bookend, std::min(profile.edgeRadius.value, 0.2 * m.s));
+  return chamferingBottom(bookend, Grid::bottomBevel(m.s, profile));
 }
 
 }  // namespace zelto

@@ -56,12 +56,6 @@ Measures measuresOf(const BrickBox::Parameters& parameters, const PrintProfile& 
   return m;
 }
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views,
-                              std::optional<std::string> parameter) {
-  return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
-                             std::nullopt, std::nullopt);
-}
-
 void requireStuds(const BrickBox::Parameters& parameters) {
   requireCount(parameters.studsX, studsRange, "studsX");
   requireCount(parameters.studsY, studsRange, "studsY");
@@ -125,8 +119,7 @@ std::vector<ValidationIssue> BrickBox::Parameters::validationIssues(const PrintP
     issues.emplace_back("height", "Boîte trop basse pour son fond et son couvercle.", Severity::blocking);
   }
   if (stackable) {
-    const double thinnest = Grid::hasTubes(studsX, studsY) ? Grid::tubeWall(m.s, m.clutch) : w;
-    if (auto issue = Grid::undersideCheck(thinnest, profile)) {
+    if (auto issue = Grid::undersideCheck(studsX, studsY, m.s, m.clutch, w, profile)) {
       issues.push_back(std::move(*issue));
     }
   }
@@ -140,11 +133,10 @@ LocalizedText BrickBox::shortDescription(const Parameters& parameters) {
 }
 
 std::optional<Millimeters> BrickBox::sectionPlane(const Parameters& parameters, const PrintProfile&) {
-  if (!parameters.stackable || parameters.studsX < 2) {
+  if (!parameters.stackable) {
     return Millimeters(0);
   }
-  const double p = Grid::pitch * Grid::factor(parameters.scale);
-  return Millimeters(-(static_cast<double>(parameters.studsX) - 2) * p / 2);
+  return Grid::firstTubeColumn(parameters.studsX, Grid::factor(parameters.scale));
 }
 
 std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& parameters, const PrintProfile& profile) {
@@ -154,9 +146,9 @@ std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& paramete
   const double h = parameters.height.value;
   const double middle = std::max(h, m.lidThickness + Grid::studHeight * m.s) / 2;
   return {
-      dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      dimension({x, -y, 0}, {x, -y, h}, Axis::z, {View::front}, "height"),
-      dimension({x - m.wall, 0, middle}, {x, 0, middle}, Axis::x, {View::sectionA}, "wallThickness"),
+      Grid::dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
+      Grid::dimension({x, -y, 0}, {x, -y, h}, Axis::z, {View::front}, "height"),
+      Grid::dimension({x - m.wall, 0, middle}, {x, 0, middle}, Axis::x, {View::sectionA}, "wallThickness"),
   };
 }
 
@@ -200,7 +192,7 @@ Solid BrickBox::makeSolid(const Parameters& parameters, const PrintProfile& prof
   const Solid body = box(parameters, profile);
   const Solid cover = lid(parameters, profile).translated(0, m.ly / 2 + lidGap + m.lidDepth / 2, 0);
   const Solid layout = Solid::union_(std::vector<Solid>{body, cover});
-  const double bevel = std::min({profile.edgeRadius.value, m.wall / 4, 0.2 * m.s});
+  const double bevel = std::min(Grid::bottomBevel(m.s, profile), m.wall / 4);
   return chamferingBottom(layout, bevel);
 }
 

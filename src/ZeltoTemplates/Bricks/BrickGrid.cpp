@@ -154,12 +154,34 @@ std::optional<ValidationIssue> BrickGrid::bedCheck(double x, double y, const Pri
                          Severity::warning);
 }
 
-std::optional<ValidationIssue> BrickGrid::undersideCheck(double thinnestWall, const PrintProfile& profile) {
+std::optional<ValidationIssue> BrickGrid::undersideCheck(std::int64_t nx, std::int64_t ny, double s, double clutch,
+                                                         double outerWall, const PrintProfile& profile) {
+  const double thinnestWall = hasTubes(nx, ny) ? tubeWall(s, clutch) : outerWall;
   if (thinnestWall >= profile.minimumWall().value) {
     return std::nullopt;
   }
   return ValidationIssue("scale", "Parois du dessous plus fines que deux lignes de buse : augmentez l'échelle.",
                          Severity::warning);
+}
+
+Millimeters BrickGrid::firstTubeColumn(std::int64_t studsX, double s) {
+  if (studsX < 2) {
+    return Millimeters(0);
+  }
+  const double p = pitch * s;
+  return Millimeters(-(static_cast<double>(studsX) - 2) * p / 2);
+}
+
+double BrickGrid::bottomBevel(double s, const PrintProfile& profile) {
+  return std::min(profile.edgeRadius.value, 0.2 * s);
+}
+
+FunctionalDimension BrickGrid::dimension(Vector3D from, Vector3D to, FunctionalDimension::Axis axis,
+                                         std::vector<FunctionalDimension::View> views,
+                                         std::optional<std::string> parameter, std::int64_t count,
+                                         std::optional<FunctionalDimension::Symbol> symbol) {
+  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
+                             symbol, std::nullopt);
 }
 
 ParameterField BrickGrid::scaleField(BrickScale default_, bool smallScalesOnly) {

@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Model/FunctionalDimension.hpp"
 #include "ZeltoTemplates/Model/ParameterField.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
@@ -73,9 +76,24 @@ struct BrickGrid {
   static bool fitsBed(double x, double y, const PrintProfile& profile);
 
   // The two checks the brick parts share, both on "scale": a footprint too large for the bed, and
-  // an underside wall (`thinnestWall`) thinner than two nozzle lines.
+  // an underside wall thinner than two nozzle lines. The thinnest wall under an nx × ny part is a
+  // tube's where it has tubes, its outer wall (`outerWall`) otherwise.
   static std::optional<ValidationIssue> bedCheck(double x, double y, const PrintProfile& profile);
-  static std::optional<ValidationIssue> undersideCheck(double thinnestWall, const PrintProfile& profile);
+  static std::optional<ValidationIssue> undersideCheck(std::int64_t nx, std::int64_t ny, double s, double clutch,
+                                                       double outerWall, const PrintProfile& profile);
+
+  // The section through the first column of tubes or pins of a part `studsX` cells long; through
+  // the middle for a single column.
+  static Millimeters firstTubeColumn(std::int64_t studsX, double s);
+
+  // The bevel along the bottom edge: the profile's edge radius, at most a fifth of ×1's.
+  static double bottomBevel(double s, const PrintProfile& profile);
+
+  // A plain dimension, not auxiliary, between two points not on an axis.
+  static FunctionalDimension dimension(Vector3D from, Vector3D to, FunctionalDimension::Axis axis,
+                                       std::vector<FunctionalDimension::View> views,
+                                       std::optional<std::string> parameter, std::int64_t count = 1,
+                                       std::optional<FunctionalDimension::Symbol> symbol = std::nullopt);
 
   // The fields of the "Emboîtement" section. The adapter offers only ×1 and ×2.
   static ParameterField scaleField(BrickScale default_, bool smallScalesOnly = false);

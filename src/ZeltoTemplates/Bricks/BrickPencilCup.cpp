@@ -39,12 +39,6 @@ Measures measuresOf(const BrickPencilCup::Parameters& parameters) {
   return m;
 }
 
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector<View> views,
-                              std::optional<std::string> parameter) {
-  return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
-                             std::nullopt, std::nullopt);
-}
-
 }  // namespace
 
 ParameterSchema BrickPencilCup::schema() {
@@ -104,10 +98,10 @@ std::vector<FunctionalDimension> BrickPencilCup::dimensions(const Parameters& pa
   const double h = parameters.height.value;
   const double middle = (m.floor + h) / 2;
   return {
-      dimension({-l, -l, 0}, {l, -l, 0}, Axis::x, {View::front}, "studs"),
-      dimension({-o, 0, middle}, {o, 0, middle}, Axis::x, {View::sectionA}, "studs"),
-      dimension({l, -l, 0}, {l, -l, h}, Axis::z, {View::front}, "height"),
-      dimension({0, 0, 0}, {0, 0, m.floor}, Axis::z, {View::sectionB}, std::nullopt),
+      Grid::dimension({-l, -l, 0}, {l, -l, 0}, Axis::x, {View::front}, "studs"),
+      Grid::dimension({-o, 0, middle}, {o, 0, middle}, Axis::x, {View::sectionA}, "studs"),
+      Grid::dimension({l, -l, 0}, {l, -l, h}, Axis::z, {View::front}, "height"),
+      Grid::dimension({0, 0, 0}, {0, 0, m.floor}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }
 
@@ -132,7 +126,7 @@ Solid BrickPencilCup::makeSolid(const Parameters& parameters, const PrintProfile
                                   Grid::clutchOffset(parameters.clutch));
   const Solid opening = Solid::box(m.opening, m.opening, h + 1 - m.floor).translated(0, 0, m.floor);
   const Solid cup = Solid::box(m.side, m.side, h).union_(studs).subtracting(opening);
-  return chamferingBottom(cup, std::min(profile.edgeRadius.value, 0.2 * m.s));
+  return chamferingBottom(cup, Grid::bottomBevel(m.s, profile));
 }
 
 }  // namespace zelto

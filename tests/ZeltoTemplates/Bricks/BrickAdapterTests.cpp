@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Bricks/BrickAdapter.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
+#include "ZeltoTemplates/Support/DimensionLines.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -123,22 +123,11 @@ TEST(BrickAdapterTests, EveryExtremeOfTheFormBuildsWithoutAnyIssue) {
             "unitsX: doit être compris entre 1 et 8 (reçu 9).");
 }
 
-// Each dimension as "parameter value count", the value measured along its axis.
-std::vector<std::string> drawing(const std::vector<FunctionalDimension>& dimensions) {
-  std::vector<std::string> lines;
-  for (const FunctionalDimension& d : dimensions) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.2f", d.value().value);
-    lines.push_back(d.parameter.value_or("-") + " " + value + " " + std::to_string(d.count));
-  }
-  return lines;
-}
-
 TEST(BrickAdapterTests, Drawing) {
   const Parameters p = defaultParameters<BrickAdapter>();
-  EXPECT_EQ(drawing(BrickAdapter::dimensions(p, PrintProfile::standard())),
+  EXPECT_EQ(dimensionLines(BrickAdapter::dimensions(p, PrintProfile::standard())),
             (std::vector<std::string>{"- 42.00 1", "- 4.75 1", "- 6.75 1", "scale 8.00 9"}));
-  EXPECT_EQ(drawing(BrickAdapter::dimensions(adapter(1, 1, true, BrickScale::x2), PrintProfile::standard())),
+  EXPECT_EQ(dimensionLines(BrickAdapter::dimensions(adapter(1, 1, true, BrickScale::x2), PrintProfile::standard())),
             (std::vector<std::string>{"- 4.75 1", "- 6.75 1", "scale 16.00 1"}));
   EXPECT_EQ(BrickAdapter::sectionPlane(p, PrintProfile::standard()), Millimeters(-21));
   EXPECT_EQ(BrickAdapter::sectionPlane(adapter(2, 1, true), PrintProfile::standard()), Millimeters(-34));

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Bricks/BrickBookend.hpp"
+#include "ZeltoTemplates/Support/DimensionLines.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -88,20 +88,9 @@ TEST(BrickBookendTests, BookendsMatchTheirClosedForm) {
             "studsX: doit être compris entre 2 et 16 (reçu 1).");
 }
 
-// Each dimension as "parameter value count", the value measured along its axis.
-std::vector<std::string> drawing(const std::vector<FunctionalDimension>& dimensions) {
-  std::vector<std::string> lines;
-  for (const FunctionalDimension& d : dimensions) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.2f", d.value().value);
-    lines.push_back(d.parameter.value_or("-") + " " + value + " " + std::to_string(d.count));
-  }
-  return lines;
-}
-
 TEST(BrickBookendTests, Drawing) {
   const Parameters p = defaultParameters<BrickBookend>();
-  EXPECT_EQ(drawing(BrickBookend::dimensions(p, PrintProfile::standard())),
+  EXPECT_EQ(dimensionLines(BrickBookend::dimensions(p, PrintProfile::standard())),
             (std::vector<std::string>{"studsX 95.60 1", "studsY 95.60 1", "height 150.00 1", "- 6.40 1"}));
   EXPECT_EQ(BrickBookend::sectionPlane(p, PrintProfile::standard()), Millimeters(0));
 }

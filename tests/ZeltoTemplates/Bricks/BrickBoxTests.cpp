@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Bricks/BrickBox.hpp"
+#include "ZeltoTemplates/Support/DimensionLines.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -147,20 +147,9 @@ TEST(BrickBoxTests, LayoutsFitTheBed) {
             "studsX: doit être compris entre 1 et 16 (reçu 0).");
 }
 
-// Each dimension as "parameter value count", the value measured along its axis.
-std::vector<std::string> drawing(const std::vector<FunctionalDimension>& dimensions) {
-  std::vector<std::string> lines;
-  for (const FunctionalDimension& d : dimensions) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.2f", d.value().value);
-    lines.push_back(d.parameter.value_or("-") + " " + value + " " + std::to_string(d.count));
-  }
-  return lines;
-}
-
 TEST(BrickBoxTests, Drawing) {
   const Parameters p = defaultParameters<BrickBox>();
-  EXPECT_EQ(drawing(BrickBox::dimensions(p, PrintProfile::standard())),
+  EXPECT_EQ(dimensionLines(BrickBox::dimensions(p, PrintProfile::standard())),
             (std::vector<std::string>{"studsX 127.20 1", "height 50.00 1", "wallThickness 2.40 1"}));
   EXPECT_NEAR(BrickBox::dimensions(p, PrintProfile::standard())[2].from.z.value, 25, 1e-9);
   EXPECT_EQ(BrickBox::sectionPlane(p, PrintProfile::standard()), Millimeters(-32));

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoTemplates/Bricks/BrickPencilCup.hpp"
+#include "ZeltoTemplates/Support/DimensionLines.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -91,20 +91,9 @@ TEST(BrickPencilCupTests, CupsMatchTheirClosedForm) {
             "studs: doit être compris entre 3 et 12 (reçu 13).");
 }
 
-// Each dimension as "parameter value count", the value measured along its axis.
-std::vector<std::string> drawing(const std::vector<FunctionalDimension>& dimensions) {
-  std::vector<std::string> lines;
-  for (const FunctionalDimension& d : dimensions) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.2f", d.value().value);
-    lines.push_back(d.parameter.value_or("-") + " " + value + " " + std::to_string(d.count));
-  }
-  return lines;
-}
-
 TEST(BrickPencilCupTests, Drawing) {
   const Parameters p = defaultParameters<BrickPencilCup>();
-  EXPECT_EQ(drawing(BrickPencilCup::dimensions(p, PrintProfile::standard())),
+  EXPECT_EQ(dimensionLines(BrickPencilCup::dimensions(p, PrintProfile::standard())),
             (std::vector<std::string>{"studs 47.80 1", "studs 32.20 1", "height 96.00 1", "- 3.20 1"}));
   EXPECT_EQ(BrickPencilCup::sectionPlane(p, PrintProfile::standard()), Millimeters(0));
 }
