@@ -19,7 +19,7 @@ using Axis = FunctionalDimension::Axis;
 using View = FunctionalDimension::View;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange{1, Grid::mostStuds};
+constexpr ClosedRange<std::int64_t> studsRange = Grid::footprintStuds;
 constexpr ClosedRange<std::int64_t> platesRange{1, 12};
 
 struct Measures {
@@ -59,10 +59,8 @@ std::string_view rawValue(Brick::Underside underside) {
 ParameterSchema Brick::schema() {
   const char* section = "Brique";
   return ParameterSchema({
-      ParameterField("studsX", "Tenons en longueur", "Nombre de tenons le long de X.", Kind::integer(studsRange, 4),
-                     section),
-      ParameterField("studsY", "Tenons en largeur", "Nombre de tenons le long de Y.", Kind::integer(studsRange, 2),
-                     section),
+      Grid::studsXField(section),
+      Grid::studsYField(section),
       ParameterField("plates", "Hauteur en plaques",
                      "Une plaque mesure 3,2 mm à l'échelle ×1 ; une brique en fait trois.",
                      Kind::integer(platesRange, 3), section),

@@ -20,7 +20,7 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange{1, Grid::mostStuds};
+constexpr ClosedRange<std::int64_t> studsRange = Grid::footprintStuds;
 constexpr double lidGap = 10;  // between the box and the lid laid beside it
 constexpr double wallTolerance = 1e-9;
 
@@ -66,10 +66,8 @@ void requireStuds(const BrickBox::Parameters& parameters) {
 ParameterSchema BrickBox::schema() {
   const char* section = "Boîte";
   return ParameterSchema({
-      ParameterField("studsX", "Tenons en longueur", "Nombre de tenons le long de X.", Kind::integer(studsRange, 4),
-                     section),
-      ParameterField("studsY", "Tenons en largeur", "Nombre de tenons le long de Y.", Kind::integer(studsRange, 2),
-                     section),
+      Grid::studsXField(section),
+      Grid::studsYField(section),
       ParameterField("height", "Hauteur", "Hauteur du corps, sans le couvercle ni ses tenons.",
                      Kind::length({10, 200}, 1, 50), section),
       ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur des parois, du fond et du couvercle.",

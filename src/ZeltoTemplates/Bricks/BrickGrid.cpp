@@ -184,6 +184,16 @@ FunctionalDimension BrickGrid::dimension(Vector3D from, Vector3D to, FunctionalD
                              symbol, std::nullopt);
 }
 
+ParameterField BrickGrid::studsXField(const char* section) {
+  return ParameterField("studsX", "Tenons en longueur", "Nombre de tenons le long de X.",
+                        ParameterField::Kind::integer(footprintStuds, 4), section);
+}
+
+ParameterField BrickGrid::studsYField(const char* section) {
+  return ParameterField("studsY", "Tenons en largeur", "Nombre de tenons le long de Y.",
+                        ParameterField::Kind::integer(footprintStuds, 2), section);
+}
+
 ParameterField BrickGrid::scaleField(BrickScale default_, bool smallScalesOnly) {
   std::vector<ChoiceOption> options;
   for (const ScaleEntry& entry : scaleTable) {

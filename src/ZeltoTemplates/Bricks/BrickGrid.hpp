@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -49,6 +50,8 @@ struct BrickGrid {
   static constexpr double pinDiameter = 3.2;
   // The largest number of studs along a side that any brick form offers.
   static constexpr std::int64_t mostStuds = 16;
+  // The studs a side of a brick or a box may have.
+  static constexpr ClosedRange<std::int64_t> footprintStuds{1, mostStuds};
 
   static double factor(BrickScale scale);
   // The change of diameter of studs, tubes and pins, never scaled.
@@ -94,6 +97,11 @@ struct BrickGrid {
                                        std::vector<FunctionalDimension::View> views,
                                        std::optional<std::string> parameter, std::int64_t count = 1,
                                        std::optional<FunctionalDimension::Symbol> symbol = std::nullopt);
+
+  // The footprint fields of a brick or a box, in `section`: studs along X (4 by default) and along
+  // Y (2 by default), each within footprintStuds.
+  static ParameterField studsXField(const char* section);
+  static ParameterField studsYField(const char* section);
 
   // The fields of the "Emboîtement" section. The adapter offers only ×1 and ×2.
   static ParameterField scaleField(BrickScale default_, bool smallScalesOnly = false);
