@@ -4,52 +4,32 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ZeltoGeometry/Mesh.hpp"
+#include "../Support/TemplateBench.hpp"
+
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
-#include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Model/Template.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 
 namespace {
 
 using namespace zelto;
 
-template <class T>
-void buildAndMesh(benchmark::State& state, const typename T::Parameters& parameters) {
-  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<T>();
-  const ParameterValues values(parameters, descriptor.schema());
-  const PrintProfile& profile = PrintProfile::standard();
-  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
-    state.SkipWithError("the values do not pass validation");
-    return;
-  }
-  std::size_t triangles = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(descriptor.validate(values, profile));
-    const Mesh mesh = descriptor.build(values, profile).toMesh();
-    triangles = mesh.triangles.size();
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
-}
-
 // 300 × 300 × 20 mm, 30 × 30 holes of 3.4 mm at 9.5 mm, each countersunk for an 8.6 mm head: the
 // largest plate and hole count, with about the widest grid the plate takes.
 void largestPlate(benchmark::State& state) {
-  buildAndMesh<PerforatedPlate>(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6});
+  bench::validateBuildAndMesh<PerforatedPlate>(state, {300, 300, 20, 4, 30, 30, 9.5, 3.4, true, 8.6});
 }
 BENCHMARK(largestPlate)->Unit(benchmark::kMillisecond);
 
 // 300 × 300 × 3 mm, 20 × 20 plain holes of 3.4 mm at 14 mm.
 void fourHundredHoles(benchmark::State& state) {
-  buildAndMesh<PerforatedPlate>(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7});
+  bench::validateBuildAndMesh<PerforatedPlate>(state, {300, 300, 3, 4, 20, 20, 14, 3.4, false, 6.7});
 }
 BENCHMARK(fourHundredHoles)->Unit(benchmark::kMillisecond);
 
 // 8 × 8 cells, 336 mm square: 64 pockets through the plate in one batch.
-void largestBaseplate(benchmark::State& state) { buildAndMesh<GridfinityBaseplate>(state, {8, 8}); }
+void largestBaseplate(benchmark::State& state) { bench::validateBuildAndMesh<GridfinityBaseplate>(state, {8, 8}); }
 BENCHMARK(largestBaseplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,35 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ZeltoGeometry/Mesh.hpp"
+#include "../Support/TemplateBench.hpp"
+
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
-#include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Model/Template.hpp"
 
 namespace {
 
 using namespace zelto;
 
-void buildDefaults(benchmark::State& state, const PrintProfile& profile) {
-  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<CalibrationCoupon>();
-  const ParameterValues values = descriptor.schema().defaults();
-  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
-    state.SkipWithError("the defaults do not pass validation");
-    return;
-  }
-  std::size_t triangles = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(descriptor.validate(values, profile));
-    const Mesh mesh = descriptor.build(values, profile).toMesh();
-    triangles = mesh.triangles.size();
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
+void standardCoupon(benchmark::State& state) {
+  bench::validateBuildAndMeshDefaults<CalibrationCoupon>(state, PrintProfile::standard());
 }
-
-void standardCoupon(benchmark::State& state) { buildDefaults(state, PrintProfile::standard()); }
 BENCHMARK(standardCoupon)->Unit(benchmark::kMillisecond);
 
 // A 1 mm bevel under the plate and every hole a polyhole.
@@ -44,7 +28,7 @@ void bevelledPolyholeCoupon(benchmark::State& state) {
   PrintProfile profile = PrintProfile::standard();
   profile.edgeRadius = 1;
   profile.polyholes = true;
-  buildDefaults(state, profile);
+  bench::validateBuildAndMeshDefaults<CalibrationCoupon>(state, profile);
 }
 BENCHMARK(bevelledPolyholeCoupon)->Unit(benchmark::kMillisecond);
 

@@ -5,50 +5,30 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ZeltoGeometry/Mesh.hpp"
+#include "../Support/TemplateBench.hpp"
+
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Home/DoorStop.hpp"
 #include "ZeltoTemplates/Home/Funnel.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
-#include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Model/Template.hpp"
 
 namespace {
 
 using namespace zelto;
 
-template <class T>
-void defaultsToMesh(benchmark::State& state) {
-  const TemplateDescriptor descriptor = TemplateDescriptor::forTemplate<T>();
-  const ParameterValues values = descriptor.schema().defaults();
-  const PrintProfile& profile = PrintProfile::standard();
-  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
-    state.SkipWithError("the defaults do not pass validation");
-    return;
-  }
-  std::size_t triangles = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(descriptor.validate(values, profile));
-    const Mesh mesh = descriptor.build(values, profile).toMesh();
-    triangles = mesh.triangles.size();
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
-}
-
-void phoneStand(benchmark::State& state) { defaultsToMesh<PhoneStand>(state); }
+void phoneStand(benchmark::State& state) { bench::validateBuildAndMeshDefaults<PhoneStand>(state); }
 BENCHMARK(phoneStand)->Unit(benchmark::kMillisecond);
 
-void doorStop(benchmark::State& state) { defaultsToMesh<DoorStop>(state); }
+void doorStop(benchmark::State& state) { bench::validateBuildAndMeshDefaults<DoorStop>(state); }
 BENCHMARK(doorStop)->Unit(benchmark::kMillisecond);
 
-void funnel(benchmark::State& state) { defaultsToMesh<Funnel>(state); }
+void funnel(benchmark::State& state) { bench::validateBuildAndMeshDefaults<Funnel>(state); }
 BENCHMARK(funnel)->Unit(benchmark::kMillisecond);
 
 // Round, five drain holes and the ribbed saucer.
-void planterWithSaucer(benchmark::State& state) { defaultsToMesh<Planter>(state); }
+void planterWithSaucer(benchmark::State& state) { bench::validateBuildAndMeshDefaults<Planter>(state); }
 BENCHMARK(planterWithSaucer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

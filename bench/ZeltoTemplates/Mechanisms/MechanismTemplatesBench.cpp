@@ -14,33 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/Mesh.hpp"
+#include "../Support/TemplateBench.hpp"
+
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Model/Template.hpp"
 
 namespace {
 
 using namespace zelto;
 
-void buildAndMesh(benchmark::State& state, const TemplateDescriptor& descriptor, const ParameterValues& values,
-                  const PrintProfile& profile = PrintProfile::standard()) {
-  if (!blockingIssues(descriptor.validate(values, profile)).empty()) {
-    state.SkipWithError("the values do not pass validation");
-    return;
-  }
-  std::size_t triangles = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(descriptor.validate(values, profile));
-    const Mesh mesh = descriptor.build(values, profile).toMesh();
-    triangles = mesh.triangles.size();
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
-}
+using bench::validateBuildAndMesh;
 
 template <class T>
 void registerExamples(const char* name) {
@@ -49,27 +35,20 @@ void registerExamples(const char* name) {
     const ParameterValues values = descriptor.examples()[i];
     benchmark::RegisterBenchmark(
         (std::string(name) + "/example" + std::to_string(i + 1)).c_str(),
-        [descriptor, values](benchmark::State& state) { buildAndMesh(state, descriptor, values); })
+        [descriptor, values](benchmark::State& state) { validateBuildAndMesh(state, descriptor, values); })
         ->Unit(benchmark::kMillisecond);
   }
 }
 
-template <class T>
-ParameterValues valuesOf(const typename T::Parameters& parameters) {
-  return ParameterValues(parameters, T::schema());
-}
-
 // 150 teeth, the form's defaults otherwise (225 mm across): the longest outline the form allows.
 void gearOf150Teeth(benchmark::State& state) {
-  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
-               valuesOf<SpurGear>({150, 1.5, 20, 8, ShaftProfile::round, 5, 0.5, false, 14, 6}));
+  validateBuildAndMesh<SpurGear>(state, {150, 1.5, 20, 8, ShaftProfile::round, 5, 0.5, false, 14, 6});
 }
 BENCHMARK(gearOf150Teeth)->Unit(benchmark::kMillisecond);
 
 // 150 teeth of module 1 (152 mm across) with a hub, which the gear takes with Booleans.
 void gearOf150TeethWithHub(benchmark::State& state) {
-  buildAndMesh(state, TemplateDescriptor::forTemplate<SpurGear>(),
-               valuesOf<SpurGear>({150, 1, 20, 8, ShaftProfile::round, 8, 0.5, true, 20, 8}));
+  validateBuildAndMesh<SpurGear>(state, {150, 1, 20, 8, ShaftProfile::round, 8, 0.5, true, 20, 8});
 }
 BENCHMARK(gearOf150TeethWithHub)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +58,7 @@ void bevelledDefaults(benchmark::State& state) {
   profile.edgeRadius = 0.4;
   const TemplateDescriptor descriptor = state.range(0) == 0 ? TemplateDescriptor::forTemplate<SpurGear>()
                                                             : TemplateDescriptor::forTemplate<GroovedPulley>();
-  buildAndMesh(state, descriptor, descriptor.schema().defaults(), profile);
+  validateBuildAndMesh(state, descriptor, descriptor.schema().defaults(), profile);
 }
 BENCHMARK(bevelledDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

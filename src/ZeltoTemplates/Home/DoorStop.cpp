@@ -7,6 +7,7 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
@@ -25,11 +26,6 @@ constexpr double thickestNose = 2;
 constexpr double holeMargin = 6;
 // Steeper ramps tend to be pushed out from under the door rather than wedge it.
 constexpr double steepestSlope = 20;
-
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view, const char* parameter,
-                              std::optional<FunctionalDimension::Symbol> symbol = std::nullopt) {
-  return FunctionalDimension(from, to, axis, {view}, 1, false, parameter, false, false, false, symbol, std::nullopt);
-}
 
 }  // namespace
 
@@ -87,14 +83,14 @@ std::vector<FunctionalDimension> DoorStop::dimensions(const Parameters& paramete
   const double L = parameters.length.value;
   const double H = parameters.height.value;
   std::vector<FunctionalDimension> dimensions{
-      dimension({0, L / 2, 0}, {0, L / 2, H}, Axis::z, View::front, "height"),
-      dimension({0, -L / 2, 0}, {0, L / 2, 0}, Axis::y, View::top, "length"),
+      featureDimension({0, L / 2, 0}, {0, L / 2, H}, Axis::z, View::front, "height"),
+      featureDimension({0, -L / 2, 0}, {0, L / 2, 0}, Axis::y, View::top, "length"),
   };
   if (parameters.hole) {
     const double r = parameters.holeDiameter.value / 2;
     const double y = L / 2 - parameters.flatTop() / 2;
-    dimensions.push_back(
-        dimension({-r, y, H}, {r, y, H}, Axis::x, View::top, "holeDiameter", FunctionalDimension::Symbol::diameter));
+    dimensions.push_back(featureDimension({-r, y, H}, {r, y, H}, Axis::x, View::top, "holeDiameter",
+                                          FunctionalDimension::Symbol::diameter));
   }
   return dimensions;
 }

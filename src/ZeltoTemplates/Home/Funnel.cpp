@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
@@ -37,11 +38,6 @@ constexpr double ribAngles[] = {90, 210, 330};
 constexpr double tabThickness = 3;
 constexpr double tabWidth = 14;
 constexpr double tabHoleDiameter = 6;
-
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view, const char* parameter,
-                              std::optional<Symbol> symbol = std::nullopt) {
-  return FunctionalDimension(from, to, axis, {view}, 1, false, parameter, false, false, false, symbol, std::nullopt);
-}
 
 }  // namespace
 
@@ -117,10 +113,10 @@ std::vector<FunctionalDimension> Funnel::dimensions(const Parameters& parameters
   const double top = h + parameters.spoutLength.value;
   const double middle = h + parameters.spoutLength.value / 2;
   return {
-      dimension({-R, 0, 0}, {R, 0, 0}, Axis::x, View::front, "diameter", Symbol::diameter),
-      dimension({-rs, 0, top}, {rs, 0, top}, Axis::x, View::top, "spoutDiameter", Symbol::diameter),
-      dimension({rs - w, 0, middle}, {rs, 0, middle}, Axis::x, View::sectionA, "wallThickness"),
-      dimension({R, 0, 0}, {rs, 0, h}, Axis::z, View::front, "coneHeight"),
+      featureDimension({-R, 0, 0}, {R, 0, 0}, Axis::x, View::front, "diameter", Symbol::diameter),
+      featureDimension({-rs, 0, top}, {rs, 0, top}, Axis::x, View::top, "spoutDiameter", Symbol::diameter),
+      featureDimension({rs - w, 0, middle}, {rs, 0, middle}, Axis::x, View::sectionA, "wallThickness"),
+      featureDimension({R, 0, 0}, {rs, 0, h}, Axis::z, View::front, "coneHeight"),
   };
 }
 

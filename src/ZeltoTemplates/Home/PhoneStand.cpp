@@ -7,6 +7,7 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
@@ -28,11 +29,6 @@ constexpr double smallestTriangle = 2;
 constexpr double slotMargin = 20;
 
 double radians(Degrees angle) { return angle.value * std::numbers::pi / 180; }
-
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, const char* parameter) {
-  return FunctionalDimension(from, to, axis, {View::sectionB}, 1, false, parameter, false, false, false, std::nullopt,
-                             std::nullopt);
-}
 
 }  // namespace
 
@@ -112,9 +108,12 @@ std::vector<FunctionalDimension> PhoneStand::dimensions(const Parameters& parame
   const double L = parameters.lipHeight.value;
   const double shift = -m.depth / 2;
   return {
-      dimension({x, m.grooveFront + shift, t}, {x, m.grooveBack + shift, t}, Axis::y, "phoneThickness"),
-      dimension({x, m.grooveFront / 2 + shift, t}, {x, m.grooveFront / 2 + shift, t + L}, Axis::z, "lipHeight"),
-      dimension({x, m.depth + shift, 0}, {x, m.depth + shift, parameters.height.value}, Axis::z, "height"),
+      featureDimension({x, m.grooveFront + shift, t}, {x, m.grooveBack + shift, t}, Axis::y, View::sectionB,
+                       "phoneThickness"),
+      featureDimension({x, m.grooveFront / 2 + shift, t}, {x, m.grooveFront / 2 + shift, t + L}, Axis::z,
+                       View::sectionB, "lipHeight"),
+      featureDimension({x, m.depth + shift, 0}, {x, m.depth + shift, parameters.height.value}, Axis::z, View::sectionB,
+                       "height"),
   };
 }
 

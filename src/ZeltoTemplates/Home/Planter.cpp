@@ -9,6 +9,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/SectionOutline.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
@@ -51,12 +52,6 @@ SectionKind sectionKind(Planter::Shape shape) {
       break;
   }
   return SectionKind::round;
-}
-
-FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, View view, const char* parameter,
-                              std::int64_t count = 1, std::optional<Symbol> symbol = std::nullopt) {
-  return FunctionalDimension(from, to, axis, {view}, count, false, parameter, false, false, false, symbol,
-                             std::nullopt);
 }
 
 }  // namespace
@@ -177,17 +172,17 @@ std::vector<FunctionalDimension> Planter::dimensions(const Parameters& parameter
   const double middle = parameters.bottomSize() / 2 + H / 2 * tangent(parameters.taper);
   const double y0 = -parameters.drainCircle() / 2;
   std::vector<FunctionalDimension> dimensions{
-      dimension({middle - w, 0, H / 2}, {middle, 0, H / 2}, Axis::x, View::sectionA, "wallThickness"),
-      dimension({0, y0, 0}, {0, y0, f}, Axis::z, View::sectionB, "floorThickness"),
+      featureDimension({middle - w, 0, H / 2}, {middle, 0, H / 2}, Axis::x, View::sectionA, "wallThickness"),
+      featureDimension({0, y0, 0}, {0, y0, f}, Axis::z, View::sectionB, "floorThickness"),
   };
   if (parameters.drainHoles >= 1) {
     const double r = drainHoleDiameter / 2;
     const double y = parameters.drainHoles == 1 ? 0 : parameters.drainCircle();
-    dimensions.push_back(
-        dimension({-r, y, f}, {r, y, f}, Axis::x, View::top, "drainHoles", parameters.drainHoles, Symbol::diameter));
+    dimensions.push_back(featureDimension({-r, y, f}, {r, y, f}, Axis::x, View::top, "drainHoles", Symbol::diameter,
+                                          parameters.drainHoles));
   }
   const double top = parameters.diameter.value / 2;
-  dimensions.push_back(dimension({top, 0, 0}, {top, 0, H}, Axis::z, View::front, "height"));
+  dimensions.push_back(featureDimension({top, 0, 0}, {top, 0, H}, Axis::z, View::front, "height"));
   return dimensions;
 }
 

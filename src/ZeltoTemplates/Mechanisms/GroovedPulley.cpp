@@ -12,6 +12,7 @@
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -109,12 +110,11 @@ std::vector<FunctionalDimension> GroovedPulley::dimensions(const Parameters& p, 
   const Millimeters r = m.outerRadius;
   const Millimeters t = p.thickness;
   return {
-      FunctionalDimension(Vector3D{-r, 0, t}, Vector3D{r, 0, t}, Axis::x, {View::top}, 1, false, "outerDiameter", false,
-                          false, false, FunctionalDimension::Symbol::diameter, std::nullopt),
-      FunctionalDimension(Vector3D{r, 0, 0}, Vector3D{r, 0, t}, Axis::z, {View::front}, 1, false, "thickness", false,
-                          false, false, std::nullopt, std::nullopt),
-      FunctionalDimension(Vector3D{0, r, t / 2 - m.rimWidth / 2}, Vector3D{0, r, t / 2 + m.rimWidth / 2}, Axis::z,
-                          {View::sectionB}, 1, false, "beltSize", false, false, false, std::nullopt, std::nullopt),
+      featureDimension(Vector3D{-r, 0, t}, Vector3D{r, 0, t}, Axis::x, View::top, "outerDiameter",
+                       FunctionalDimension::Symbol::diameter),
+      featureDimension(Vector3D{r, 0, 0}, Vector3D{r, 0, t}, Axis::z, View::front, "thickness"),
+      featureDimension(Vector3D{0, r, t / 2 - m.rimWidth / 2}, Vector3D{0, r, t / 2 + m.rimWidth / 2}, Axis::z,
+                       View::sectionB, "beltSize"),
       p.shaftBore().dimension(t / 2),
   };
 }

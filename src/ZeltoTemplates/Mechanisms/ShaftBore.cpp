@@ -11,6 +11,7 @@
 #include "ZeltoGeometry/ParameterChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/ChoiceOption.hpp"
 
@@ -251,9 +252,8 @@ void ShaftBore::appendIssues(Millimeters limit, const PrintProfile& profile,
 
 FunctionalDimension ShaftBore::dimension(Millimeters z) const {
   const Millimeters r = bore / 2;
-  return FunctionalDimension(Vector3D{-r, 0, z}, Vector3D{r, 0, z}, FunctionalDimension::Axis::x,
-                             {FunctionalDimension::View::sectionA}, 1, false, "bore", false, false, false,
-                             FunctionalDimension::Symbol::diameter, std::nullopt);
+  return featureDimension(Vector3D{-r, 0, z}, Vector3D{r, 0, z}, FunctionalDimension::Axis::x,
+                          FunctionalDimension::View::sectionA, "bore", FunctionalDimension::Symbol::diameter);
 }
 
 }  // namespace zelto

@@ -14,6 +14,7 @@
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -178,22 +179,19 @@ std::vector<FunctionalDimension> SpurGear::dimensions(const Parameters& p, const
   const Millimeters ra = m.tipRadius;
   const Millimeters rp = m.pitchRadius;
   std::vector<FunctionalDimension> dimensions = {
-      FunctionalDimension(Vector3D{-ra, 0, t}, Vector3D{ra, 0, t}, Axis::x, {View::top}, 1, false, "module", false,
-                          false, false, Symbol::diameter, std::nullopt),
+      featureDimension(Vector3D{-ra, 0, t}, Vector3D{ra, 0, t}, Axis::x, View::top, "module", Symbol::diameter),
       FunctionalDimension(Vector3D{-rp, 0, t}, Vector3D{rp, 0, t}, Axis::x, {View::top}, 1, true, "teeth", false, false,
                           false, Symbol::diameter, std::nullopt),
-      FunctionalDimension(Vector3D{ra, 0, 0}, Vector3D{ra, 0, t}, Axis::z, {View::front}, 1, false, "thickness", false,
-                          false, false, std::nullopt, std::nullopt),
+      featureDimension(Vector3D{ra, 0, 0}, Vector3D{ra, 0, t}, Axis::z, View::front, "thickness"),
   };
   const Millimeters height = t + (p.hub ? p.hubHeight : Millimeters::zero);
   dimensions.push_back(p.shaftBore().dimension(height / 2));
   if (p.hub) {
     const Millimeters r = p.hubDiameter / 2;
     const Millimeters top = t + p.hubHeight;
-    dimensions.emplace_back(Vector3D{-r, 0, top}, Vector3D{r, 0, top}, Axis::x, std::vector<View>{View::top}, 1, false,
-                            "hubDiameter", false, false, false, Symbol::diameter, std::nullopt);
-    dimensions.emplace_back(Vector3D{r, 0, t}, Vector3D{r, 0, top}, Axis::z, std::vector<View>{View::front}, 1, false,
-                            "hubHeight", false, false, false, std::nullopt, std::nullopt);
+    dimensions.push_back(featureDimension(Vector3D{-r, 0, top}, Vector3D{r, 0, top}, Axis::x, View::top, "hubDiameter",
+                                          Symbol::diameter));
+    dimensions.push_back(featureDimension(Vector3D{r, 0, t}, Vector3D{r, 0, top}, Axis::z, View::front, "hubHeight"));
   }
   return dimensions;
 }

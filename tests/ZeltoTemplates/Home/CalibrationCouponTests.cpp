@@ -420,8 +420,8 @@ TEST(CalibrationCouponTests, DrawingDimensionsTheHolesAndTheThickness) {
     expected.push_back(holeDiameter(testHoleXs[i], 18.5, testDiameters[i], 1, t));
   }
   expected.push_back(holeDiameter(-22.5, 0.5, 8, 4, t));
-  expected.emplace_back(Vector3D{-22.5, 25, 0}, Vector3D{-22.5, 25, t}, Axis::z, std::vector<View>{View::sectionB}, 1,
-                        false, "thickness", false, false, false, std::nullopt, std::nullopt);
+  expected.push_back(
+      singleDimension(Vector3D{-22.5, 25, 0}, Vector3D{-22.5, 25, t}, Axis::z, View::sectionB, "thickness"));
   EXPECT_EQ(CalibrationCoupon::dimensions({t, true}, PrintProfile::standard()), expected);
   EXPECT_EQ(CalibrationCoupon::sectionPlane({t, true}, PrintProfile::standard()), Millimeters(-22.5));
 }

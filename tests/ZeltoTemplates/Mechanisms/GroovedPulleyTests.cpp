@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -32,11 +32,7 @@ TEST(GroovedPulleyTests, TheFormInItsSectionsWithTheFirstExampleAsDefaults) {
       "outerDiameter Diamètre extérieur Poulie", "thickness Épaisseur Poulie", "groove Gorge Gorge",
       "beltSize Taille de la courroie Gorge",    "shaft Axe Alésage",          "bore Diamètre de l'axe Alésage",
       "flatDepth Profondeur du méplat Alésage"};
-  Lines fields;
-  for (const ParameterField& field : schema.fields) {
-    fields.push_back(field.key + " " + field.label.key() + " " + field.section->key());
-  }
-  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(fieldsWithSections(schema), expected);
   EXPECT_EQ(defaultParameters<GroovedPulley>(), example(1));
 }
 
@@ -95,17 +91,9 @@ TEST(GroovedPulleyTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
   for (const GroovedPulley::Parameters& p : {defaultParameters<GroovedPulley>(), example(2)}) {
     SCOPED_TRACE(rawValue(p.shaft));
     const double bevel = std::min((p.thickness.value - GroovedPulley::metrics(p, rounded).rimWidth.value) / 4, 5.0);
-    const Solid pulley = GroovedPulley::makeSolid(p, rounded);
-    const Solid sharp = GroovedPulley::makeSolid(p, PrintProfile::standard());
-    expectPrintableBody(pulley, 1);
-    EXPECT_NEAR(pulley.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
-    EXPECT_LT(pulley.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
+    expectBevelBoundedTo<GroovedPulley>(p, rounded, bevel);
   }
-  // Drawn as a section of its own, the bevel is the one the kernel's chamfer makes.
-  const Solid sharp = GroovedPulley::makeSolid(defaultParameters<GroovedPulley>(), PrintProfile::standard());
-  const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 0.2; });
-  expectSameVolume(GroovedPulley::makeSolid(defaultParameters<GroovedPulley>(), bevelled),
-                   chamferingBottom(sharp, 0.2));
+  expectBevelIsTheKernelChamfer<GroovedPulley>(defaultParameters<GroovedPulley>(), 0.2);
 }
 
 TEST(GroovedPulleyTests, RulesOfTheGrooveAndTheBore) {
@@ -166,54 +154,13 @@ TEST(GroovedPulleyTests, TheDrawingShowsTheRimTheGrooveAndTheBore) {
   const double halfWidth = GroovedPulley::metrics(example(2), PrintProfile::standard()).rimWidth.value / 2;
   EXPECT_NEAR(halfWidth, 5.2, 1e-12);
   const std::vector<FunctionalDimension> expected = {
-      {Vector3D{-40, 0, 14},
-       Vector3D{40, 0, 14},
-       Axis::x,
-       {View::top},
-       1,
-       false,
-       "outerDiameter",
-       false,
-       false,
-       false,
-       FunctionalDimension::Symbol::diameter,
-       std::nullopt},
-      {Vector3D{40, 0, 0},
-       Vector3D{40, 0, 14},
-       Axis::z,
-       {View::front},
-       1,
-       false,
-       "thickness",
-       false,
-       false,
-       false,
-       std::nullopt,
-       std::nullopt},
-      {Vector3D{0, 40, 7 - halfWidth},
-       Vector3D{0, 40, 7 + halfWidth},
-       Axis::z,
-       {View::sectionB},
-       1,
-       false,
-       "beltSize",
-       false,
-       false,
-       false,
-       std::nullopt,
-       std::nullopt},
-      {Vector3D{-5, 0, 7},
-       Vector3D{5, 0, 7},
-       Axis::x,
-       {View::sectionA},
-       1,
-       false,
-       "bore",
-       false,
-       false,
-       false,
-       FunctionalDimension::Symbol::diameter,
-       std::nullopt},
+      singleDimension(Vector3D{-40, 0, 14}, Vector3D{40, 0, 14}, Axis::x, View::top, "outerDiameter",
+                      FunctionalDimension::Symbol::diameter),
+      singleDimension(Vector3D{40, 0, 0}, Vector3D{40, 0, 14}, Axis::z, View::front, "thickness"),
+      singleDimension(Vector3D{0, 40, 7 - halfWidth}, Vector3D{0, 40, 7 + halfWidth}, Axis::z, View::sectionB,
+                      "beltSize"),
+      singleDimension(Vector3D{-5, 0, 7}, Vector3D{5, 0, 7}, Axis::x, View::sectionA, "bore",
+                      FunctionalDimension::Symbol::diameter),
   };
   const std::vector<FunctionalDimension> dimensions = GroovedPulley::dimensions(example(2), PrintProfile::standard());
   ASSERT_EQ(dimensions.size(), expected.size());

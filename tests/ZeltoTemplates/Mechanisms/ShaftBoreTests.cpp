@@ -187,9 +187,9 @@ TEST(ShaftBoreTests, TheFieldsShowTheFlatOnlyForADShaft) {
 }
 
 TEST(ShaftBoreTests, TheDrawingGivesTheNominalBoreInSection) {
-  const FunctionalDimension expected(Vector3D{-4, 0, 5}, Vector3D{4, 0, 5}, FunctionalDimension::Axis::x,
-                                     {FunctionalDimension::View::sectionA}, 1, false, "bore", false, false, false,
-                                     FunctionalDimension::Symbol::diameter, std::nullopt);
+  const FunctionalDimension expected =
+      singleDimension(Vector3D{-4, 0, 5}, Vector3D{4, 0, 5}, FunctionalDimension::Axis::x,
+                      FunctionalDimension::View::sectionA, "bore", FunctionalDimension::Symbol::diameter);
   EXPECT_EQ(ShaftBore({ShaftProfile::keyway, 8, 0.5}).dimension(5), expected);
 }
 

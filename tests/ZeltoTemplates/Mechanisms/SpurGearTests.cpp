@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -39,11 +39,7 @@ TEST(SpurGearTests, TheFormInItsSectionsWithTheFirstExampleAsDefaults) {
                           "hub Moyeu Moyeu",
                           "hubDiameter Diamètre du moyeu Moyeu",
                           "hubHeight Hauteur du moyeu Moyeu"};
-  Lines fields;
-  for (const ParameterField& field : schema.fields) {
-    fields.push_back(field.key + " " + field.label.key() + " " + field.section->key());
-  }
-  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(fieldsWithSections(schema), expected);
   EXPECT_EQ(defaultParameters<SpurGear>(), example(1));
   ParameterValues values = schema.defaults();
   EXPECT_FALSE(schema.fields[8].isVisible(values));
@@ -299,93 +295,20 @@ TEST(SpurGearTests, TheDefaultsAndAKeyedBoreTakeAWideBevel) {
     SCOPED_TRACE(rawValue(p.shaft));
     const SpurGear::Metrics m = SpurGear::metrics(p, rounded);
     const double bevel = std::min(std::min({0.15 * p.module_.value, m.tipLand.value / 4}), 5.0);
-    const Solid gear = SpurGear::makeSolid(p, rounded);
-    const Solid sharp = SpurGear::makeSolid(p, PrintProfile::standard());
-    expectPrintableBody(gear, 1);
-    EXPECT_NEAR(gear.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
-    EXPECT_LT(gear.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
+    expectBevelBoundedTo<SpurGear>(p, rounded, bevel);
   }
-  // Drawn as a section of its own, the bevel is the one the kernel's chamfer makes.
-  const Solid sharp = SpurGear::makeSolid(defaultParameters<SpurGear>(), PrintProfile::standard());
-  const PrintProfile bevelled = profileWith([](PrintProfile& p) { p.edgeRadius = 0.2; });
-  expectSameVolume(SpurGear::makeSolid(defaultParameters<SpurGear>(), bevelled), chamferingBottom(sharp, 0.2));
+  expectBevelIsTheKernelChamfer<SpurGear>(defaultParameters<SpurGear>(), 0.2);
 }
 
 TEST(SpurGearTests, TheDrawingShowsTheCirclesTheThicknessTheBoreAndTheHub) {
   const PrintProfile& standard = PrintProfile::standard();
   const std::vector<FunctionalDimension> expected = {
-      {Vector3D{-31.5, 0, 8},
-       Vector3D{31.5, 0, 8},
-       Axis::x,
-       {View::top},
-       1,
-       false,
-       "module",
-       false,
-       false,
-       false,
-       Symbol::diameter,
-       std::nullopt},
-      {Vector3D{-30, 0, 8},
-       Vector3D{30, 0, 8},
-       Axis::x,
-       {View::top},
-       1,
-       true,
-       "teeth",
-       false,
-       false,
-       false,
-       Symbol::diameter,
-       std::nullopt},
-      {Vector3D{31.5, 0, 0},
-       Vector3D{31.5, 0, 8},
-       Axis::z,
-       {View::front},
-       1,
-       false,
-       "thickness",
-       false,
-       false,
-       false,
-       std::nullopt,
-       std::nullopt},
-      {Vector3D{-2.5, 0, 7},
-       Vector3D{2.5, 0, 7},
-       Axis::x,
-       {View::sectionA},
-       1,
-       false,
-       "bore",
-       false,
-       false,
-       false,
-       Symbol::diameter,
-       std::nullopt},
-      {Vector3D{-7, 0, 14},
-       Vector3D{7, 0, 14},
-       Axis::x,
-       {View::top},
-       1,
-       false,
-       "hubDiameter",
-       false,
-       false,
-       false,
-       Symbol::diameter,
-       std::nullopt},
-      {Vector3D{7, 0, 8},
-       Vector3D{7, 0, 14},
-       Axis::z,
-       {View::front},
-       1,
-       false,
-       "hubHeight",
-       false,
-       false,
-       false,
-       std::nullopt,
-       std::nullopt},
+      singleDimension(Vector3D{-31.5, 0, 8}, Vector3D{31.5, 0, 8}, Axis::x, View::top, "module", Symbol::diameter),
+      singleDimension(Vector3D{-30, 0, 8}, Vector3D{30, 0, 8}, Axis::x, View::top, "teeth", Symbol::diameter, true),
+      singleDimension(Vector3D{31.5, 0, 0}, Vector3D{31.5, 0, 8}, Axis::z, View::front, "thickness"),
+      singleDimension(Vector3D{-2.5, 0, 7}, Vector3D{2.5, 0, 7}, Axis::x, View::sectionA, "bore", Symbol::diameter),
+      singleDimension(Vector3D{-7, 0, 14}, Vector3D{7, 0, 14}, Axis::x, View::top, "hubDiameter", Symbol::diameter),
+      singleDimension(Vector3D{7, 0, 8}, Vector3D{7, 0, 14}, Axis::z, View::front, "hubHeight"),
   };
   EXPECT_EQ(SpurGear::dimensions(example(2), standard), expected);
   const std::vector<FunctionalDimension> withoutHub = SpurGear::dimensions(example(1), standard);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
@@ -51,6 +52,24 @@ inline void expectBoundedChamfer(const ChamferCase& c) {
   // Polygon corners move a little further than the flats: a tolerance of 2 % of the chamfer.
   const double inset = c.chamfer > 0 ? c.chamfer - justAbove : 0;
   EXPECT_NEAR(reachAt(solid, c.above) - reachAt(solid, justAbove), inset, 0.02 * c.chamfer + 1e-6);
+}
+
+// A wide edge radius bounded by the part's own measures to `bevel`: one body whose section just above
+// the bevel is the sharp part's, while the section on the bed is smaller.
+template <class T>
+void expectBevelBoundedTo(const typename T::Parameters& parameters, const PrintProfile& rounded, double bevel) {
+  const Solid part = T::makeSolid(parameters, rounded);
+  const Solid sharp = T::makeSolid(parameters, PrintProfile::standard());
+  expectPrintableBody(part, 1);
+  EXPECT_NEAR(part.section(bevel + 0.01).signedArea().value, sharp.section(bevel + 0.01).signedArea().value, 1e-6);
+  EXPECT_LT(part.section(0.01).signedArea().value, sharp.section(0.01).signedArea().value - 1);
+}
+
+// Drawn as a section of its own, the part's bevel of `radius` is the one the kernel's chamfer makes.
+template <class T>
+void expectBevelIsTheKernelChamfer(const typename T::Parameters& parameters, double radius) {
+  const Solid sharp = T::makeSolid(parameters, PrintProfile::standard());
+  expectSameVolume(T::makeSolid(parameters, edgeRadius(radius)), chamferingBottom(sharp, Millimeters{radius}));
 }
 
 inline std::string chamferCaseName(const ::testing::TestParamInfo<ChamferCase>& info) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 
+#include "ZeltoTemplates/Model/FunctionalDimension.hpp"
+#include "ZeltoTemplates/Model/ParameterSchema.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
@@ -33,6 +37,24 @@ inline std::vector<std::string> issueLines(const std::vector<ValidationIssue>& i
 }
 
 using Lines = std::vector<std::string>;
+
+// A form's fields in order, each as "key label section".
+inline Lines fieldsWithSections(const ParameterSchema& schema) {
+  Lines fields;
+  for (const ParameterField& field : schema.fields) {
+    fields.push_back(field.key + " " + field.label.key() + " " + field.section->key());
+  }
+  return fields;
+}
+
+// A dimension of one feature, in one view, showing the value of `parameter`: neither a span over
+// repeats nor measured from a round feature's axis, and without a suffix.
+inline FunctionalDimension singleDimension(Vector3D from, Vector3D to, FunctionalDimension::Axis axis,
+                                           FunctionalDimension::View view, std::string parameter,
+                                           std::optional<FunctionalDimension::Symbol> symbol = std::nullopt,
+                                           bool isAuxiliary = false) {
+  return {from, to, axis, {view}, 1, isAuxiliary, std::move(parameter), false, false, false, symbol, std::nullopt};
+}
 
 // A schema's defaults read as the template's parameters.
 template <class Shape>
