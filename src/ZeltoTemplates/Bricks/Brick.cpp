@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -128,18 +129,18 @@ std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters,
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   std::vector<FunctionalDimension> dimensions = {
-      Grid::dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      Grid::dimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, "studsY"),
-      Grid::dimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, "plates"),
+      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
+      featureDimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, "studsY"),
+      featureDimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, "plates"),
   };
   if (parameters.top == Top::studs && parameters.studsX > 1) {
     const double x0 = -(static_cast<double>(parameters.studsX) - 1) * m.p / 2;
     const double y0 = -(static_cast<double>(parameters.studsY) - 1) * m.p / 2;
     const double rs = (Grid::studDiameter * m.s + m.clutch) / 2;
-    dimensions.push_back(Grid::dimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top}, "scale",
-                                         parameters.studsX - 1));
-    dimensions.push_back(Grid::dimension({x0 - rs, y0, m.studTop}, {x0 + rs, y0, m.studTop}, Axis::x, {View::top},
-                                         "clutch", 1, FunctionalDimension::Symbol::diameter));
+    dimensions.push_back(featureDimension({x0, y0, m.studTop}, {x0 + m.p, y0, m.studTop}, Axis::x, {View::top}, "scale",
+                                          parameters.studsX - 1));
+    dimensions.push_back(featureDimension({x0 - rs, y0, m.studTop}, {x0 + rs, y0, m.studTop}, Axis::x, {View::top},
+                                          "clutch", 1, FunctionalDimension::Symbol::diameter));
   }
   if (parameters.top == Top::smooth) {
     const std::array<double, 16> turn = tileTurn(m.h);

@@ -6,6 +6,7 @@
 
 #include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
 
@@ -97,15 +98,16 @@ std::vector<FunctionalDimension> BrickAdapter::dimensions(const Parameters& para
   const double ys0 = -static_cast<double>(studRows(parameters) - 1) * p / 2;
   std::vector<FunctionalDimension> dimensions;
   if (parameters.unitsX > 1) {
-    dimensions.push_back(Grid::dimension({x0 - footBottomHalf, y0, 0}, {x0 + Gridfinity::pitch - footBottomHalf, y0, 0},
-                                         Axis::x, {View::front}, std::nullopt, parameters.unitsX - 1));
+    dimensions.push_back(featureDimension({x0 - footBottomHalf, y0, 0},
+                                          {x0 + Gridfinity::pitch - footBottomHalf, y0, 0}, Axis::x, {View::front},
+                                          std::nullopt, parameters.unitsX - 1));
   }
   dimensions.push_back(
-      Grid::dimension({x0 - footBottomHalf, y0, 0}, {-w / 2, y0, plateBottom}, Axis::z, {View::front}, std::nullopt));
-  dimensions.push_back(Grid::dimension({w / 2, y0, 0}, {w / 2, y0, top}, Axis::z, {View::front}, std::nullopt));
+      featureDimension({x0 - footBottomHalf, y0, 0}, {-w / 2, y0, plateBottom}, Axis::z, {View::front}, std::nullopt));
+  dimensions.push_back(featureDimension({w / 2, y0, 0}, {w / 2, y0, top}, Axis::z, {View::front}, std::nullopt));
   if (columns > 1) {
     dimensions.push_back(
-        Grid::dimension({xs0, ys0, studTop}, {xs0 + p, ys0, studTop}, Axis::x, {View::top}, "scale", columns - 1));
+        featureDimension({xs0, ys0, studTop}, {xs0 + p, ys0, studTop}, Axis::x, {View::top}, "scale", columns - 1));
   }
   return dimensions;
 }

@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -96,10 +97,10 @@ std::vector<FunctionalDimension> BrickBookend::dimensions(const Parameters& para
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   return {
-      Grid::dimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      Grid::dimension({0, -y, 0}, {0, y, 0}, Axis::y, {View::sectionB}, "studsY"),
-      Grid::dimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, {View::sectionB}, "height"),
-      Grid::dimension({0, -y, 0}, {0, -y, m.base}, Axis::z, {View::sectionB}, std::nullopt),
+      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
+      featureDimension({0, -y, 0}, {0, y, 0}, Axis::y, {View::sectionB}, "studsY"),
+      featureDimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, {View::sectionB}, "height"),
+      featureDimension({0, -y, 0}, {0, -y, m.base}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }
 

@@ -176,14 +176,6 @@ double BrickGrid::bottomBevel(double s, const PrintProfile& profile) {
   return std::min(profile.edgeRadius.value, 0.2 * s);
 }
 
-FunctionalDimension BrickGrid::dimension(Vector3D from, Vector3D to, FunctionalDimension::Axis axis,
-                                         std::vector<FunctionalDimension::View> views,
-                                         std::optional<std::string> parameter, std::int64_t count,
-                                         std::optional<FunctionalDimension::Symbol> symbol) {
-  return FunctionalDimension(from, to, axis, std::move(views), count, false, std::move(parameter), false, false, false,
-                             symbol, std::nullopt);
-}
-
 ParameterField BrickGrid::studsXField(const char* section) {
   return ParameterField("studsX", "Tenons en longueur", "Nombre de tenons le long de X.",
                         ParameterField::Kind::integer(footprintStuds, 4), section);

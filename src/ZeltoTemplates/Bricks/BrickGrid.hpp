@@ -92,12 +92,6 @@ struct BrickGrid {
   // The bevel along the bottom edge: the profile's edge radius, at most a fifth of ×1's.
   static double bottomBevel(double s, const PrintProfile& profile);
 
-  // A plain dimension, not auxiliary, between two points not on an axis.
-  static FunctionalDimension dimension(Vector3D from, Vector3D to, FunctionalDimension::Axis axis,
-                                       std::vector<FunctionalDimension::View> views,
-                                       std::optional<std::string> parameter, std::int64_t count = 1,
-                                       std::optional<FunctionalDimension::Symbol> symbol = std::nullopt);
-
   // The footprint fields of a brick or a box, in `section`: studs along X (4 by default) and along
   // Y (2 by default), each within footprintStuds.
   static ParameterField studsXField(const char* section);

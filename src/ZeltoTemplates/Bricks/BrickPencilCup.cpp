@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -98,10 +99,10 @@ std::vector<FunctionalDimension> BrickPencilCup::dimensions(const Parameters& pa
   const double h = parameters.height.value;
   const double middle = (m.floor + h) / 2;
   return {
-      Grid::dimension({-l, -l, 0}, {l, -l, 0}, Axis::x, {View::front}, "studs"),
-      Grid::dimension({-o, 0, middle}, {o, 0, middle}, Axis::x, {View::sectionA}, "studs"),
-      Grid::dimension({l, -l, 0}, {l, -l, h}, Axis::z, {View::front}, "height"),
-      Grid::dimension({0, 0, 0}, {0, 0, m.floor}, Axis::z, {View::sectionB}, std::nullopt),
+      featureDimension({-l, -l, 0}, {l, -l, 0}, Axis::x, {View::front}, "studs"),
+      featureDimension({-o, 0, middle}, {o, 0, middle}, Axis::x, {View::sectionA}, "studs"),
+      featureDimension({l, -l, 0}, {l, -l, h}, Axis::z, {View::front}, "height"),
+      featureDimension({0, 0, 0}, {0, 0, m.floor}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }
 
