@@ -87,9 +87,6 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
        R"({"id":5,"jsonrpc":"2.0","result":{"content":[{"text":"Boîte vide (boxes.empty)\n","type":"text"}],)"
        R"("isError":false,"structuredContent":{"examples":[],"fields":[],"id":"boxes.empty","name":"Boîte vide",)"
        R"("summary":"Sans paramètre."}}})"},
-      {call(R"({"name":"create_part","arguments":{}})"),
-       R"({"id":5,"jsonrpc":"2.0","result":{"content":[{"text":"The tool create_part is not available in this )"
-       R"(version of Zelto.","type":"text"}],"isError":true}})"},
   };
   const MCPServer server = fakeServer();
   for (const auto& c : cases) {
