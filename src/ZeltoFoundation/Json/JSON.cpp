@@ -122,6 +122,12 @@ std::size_t hashText(std::string_view text) { return std::hash<std::string>{}(ca
 
 }  // namespace
 
+JSON::JSON(const JSON& other) = default;
+JSON::JSON(JSON&& other) noexcept = default;
+JSON& JSON::operator=(const JSON& other) = default;
+JSON& JSON::operator=(JSON&& other) noexcept = default;
+JSON::~JSON() = default;
+
 JSON JSON::parse(std::string_view text, int maximumDepth) { return decoded(parseJson(text, maximumDepth), {}); }
 
 std::string JSON::jsonString() const { return jsonText(encoded(*this)); }

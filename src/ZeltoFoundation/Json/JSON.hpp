@@ -39,6 +39,14 @@ class JSON {
   JSON(std::string_view text) : payload_(std::string(text)) {}      // NOLINT(google-explicit-constructor)
   JSON(Array elements) noexcept : payload_(std::move(elements)) {}  // NOLINT(google-explicit-constructor)
   JSON(Object members) noexcept : payload_(std::move(members)) {}   // NOLINT(google-explicit-constructor)
+  // Defined out of line: inlined, GCC's uninitialised-use analysis under the sanitizers takes
+  // moves of the variant for reads of an uninitialised payload.
+  JSON(const JSON& other);
+  JSON(JSON&& other) noexcept;
+  JSON& operator=(const JSON& other);
+  JSON& operator=(JSON&& other) noexcept;
+  ~JSON();
+
   // A pointer would otherwise become a boolean.
   template <class Pointee>
   JSON(Pointee*) = delete;
