@@ -31,6 +31,7 @@
 #include "ZeltoTemplates/Home/Funnel.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Home/SpiralPortrait.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -121,6 +122,7 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<BrickPencilCup>(),
       conformanceEntry<BrickBookend>(),
       conformanceEntry<BrickAdapter>(),
+      conformanceEntry<SpiralPortrait>(),
   };
 }
 

@@ -23,9 +23,10 @@ struct ConformanceEntry {
 // Test names and failures show the template's identifier.
 inline void PrintTo(const ConformanceEntry& entry, std::ostream* out) { *out << entry.descriptor.id().rawValue; }
 
-template <Template T>
+// An image template's entry is its descriptor bound to its demonstration picture.
+template <TemplateDescribing T>
 ConformanceEntry conformanceEntry() {
-  return {TemplateDescriptor::forTemplate<T>(), recordKeys<typename T::Parameters>(), T::examples().size()};
+  return {descriptor<T>(), recordKeys<typename T::Parameters>(), T::examples().size()};
 }
 
 }  // namespace zelto::testing
