@@ -20,7 +20,7 @@ struct DrawingInfo {
   std::vector<DrawingParameter> parameters;
   std::vector<FunctionalDimension> dimensions;
   // The x of the vertical cutting plane B-B; absent lets the sheet choose it.
-  std::optional<double> sectionPlane;
+  std::optional<double> sectionPlane = std::nullopt;
 };
 
 }  // namespace zelto

@@ -10,6 +10,7 @@
 
 #include "ZeltoExport/Drawings/OccluderTree.hpp"
 #include "ZeltoExport/Drawings/SegmentIndex.hpp"
+#include "ZeltoExport/Drawings/StraightRuns.hpp"
 
 namespace zelto {
 
@@ -258,6 +259,8 @@ ProjectedView EdgeProjector::project(const ProjectionFrame& frame, double tolera
   if (!(cell > 0) || !std::isfinite(cell)) {
     cell = 1;
   }
+  visible = straightRuns(visible, epsilon);
+  hidden = straightRuns(hidden, epsilon);
   SegmentIndex index(cell, t);
   std::vector<ProjectedPolyline::Segment> keptVisible;
   std::vector<ProjectedPolyline::Segment> keptHidden;
