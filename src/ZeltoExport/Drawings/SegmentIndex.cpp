@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "ZeltoExport/Drawings/GridCell.hpp"
 
@@ -21,13 +20,16 @@ std::vector<std::pair<double, double>> SegmentIndex::coveredIntervals(PlanePoint
   const double t = tolerance_;
   const CellRange range = rangeOf(a, b);
   std::vector<std::pair<double, double>> covered;
-  std::unordered_set<std::int64_t> seen;
+  ++visit_;
   for (std::int64_t x = range.lowX; x <= range.highX; ++x) {
     for (std::int64_t y = range.lowY; y <= range.highY; ++y) {
       for (const std::int64_t index : cells_.at({x, y})) {
-        if (!seen.insert(index).second) {
+        // A segment registered in several cells of the range is looked at once.
+        std::uint64_t& stamp = lastVisit_[static_cast<std::size_t>(index)];
+        if (stamp == visit_) {
           continue;
         }
+        stamp = visit_;
         const auto& [g, h] = accepted_[static_cast<std::size_t>(index)];
         const PlanePoint gh = h - g;
         const double ghLength = length(gh);
@@ -50,6 +52,7 @@ std::vector<std::pair<double, double>> SegmentIndex::coveredIntervals(PlanePoint
 void SegmentIndex::accept(const ProjectedPolyline::Segment& segment) {
   const auto index = static_cast<std::int64_t>(accepted_.size());
   accepted_.push_back(segment);
+  lastVisit_.push_back(0);
   const CellRange range = rangeOf(segment.first, segment.second);
   for (std::int64_t x = range.lowX; x <= range.highX; ++x) {
     for (std::int64_t y = range.lowY; y <= range.highY; ++y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "ZeltoExport/Drawings/PlaneCellMap.hpp"
@@ -29,6 +30,8 @@ class SegmentIndex {
   double cellSize_;
   double tolerance_;
   std::vector<ProjectedPolyline::Segment> accepted_;
+  mutable std::vector<std::uint64_t> lastVisit_;  // per accepted segment, the last lookup that saw it
+  mutable std::uint64_t visit_ = 0;
   PlaneCellMap cells_;
 };
 
