@@ -167,29 +167,32 @@ void EdgeProjector::collectEdges(double creaseThreshold) {
   }
 }
 
-ProjectedView EdgeProjector::project(const ProjectionFrame& frame, double tolerance) const {
-  const double t = tolerance >= 0 ? tolerance : 0.0;
-  const double epsilon = epsilon_;
+namespace {
 
+ViewSpace viewSpace(const ProjectionMesh& mesh, const std::vector<SpacePoint>& normals, const ProjectionFrame& frame) {
   ViewSpace view;
-  view.points.reserve(mesh_.positions.size());
-  view.depths.reserve(mesh_.positions.size());
-  for (const SpacePoint& p : mesh_.positions) {
+  view.points.reserve(mesh.positions.size());
+  view.depths.reserve(mesh.positions.size());
+  for (const SpacePoint& p : mesh.positions) {
     view.points.push_back({dot(p, frame.right), dot(p, frame.up)});
     view.depths.push_back(dot(p, frame.forward));
   }
-  view.frontFacing.reserve(normals_.size());
-  for (const SpacePoint& n : normals_) {
+  view.frontFacing.reserve(normals.size());
+  for (const SpacePoint& n : normals) {
     view.frontFacing.push_back(-dot(n, frame.forward) > facingThreshold);
   }
+  return view;
+}
 
+// The front-facing triangles with an area above ε², counter-clockwise, in triangle order.
+OccluderTree occluderTree(const ProjectionMesh& mesh, const ViewSpace& view, double epsilon) {
   std::vector<OccluderTree::Triangle> occluders;
-  for (std::size_t face = 0; face < mesh_.triangles.size(); ++face) {
+  const auto at = [](std::int64_t index) { return static_cast<std::size_t>(index); };
+  for (std::size_t face = 0; face < mesh.triangles.size(); ++face) {
     if (!view.frontFacing[face]) {
       continue;
     }
-    const auto [i, j, k] = mesh_.triangles[face];
-    const auto at = [&](std::int64_t index) { return static_cast<std::size_t>(index); };
+    const auto [i, j, k] = mesh.triangles[face];
     OccluderTree::Triangle occluder{view.points[at(i)],
                                     view.points[at(j)],
                                     view.points[at(k)],
@@ -207,49 +210,83 @@ ProjectedView EdgeProjector::project(const ProjectionFrame& frame, double tolera
     }
     occluders.push_back(occluder);
   }
-  const OccluderTree tree(std::move(occluders));
+  return OccluderTree(std::move(occluders));
+}
 
+struct Pieces {
   std::vector<ProjectedPolyline::Segment> visible;
   std::vector<ProjectedPolyline::Segment> hidden;
+};
+
+// Cuts the edge into visible and hidden pieces, in order along it.
+void splitEdge(const EdgeProjector::Edge& edge, const ViewSpace& view, const OccluderTree& tree, double epsilon,
+               Pieces& pieces) {
+  const PlanePoint l = view.points[static_cast<std::size_t>(edge.a)];
+  const PlanePoint m = view.points[static_cast<std::size_t>(edge.b)];
+  const double dl = view.depths[static_cast<std::size_t>(edge.a)];
+  const double dm = view.depths[static_cast<std::size_t>(edge.b)];
+  const PlanePoint d = m - l;
+  const double span = length(d);
+  if (!isFinite(l) || !isFinite(m) || !std::isfinite(dl) || !std::isfinite(dm) || !(span > epsilon)) {
+    return;
+  }
+  std::vector<Interval> intervals;
+  tree.visit(l, m, epsilon, std::max(dl, dm) - epsilon, [&](const OccluderTree::Triangle& occluder) {
+    if (occluder.face == edge.faces[0] || occluder.face == edge.faces[1]) {
+      return;
+    }
+    if (const auto interval = hiddenBy(occluder, l, d, dl, dm, epsilon)) {
+      intervals.push_back(*interval);
+    }
+  });
+  const auto at = [&](double s) { return s == 1.0 ? m : l + s * d; };
+  double cursor = 0;
+  for (const auto& [start, end] : merged(std::move(intervals), 4 * epsilon / span)) {
+    if (cursor < start) {
+      pieces.visible.emplace_back(at(cursor), at(start));
+    }
+    pieces.hidden.emplace_back(at(start), at(end));
+    cursor = end;
+  }
+  if (cursor < 1) {
+    pieces.visible.emplace_back(at(cursor), m);
+  }
+}
+
+// Visible pieces first, so that a hidden line under a visible one is dropped, and every line once.
+ProjectedView withoutRepeats(const Pieces& pieces, double cell, double tolerance) {
+  SegmentIndex index(cell, tolerance);
+  Pieces kept;
+  for (const auto& [a, b] : pieces.visible) {
+    for (const auto& piece : index.insert(a, b)) {
+      kept.visible.push_back(piece);
+    }
+  }
+  for (const auto& [a, b] : pieces.hidden) {
+    for (const auto& piece : index.insert(a, b)) {
+      kept.hidden.push_back(piece);
+    }
+  }
+  return {ProjectedPolyline::joined(kept.visible, tolerance), ProjectedPolyline::joined(kept.hidden, tolerance)};
+}
+
+}  // namespace
+
+ProjectedView EdgeProjector::project(const ProjectionFrame& frame, double tolerance) const {
+  const double t = tolerance >= 0 ? tolerance : 0.0;
+  const ViewSpace view = viewSpace(mesh_, normals_, frame);
+  const OccluderTree tree = occluderTree(mesh_, view, epsilon_);
+  Pieces pieces;
   for (const Edge& edge : edges_) {
     const bool selected = edge.faces[1] < 0 || edge.isCrease ||
                           view.frontFacing[static_cast<std::size_t>(edge.faces[0])] !=
                               view.frontFacing[static_cast<std::size_t>(edge.faces[1])];
-    if (!selected) {
-      continue;
-    }
-    const PlanePoint l = view.points[static_cast<std::size_t>(edge.a)];
-    const PlanePoint m = view.points[static_cast<std::size_t>(edge.b)];
-    const double dl = view.depths[static_cast<std::size_t>(edge.a)];
-    const double dm = view.depths[static_cast<std::size_t>(edge.b)];
-    const PlanePoint d = m - l;
-    const double span = length(d);
-    if (!isFinite(l) || !isFinite(m) || !std::isfinite(dl) || !std::isfinite(dm) || !(span > epsilon)) {
-      continue;
-    }
-    std::vector<Interval> intervals;
-    tree.visit(l, m, epsilon, std::max(dl, dm) - epsilon, [&](const OccluderTree::Triangle& occluder) {
-      if (occluder.face == edge.faces[0] || occluder.face == edge.faces[1]) {
-        return;
-      }
-      if (const auto interval = hiddenBy(occluder, l, d, dl, dm, epsilon)) {
-        intervals.push_back(*interval);
-      }
-    });
-    const auto at = [&](double s) { return s == 1.0 ? m : l + s * d; };
-    double cursor = 0;
-    for (const auto& [start, end] : merged(std::move(intervals), 4 * epsilon / span)) {
-      if (cursor < start) {
-        visible.emplace_back(at(cursor), at(start));
-      }
-      hidden.emplace_back(at(start), at(end));
-      cursor = end;
-    }
-    if (cursor < 1) {
-      visible.emplace_back(at(cursor), m);
+    if (selected) {
+      splitEdge(edge, view, tree, epsilon_, pieces);
     }
   }
-
+  pieces.visible = straightRuns(pieces.visible, epsilon_);
+  pieces.hidden = straightRuns(pieces.hidden, epsilon_);
   // The grid must stay coarse against what is drawn: for the unit frames of a drawing the
   // projected extent never exceeds the diagonal, so only other frames change the cell.
   double cell = std::max(diagonal_ / 128, 4 * t);
@@ -259,22 +296,7 @@ ProjectedView EdgeProjector::project(const ProjectionFrame& frame, double tolera
   if (!(cell > 0) || !std::isfinite(cell)) {
     cell = 1;
   }
-  visible = straightRuns(visible, epsilon);
-  hidden = straightRuns(hidden, epsilon);
-  SegmentIndex index(cell, t);
-  std::vector<ProjectedPolyline::Segment> keptVisible;
-  std::vector<ProjectedPolyline::Segment> keptHidden;
-  for (const auto& [a, b] : visible) {
-    for (auto& piece : index.insert(a, b)) {
-      keptVisible.push_back(piece);
-    }
-  }
-  for (const auto& [a, b] : hidden) {
-    for (auto& piece : index.insert(a, b)) {
-      keptHidden.push_back(piece);
-    }
-  }
-  return {ProjectedPolyline::joined(keptVisible, t), ProjectedPolyline::joined(keptHidden, t)};
+  return withoutRepeats(pieces, cell, t);
 }
 
 }  // namespace zelto
