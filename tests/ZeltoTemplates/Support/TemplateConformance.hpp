@@ -1,8 +1,11 @@
 #pragma once
 
 // The checks every catalogue template must pass, whatever it builds. A template joins them by
-// adding `conformanceEntry<ItsType>()` to the table of TemplateConformanceTests.cpp.
+// adding `conformanceEntry<ItsType>()` to the table of TemplateCatalogue.hpp.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -22,6 +25,13 @@ struct ConformanceEntry {
 
 // Test names and failures show the template's identifier.
 inline void PrintTo(const ConformanceEntry& entry, std::ostream* out) { *out << entry.descriptor.id().rawValue; }
+
+// The identifier as a test name: dots become underscores.
+inline std::string conformanceTestName(const ::testing::TestParamInfo<ConformanceEntry>& info) {
+  std::string name = info.param.descriptor.id().rawValue;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
 
 // An image template's entry is its descriptor bound to its demonstration picture.
 template <TemplateDescribing T>
