@@ -29,6 +29,9 @@
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
 #include "ZeltoTemplates/Home/DoorStop.hpp"
 #include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/FurnitureFoot.hpp"
+#include "ZeltoTemplates/Home/FurnitureHandle.hpp"
+#include "ZeltoTemplates/Home/FurnitureRiser.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
@@ -116,6 +119,9 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<DoorStop>(),
       conformanceEntry<Funnel>(),
       conformanceEntry<Planter>(),
+      conformanceEntry<FurnitureHandle>(),
+      conformanceEntry<FurnitureFoot>(),
+      conformanceEntry<FurnitureRiser>(),
       conformanceEntry<Brick>(),
       conformanceEntry<BrickBox>(),
       conformanceEntry<BrickPencilCup>(),

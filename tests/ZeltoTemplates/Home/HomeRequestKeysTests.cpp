@@ -9,6 +9,9 @@
 
 #include "ZeltoTemplates/Home/DoorStop.hpp"
 #include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/FurnitureFoot.hpp"
+#include "ZeltoTemplates/Home/FurnitureHandle.hpp"
+#include "ZeltoTemplates/Home/FurnitureRiser.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
 
@@ -27,6 +30,16 @@ template <class Alternative>
 bool fieldIs(const ParameterSchema& schema, const std::string& key) {
   const ParameterField* field = fieldOf(schema, key);
   return field != nullptr && std::holds_alternative<Alternative>(field->kind.payload());
+}
+
+// Whether the choice field `key` offers the option `id`.
+bool offers(const ParameterSchema& schema, const std::string& key, const std::string& id) {
+  const ParameterField* field = fieldOf(schema, key);
+  if (field == nullptr || !std::holds_alternative<ParameterField::Kind::Choice>(field->kind.payload())) {
+    return false;
+  }
+  const auto& options = std::get<ParameterField::Kind::Choice>(field->kind.payload()).options;
+  return std::any_of(options.begin(), options.end(), [&](const ChoiceOption& o) { return o.id == id; });
 }
 
 TEST(HomeRequestKeysTests, RequestKeysLandOnFieldsOfTheirMeaning) {
@@ -52,6 +65,26 @@ TEST(HomeRequestKeysTests, RequestKeysLandOnFieldsOfTheirMeaning) {
   EXPECT_TRUE(fieldIs<Kind::Length>(DoorStop::schema(), "height"));
 }
 
+// "feutre", "fraisé", "carré", "hexagonal", "M5", a diameter or a height on the furniture parts.
+TEST(HomeRequestKeysTests, RequestKeysLandOnTheFurnitureFields) {
+  const ParameterSchema foot = FurnitureFoot::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(foot, "feltRecess"));
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(foot, "countersunk"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(foot, "diameter"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(foot, "height"));
+  EXPECT_TRUE(offers(foot, "shape", "square"));
+  EXPECT_TRUE(offers(foot, "shape", "hexagon"));
+  EXPECT_TRUE(offers(foot, "screwSize", "M5"));
+
+  const ParameterSchema riser = FurnitureRiser::schema();
+  EXPECT_TRUE(offers(riser, "shape", "square"));
+  EXPECT_FALSE(offers(riser, "shape", "hexagon"));
+  // The riser's size is the leg's, which a request's diameter does not name.
+  EXPECT_EQ(fieldOf(riser, "diameter"), nullptr);
+
+  EXPECT_TRUE(offers(FurnitureHandle::schema(), "screwSize", "M5"));
+}
+
 // Only the slot's width and the hole's diameter depend on a toggle.
 TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
   const struct {
@@ -59,10 +92,10 @@ TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
     const char* dependent;
     const char* toggle;
   } cases[] = {
-      {PhoneStand::schema(), "slotWidth", "slot"},
-      {DoorStop::schema(), "holeDiameter", "hole"},
-      {Funnel::schema(), nullptr, nullptr},
-      {Planter::schema(), nullptr, nullptr},
+      {PhoneStand::schema(), "slotWidth", "slot"},   {DoorStop::schema(), "holeDiameter", "hole"},
+      {Funnel::schema(), nullptr, nullptr},          {Planter::schema(), nullptr, nullptr},
+      {FurnitureHandle::schema(), nullptr, nullptr}, {FurnitureFoot::schema(), nullptr, nullptr},
+      {FurnitureRiser::schema(), nullptr, nullptr},
   };
   for (const auto& c : cases) {
     for (const ParameterField& field : c.schema.fields) {
