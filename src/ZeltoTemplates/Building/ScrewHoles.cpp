@@ -49,8 +49,10 @@ std::vector<Solid> screwHoleCutters(MetricSize size, Millimeters holeDiameter, b
     if (counterbore) {
       const double rc = (counterbore->value + comp) / 2;
       section.insert(section.end(), {{head, s}, {rc, s}, {rc, z1}});
-    } else {
+    } else if (countersunk) {
       section.push_back({head + (z1 - s), z1});
+    } else {
+      section.push_back({r, z1});
     }
     section.push_back({0, z1});
     return {revolved(std::move(section))};

@@ -60,7 +60,8 @@ TEST(ScrewHolesTests, TheWayIsHoleCountersinkAndCounterbore) {
     double seat;
     double removed;
   } cases[] = {
-      {"plain", false, std::nullopt, 6, circle(2.25, 2.25) * 6},
+      // Without countersink or counterbore the seat changes nothing: a straight hole.
+      {"plain", false, std::nullopt, 3, circle(2.25, 2.25) * 6},
       // The countersink opens on the top face; measured as a true cone.
       {"countersunk", true, std::nullopt, 6, circle(4.7 + 1, 2.25) * 3.55 + cone},
       {"counterbored", false, Millimeters(10), 3, circle(5, 2.25) * 3 + circle(5, 5) * 3},
