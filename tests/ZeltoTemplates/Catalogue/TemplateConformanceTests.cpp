@@ -32,8 +32,11 @@
 #include "ZeltoTemplates/Home/FurnitureFoot.hpp"
 #include "ZeltoTemplates/Home/FurnitureHandle.hpp"
 #include "ZeltoTemplates/Home/FurnitureRiser.hpp"
+#include "ZeltoTemplates/Home/HexKeyHolder.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Home/ScrewSorter.hpp"
+#include "ZeltoTemplates/Home/SpoolHolder.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -122,6 +125,9 @@ std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<FurnitureHandle>(),
       conformanceEntry<FurnitureFoot>(),
       conformanceEntry<FurnitureRiser>(),
+      conformanceEntry<HexKeyHolder>(),
+      conformanceEntry<SpoolHolder>(),
+      conformanceEntry<ScrewSorter>(),
       conformanceEntry<Brick>(),
       conformanceEntry<BrickBox>(),
       conformanceEntry<BrickPencilCup>(),

@@ -12,8 +12,11 @@
 #include "ZeltoTemplates/Home/FurnitureFoot.hpp"
 #include "ZeltoTemplates/Home/FurnitureHandle.hpp"
 #include "ZeltoTemplates/Home/FurnitureRiser.hpp"
+#include "ZeltoTemplates/Home/HexKeyHolder.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Home/ScrewSorter.hpp"
+#include "ZeltoTemplates/Home/SpoolHolder.hpp"
 
 namespace zelto {
 namespace {
@@ -85,7 +88,30 @@ TEST(HomeRequestKeysTests, RequestKeysLandOnTheFurnitureFields) {
   EXPECT_TRUE(offers(FurnitureHandle::schema(), "screwSize", "M5"));
 }
 
-// Only the slot's width and the hole's diameter depend on a toggle.
+// "patte", "fraisé", "encoche", "4 x 3", "120 x 80 x 40 mm", "6 compartiments", a diameter or "M5" on
+// the workshop parts.
+TEST(HomeRequestKeysTests, RequestKeysLandOnTheWorkshopFields) {
+  const ParameterSchema keys = HexKeyHolder::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(keys, "mountingTab"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(keys, "height"));
+  EXPECT_TRUE(offers(keys, "screwSize", "M5"));
+
+  const ParameterSchema spool = SpoolHolder::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(spool, "countersunk"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(spool, "diameter"));
+  EXPECT_TRUE(offers(spool, "screwSize", "M5"));
+
+  const ParameterSchema sorter = ScrewSorter::schema();
+  EXPECT_TRUE(fieldIs<Kind::Toggle>(sorter, "scoop"));
+  EXPECT_TRUE(fieldIs<Kind::Integer>(sorter, "columns"));
+  EXPECT_TRUE(fieldIs<Kind::Integer>(sorter, "rows"));
+  EXPECT_TRUE(fieldIs<Kind::Length>(sorter, "dividerThickness"));
+  for (const char* key : {"width", "depth", "height"}) {
+    EXPECT_TRUE(fieldIs<Kind::Length>(sorter, key)) << key;
+  }
+}
+
+// Only the slot's width, the hole's diameter and the tabs' screw depend on a toggle.
 TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
   const struct {
     ParameterSchema schema;
@@ -95,7 +121,8 @@ TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
       {PhoneStand::schema(), "slotWidth", "slot"},   {DoorStop::schema(), "holeDiameter", "hole"},
       {Funnel::schema(), nullptr, nullptr},          {Planter::schema(), nullptr, nullptr},
       {FurnitureHandle::schema(), nullptr, nullptr}, {FurnitureFoot::schema(), nullptr, nullptr},
-      {FurnitureRiser::schema(), nullptr, nullptr},
+      {FurnitureRiser::schema(), nullptr, nullptr},  {HexKeyHolder::schema(), "screwSize", "mountingTab"},
+      {SpoolHolder::schema(), nullptr, nullptr},     {ScrewSorter::schema(), nullptr, nullptr},
   };
   for (const auto& c : cases) {
     for (const ParameterField& field : c.schema.fields) {
