@@ -26,9 +26,15 @@
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
 #include "ZeltoTemplates/Home/DoorStop.hpp"
 #include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/FurnitureFoot.hpp"
+#include "ZeltoTemplates/Home/FurnitureHandle.hpp"
+#include "ZeltoTemplates/Home/FurnitureRiser.hpp"
+#include "ZeltoTemplates/Home/HexKeyHolder.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Home/ScrewSorter.hpp"
 #include "ZeltoTemplates/Home/SpiralPortrait.hpp"
+#include "ZeltoTemplates/Home/SpoolHolder.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -115,6 +121,12 @@ inline std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<BrickPencilCup>(),
       conformanceEntry<BrickBookend>(),
       conformanceEntry<BrickAdapter>(),
+      conformanceEntry<FurnitureHandle>(),
+      conformanceEntry<FurnitureFoot>(),
+      conformanceEntry<FurnitureRiser>(),
+      conformanceEntry<HexKeyHolder>(),
+      conformanceEntry<SpoolHolder>(),
+      conformanceEntry<ScrewSorter>(),
       conformanceEntry<SpiralPortrait>(),
   };
 }
