@@ -1,5 +1,7 @@
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
@@ -9,12 +11,21 @@
 namespace zelto {
 
 std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier) {
+  return localizedDecimalText(value, 0, maximumFractionDigits, localeIdentifier);
+}
+
+std::string localizedDecimalText(double value, int minimumFractionDigits, int maximumFractionDigits,
+                                 std::string_view localeIdentifier) {
+  // ICU refuses counts beyond its own limit; a double has no more than 15 meaningful digits anyway.
+  constexpr int digitLimit = 15;
+  const int maximum = std::clamp(maximumFractionDigits, 0, digitLimit);
+  const int minimum = std::clamp(minimumFractionDigits, 0, maximum);
   const icu::Locale locale =
       localeIdentifier.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeIdentifier).c_str());
   UErrorCode status = U_ZERO_ERROR;
   const icu::number::FormattedNumber formatted =
       icu::number::NumberFormatter::withLocale(locale)
-          .precision(icu::number::Precision::minMaxFraction(0, maximumFractionDigits))
+          .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
           .formatDouble(value, status);
   const icu::UnicodeString text = formatted.toString(status);
   if (U_FAILURE(status)) {
