@@ -1,53 +1,14 @@
 #include "ZeltoPrintCheck/MeshTopology.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace zelto {
 
 namespace {
-
-// Directed edge → the last triangle that used it, with open addressing over a table reserved once
-// for all edges: the build never rehashes and a lookup touches one or two cache lines.
-class EdgeMap {
- public:
-  explicit EdgeMap(std::size_t edgeCount) : slots_(std::bit_ceil(std::max<std::size_t>(16, edgeCount * 2))) {}
-
-  void set(std::uint32_t from, std::uint32_t to, std::int64_t triangle) {
-    Slot& slot = find(key(from, to));
-    slot.key = key(from, to);
-    slot.triangle = triangle;
-  }
-
-  std::int64_t get(std::uint32_t from, std::uint32_t to) const {
-    return const_cast<EdgeMap*>(this)->find(key(from, to)).triangle;
-  }
-
- private:
-  struct Slot {
-    std::uint64_t key = 0;
-    std::int64_t triangle = -1;  // -1: empty
-  };
-
-  static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
-    return (static_cast<std::uint64_t>(from) << 32) | to;
-  }
-
-  // The slot holding `key`, or the empty slot where it belongs. The table is never more than half
-  // full, so the probe ends.
-  Slot& find(std::uint64_t wanted) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t index = static_cast<std::size_t>((wanted * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-    while (slots_[index].triangle >= 0 && slots_[index].key != wanted) {
-      index = (index + 1) & mask;
-    }
-    return slots_[index];
-  }
-
-  std::vector<Slot> slots_;
-};
 
 Vector3 widened(const std::array<float, 3>& vertex) {
   return {static_cast<double>(vertex[0]), static_cast<double>(vertex[1]), static_cast<double>(vertex[2])};
@@ -69,7 +30,6 @@ MeshTopology::MeshTopology(const Mesh& mesh) {
   neighbors_.assign(triangleCount, Triangle{-1, -1, -1});
   std::vector<bool> valid(triangleCount, false);
 
-  EdgeMap edges(3 * triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const auto& corners = mesh.triangles[t];
     triangles_.push_back({corners[0], corners[1], corners[2]});
@@ -88,18 +48,9 @@ MeshTopology::MeshTopology(const Mesh& mesh) {
     }
     areas_[t] = length * 0.5;
     centroids_[t] = divided(sum(sum(p0, p1), p2), 3.0);
-    for (std::size_t k = 0; k < 3; ++k) {
-      edges.set(corners[k], corners[(k + 1) % 3], static_cast<std::int64_t>(t));
-    }
-  }
-  for (std::size_t t = 0; t < triangleCount; ++t) {
-    if (valid[t]) {
-      const auto& corners = mesh.triangles[t];
-      neighbors_[t] = {edges.get(corners[1], corners[0]), edges.get(corners[2], corners[1]),
-                       edges.get(corners[0], corners[2])};
-    }
   }
   linkVertices(mesh, valid);
+  connect(mesh, valid);
 
   double lowest = std::numeric_limits<double>::infinity();
   for (const Vector3& position : positions_) {
@@ -135,6 +86,47 @@ void MeshTopology::linkVertices(const Mesh& mesh, const std::vector<bool>& valid
       vertexTriangles_[slot] = static_cast<std::int64_t>(t);
     }
   }
+}
+
+void MeshTopology::connect(const Mesh& mesh, const std::vector<bool>& valid) {
+  // Each vertex's outgoing edges sorted by far end, then by triangle: the triangle across an edge is
+  // the last one found by binary search (the highest index using the reversed edge), and an edge
+  // used twice in one direction shows as two equal far ends. A hash map over all edges would cost a
+  // cache miss per edge; these runs are short and contiguous.
+  std::vector<std::pair<std::int64_t, std::int64_t>> outgoing(vertexNeighbors_.size());
+  for (std::size_t i = 0; i < outgoing.size(); ++i) {
+    outgoing[i] = {vertexNeighbors_[i], vertexTriangles_[i]};
+  }
+  bool repeatedEdge = false;
+  for (std::size_t v = 0; v < positions_.size(); ++v) {
+    const auto first = outgoing.begin() + vertexStart_[v];
+    const auto last = outgoing.begin() + vertexStart_[v + 1];
+    std::sort(first, last);
+    repeatedEdge = repeatedEdge || std::adjacent_find(first, last, [](const auto& x, const auto& y) {
+                                     return x.first == y.first;
+                                   }) != last;
+  }
+  const auto across = [this, &outgoing](std::uint32_t from, std::uint32_t to) -> std::int64_t {
+    const auto first = outgoing.begin() + vertexStart_[from];
+    const auto last = outgoing.begin() + vertexStart_[from + 1];
+    const auto after = std::upper_bound(
+        first, last, std::pair<std::int64_t, std::int64_t>(to, std::numeric_limits<std::int64_t>::max()));
+    return after != first && std::prev(after)->first == to ? std::prev(after)->second : -1;
+  };
+
+  bool closed = !mesh.triangles.empty() && !repeatedEdge;
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const auto& [a, b, c] = mesh.triangles[t];
+    if (!valid[t]) {
+      closed = false;
+      continue;
+    }
+    neighbors_[t] = {across(b, a), across(c, b), across(a, c)};
+    const bool repeatsVertex = a == b || b == c || c == a;
+    const Triangle& found = neighbors_[t];
+    closed = closed && !repeatsVertex && found[0] >= 0 && found[1] >= 0 && found[2] >= 0;
+  }
+  isClosedManifold_ = closed;
 }
 
 std::span<const std::int64_t> MeshTopology::vertexNeighbors(std::int64_t vertex) const {

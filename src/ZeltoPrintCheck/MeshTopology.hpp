@@ -42,6 +42,9 @@ class MeshTopology {
   // in that triangle, and the triangle.
   std::span<const std::int64_t> vertexNeighbors(std::int64_t vertex) const;
   std::span<const std::int64_t> vertexTriangles(std::int64_t vertex) const;
+  // Whether the mesh is closed, consistently wound and edge-manifold: the same answer as
+  // `Mesh::isClosedManifold`, read off the adjacency instead of a set of all edges.
+  bool isClosedManifold() const { return isClosedManifold_; }
   // The lowest z of all vertices, used or not; 0 without vertices.
   double minZ() const { return minZ_; }
 
@@ -64,6 +67,7 @@ class MeshTopology {
  private:
   std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;
   void linkVertices(const Mesh& mesh, const std::vector<bool>& valid);
+  void connect(const Mesh& mesh, const std::vector<bool>& valid);
 
   std::vector<Vector3> positions_;
   std::vector<Triangle> triangles_;
@@ -77,6 +81,7 @@ class MeshTopology {
   std::vector<std::int64_t> vertexNeighbors_;
   std::vector<std::int64_t> vertexTriangles_;
   double minZ_ = 0.0;
+  bool isClosedManifold_ = false;
 };
 
 }  // namespace zelto

@@ -74,7 +74,7 @@ PrintReport PrintCheck::analyze(const Mesh& mesh, const PrintProfile& profile, c
   }
   const Checker checker{MeshTopology(mesh), profile, thresholds};
   PrintReport report;
-  if (!mesh.isClosedManifold()) {
+  if (!checker.topology.isClosedManifold()) {
     report.findings.push_back(invalidMeshFinding());
   }
   if (std::optional<PrintFinding> bed = bedFinding(mesh, profile)) {

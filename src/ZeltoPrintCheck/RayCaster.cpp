@@ -19,37 +19,41 @@ constexpr double nearestHit = 1e-6;
 // strict weak order.
 bool before(double x, double y) { return x < y || (!std::isnan(x) && std::isnan(y)); }
 
+// A triangle while the tree is built: its centre travels with it, so that ordering touches no other
+// memory.
+struct Item {
+  Vector3 center;
+  std::int64_t index;
+};
+
 // The order in which a node's triangles lie once it and all its ancestors have sorted their ranges
 // by centre with a stable sort: by the node's own axis, ties by the parent's axis, and so on up to
 // the root, then by triangle index (the order before any sort). An axis met again further up adds
 // nothing, so at most three axes decide.
 class ChainOrder {
  public:
-  ChainOrder(const std::vector<Vector3>& centers, const std::vector<int>& axesFromRoot) : centers_(centers) {
+  explicit ChainOrder(const std::vector<int>& axesFromRoot) {
     for (auto axis = axesFromRoot.rbegin(); axis != axesFromRoot.rend() && count_ < 3; ++axis) {
       if (std::find(axes_.begin(), axes_.begin() + count_, *axis) == axes_.begin() + count_) {
-        axes_[count_++] = *axis;
+        axes_[static_cast<std::size_t>(count_++)] = *axis;
       }
     }
   }
 
-  bool operator()(std::int64_t first, std::int64_t second) const {
-    const Vector3& p = centers_[static_cast<std::size_t>(first)];
-    const Vector3& q = centers_[static_cast<std::size_t>(second)];
+  bool operator()(const Item& first, const Item& second) const {
     for (int i = 0; i < count_; ++i) {
       const auto axis = static_cast<std::size_t>(axes_[static_cast<std::size_t>(i)]);
-      if (before(p[axis], q[axis])) {
+      if (before(first.center[axis], second.center[axis])) {
         return true;
       }
-      if (before(q[axis], p[axis])) {
+      if (before(second.center[axis], first.center[axis])) {
         return false;
       }
     }
-    return first < second;
+    return first.index < second.index;
   }
 
  private:
-  const std::vector<Vector3>& centers_;
   std::array<int, 3> axes_{};
   int count_ = 0;
 };
@@ -68,6 +72,68 @@ constexpr Vector3 nanCorner{std::numeric_limits<double>::quiet_NaN(), std::numer
 
 }  // namespace
 
+namespace {
+
+// Builds the tree into `nodes` over `items`, which ends in the final triangle order.
+class TreeBuilder {
+ public:
+  TreeBuilder(std::vector<RayCaster::Node>& nodes, std::vector<Item>& items, const std::vector<Vector3>& lowers,
+              const std::vector<Vector3>& uppers)
+      : nodes_(nodes), items_(items), lowers_(lowers), uppers_(uppers) {}
+
+  std::int64_t build(std::int64_t start, std::int64_t count) {
+    RayCaster::Node node{{infinity, infinity, infinity}, {-infinity, -infinity, -infinity}, start, count, -1};
+    const auto first = items_.begin() + start;
+    const auto last = first + count;
+    for (auto it = first; it != last; ++it) {
+      const auto t = static_cast<std::size_t>(it->index);
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        node.lower[axis] = std::min(node.lower[axis], lowers_[t][axis]);
+        node.upper[axis] = std::max(node.upper[axis], uppers_[t][axis]);
+      }
+    }
+    const auto index = static_cast<std::int64_t>(nodes_.size());
+    nodes_.push_back(node);
+    if (count < leafLimit) {
+      // A leaf keeps the order its parent's sort gave it.
+      std::sort(first, last, ChainOrder(axes_));
+      return index;
+    }
+    // Only which triangles fall in each half matters for the tree; selecting the lower half in the
+    // order a full stable sort would give is enough, and linear.
+    axes_.push_back(splitAxis(node.lower, node.upper));
+    const std::int64_t half = count / 2;
+    std::nth_element(first, first + half, last, ChainOrder(axes_));
+    build(start, half);
+    const std::int64_t right = build(start + half, count - half);
+    axes_.pop_back();
+    nodes_[static_cast<std::size_t>(index)].count = 0;
+    nodes_[static_cast<std::size_t>(index)].right = right;
+    return index;
+  }
+
+ private:
+  std::vector<RayCaster::Node>& nodes_;
+  std::vector<Item>& items_;
+  const std::vector<Vector3>& lowers_;
+  const std::vector<Vector3>& uppers_;
+  std::vector<int> axes_;  // split axes from the root down to the node being built
+};
+
+// The box of one triangle; a NaN coordinate is passed over (it loses every comparison).
+void boxOf(const Vector3& a, const Vector3& b, const Vector3& c, Vector3& lower, Vector3& upper) {
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    lower[axis] = infinity;
+    upper[axis] = -infinity;
+    for (const double value : {a[axis], b[axis], c[axis]}) {
+      lower[axis] = value < lower[axis] ? value : lower[axis];
+      upper[axis] = value > upper[axis] ? value : upper[axis];
+    }
+  }
+}
+
+}  // namespace
+
 RayCaster::RayCaster(const MeshTopology& topology) {
   const auto& positions = topology.positions();
   const auto vertexCount = static_cast<std::int64_t>(positions.size());
@@ -83,46 +149,22 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     b_.push_back(valid ? positions[static_cast<std::size_t>(triangle[1])] : nanCorner);
     c_.push_back(valid ? positions[static_cast<std::size_t>(triangle[2])] : nanCorner);
   }
-  order_.resize(triangleCount);
-  std::iota(order_.begin(), order_.end(), std::int64_t{0});
+  std::vector<Item> items(triangleCount);
+  std::vector<Vector3> lowers(triangleCount);
+  std::vector<Vector3> uppers(triangleCount);
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    items[t] = {topology.centroids()[t], static_cast<std::int64_t>(t)};
+    boxOf(a_[t], b_[t], c_[t], lowers[t], uppers[t]);
+  }
   if (triangleCount > 0) {
-    std::vector<int> axes;
-    build(0, static_cast<std::int64_t>(triangleCount), topology.centroids(), axes);
+    // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.
+    nodes_.reserve(triangleCount);
+    TreeBuilder(nodes_, items, lowers, uppers).build(0, static_cast<std::int64_t>(triangleCount));
   }
-}
-
-std::int64_t RayCaster::build(std::int64_t start, std::int64_t count, const std::vector<Vector3>& centers,
-                              std::vector<int>& axes) {
-  Node node{{infinity, infinity, infinity}, {-infinity, -infinity, -infinity}, start, count, -1};
-  const auto first = order_.begin() + start;
-  const auto last = first + count;
-  for (auto it = first; it != last; ++it) {
-    const auto t = static_cast<std::size_t>(*it);
-    for (const Vector3* corner : {&a_[t], &b_[t], &c_[t]}) {
-      for (std::size_t axis = 0; axis < 3; ++axis) {
-        node.lower[axis] = std::fmin(node.lower[axis], (*corner)[axis]);
-        node.upper[axis] = std::fmax(node.upper[axis], (*corner)[axis]);
-      }
-    }
+  order_.reserve(triangleCount);
+  for (const Item& item : items) {
+    order_.push_back(item.index);
   }
-  const auto index = static_cast<std::int64_t>(nodes_.size());
-  nodes_.push_back(node);
-  if (count < leafLimit) {
-    // A leaf keeps the order its parent's sort gave it.
-    std::sort(first, last, ChainOrder(centers, axes));
-    return index;
-  }
-  // Only which triangles fall in each half matters for the tree; selecting the lower half in the
-  // order a full stable sort would give is enough, and linear.
-  axes.push_back(splitAxis(node.lower, node.upper));
-  const std::int64_t half = count / 2;
-  std::nth_element(first, first + half, last, ChainOrder(centers, axes));
-  build(start, half, centers, axes);
-  const std::int64_t right = build(start + half, count - half, centers, axes);
-  axes.pop_back();
-  nodes_[static_cast<std::size_t>(index)].count = 0;
-  nodes_[static_cast<std::size_t>(index)].right = right;
-  return index;
 }
 
 std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& direction, double maxDistance,

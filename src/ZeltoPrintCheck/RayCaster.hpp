@@ -35,8 +35,6 @@ class RayCaster {
   const std::vector<std::int64_t>& order() const { return order_; }
 
  private:
-  std::int64_t build(std::int64_t start, std::int64_t count, const std::vector<Vector3>& centers,
-                     std::vector<int>& axes);
   bool hits(std::int64_t triangle, const Vector3& origin, const Vector3& direction, double& best) const;
 
   std::vector<Vector3> a_;

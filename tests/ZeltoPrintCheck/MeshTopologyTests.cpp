@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
@@ -47,6 +48,41 @@ TEST(MeshTopologyTests, AClosedCubeIsFullyAndSymmetricallyConnected) {
   }
 }
 
+TEST(MeshTopologyTests, ClosednessAgreesWithTheMesh) {
+  struct Case {
+    const char* name;
+    Mesh mesh;
+    bool closed;
+  };
+  Mesh open = boxMesh(1, 1, 1);
+  open.triangles.pop_back();
+  Mesh repeatedVertex = boxMesh(1, 1, 1);
+  repeatedVertex.triangles[0] = {0, 0, 3};
+  Mesh doubledEdge = boxMesh(1, 1, 1);
+  doubledEdge.triangles.push_back(doubledEdge.triangles[0]);
+  Mesh outOfRange = boxMesh(1, 1, 1);
+  outOfRange.triangles[5][1] = 8;
+  Mesh halfFlipped = boxMesh(1, 1, 1);
+  std::swap(halfFlipped.triangles[0][1], halfFlipped.triangles[0][2]);
+  Mesh verticesOnly;
+  verticesOnly.vertices = {{0, 0, 0}};
+  const Case cases[] = {
+      {"cube", boxMesh(1, 1, 1), true},
+      {"inward cube", testing::flipped(boxMesh(1, 1, 1)), true},
+      {"two cubes", testing::joined({boxMesh(1, 1, 1), boxMesh({2, 0, 0}, {3, 1, 1})}), true},
+      {"open", open, false},
+      {"repeated vertex", repeatedVertex, false},
+      {"edge used twice one way", doubledEdge, false},
+      {"index out of range", outOfRange, false},
+      {"one triangle wound the other way", halfFlipped, false},
+      {"no triangle", verticesOnly, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.mesh.isClosedManifold(), c.closed) << c.name;
+    EXPECT_EQ(MeshTopology(c.mesh).isClosedManifold(), c.closed) << c.name;
+  }
+}
+
 TEST(MeshTopologyTests, OnlyOppositelyWoundEdgesMakeNeighbours) {
   Mesh mesh;
   mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
@@ -59,6 +95,12 @@ TEST(MeshTopologyTests, OnlyOppositelyWoundEdgesMakeNeighbours) {
   const MeshTopology opposite(mesh);
   EXPECT_EQ(opposite.neighbors()[0], (MeshTopology::Triangle{1, -1, -1}));
   EXPECT_EQ(opposite.neighbors()[1], (MeshTopology::Triangle{0, -1, -1}));
+  // Of several triangles across one edge, the last one is found.
+  Mesh fan = mesh;
+  fan.vertices.push_back({0, -2, 1});
+  fan.triangles.push_back({1, 0, 4});
+  EXPECT_EQ(MeshTopology(fan).neighbors()[0], (MeshTopology::Triangle{2, -1, -1}));
+  EXPECT_EQ(MeshTopology(fan).neighbors()[2], (MeshTopology::Triangle{0, -1, -1}));
   // One entry per corner of vertex 0, in triangle order: the corner after it.
   EXPECT_EQ(std::vector<std::int64_t>(opposite.vertexNeighbors(0).begin(), opposite.vertexNeighbors(0).end()),
             (std::vector<std::int64_t>{1, 3}));
