@@ -129,24 +129,22 @@ void MeshTopology::connect(const Mesh& mesh, const std::vector<bool>& valid) {
   isClosedManifold_ = closed;
 }
 
-std::span<const std::int64_t> MeshTopology::vertexNeighbors(std::int64_t vertex) const {
+std::span<const std::int64_t> MeshTopology::vertexRun(const std::vector<std::int64_t>& list,
+                                                      std::int64_t vertex) const {
   if (vertex < 0 || vertex >= vertexCount()) {
     return {};
   }
   const auto v = static_cast<std::size_t>(vertex);
-  return std::span<const std::int64_t>(vertexNeighbors_)
-      .subspan(static_cast<std::size_t>(vertexStart_[v]),
-               static_cast<std::size_t>(vertexStart_[v + 1] - vertexStart_[v]));
+  return std::span<const std::int64_t>(list).subspan(static_cast<std::size_t>(vertexStart_[v]),
+                                                     static_cast<std::size_t>(vertexStart_[v + 1] - vertexStart_[v]));
+}
+
+std::span<const std::int64_t> MeshTopology::vertexNeighbors(std::int64_t vertex) const {
+  return vertexRun(vertexNeighbors_, vertex);
 }
 
 std::span<const std::int64_t> MeshTopology::vertexTriangles(std::int64_t vertex) const {
-  if (vertex < 0 || vertex >= vertexCount()) {
-    return {};
-  }
-  const auto v = static_cast<std::size_t>(vertex);
-  return std::span<const std::int64_t>(vertexTriangles_)
-      .subspan(static_cast<std::size_t>(vertexStart_[v]),
-               static_cast<std::size_t>(vertexStart_[v + 1] - vertexStart_[v]));
+  return vertexRun(vertexTriangles_, vertex);
 }
 
 std::vector<std::vector<std::int64_t>> MeshTopology::regions(std::span<const std::int64_t> triangles) const {

@@ -68,6 +68,7 @@ class MeshTopology {
   std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;
   void linkVertices(const Mesh& mesh, const std::vector<bool>& valid);
   void connect(const Mesh& mesh, const std::vector<bool>& valid);
+  std::span<const std::int64_t> vertexRun(const std::vector<std::int64_t>& list, std::int64_t vertex) const;
 
   std::vector<Vector3> positions_;
   std::vector<Triangle> triangles_;
