@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace zelto {
 
@@ -69,10 +68,6 @@ int splitAxis(const Vector3& lower, const Vector3& upper) {
 
 constexpr Vector3 nanCorner{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::quiet_NaN()};
-
-}  // namespace
-
-namespace {
 
 // Builds the tree into `nodes` over `items`, which ends in the final triangle order.
 class TreeBuilder {
