@@ -1,5 +1,7 @@
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
@@ -10,12 +12,16 @@ namespace zelto {
 
 std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier,
                                  DecimalTextOptions options) {
+  // ICU refuses counts beyond its own limit; a double has no more than 15 meaningful digits anyway.
+  constexpr int digitLimit = 15;
+  const int maximum = std::clamp(maximumFractionDigits, 0, digitLimit);
+  const int minimum = std::clamp(options.minimumFractionDigits, 0, maximum);
   const icu::Locale locale =
       localeIdentifier.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeIdentifier).c_str());
   UErrorCode status = U_ZERO_ERROR;
   const icu::number::FormattedNumber formatted =
       icu::number::NumberFormatter::withLocale(locale)
-          .precision(icu::number::Precision::minMaxFraction(0, maximumFractionDigits))
+          .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
           .grouping(options.groupsDigits ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
           .roundingMode(options.roundsHalvesAwayFromZero ? UNUM_ROUND_HALFUP : UNUM_ROUND_HALFEVEN)
           .formatDouble(value, status);

@@ -9,10 +9,13 @@ namespace zelto {
 struct DecimalTextOptions {
   bool groupsDigits = true;               // false: no grouping separators even where the locale has them
   bool roundsHalvesAwayFromZero = false;  // false: halves go to the even digit
+  // Trailing zeros are dropped only down to this count ("12,0" for 12 with one digit).
+  int minimumFractionDigits = 0;
 };
 
 // `value` written for a locale (its decimal separator and digit grouping) with at most
-// `maximumFractionDigits` fraction digits and no trailing zeros. `localeIdentifier` is an ICU
+// `maximumFractionDigits` fraction digits and no trailing zeros. Digit counts are clamped to 0 … 15
+// and the minimum to the maximum, so any pair gives a text. `localeIdentifier` is an ICU
 // locale name ("fr_FR", "en_US"); empty means the current locale. Halves are decided on the
 // shortest decimal form of `value` (2.345 is a half, though its double lies a little above).
 std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier = {},

@@ -34,5 +34,13 @@ TEST(LocalizedTextTests, TextsCompareByKeyAndArguments) {
   EXPECT_NE(LocalizedText("A %@", {"1"}), LocalizedText("A %@", {"2"}));
 }
 
+TEST(LocalizedTextTests, ATextKeepsTheDomainOfItsModule) {
+  EXPECT_EQ(LocalizedText("A").domain(), LocalizedText::templatesDomain);
+  const LocalizedText other = LocalizedText::inDomain("ZeltoOther", "A %@", {"1"});
+  EXPECT_EQ(other.domain(), "ZeltoOther");
+  EXPECT_EQ(other.string(), "A 1");
+  EXPECT_NE(other, LocalizedText("A %@", {"1"}));
+}
+
 }  // namespace
 }  // namespace zelto

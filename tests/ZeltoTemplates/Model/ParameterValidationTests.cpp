@@ -152,6 +152,16 @@ TEST(LocalizedNumberTests, ZeroToTwoFractionDigitsWithTheLocalesSeparators) {
   EXPECT_EQ(localizedDecimalText(0.25, 1, "fr_FR"), "0,2");
 }
 
+TEST(LocalizedNumberTests, AMinimumKeepsTrailingZerosDownToIt) {
+  EXPECT_EQ(localizedDecimalText(12, 1, "fr_FR", {.minimumFractionDigits = 1}), "12,0");
+  EXPECT_EQ(localizedDecimalText(12.34, 1, "fr_FR", {.minimumFractionDigits = 1}), "12,3");
+  EXPECT_EQ(localizedDecimalText(0.5, 3, "en_US", {.minimumFractionDigits = 1}), "0.5");
+  EXPECT_EQ(localizedDecimalText(2, 3, "en_US", {.minimumFractionDigits = 2}), "2.00");
+  // Counts out of range are clamped instead of refused.
+  EXPECT_EQ(localizedDecimalText(2, 1, "en_US", {.minimumFractionDigits = 5}), "2.0");
+  EXPECT_EQ(localizedDecimalText(2.5, -1, "en_US", {.minimumFractionDigits = -3}), "2");
+}
+
 TEST(LiteralConversionTests, ValuesBecomeBareLiteralsWithoutTheSchema) {
   const ParameterValues values({{"width", ParameterValue::length(42.5)},
                                 {"rows", ParameterValue::integer(3)},

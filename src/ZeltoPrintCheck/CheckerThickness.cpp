@@ -1,0 +1,114 @@
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "ZeltoPrintCheck/Checker.hpp"
+#include "ZeltoPrintCheck/FindingText.hpp"
+#include "ZeltoPrintCheck/RayCaster.hpp"
+
+namespace zelto {
+
+namespace {
+
+using Level = PrintFinding::Level;
+
+// Thicknesses this close under a limit still count as reaching it: a wall modelled at exactly three
+// nozzle lines measures a hair less in floating point.
+constexpr double limitTolerance = 0.001;
+// Triangles steeper than this (|normal z| at most 0.9) are walls; flatter ones floors or ceilings.
+constexpr double flatNormal = 0.9;
+constexpr int thicknessDigits = 2;
+
+std::optional<Level> wallLevel(double thickness, double nozzle) {
+  if (thickness < nozzle - limitTolerance) {
+    return Level::blocking;
+  }
+  if (thickness < 2.0 * nozzle - limitTolerance) {
+    return Level::warning;
+  }
+  if (thickness < 3.0 * nozzle - limitTolerance) {
+    return Level::info;
+  }
+  return std::nullopt;
+}
+
+std::optional<Level> floorLevel(double thickness, double layer) {
+  if (thickness < layer - limitTolerance) {
+    return Level::blocking;
+  }
+  if (thickness < 2.0 * layer - limitTolerance) {
+    return Level::warning;
+  }
+  return std::nullopt;
+}
+
+std::string thicknessText(double millimeters) { return findingNumber(millimeters, 0, thicknessDigits); }
+
+LocalizedText wallTitle(Level level, double thickness) {
+  switch (level) {
+    case Level::blocking:
+      return findingText("Paroi de %@ mm, plus fine qu'une ligne de buse", {thicknessText(thickness)});
+    case Level::warning:
+      return findingText("Paroi de %@ mm, moins de deux lignes de buse", {thicknessText(thickness)});
+    case Level::info:
+      break;
+  }
+  return findingText("Paroi de %@ mm, moins de trois lignes de buse", {thicknessText(thickness)});
+}
+
+LocalizedText layerTitle(Level level, double thickness) {
+  if (level == Level::blocking) {
+    return findingText("Épaisseur de %@ mm, plus fine qu'une couche", {thicknessText(thickness)});
+  }
+  return findingText("Plancher ou plafond de %@ mm, moins de deux couches", {thicknessText(thickness)});
+}
+
+}  // namespace
+
+double Checker::rayReach() const {
+  return std::max(3.0 * profile.nozzleDiameter.value, 2.0 * profile.layerHeight.value) + 0.01;
+}
+
+std::vector<PrintFinding> Checker::thicknessFindings() const {
+  const double nozzle = profile.nozzleDiameter.value;
+  const double layer = profile.layerHeight.value;
+  const RayCaster caster(topology);
+  const double reach = rayReach();
+
+  const std::size_t triangleCount = topology.triangles().size();
+  std::vector<double> thickness(triangleCount, std::numeric_limits<double>::quiet_NaN());
+  LevelMap wallLevels;
+  LevelMap floorLevels;
+  for (std::size_t i = 0; i < triangleCount; ++i) {
+    if (!(topology.areas()[i] > 0.0)) {
+      continue;
+    }
+    const Vector3& normal = topology.normals()[i];
+    const std::optional<double> hit =
+        caster.cast(topology.centroids()[i], scaled(normal, -1.0), reach, static_cast<std::int64_t>(i));
+    if (!hit) {
+      continue;
+    }
+    const auto triangle = static_cast<std::int64_t>(i);
+    const bool flat = std::abs(normal[2]) > flatNormal;
+    if (const std::optional<Level> level = flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle)) {
+      (flat ? floorLevels : wallLevels).emplace(triangle, *level);
+    }
+    thickness[i] = *hit;
+  }
+
+  std::vector<PrintFinding> findings;
+  const LocalizedText wallSolution = findingText("Épaissir la paroi à %@ mm (trois lignes de buse).",
+                                                 {thicknessText(profile.recommendedWall().value)});
+  if (auto wall = levelFinding(PrintFinding::Kind::thinWall, wallLevels, thickness, wallSolution, wallTitle)) {
+    findings.push_back(std::move(*wall));
+  }
+  const LocalizedText layerSolution =
+      findingText("Épaissir à %@ mm au moins (deux couches).", {thicknessText(2.0 * layer)});
+  if (auto floor = levelFinding(PrintFinding::Kind::thinLayer, floorLevels, thickness, layerSolution, layerTitle)) {
+    findings.push_back(std::move(*floor));
+  }
+  return findings;
+}
+
+}  // namespace zelto

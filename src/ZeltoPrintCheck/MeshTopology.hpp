@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoPrintCheck/PrintFinding.hpp"
+#include "ZeltoPrintCheck/Vector3.hpp"
+
+namespace zelto {
+
+// The adjacency of a mesh as its vertex indices express it (nothing welded or merged), built once
+// per print check and read by every check.
+//
+// A triangle with an index out of range (meshes come from files too) gets area 0, a zero normal and
+// centroid, -1 neighbours, no edges and no entries in the vertex lists, so every check passes it by.
+class MeshTopology {
+ public:
+  using Triangle = std::array<std::int64_t, 3>;
+  using Labels = std::unordered_map<std::int64_t, PrintFinding::Level>;
+
+  explicit MeshTopology(const Mesh& mesh);
+
+  std::int64_t vertexCount() const { return static_cast<std::int64_t>(positions_.size()); }
+  std::int64_t triangleCount() const { return static_cast<std::int64_t>(triangles_.size()); }
+
+  const std::vector<Vector3>& positions() const { return positions_; }
+  const std::vector<Triangle>& triangles() const { return triangles_; }
+  // Unit normals by the right-hand rule over the corner order; zero for a triangle without area.
+  const std::vector<Vector3>& normals() const { return normals_; }
+  const std::vector<double>& areas() const { return areas_; }
+  const std::vector<Vector3>& centroids() const { return centroids_; }
+  // Entry k: the triangle using the edge from corner k to corner k + 1 in the opposite direction
+  // (the highest such index), or -1. A neighbour wound the other way is not found.
+  const std::vector<Triangle>& neighbors() const { return neighbors_; }
+  // One entry per corner that is `vertex`, in ascending triangle order: the vertex that follows it
+  // in that triangle, and the triangle.
+  std::span<const std::int64_t> vertexNeighbors(std::int64_t vertex) const;
+  std::span<const std::int64_t> vertexTriangles(std::int64_t vertex) const;
+  // Whether the mesh is closed, consistently wound and edge-manifold: the same answer as
+  // `Mesh::isClosedManifold`, read off the adjacency instead of a set of all edges.
+  bool isClosedManifold() const { return isClosedManifold_; }
+  // The lowest z of all vertices, used or not; 0 without vertices.
+  double minZ() const { return minZ_; }
+
+  // The given triangles grouped into edge-connected regions, in the order of their smallest index;
+  // each region starts with that index and goes on depth first. Indices that name no triangle are
+  // left out.
+  std::vector<std::vector<std::int64_t>> regions(std::span<const std::int64_t> triangles) const;
+  // The same, keeping triangles of different labels apart (a triangle without a label only joins
+  // another one without).
+  std::vector<std::vector<std::int64_t>> regions(std::span<const std::int64_t> triangles, const Labels& labels) const;
+
+  struct CenterAndArea {
+    Vector3D center;
+    double area = 0.0;
+  };
+  // The area-weighted centre of the listed triangles and their total area; the first one's centroid
+  // when none has area; the origin for an empty list.
+  CenterAndArea centerAndArea(std::span<const std::int64_t> triangles) const;
+
+ private:
+  std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;
+  void linkVertices(const Mesh& mesh, const std::vector<bool>& valid);
+  void connect(const Mesh& mesh, const std::vector<bool>& valid);
+  std::span<const std::int64_t> vertexRun(const std::vector<std::int64_t>& list, std::int64_t vertex) const;
+
+  std::vector<Vector3> positions_;
+  std::vector<Triangle> triangles_;
+  std::vector<Vector3> normals_;
+  std::vector<double> areas_;
+  std::vector<Vector3> centroids_;
+  std::vector<Triangle> neighbors_;
+  // Both vertex lists share one flat layout: the entries of vertex v lie between vertexStart_[v] and
+  // vertexStart_[v + 1].
+  std::vector<std::int64_t> vertexStart_;
+  std::vector<std::int64_t> vertexNeighbors_;
+  std::vector<std::int64_t> vertexTriangles_;
+  double minZ_ = 0.0;
+  bool isClosedManifold_ = false;
+};
+
+}  // namespace zelto

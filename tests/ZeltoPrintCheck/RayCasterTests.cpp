@@ -1,0 +1,191 @@
+#include "ZeltoPrintCheck/RayCaster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "ZeltoPrintCheck/Support/TestMeshes.hpp"
+
+namespace zelto {
+namespace {
+
+// `count` unit right triangles in the plane z = height, side by side along x.
+Mesh rowOfTriangles(std::uint32_t count, float height = 0) {
+  Mesh mesh;
+  for (std::uint32_t t = 0; t < count; ++t) {
+    const float x = static_cast<float>(t) * 2;
+    mesh.vertices.push_back({x, 0, height});
+    mesh.vertices.push_back({x + 1, 0, height});
+    mesh.vertices.push_back({x, 1, height});
+    mesh.triangles.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+  }
+  return mesh;
+}
+
+TEST(RayCasterTests, SmallMeshesMakeOneLeafOrOneSplit) {
+  EXPECT_TRUE(RayCaster(MeshTopology(Mesh())).nodes().empty());
+  EXPECT_EQ(RayCaster(MeshTopology(Mesh())).cast({0, 0, 1}, {0, 0, -1}, 10, -1), std::nullopt);
+
+  const RayCaster four{MeshTopology(rowOfTriangles(4))};
+  ASSERT_EQ(four.nodes().size(), 1u);
+  EXPECT_EQ(four.nodes()[0].right, -1);
+  EXPECT_EQ(four.nodes()[0].start, 0);
+  EXPECT_EQ(four.nodes()[0].count, 4);
+
+  const RayCaster five{MeshTopology(rowOfTriangles(5))};
+  ASSERT_EQ(five.nodes().size(), 3u);
+  const RayCaster::Node& root = five.nodes()[0];
+  EXPECT_EQ(root.count, 0);
+  EXPECT_EQ(five.nodes()[1].count, 2);
+  EXPECT_EQ(five.nodes()[1].start, 0);
+  EXPECT_EQ(five.nodes()[1].right, -1);
+  ASSERT_EQ(root.right, 2);
+  EXPECT_EQ(five.nodes()[2].count, 3);
+  EXPECT_EQ(five.nodes()[2].start, 2);
+  // The row runs along x, so the split sorts by x: the two leftmost triangles go left.
+  EXPECT_EQ(five.order(), (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+  // Boxes hold the corners, not only the centres.
+  EXPECT_EQ(root.lower, (Vector3{0, 0, 0}));
+  EXPECT_EQ(root.upper, (Vector3{9, 1, 0}));
+}
+
+// Distances on float-exact geometry are exact up to the last bits of Möller–Trumbore: 1e-12 mm.
+TEST(RayCasterTests, RaysFindTheNearestTriangleInFrontOfThem) {
+  // Two layers of five triangles, at z = 0 and z = -1.5.
+  Mesh layers = testing::joined({rowOfTriangles(5, 0), rowOfTriangles(5, -1.5F)});
+  const RayCaster caster{MeshTopology(layers)};
+  struct Case {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    double maxDistance;
+    std::int64_t skipping;
+    std::optional<double> distance;
+  };
+  const Case cases[] = {
+      {"straight down", {4.25, 0.25, 2}, {0, 0, -1}, 10, -1, 2.0},
+      {"nearer layer first, from below", {4.25, 0.25, -3}, {0, 0, 1}, 10, -1, 1.5},
+      {"starting on a triangle ignores it", {4.25, 0.25, 0}, {0, 0, -1}, 10, -1, 1.5},
+      {"skipping the first hit", {4.25, 0.25, 2}, {0, 0, -1}, 10, 2, 3.5},
+      {"between two triangles", {3, 0.25, 2}, {0, 0, -1}, 10, -1, std::nullopt},
+      {"at exactly the limit", {4.25, 0.25, 2}, {0, 0, -1}, 2.0, -1, std::nullopt},
+      {"just within the limit", {4.25, 0.25, 2}, {0, 0, -1}, std::nextafter(2.0, 3.0), -1, 2.0},
+      {"pointing away", {4.25, 0.25, 2}, {0, 0, 1}, 10, -1, std::nullopt},
+      {"slanted", {4.25, 0.25, 1}, {0, 0.6, -0.8}, 10, -1, std::nullopt},
+      {"slanted hit", {4.25, -0.35, 0.8}, {0, 0.6, -0.8}, 10, -1, 1.0},
+      {"through a corner", {4, 0, 1}, {0, 0, -1}, 10, -1, 1.0},
+      {"along the plane never hits", {-1, 0.25, 0}, {1, 0, 0}, 100, -1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> hit = caster.cast(c.origin, c.direction, c.maxDistance, c.skipping);
+    ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.name;
+    if (hit) {
+      EXPECT_NEAR(*hit, *c.distance, 1e-12) << c.name;
+    }
+  }
+}
+
+TEST(RayCasterTests, ASharedEdgeIsHit) {
+  // A square of two triangles; the ray goes through their common diagonal.
+  Mesh square;
+  square.vertices = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  square.triangles = {{0, 1, 2}, {0, 2, 3}};
+  const RayCaster caster{MeshTopology(square)};
+  for (const std::int64_t skipping : {-1, 0, 1}) {
+    const std::optional<double> hit = caster.cast({1, 1, 3}, {0, 0, -1}, 10, skipping);
+    ASSERT_TRUE(hit.has_value()) << skipping;
+    EXPECT_NEAR(*hit, 3.0, 1e-12);
+  }
+}
+
+TEST(RayCasterTests, NaNCoordinatesAndBadIndicesNeverHit) {
+  Mesh mesh = rowOfTriangles(6);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  mesh.vertices[3] = {nan, 0, 0};
+  mesh.triangles[2][1] = 1000;
+  const RayCaster caster{MeshTopology(mesh)};
+  EXPECT_EQ(caster.cast({2.25, 0.25, 1}, {0, 0, -1}, 10, -1), std::nullopt);  // triangle 1 has a NaN corner
+  EXPECT_EQ(caster.cast({4.25, 0.25, 1}, {0, 0, -1}, 10, -1), std::nullopt);  // triangle 2 is out of range
+  EXPECT_NEAR(caster.cast({6.25, 0.25, 1}, {0, 0, -1}, 10, -1).value_or(-1), 1.0, 1e-12);
+  EXPECT_EQ(caster.cast({6.25, 0.25, nan}, {0, 0, -1}, 10, -1), std::nullopt);
+}
+
+// The tree as a plain build gives it: every range sorted by centre with a stable sort, split at
+// its middle.
+struct ReferenceTree {
+  std::vector<RayCaster::Node> nodes;
+  std::vector<std::int64_t> order;
+  const MeshTopology& topology;
+
+  std::int64_t build(std::int64_t start, std::int64_t count) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    RayCaster::Node node{{infinity, infinity, infinity}, {-infinity, -infinity, -infinity}, start, count, -1};
+    for (std::int64_t i = start; i < start + count; ++i) {
+      for (const std::int64_t corner : topology.triangles()[static_cast<std::size_t>(order[i])]) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+          const double value = topology.positions()[static_cast<std::size_t>(corner)][axis];
+          node.lower[axis] = std::fmin(node.lower[axis], value);
+          node.upper[axis] = std::fmax(node.upper[axis], value);
+        }
+      }
+    }
+    const auto index = static_cast<std::int64_t>(nodes.size());
+    nodes.push_back(node);
+    if (count < 5) {
+      return index;
+    }
+    const Vector3 extent = difference(node.upper, node.lower);
+    const std::size_t axis = extent[0] > extent[1] ? (extent[0] > extent[2] ? 0 : 2) : (extent[1] > extent[2] ? 1 : 2);
+    std::stable_sort(order.begin() + start, order.begin() + start + count, [&](std::int64_t a, std::int64_t b) {
+      return topology.centroids()[static_cast<std::size_t>(a)][axis] <
+             topology.centroids()[static_cast<std::size_t>(b)][axis];
+    });
+    build(start, count / 2);
+    const std::int64_t right = build(start + count / 2, count - count / 2);
+    nodes[static_cast<std::size_t>(index)].count = 0;
+    nodes[static_cast<std::size_t>(index)].right = right;
+    return index;
+  }
+};
+
+TEST(RayCasterTests, TheTreeIsTheOneAStableSortBuildGives) {
+  // A grid of cubes: centres tie on every axis, so the tie-breaking of each level decides the halves.
+  std::vector<Mesh> cubes;
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      for (int k = 0; k < 3; ++k) {
+        const auto x = static_cast<float>(((i * 5 + j) % 7) * 2);
+        cubes.push_back(testing::boxMesh({x, static_cast<float>(j), static_cast<float>(k)},
+                                         {x + 1, static_cast<float>(j) + 1, static_cast<float>(k) + 2}));
+      }
+    }
+  }
+  Mesh mesh;
+  for (const Mesh& cube : cubes) {
+    mesh = testing::joined({mesh, cube});
+  }
+  const MeshTopology topology(mesh);
+  ReferenceTree reference{{}, {}, topology};
+  for (std::int64_t t = 0; t < topology.triangleCount(); ++t) {
+    reference.order.push_back(t);
+  }
+  reference.build(0, topology.triangleCount());
+
+  const RayCaster caster(topology);
+  ASSERT_EQ(caster.nodes().size(), reference.nodes.size());
+  for (std::size_t n = 0; n < reference.nodes.size(); ++n) {
+    EXPECT_EQ(caster.nodes()[n].start, reference.nodes[n].start) << n;
+    EXPECT_EQ(caster.nodes()[n].count, reference.nodes[n].count) << n;
+    EXPECT_EQ(caster.nodes()[n].right, reference.nodes[n].right) << n;
+    EXPECT_EQ(caster.nodes()[n].lower, reference.nodes[n].lower) << n;
+    EXPECT_EQ(caster.nodes()[n].upper, reference.nodes[n].upper) << n;
+  }
+  EXPECT_EQ(caster.order(), reference.order);
+}
+
+}  // namespace
+}  // namespace zelto
