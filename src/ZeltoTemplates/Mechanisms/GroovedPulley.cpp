@@ -2,16 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <numbers>
-#include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
-#include "ZeltoGeometry/Point2D.hpp"
-#include "ZeltoGeometry/Profile2D.hpp"
-#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
@@ -143,17 +136,10 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
     throw GeometryError::invalidParameter("bore", "alésage plus large que le fond de la gorge.");
   }
 
-  // The radius of the rim up the thickness, as (z, r): the groove's section turned about the axis.
-  std::vector<std::pair<double, double>> rim = {{0, ro.value}};
+  // The radius of the rim up the thickness: the groove's section turned about the axis.
+  RimProfile rim = {{0, ro.value}};
   if (p.groove == Groove::round) {
-    // The standard circle of the groove's section, from angle 0 like the torus's tube: its inner
-    // half, from bottom to top.
-    const Millimeters rho = m.roundRadius;
-    const std::int64_t n = Tessellation::standard.segmentsForRadius(rho);
-    for (std::int64_t k = 3 * n / 4; k >= n / 4; --k) {
-      const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-      rim.emplace_back((t / 2 + rho * std::sin(angle)).value, (ro + rho * std::cos(angle)).value);
-    }
+    appendHalfRoundGroove(rim, ro, m.roundRadius, t / 2);
   } else {
     rim.emplace_back((t / 2 - m.rimWidth / 2).value, ro.value);
     rim.emplace_back((t / 2 - m.bottomWidth / 2).value, m.bottomRadius.value);
@@ -166,33 +152,7 @@ Solid GroovedPulley::makeSolid(const Parameters& p, const PrintProfile& profile)
   // Boolean meets the groove's many facets.
   const Millimeters chamfer =
       std::min({profile.edgeRadius, (t - m.rimWidth) / 4, (m.bottomRadius - bore.reach(profile)) / 4});
-  const Profile2D::Contour hole = bore.drawnHole(chamfer, profile);
-  const std::int64_t n = Tessellation::standard.segmentsForRadius(ro);
-  const auto circle = [&](double r, double z) {
-    std::vector<Solid::RingPoint> points;
-    points.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t k = 0; k < n; ++k) {
-      const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-      points.push_back({r * std::cos(angle), r * std::sin(angle), z});
-    }
-    return points;
-  };
-  std::vector<Solid::Ring> rings;
-  rings.reserve(rim.size());
-  for (const auto& [z, r] : rim) {
-    std::vector<Solid::RingPoint> inner;
-    inner.reserve(hole.size());
-    for (const Point2D& q : hole) {
-      inner.push_back({q.x.value, q.y.value, z});
-    }
-    rings.push_back({circle(r, z), std::move(inner)});
-  }
-  std::vector<Point2D> outline;
-  for (const Solid::RingPoint& q : rings.front().front()) {
-    outline.push_back({q[0], q[1]});
-  }
-  const Solid pulley =
-      stackedSections(std::move(rings), Profile2D(std::vector<Profile2D::Contour>{outline, hole}), chamfer);
+  const Solid pulley = stackedRim(rim, ro, {bore.drawnHole(chamfer, profile)}, chamfer);
   return bore.cuttingKeyGrooveLeftOut(pulley, t + 1, chamfer, profile);
 }
 

@@ -1,15 +1,32 @@
 #include "ZeltoTemplates/Mechanisms/SectionStack.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 
 namespace zelto {
+
+namespace {
+
+// A contour of a section, lifted to height z.
+std::vector<Solid::RingPoint> lifted(const Profile2D::Contour& contour, double z) {
+  std::vector<Solid::RingPoint> points;
+  points.reserve(contour.size());
+  for (const Point2D& q : contour) {
+    points.push_back({q.x.value, q.y.value, z});
+  }
+  return points;
+}
+
+}  // namespace
 
 Solid stackedSections(std::vector<Solid::Ring> rings, const Profile2D& profile, Millimeters bevel) {
   if (!(bevel > Millimeters::zero) || rings.empty()) {
@@ -54,12 +71,7 @@ Solid stackedSections(std::vector<Solid::Ring> rings, const Profile2D& profile, 
 
   Solid::Ring bed;
   for (const Profile2D::Contour& contour : inset.contours) {
-    std::vector<Solid::RingPoint> points;
-    points.reserve(contour.size());
-    for (const Point2D& p : contour) {
-      points.push_back({p.x.value, p.y.value, 0.0});
-    }
-    bed.push_back(std::move(points));
+    bed.push_back(lifted(contour, 0));
   }
   for (std::vector<Solid::RingPoint>& contour : rings.front()) {
     for (Solid::RingPoint& p : contour) {
@@ -68,6 +80,70 @@ Solid stackedSections(std::vector<Solid::Ring> rings, const Profile2D& profile, 
   }
   rings.insert(rings.begin(), std::move(bed));
   return Solid::stitched(rings, profile);
+}
+
+Solid stackedPrism(const Profile2D& section, Millimeters height, Millimeters bevel) {
+  std::vector<Solid::Ring> rings;
+  for (const double z : {0.0, height.value}) {
+    Solid::Ring ring;
+    for (const Profile2D::Contour& contour : section.contours) {
+      ring.push_back(lifted(contour, z));
+    }
+    rings.push_back(std::move(ring));
+  }
+  return stackedSections(std::move(rings), section, bevel);
+}
+
+std::int64_t standardArcSegments(Millimeters radius, double span) {
+  const std::int64_t circle = Tessellation::standard.segmentsForRadius(radius);
+  const double share = std::ceil(static_cast<double>(circle) * span / (2 * std::numbers::pi));
+  if (!(share >= 1)) {
+    return 1;
+  }
+  return share < static_cast<double>(circle) ? static_cast<std::int64_t>(share) : circle;
+}
+
+void appendHalfRoundGroove(RimProfile& rim, Millimeters rimRadius, Millimeters grooveRadius, Millimeters centre) {
+  const std::int64_t n = Tessellation::standard.segmentsForRadius(grooveRadius);
+  for (std::int64_t k = 3 * n / 4; k >= n / 4; --k) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+    rim.emplace_back((centre + grooveRadius * std::sin(angle)).value,
+                     (rimRadius + grooveRadius * std::cos(angle)).value);
+  }
+}
+
+Solid stackedRim(const RimProfile& rim, Millimeters outerRadius, const std::vector<Profile2D::Contour>& holes,
+                 Millimeters bevel) {
+  const std::int64_t n = Tessellation::standard.segmentsForRadius(outerRadius);
+  const auto circle = [&](double r, double z) {
+    std::vector<Solid::RingPoint> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) {
+      const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+      points.push_back({r * std::cos(angle), r * std::sin(angle), z});
+    }
+    return points;
+  };
+  std::vector<Solid::Ring> rings;
+  rings.reserve(rim.size());
+  for (const auto& [z, r] : rim) {
+    Solid::Ring ring{circle(r, z)};
+    for (const Profile2D::Contour& hole : holes) {
+      ring.push_back(lifted(hole, z));
+    }
+    rings.push_back(std::move(ring));
+  }
+  std::vector<Profile2D::Contour> section;
+  if (!rings.empty()) {
+    Profile2D::Contour outline;
+    outline.reserve(rings.front().front().size());
+    for (const Solid::RingPoint& q : rings.front().front()) {
+      outline.push_back({q[0], q[1]});
+    }
+    section.push_back(std::move(outline));
+  }
+  section.insert(section.end(), holes.begin(), holes.end());
+  return stackedSections(std::move(rings), Profile2D(std::move(section)), bevel);
 }
 
 }  // namespace zelto

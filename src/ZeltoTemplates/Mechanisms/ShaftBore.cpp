@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
@@ -220,6 +221,32 @@ Solid ShaftBore::cutInto(const Solid& body, std::vector<Solid> others, Millimete
   others.push_back(bore.front());
   const Solid bevelled = chamferingBottom(body.subtracting(others), bevel);
   return bevelled.subtracting(std::vector<Solid>(bore.begin() + 1, bore.end()));
+}
+
+std::vector<Solid> ShaftBore::drawnCutters(Millimeters top, Millimeters bevel, const PrintProfile& profile) const {
+  const Profile2D hole(section(profile, false));
+  // From 1 mm under the bed, widened there by the bevel and 1 mm more, in to the bore at z = bevel.
+  const bool flared = bevel > Millimeters::zero && bevel < top;
+  const Profile2D widened = flared ? hole.offset(bevel + 1) : hole;
+  std::vector<std::pair<const Profile2D*, double>> stations = {{&widened, -1.0}};
+  if (flared) {
+    stations.emplace_back(&hole, bevel.value);
+  }
+  stations.emplace_back(&hole, top.value);
+  std::vector<Solid::Ring> rings;
+  for (const auto& [ring, z] : stations) {
+    std::vector<Solid::RingPoint> points;
+    points.reserve(ring->contours.front().size());
+    for (const Point2D& q : ring->contours.front()) {
+      points.push_back({q.x.value, q.y.value, z});
+    }
+    rings.push_back({std::move(points)});
+  }
+  std::vector<Solid> drawn = {Solid::stitched(rings, widened)};
+  if (hasKeyGroove()) {
+    drawn.push_back(cutters(top, profile).back());
+  }
+  return drawn;
 }
 
 Millimeters ShaftBore::reach(const PrintProfile& profile) const {

@@ -77,6 +77,12 @@ struct ShaftBore {
   Solid cutInto(const Solid& body, std::vector<Solid> others, Millimeters top, Millimeters bevel,
                 const PrintProfile& profile) const;
 
+  // The same cut as `cutters`, the bore drawn from its section as one solid instead of a hole cut
+  // down to its flat by a Boolean, its edge on the bed flared at 45° by `bevel` as the bottom
+  // chamfer would bevel it (the key groove, a second cutter, stays sharp as in `cutInto`). A part
+  // that bevels its outline alone cuts its bore with these. Throws GeometryError as `section`.
+  std::vector<Solid> drawnCutters(Millimeters top, Millimeters bevel, const PrintProfile& profile) const;
+
   // How far from the axis the cut goes, as printed: the reach of the round hole, or the corner of
   // the key groove when that lies further out. Walls around the bore are measured to it.
   Millimeters reach(const PrintProfile& profile) const;

@@ -223,24 +223,7 @@ Solid SpurGear::makeSolid(const Parameters& p, const PrintProfile& profile) {
   if (!p.hub) {
     // The bore drawn as the outline's hole, the bevel as a section of its own: no Boolean.
     const Profile2D section(std::vector<Profile2D::Contour>{teeth.contours.front(), bore.drawnHole(chamfer, profile)});
-    if (!(chamfer > Millimeters::zero)) {
-      return Solid::extrude(section, p.thickness);
-    }
-    std::vector<Solid::Ring> rings;
-    for (const double z : {0.0, p.thickness.value}) {
-      Solid::Ring ring;
-      for (const Profile2D::Contour& contour : section.contours) {
-        std::vector<Solid::RingPoint> points;
-        points.reserve(contour.size());
-        for (const Point2D& q : contour) {
-          points.push_back({q.x.value, q.y.value, z});
-        }
-        ring.push_back(std::move(points));
-      }
-      rings.push_back(std::move(ring));
-    }
-    return bore.cuttingKeyGrooveLeftOut(stackedSections(std::move(rings), section, chamfer), p.thickness + 1, chamfer,
-                                        profile);
+    return bore.cuttingKeyGrooveLeftOut(stackedPrism(section, p.thickness, chamfer), p.thickness + 1, chamfer, profile);
   }
   requirePositive(p.hubDiameter, "hubDiameter");
   requirePositive(p.hubHeight, "hubHeight");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
@@ -139,6 +140,29 @@ TEST(ShaftBoreTests, ThePlanOfTheBoreIsTheCuttersSection) {
               (void)ShaftBore({ShaftProfile::round, 5, 0.5}).section(shrinking);
             }),
             "diameter: doit être strictement positif (reçu 0.0 mm).");
+}
+
+// Drawn from its section, the bore cuts what its cutters cut; flared on the bed, it bevels the
+// bore's edge as the kernel's chamfer of the whole bed face does.
+TEST(ShaftBoreTests, TheDrawnBoreCutsAsTheCuttersAndFlaresAsTheChamfer) {
+  const Solid block = Solid::box(20, 20, 8);
+  const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
+  const struct {
+    ShaftBore bore;
+    const PrintProfile& profile;
+  } cases[] = {
+      {{ShaftProfile::round, 5, 0.5}, PrintProfile::standard()},
+      {{ShaftProfile::dFlat, 6, 1.5}, polyholes},
+      {{ShaftProfile::keyway, 10, 0.5}, PrintProfile::standard()},
+  };
+  for (const auto& [bore, profile] : cases) {
+    SCOPED_TRACE(std::string(rawValue(bore.shaft)));
+    // The drawn polygon's corners come from trigonometry of their own: equal to rounding.
+    expectVolume(block.subtracting(bore.drawnCutters(9, 0, profile)),
+                 block.subtracting(bore.cutters(9, profile)).volume().value, 1e-7);
+    expectVolume(chamferingBottom(block, 0.5).subtracting(bore.drawnCutters(9, 0.5, profile)),
+                 bore.cutInto(block, {}, 9, 0.5, profile).volume().value, 1e-7);
+  }
 }
 
 TEST(ShaftBoreTests, ChecksOfTheWallTheFlatAndTheKey) {

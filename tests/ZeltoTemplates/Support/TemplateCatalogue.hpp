@@ -36,6 +36,9 @@
 #include "ZeltoTemplates/Home/SpiralPortrait.hpp"
 #include "ZeltoTemplates/Home/SpoolHolder.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
+#include "ZeltoTemplates/Mechanisms/PrintInPlaceHinge.hpp"
+#include "ZeltoTemplates/Mechanisms/RotaryKnob.hpp"
+#include "ZeltoTemplates/Mechanisms/SpokedWheel.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
 #include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
@@ -112,6 +115,9 @@ inline std::vector<ConformanceEntry> catalogue() {
       conformanceEntry<CalibrationCoupon>(),
       conformanceEntry<SpurGear>(),
       conformanceEntry<GroovedPulley>(),
+      conformanceEntry<SpokedWheel>(),
+      conformanceEntry<RotaryKnob>(),
+      conformanceEntry<PrintInPlaceHinge>(),
       conformanceEntry<PhoneStand>(),
       conformanceEntry<DoorStop>(),
       conformanceEntry<Funnel>(),
