@@ -4,140 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Bricks/Brick.hpp"
-#include "ZeltoTemplates/Bricks/BrickAdapter.hpp"
-#include "ZeltoTemplates/Bricks/BrickBookend.hpp"
-#include "ZeltoTemplates/Bricks/BrickBox.hpp"
-#include "ZeltoTemplates/Bricks/BrickPencilCup.hpp"
-#include "ZeltoTemplates/Fixings/AngleBracket.hpp"
-#include "ZeltoTemplates/Fixings/Bushing.hpp"
-#include "ZeltoTemplates/Fixings/CableClip.hpp"
-#include "ZeltoTemplates/Fixings/CableGuide.hpp"
-#include "ZeltoTemplates/Fixings/InsertBoss.hpp"
-#include "ZeltoTemplates/Fixings/PerforatedPlate.hpp"
-#include "ZeltoTemplates/Fixings/Shim.hpp"
-#include "ZeltoTemplates/Fixings/SnapClip.hpp"
-#include "ZeltoTemplates/Fixings/Spacer.hpp"
-#include "ZeltoTemplates/Fixings/TubeCap.hpp"
-#include "ZeltoTemplates/Fixings/TubePlug.hpp"
-#include "ZeltoTemplates/Fixings/UBracket.hpp"
-#include "ZeltoTemplates/Fixings/WallHook.hpp"
-#include "ZeltoTemplates/Fixings/Washer.hpp"
-#include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
-#include "ZeltoTemplates/Home/DoorStop.hpp"
-#include "ZeltoTemplates/Home/Funnel.hpp"
-#include "ZeltoTemplates/Home/PhoneStand.hpp"
-#include "ZeltoTemplates/Home/Planter.hpp"
-#include "ZeltoTemplates/Home/SpiralPortrait.hpp"
-#include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
-#include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
-#include "ZeltoTemplates/Shapes/BlockShape.hpp"
-#include "ZeltoTemplates/Shapes/CapsuleShape.hpp"
-#include "ZeltoTemplates/Shapes/ConeShape.hpp"
-#include "ZeltoTemplates/Shapes/CylinderShape.hpp"
-#include "ZeltoTemplates/Shapes/DraftedExtrusion.hpp"
-#include "ZeltoTemplates/Shapes/EllipsoidShape.hpp"
-#include "ZeltoTemplates/Shapes/FlatRingShape.hpp"
-#include "ZeltoTemplates/Shapes/FrustumShape.hpp"
-#include "ZeltoTemplates/Shapes/HexagonalPrismShape.hpp"
-#include "ZeltoTemplates/Shapes/ProfileExtrusion.hpp"
-#include "ZeltoTemplates/Shapes/ProfileRevolution.hpp"
-#include "ZeltoTemplates/Shapes/PyramidShape.hpp"
-#include "ZeltoTemplates/Shapes/SphereShape.hpp"
-#include "ZeltoTemplates/Shapes/StructuralProfile.hpp"
-#include "ZeltoTemplates/Shapes/TriangularPrismShape.hpp"
-#include "ZeltoTemplates/Shapes/TubeShape.hpp"
-#include "ZeltoTemplates/Shapes/WedgeShape.hpp"
-#include "ZeltoTemplates/Storage/BatteryTray.hpp"
-#include "ZeltoTemplates/Storage/CompartmentBox.hpp"
-#include "ZeltoTemplates/Storage/DrawerCabinet.hpp"
-#include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
-#include "ZeltoTemplates/Storage/GridfinityBin.hpp"
-#include "ZeltoTemplates/Storage/GridfinityLabel.hpp"
-#include "ZeltoTemplates/Storage/HingedBox.hpp"
-#include "ZeltoTemplates/Storage/LidBox.hpp"
-#include "ZeltoTemplates/Storage/Tray.hpp"
-#include "ZeltoTemplates/Support/TemplateConformance.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
+
 namespace {
 
-using testing::ConformanceEntry;
-using testing::conformanceEntry;
+// The catalogue, then the image templates bound to their demonstration pictures. Tests take a
+// position and look the template up when they run: registering them must not build the registry,
+// whose first use has tests of its own.
+constexpr std::size_t catalogueSize = 61;
+constexpr std::size_t imageTemplateCount = 1;
 
-std::vector<ConformanceEntry> catalogue() {
-  return {
-      conformanceEntry<BlockShape>(),
-      conformanceEntry<CylinderShape>(),
-      conformanceEntry<TubeShape>(),
-      conformanceEntry<ConeShape>(),
-      conformanceEntry<FrustumShape>(),
-      conformanceEntry<FlatRingShape>(),
-      conformanceEntry<WedgeShape>(),
-      conformanceEntry<SphereShape>(),
-      conformanceEntry<CapsuleShape>(),
-      conformanceEntry<EllipsoidShape>(),
-      conformanceEntry<HexagonalPrismShape>(),
-      conformanceEntry<TriangularPrismShape>(),
-      conformanceEntry<PyramidShape>(),
-      conformanceEntry<ProfileExtrusion>(),
-      conformanceEntry<DraftedExtrusion>(),
-      conformanceEntry<ProfileRevolution>(),
-      conformanceEntry<StructuralProfile>(),
-      conformanceEntry<GridfinityBin>(),
-      conformanceEntry<Washer>(),
-      conformanceEntry<Spacer>(),
-      conformanceEntry<InsertBoss>(),
-      conformanceEntry<Bushing>(),
-      conformanceEntry<AngleBracket>(),
-      conformanceEntry<LidBox>(),
-      conformanceEntry<CableClip>(),
-      conformanceEntry<CableGuide>(),
-      conformanceEntry<UBracket>(),
-      conformanceEntry<Shim>(),
-      conformanceEntry<TubePlug>(),
-      conformanceEntry<TubeCap>(),
-      conformanceEntry<SnapClip>(),
-      conformanceEntry<WallHook>(),
-      conformanceEntry<GridfinityBaseplate>(),
-      conformanceEntry<GridfinityLabel>(),
-      conformanceEntry<Tray>(),
-      conformanceEntry<CompartmentBox>(),
-      conformanceEntry<BatteryTray>(),
-      conformanceEntry<HingedBox>(),
-      conformanceEntry<DrawerCabinet>(),
-      conformanceEntry<PerforatedPlate>(),
-      conformanceEntry<CalibrationCoupon>(),
-      conformanceEntry<SpurGear>(),
-      conformanceEntry<GroovedPulley>(),
-      conformanceEntry<PhoneStand>(),
-      conformanceEntry<DoorStop>(),
-      conformanceEntry<Funnel>(),
-      conformanceEntry<Planter>(),
-      conformanceEntry<Brick>(),
-      conformanceEntry<BrickBox>(),
-      conformanceEntry<BrickPencilCup>(),
-      conformanceEntry<BrickBookend>(),
-      conformanceEntry<BrickAdapter>(),
-      conformanceEntry<SpiralPortrait>(),
-  };
-}
-
-// Sorted: a form may show its fields in another order than the record declares them.
-std::vector<std::string> sortedKeys(std::vector<std::string> keys) {
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-std::vector<std::string> keysOf(const ParameterSchema& schema) {
-  std::vector<std::string> keys;
-  for (const ParameterField& field : schema.fields) {
-    keys.push_back(field.key);
-  }
-  return sortedKeys(keys);
+TemplateDescriptor registeredTemplate(std::size_t position) {
+  return position < catalogueSize ? TemplateRegistry::all().at(position)
+                                  : TemplateRegistry::imageTemplates().at(position - catalogueSize);
 }
 
 bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
@@ -146,25 +31,38 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   });
 }
 
-class TemplateConformanceTests : public ::testing::TestWithParam<ConformanceEntry> {};
+class TemplateConformanceTests : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  void SetUp() override { trace_.emplace(__FILE__, __LINE__, descriptor.id().rawValue); }
 
-// As sets: a form may order its fields differently from the record.
-TEST_P(TemplateConformanceTests, TheFormNamesEveryParameter) {
-  EXPECT_EQ(keysOf(GetParam().descriptor.schema()), sortedKeys(GetParam().parameterKeys));
+  const TemplateDescriptor descriptor = registeredTemplate(GetParam());
+
+ private:
+  std::optional<::testing::ScopedTrace> trace_;
+};
+
+// The form names exactly the parameters the template reads: its defaults read as the template's
+// parameters, and without any one of its fields they no longer do. Values that do not read are
+// described by the template's bare name.
+TEST_P(TemplateConformanceTests, TheFormNamesExactlyTheParametersTheTemplateReads) {
+  const ParameterValues defaults = descriptor.schema().defaults();
+  ASSERT_NE(descriptor.shortDescription(defaults), descriptor.localizedName());
+  for (const ParameterField& field : descriptor.schema().fields) {
+    ParameterValues values = defaults;
+    values.set(field.key, std::nullopt);
+    EXPECT_EQ(descriptor.shortDescription(values), descriptor.localizedName()) << field.key;
+  }
 }
 
 TEST_P(TemplateConformanceTests, TheFormDefaultsAreReadableAndValid) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
   const std::vector<ValidationIssue> issues =
       descriptor.validate(descriptor.schema().defaults(), PrintProfile::standard());
   EXPECT_FALSE(hasBlockingIssue(issues));
 }
 
 TEST_P(TemplateConformanceTests, EveryExampleIsStoredAndTitled) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
-  EXPECT_GT(GetParam().exampleCount, 0u);
-  EXPECT_EQ(descriptor.examples().size(), GetParam().exampleCount);
-  EXPECT_EQ(descriptor.exampleTitles().size(), GetParam().exampleCount);
+  EXPECT_FALSE(descriptor.examples().empty());
+  EXPECT_EQ(descriptor.exampleTitles().size(), descriptor.examples().size());
 }
 
 // Validates, builds and checks every example as the workspace would show it.
@@ -184,7 +82,7 @@ void expectEveryExamplePrintable(const TemplateDescriptor& descriptor, const Pri
 }
 
 TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
-  expectEveryExamplePrintable(GetParam().descriptor, PrintProfile::standard());
+  expectEveryExamplePrintable(descriptor, PrintProfile::standard());
 }
 
 // The profile settings that change most builds: bevelled bottom edges and polygonal holes.
@@ -192,16 +90,15 @@ TEST_P(TemplateConformanceTests, EveryExampleBuildsWithBevelledEdgesAndPolyholes
   PrintProfile profile = PrintProfile::standard();
   profile.edgeRadius = 1;
   profile.polyholes = true;
-  expectEveryExamplePrintable(GetParam().descriptor, profile);
+  expectEveryExamplePrintable(descriptor, profile);
 }
 
-std::string entryName(const ::testing::TestParamInfo<ConformanceEntry>& info) {
-  std::string name = info.param.descriptor.id().rawValue;
-  std::replace(name.begin(), name.end(), '.', '_');
-  return name;
+std::string entryName(const ::testing::TestParamInfo<std::size_t>& info) {
+  return "position" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests, ::testing::ValuesIn(catalogue()), entryName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests,
+                         ::testing::Range<std::size_t>(0, catalogueSize + imageTemplateCount), entryName);
 
 }  // namespace
 }  // namespace zelto
