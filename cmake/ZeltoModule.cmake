@@ -71,6 +71,9 @@ function(zelto_add_module_tests module)
   zelto_warnings(${module}Tests)
   zelto_fence(${module}Tests)
   zelto_sanitize(${module}Tests)
+  # ctest starts the program once per test. As a position-independent executable, the dynamic
+  # loader would first apply millions of relocations (the sanitizers' metadata) at every start.
+  target_link_options(${module}Tests PRIVATE -no-pie)
   if(ZELTO_SANITIZE)
     target_compile_options(${module}Tests PRIVATE -O0)
     target_compile_definitions(${module}Tests PRIVATE ZELTO_SANITIZED)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zelto {
@@ -14,5 +15,14 @@ std::optional<char32_t> decodeUtf8Scalar(std::string_view text, std::size_t& off
 
 // True for the scalars that end a line: LF, VT, FF, CR, NEL, LINE and PARAGRAPH SEPARATOR.
 bool isLineBreak(char32_t scalar);
+
+// True for the scalars of Unicode's White_Space property: the line breaks above, tab, space, the
+// no-break and typographic spaces (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000).
+bool isWhiteSpace(char32_t scalar);
+
+// `bytes` with every ill-formed sequence replaced by U+FFFD, one per maximal subpart (so a
+// sequence cut short becomes one replacement character, a stray byte one as well). Well-formed
+// text comes back unchanged.
+std::string replacingInvalidUtf8(std::string_view bytes);
 
 }  // namespace zelto

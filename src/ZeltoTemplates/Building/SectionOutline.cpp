@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <vector>
+
+#include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
@@ -16,6 +19,18 @@ Profile2D sectionOutline(SectionKind kind, Millimeters size, Millimeters cornerR
       break;
   }
   return Profile2D::circle(size / 2, Tessellation::standard);
+}
+
+Solid leaningBody(const Profile2D& outline, double lean, Millimeters height, Millimeters bevel) {
+  std::vector<LoftSection> sections;
+  if (bevel > Millimeters(0.0)) {
+    sections.push_back({outline.offset(-bevel), Millimeters(0.0)});
+    sections.push_back({outline.offset(bevel * lean), bevel});
+  } else {
+    sections.push_back({outline, Millimeters(0.0)});
+  }
+  sections.push_back({outline.offset(height * lean), height});
+  return Solid::loft(sections);
 }
 
 }  // namespace zelto

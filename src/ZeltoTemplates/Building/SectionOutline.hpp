@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZeltoGeometry/Profile2D.hpp"
+#include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Units.hpp"
 
 namespace zelto {
@@ -13,5 +14,14 @@ enum class SectionKind { round, square, hexagon };
 // whose corners are rounded by `cornerRadius`, `hexagon` a regular hexagon `size` across flats with
 // its corners on ±x. The corner radius serves only the square. Throws the outline's GeometryError.
 Profile2D sectionOutline(SectionKind kind, Millimeters size, Millimeters cornerRadius);
+
+// A body whose walls lean by `lean` (the tangent of their angle from the vertical, positive
+// outwards) from `outline` on z = 0 up to `height`, every section an offset of the outline, so that
+// the walls keep their thickness at every height. Its bed edges are bevelled at 45° by `bevel` as
+// the loft's first slab (from the outline offset by -bevel on z = 0 to the one offset by
+// bevel × lean at z = bevel), since a chamfer of the finished body would follow the lean badly; no
+// bevel when it is not above 0. Each slab between two mitred offsets has the exact volume
+// h/6 · (A0 + 4 Amid + A1). Throws the offsets' and the loft's GeometryError.
+Solid leaningBody(const Profile2D& outline, double lean, Millimeters height, Millimeters bevel);
 
 }  // namespace zelto

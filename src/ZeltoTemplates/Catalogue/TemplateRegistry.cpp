@@ -25,9 +25,15 @@
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
 #include "ZeltoTemplates/Home/DoorStop.hpp"
 #include "ZeltoTemplates/Home/Funnel.hpp"
+#include "ZeltoTemplates/Home/FurnitureFoot.hpp"
+#include "ZeltoTemplates/Home/FurnitureHandle.hpp"
+#include "ZeltoTemplates/Home/FurnitureRiser.hpp"
+#include "ZeltoTemplates/Home/HexKeyHolder.hpp"
 #include "ZeltoTemplates/Home/PhoneStand.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
+#include "ZeltoTemplates/Home/ScrewSorter.hpp"
 #include "ZeltoTemplates/Home/SpiralPortrait.hpp"
+#include "ZeltoTemplates/Home/SpoolHolder.hpp"
 #include "ZeltoTemplates/Mechanisms/GroovedPulley.hpp"
 #include "ZeltoTemplates/Mechanisms/SpurGear.hpp"
 #include "ZeltoTemplates/Shapes/BlockShape.hpp"
@@ -81,6 +87,7 @@ std::vector<TemplateDescriptor> makeCatalogue() {
       TemplateDescriptor::forTemplate<WallHook>(),
       TemplateDescriptor::forTemplate<CableClip>(),
       TemplateDescriptor::forTemplate<TubePlug>(),
+      TemplateDescriptor::forTemplate<HexKeyHolder>(),
       TemplateDescriptor::forTemplate<PhoneStand>(),
       TemplateDescriptor::forTemplate<DoorStop>(),
       TemplateDescriptor::forTemplate<BlockShape>(),
@@ -99,12 +106,14 @@ std::vector<TemplateDescriptor> makeCatalogue() {
       TemplateDescriptor::forTemplate<DrawerCabinet>(),
       TemplateDescriptor::forTemplate<Funnel>(),
       TemplateDescriptor::forTemplate<Planter>(),
+      TemplateDescriptor::forTemplate<SpoolHolder>(),
       TemplateDescriptor::forTemplate<Bushing>(),
       TemplateDescriptor::forTemplate<Washer>(),
       TemplateDescriptor::forTemplate<Tray>(),
       TemplateDescriptor::forTemplate<TubeCap>(),
       TemplateDescriptor::forTemplate<Shim>(),
       TemplateDescriptor::forTemplate<SnapClip>(),
+      TemplateDescriptor::forTemplate<ScrewSorter>(),
       TemplateDescriptor::forTemplate<CableGuide>(),
       TemplateDescriptor::forTemplate<GridfinityLabel>(),
       TemplateDescriptor::forTemplate<InsertBoss>(),
@@ -115,6 +124,9 @@ std::vector<TemplateDescriptor> makeCatalogue() {
       TemplateDescriptor::forTemplate<TriangularPrismShape>(),
       TemplateDescriptor::forTemplate<DraftedExtrusion>(),
       TemplateDescriptor::forTemplate<StructuralProfile>(),
+      TemplateDescriptor::forTemplate<FurnitureHandle>(),
+      TemplateDescriptor::forTemplate<FurnitureFoot>(),
+      TemplateDescriptor::forTemplate<FurnitureRiser>(),
       TemplateDescriptor::forTemplate<Brick>(),
       TemplateDescriptor::forTemplate<BrickBox>(),
       TemplateDescriptor::forTemplate<BrickPencilCup>(),

@@ -8,13 +8,16 @@
 
 namespace zelto {
 
-std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier) {
+std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier,
+                                 DecimalTextOptions options) {
   const icu::Locale locale =
       localeIdentifier.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeIdentifier).c_str());
   UErrorCode status = U_ZERO_ERROR;
   const icu::number::FormattedNumber formatted =
       icu::number::NumberFormatter::withLocale(locale)
           .precision(icu::number::Precision::minMaxFraction(0, maximumFractionDigits))
+          .grouping(options.groupsDigits ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
+          .roundingMode(options.roundsHalvesAwayFromZero ? UNUM_ROUND_HALFUP : UNUM_ROUND_HALFEVEN)
           .formatDouble(value, status);
   const icu::UnicodeString text = formatted.toString(status);
   if (U_FAILURE(status)) {

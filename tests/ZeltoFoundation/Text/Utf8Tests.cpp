@@ -50,5 +50,39 @@ TEST(Utf8Tests, LineBreaks) {
   for (const char32_t scalar : {0x09, 0x20, 0x84, 0x2027, 0x202A}) EXPECT_FALSE(isLineBreak(scalar));
 }
 
+TEST(Utf8Tests, WhiteSpace) {
+  for (const char32_t scalar : {0x09, 0x20, 0x0A, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x202F, 0x205F, 0x3000}) {
+    EXPECT_TRUE(isWhiteSpace(scalar)) << static_cast<unsigned>(scalar);
+  }
+  for (const char32_t scalar : {0x08, 0x0E, 0x41, 0x200B, 0xFEFF, 0x2060}) {
+    EXPECT_FALSE(isWhiteSpace(scalar)) << static_cast<unsigned>(scalar);
+  }
+}
+
+TEST(Utf8Tests, IllFormedSequencesBecomeOneReplacementCharacterPerMaximalSubpart) {
+  const struct {
+    std::string_view bytes;
+    std::string_view text;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},  // well formed, unchanged
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                         // stray byte
+      {"\xE2\x82", "\xEF\xBF\xBD"},  // cut short at the end
+      {"\xE2\x82"
+       "A",
+       "\xEF\xBF\xBD"
+       "A"},                                                     // cut short before ASCII
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong: two stray bytes
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: no valid prefix
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                          // three of four bytes
+      {"\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(replacingInvalidUtf8(c.bytes), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace zelto

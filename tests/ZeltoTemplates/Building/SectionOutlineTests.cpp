@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/SectionOutline.hpp"
+#include "ZeltoTemplates/Support/OffsetLoftVolume.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
@@ -38,6 +40,26 @@ TEST(SectionOutlineTests, EachKindHasItsSizeAcrossAndItsArea) {
     EXPECT_NEAR(bounds->max.x.value, c.halfWidth, 1e-9);
     EXPECT_NEAR(-bounds->min.x.value, c.halfWidth, 1e-9);
     EXPECT_NEAR(bounds->max.y.value, c.halfHeight, 1e-9);
+  }
+}
+
+// A square leaning outwards by 0.2 with a bevel of 1: every section is the offset outline, so the
+// body's volume is the sum of its slabs' prismatoids, and its bed face is inset by the bevel.
+TEST(SectionOutlineTests, ALeaningBodyIsLoftedBetweenOffsetsOfItsOutline) {
+  const Profile2D outline = sectionOutline(SectionKind::square, Millimeters(40), Millimeters(6));
+  const struct {
+    double lean;
+    double bevel;
+  } cases[] = {{0.2, 0}, {0.2, 1}, {-0.2, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lean) + " " + std::to_string(c.bevel));
+    const Solid body = leaningBody(outline, c.lean, Millimeters(20), Millimeters(c.bevel));
+    expectPrintableBody(body, 0);
+    expectVolume(body, leaningBodyVolume(outline, c.lean, 20, c.bevel), 1e-9);
+    expectBounds(body, {-20 - 20 * std::max(c.lean, 0.0), -20 - 20 * std::max(c.lean, 0.0), 0},
+                 {20 + 20 * std::max(c.lean, 0.0), 20 + 20 * std::max(c.lean, 0.0), 20},
+                 c.lean < 0 ? 1e-9 + std::abs(c.lean) * c.bevel : 1e-9);
+    EXPECT_NEAR(body.section(Millimeters(1e-6)).bounds()->max.x.value, 20 - c.bevel, 1e-5);
   }
 }
 

@@ -8,22 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
+#include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
 
 namespace {
-
-// The catalogue, then the image templates bound to their demonstration pictures. Tests take a
-// position and look the template up when they run: registering them must not build the registry,
-// whose first use has tests of its own.
-constexpr std::size_t catalogueSize = 61;
-constexpr std::size_t imageTemplateCount = 1;
-
-TemplateDescriptor registeredTemplate(std::size_t position) {
-  return position < catalogueSize ? TemplateRegistry::all().at(position)
-                                  : TemplateRegistry::imageTemplates().at(position - catalogueSize);
-}
 
 bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   return std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& issue) {
@@ -31,15 +20,7 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   });
 }
 
-class TemplateConformanceTests : public ::testing::TestWithParam<std::size_t> {
- protected:
-  void SetUp() override { trace_.emplace(__FILE__, __LINE__, descriptor.id().rawValue); }
-
-  const TemplateDescriptor descriptor = registeredTemplate(GetParam());
-
- private:
-  std::optional<::testing::ScopedTrace> trace_;
-};
+class TemplateConformanceTests : public testing::RegisteredTemplateTest {};
 
 // The form names exactly the parameters the template reads: its defaults read as the template's
 // parameters, and without any one of its fields they no longer do. Values that do not read are
@@ -93,12 +74,7 @@ TEST_P(TemplateConformanceTests, EveryExampleBuildsWithBevelledEdgesAndPolyholes
   expectEveryExamplePrintable(descriptor, profile);
 }
 
-std::string entryName(const ::testing::TestParamInfo<std::size_t>& info) {
-  return "position" + std::to_string(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests,
-                         ::testing::Range<std::size_t>(0, catalogueSize + imageTemplateCount), entryName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests, testing::registeredPositions(), testing::positionName);
 
 }  // namespace
 }  // namespace zelto

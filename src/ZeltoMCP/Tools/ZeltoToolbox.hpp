@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "ZeltoFoundation/Json/JSON.hpp"
+#include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoMCP/Protocol/ToolResult.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
+#include "ZeltoTemplates/Model/LocalizedText.hpp"
+#include "ZeltoTemplates/Model/ParameterField.hpp"
+#include "ZeltoTemplates/Model/ParameterLiteral.hpp"
+#include "ZeltoTemplates/Model/ParameterSchema.hpp"
+#include "ZeltoTemplates/Model/ParameterValue.hpp"
+#include "ZeltoTemplates/Model/ParameterValues.hpp"
+
+namespace zelto {
+
+// What the tool server offers an assistant client: the tools with their published descriptions
+// and input schemas, the usage guide, and the dispatch of a call by tool name. It works on the
+// templates it is given and reaches files, the desktop and the clock only through its
+// environment. A toolbox never changes; tool calls keep no state.
+//
+// `call` and `tools` are virtual so that the server's tests can stand in a recording toolbox.
+class ZeltoToolbox {
+ public:
+  struct Environment {
+    std::filesystem::path outputFolder;                      // where created documents and their mesh files go
+    std::optional<std::filesystem::path> currentPart;        // the document of the part open in the application
+    std::optional<std::filesystem::path> printProfile;       // the active printer profile's JSON
+    std::function<bool(const std::filesystem::path&)> open;  // asks the desktop to open a document
+    std::string generator;                                   // stamped into every created document
+    std::function<std::chrono::system_clock::time_point()> now;
+  };
+
+  // The tools in the order in which they are listed and matched.
+  static constexpr std::array<std::string_view, 7> toolNames{
+      "list_templates", "describe_template", "create_part",    "create_recipe",
+      "get_open_part",  "lookup_reference",  "import_profile",
+  };
+
+  // The usage guide sent to the client when it initialises.
+  static const std::string_view instructions;
+
+  ZeltoToolbox(Environment environment, std::vector<TemplateDescriptor> templates);
+  virtual ~ZeltoToolbox() = default;
+  ZeltoToolbox(const ZeltoToolbox&) = default;
+  ZeltoToolbox& operator=(const ZeltoToolbox&) = default;
+
+  const Environment& environment() const noexcept { return environment_; }
+  const std::vector<TemplateDescriptor>& templates() const noexcept { return templates_; }
+
+  // Runs the tool `name` on `arguments`, passed on whatever their case. Never fails: an unknown
+  // name, a refusal or a failure is a result flagged as an error.
+  virtual ToolResult call(std::string_view name, const JSON& arguments) const;
+
+  // The published tools, one object per tool in the order of `toolNames`, each with exactly
+  // "name", "description", "inputSchema" and "annotations".
+  virtual JSON tools() const;
+
+  // The JSON Schema of a recipe, and of the outline profile one of its steps may carry.
+  static JSON recipeSchema();
+  static JSON profileSchema();
+
+  // A set of parameter values as a JSON array, in the set's order: lengths and angles as numbers
+  // (millimetres, degrees), integers as numbers, toggles as booleans, choices as option texts.
+  static JSON valuesJSON(const std::unordered_set<ParameterValue>& values);
+
+  // The template tools.
+  ToolResult listTemplates() const;
+  ToolResult describeTemplate(const JSON& arguments) const;
+
+  // The template named exactly by the "template_id" string of a non-empty object, or null. The
+  // pointer is valid as long as the toolbox.
+  const TemplateDescriptor* descriptor(const JSON& arguments) const;
+
+  // "Unknown template <id or (none)>. Known: <identifiers in order>.", flagged as an error.
+  ToolResult unknownTemplateResult(const JSON& arguments) const;
+
+  // The English phrase for a field's kind: "length 10–300 mm, default 60", "integer 1–10, default
+  // 3", "boolean, default true", "one of a, b, default a", "angle 0–90°, default 45".
+  static std::string typeText(const ParameterField& field);
+
+  static JSON literalsJSON(const std::map<std::string, ParameterLiteral>& literals);
+  static JSON templateSummaryJSON(const TemplateDescriptor& descriptor);
+  static JSON fieldJSON(const ParameterField& field);
+  static JSON exampleJSON(const ParameterValues& values, const LocalizedText& title, const ParameterSchema& schema);
+
+  // Numbers of tool texts, whatever the locale: "." before the fraction, no grouping, a leading "-"
+  // for negatives, at most `maximumFractionDigits` fraction digits (halves away from zero) and no
+  // trailing zeros.
+  static std::string numberText(double value, int maximumFractionDigits);
+  // numberText with two digits and " mm".
+  static std::string millimetreText(double value);
+  // "(x, y) mm", each coordinate with two digits.
+  static std::string pointText(const Point2D& point);
+
+ private:
+  Environment environment_;
+  std::vector<TemplateDescriptor> templates_;
+};
+
+}  // namespace zelto

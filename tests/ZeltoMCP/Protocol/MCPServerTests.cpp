@@ -1,0 +1,280 @@
+#include "ZeltoMCP/Protocol/MCPServer.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "ZeltoMCP/Support/FakeCatalogue.hpp"
+
+namespace zelto {
+namespace {
+
+constexpr std::string_view parseError =
+    R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+
+std::string ping(std::string_view id) { return R"({"jsonrpc":"2.0","id":)" + std::string(id) + R"(,"method":"ping"})"; }
+
+std::string pong(std::string_view id) { return R"({"id":)" + std::string(id) + R"(,"jsonrpc":"2.0","result":{}})"; }
+
+std::string error(std::string_view id, int code, std::string_view message) {
+  return R"({"error":{"code":)" + std::to_string(code) + R"(,"message":")" + std::string(message) + R"("},"id":)" +
+         std::string(id) + R"(,"jsonrpc":"2.0"})";
+}
+
+std::string call(std::string_view params) {
+  return R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":)" + std::string(params) + "}";
+}
+
+MCPServer fakeServer() { return MCPServer(fakes::fakeToolbox(), "1.2.3"); }
+
+TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
+  const std::optional<std::string> none;
+  const struct {
+    std::string line;
+    std::optional<std::string> reply;
+  } cases[] = {
+      {"   ", none},
+      {"", none},
+      {"\t\xE2\x80\xA8\xC2\xA0 ", none},
+      {R"({"jsonrpc":"2.0","id":1,"method":"ping"})", R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+      {"\x0B \xE2\x80\xA9" + ping("1") + "\xC2\x85\r\n", pong("1")},
+      {R"({"id":1,"method":"ping"})", pong("1")},
+      // Not a JSON object.
+      {"[]", std::string(parseError)},
+      {"5", std::string(parseError)},
+      {"[" + ping("1") + "]", std::string(parseError)},
+      {R"({"jsonrpc":"2.0","id":1,"method":"ping")", std::string(parseError)},
+      {R"({"jsonrpc":"2.0","id":1e400,"method":"ping"})", std::string(parseError)},
+      {std::string(100000, '[') + std::string(100000, ']'), std::string(parseError)},
+      {"\xFF", std::string(parseError)},
+      // Notifications and messages without a method get no reply.
+      {R"({"method":"ping"})", none},
+      {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", none},
+      {R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":1}})", none},
+      {R"({"jsonrpc":"2.0","id":1,"method":7})", none},
+      {R"({"jsonrpc":"2.0","id":1,"result":{}})", none},
+      // Ids come back as they were read.
+      {ping(R"("x/y")"), pong(R"("x/y")")},
+      {ping("2.0"), pong("2")},
+      {ping("-0"), pong("0")},
+      {ping("null"), pong("null")},
+      {ping("true"), pong("true")},
+      {ping("[1]"), pong("[1]")},
+      {ping(R"({"k":1})"), pong(R"({"k":1})")},
+      {ping("0.5"), pong("0.5")},
+      // Errors.
+      {R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})", error("1", -32601, "Method not found: resources/list")},
+      {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"\xFF\"}", error("1", -32601, "Method not found: \xEF\xBF\xBD")},
+      {call(R"({"name":7})"), error("5", -32602, "Invalid params: name")},
+      {call("[]"), error("5", -32602, "Invalid params: name")},
+      {R"({"jsonrpc":"2.0","id":5,"method":"tools/call"})", error("5", -32602, "Invalid params: name")},
+      {call(R"({"name":"nope"})"), error("5", -32602, "Unknown tool: nope")},
+      {call(R"({"name":"List_templates"})"), error("5", -32602, "Unknown tool: List_templates")},
+      // A result that cannot be written: the internal error, still with the request's id.
+      {call(R"({"name":"describe_template","arguments":{"template_id":"shapes.unwritable"}})"),
+       error("5", -32603, "Internal error")},
+      {call(R"({"name":"describe_template","arguments":{"template_id":"boxes.empty"}})"),
+       R"({"id":5,"jsonrpc":"2.0","result":{"content":[{"text":"Boîte vide (boxes.empty)\n","type":"text"}],)"
+       R"("isError":false,"structuredContent":{"examples":[],"fields":[],"id":"boxes.empty","name":"Boîte vide",)"
+       R"("summary":"Sans paramètre."}}})"},
+  };
+  const MCPServer server = fakeServer();
+  for (const auto& c : cases) {
+    EXPECT_EQ(server.handle(c.line), c.reply) << c.line.substr(0, 80);
+  }
+}
+
+// Records the calls that reach it and answers each with the same result.
+class RecordingToolbox : public ZeltoToolbox {
+ public:
+  RecordingToolbox() : ZeltoToolbox(fakes::fakeEnvironment(), {}) {}
+
+  ToolResult call(std::string_view name, const JSON& arguments) const override {
+    calls.emplace_back(std::string(name), arguments);
+    return ToolResult("done", JSON::Array{1}, false);
+  }
+
+  mutable std::vector<std::pair<std::string, JSON>> calls;
+};
+
+TEST(MCPServerTests, ToolCallsReachTheToolboxWithTheirArgumentsUnchanged) {
+  const struct {
+    std::string params;
+    std::optional<std::pair<std::string, JSON>> received;
+  } cases[] = {
+      {R"({"name":"create_part"})", std::pair{std::string("create_part"), JSON(JSON::Object{})}},
+      {R"({"name":"lookup_reference","arguments":[1,"M3"]})",
+       std::pair{std::string("lookup_reference"), JSON(JSON::Array{1, "M3"})}},
+      {R"({"name":"get_open_part","arguments":null})", std::pair{std::string("get_open_part"), JSON()}},
+      {R"({"name":"nope","arguments":{}})", std::nullopt},
+      {R"({"name":"Create_part"})", std::nullopt},
+      {R"({"arguments":{}})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto toolbox = std::make_shared<RecordingToolbox>();
+    const std::optional<std::string> reply = MCPServer(toolbox, "1").handle(call(c.params));
+    if (c.received) {
+      ASSERT_EQ(toolbox->calls.size(), 1u) << c.params;
+      EXPECT_EQ(toolbox->calls.front(), *c.received) << c.params;
+      EXPECT_EQ(reply, R"({"id":5,"jsonrpc":"2.0","result":{"content":[{"text":"done","type":"text"}],)"
+                       R"("isError":false,"structuredContent":[1]}})");
+    } else {
+      EXPECT_TRUE(toolbox->calls.empty()) << c.params;
+    }
+  }
+}
+
+TEST(MCPServerTests, InitializeAnswersASupportedVersionAndTheServersDescription) {
+  const struct {
+    std::string params;
+    std::string version;
+  } cases[] = {
+      {R"(,"params":{"protocolVersion":"2025-03-26","capabilities":{}})", "2025-03-26"},
+      {R"(,"params":{"protocolVersion":"2024-11-05"})", "2024-11-05"},
+      {R"(,"params":{"protocolVersion":"1999-01-01"})", "2025-11-25"},
+      {R"(,"params":{"protocolVersion":20250326})", "2025-11-25"},
+      {R"(,"params":[])", "2025-11-25"},
+      {"", "2025-11-25"},
+  };
+  const MCPServer server = fakeServer();
+  for (const auto& c : cases) {
+    const std::optional<std::string> reply =
+        server.handle(R"({"jsonrpc":"2.0","id":0,"method":"initialize")" + c.params + "}");
+    ASSERT_TRUE(reply) << c.params;
+    const JSON answer = JSON::parse(*reply);
+    const JSON& result = *answer["result"];
+    EXPECT_EQ(*result["protocolVersion"], JSON(c.version)) << c.params;
+    EXPECT_EQ(result["capabilities"]->jsonString(), R"({"tools":{"listChanged":false}})");
+    EXPECT_EQ(result["serverInfo"]->jsonString(), R"({"name":"zelto","title":"Zelto","version":"1.2.3"})");
+    EXPECT_EQ(*result["instructions"], JSON(ZeltoToolbox::instructions));
+    EXPECT_EQ(result.object()->size(), 4u);
+  }
+}
+
+TEST(MCPServerTests, ToolsAreListedWithoutInitialization) {
+  const std::optional<std::string> reply = fakeServer().handle(R"({"jsonrpc":"2.0","id":"a","method":"tools/list"})");
+  ASSERT_TRUE(reply);
+  const JSON answer = JSON::parse(*reply);
+  EXPECT_EQ(*answer["id"], JSON("a"));
+  EXPECT_EQ(*answer["result"], JSON(JSON::Object{{"tools", fakes::fakeToolbox()->tools()}}));
+}
+
+// What `run` writes for an input written into a pipe, piece by piece, by another thread.
+std::string runOver(const std::vector<std::string>& pieces) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  std::thread writer([&pieces, end = pipeEnds[1]] {
+    for (const std::string& piece : pieces) {
+      std::string_view rest = piece;
+      while (!rest.empty()) {
+        const ssize_t written = ::write(end, rest.data(), rest.size());
+        if (written <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+      }
+    }
+    ::close(end);
+  });
+  std::FILE* output = std::tmpfile();
+  fakeServer().run(pipeEnds[0], ::fileno(output));
+  writer.join();
+  ::close(pipeEnds[0]);
+  std::rewind(output);
+  std::string written;
+  for (int c = std::fgetc(output); c != EOF; c = std::fgetc(output)) written += static_cast<char>(c);
+  std::fclose(output);
+  return written;
+}
+
+TEST(MCPServerTests, RunAnswersEachLineOfItsInputInOrder) {
+  const std::string hugeLine = "[\"" + std::string(std::size_t{17} << 20, 'a') + "\"]\n";
+  const struct {
+    std::vector<std::string> pieces;
+    std::string output;
+  } cases[] = {
+      {{ping("1") + "\r", "\n" + ping("2") + "\n"}, pong("1") + "\n" + pong("2") + "\n"},
+      {{ping("1") + "\r" + ping("2") + "\r"}, pong("1") + "\n" + pong("2") + "\n"},
+      {{ping("1") + "\n\n   \n" + R"({"method":"ping"})" + "\n" + ping("2")}, pong("1") + "\n" + pong("2") + "\n"},
+      {{hugeLine, ping("3") + "\n"}, std::string(parseError) + "\n" + pong("3") + "\n"},
+      {{"[]\n", "{\"id\":1,\"method\":\"\xFF\"}\n"},
+       std::string(parseError) + "\n" + error("1", -32601, "Method not found: \xEF\xBF\xBD") + "\n"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runOver(c.pieces), c.output) << (c.pieces.empty() ? "" : c.pieces.front().substr(0, 60));
+  }
+}
+
+TEST(MCPServerTests, RunFailsWhenItsInputCannotBeRead) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);
+  // The write end of a pipe cannot be read from.
+  EXPECT_THROW(fakeServer().run(pipeEnds[1], pipeEnds[1]), std::system_error);
+  ::close(pipeEnds[1]);
+}
+
+// Seeded random and mutated requests: every line gets one reply or none, and a reply is one line
+// of JSON that carries the protocol version and an id.
+TEST(MCPServerTests, RandomAndMutatedLinesGetOneWellFormedReplyOrNone) {
+  const std::vector<std::string> seeds = {
+      ping("1"),
+      R"({"jsonrpc":"2.0","id":2,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})",
+      call(R"({"name":"describe_template","arguments":{"template_id":"bricks.sampler"}})"),
+      call(R"({"name":"list_templates","arguments":{}})"),
+      call(R"({"name":"describe_template","arguments":{"template_id":"shapes.unwritable"}})"),
+      R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+      R"({"jsonrpc":"2.0","id":[{"a":null}],"method":"x\u0000\ud83d\ude00"})",
+  };
+  const std::string alphabet = "{}[]\":,0123456789.-+eE \t\r\ntruefalsnul\\u\x80\xC3\xA9\xFF\xE2\x80\xA8";
+  const MCPServer server = fakeServer();
+  std::mt19937 random(20240521);
+  const auto below = [&random](std::size_t bound) {
+    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+  };
+  for (int index = 0; index < 100000; ++index) {
+    std::string line;
+    if (index % 4 == 0) {
+      const std::size_t length = below(64);
+      for (std::size_t k = 0; k < length; ++k) line += alphabet[below(alphabet.size())];
+    } else {
+      line = seeds[below(seeds.size())];
+      const std::size_t mutations = 1 + below(4);
+      for (std::size_t k = 0; k < mutations && !line.empty(); ++k) {
+        const std::size_t at = below(line.size());
+        switch (below(4)) {
+          case 0:
+            line[at] = alphabet[below(alphabet.size())];
+            break;
+          case 1:
+            line.insert(at, 1, alphabet[below(alphabet.size())]);
+            break;
+          case 2:
+            line.erase(at, 1 + below(8));
+            break;
+          default:
+            line.resize(at);
+        }
+      }
+    }
+    const std::optional<std::string> reply = server.handle(line);
+    if (!reply) continue;
+    ASSERT_EQ(reply->find_first_of("\r\n"), std::string::npos) << line;
+    const JSON answer = JSON::parse(*reply);
+    ASSERT_EQ(answer["jsonrpc"] != nullptr ? *answer["jsonrpc"] : JSON(), JSON("2.0")) << line;
+    ASSERT_NE(answer["id"], nullptr) << line;
+    ASSERT_NE(answer["result"] == nullptr, answer["error"] == nullptr) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,106 @@
+// The way of a screw through a part: clearance hole, countersink and counterbore, printed by the
+// profile's hole rule.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MetricSize.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Building/ScrewHoles.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
+
+namespace zelto {
+namespace {
+
+using namespace zelto::testing;
+
+TEST(ScrewHolesTests, ACountersinkReachesTheHeadsDiameterFromTheClearanceHole) {
+  const struct {
+    MetricSize size;
+    double hole;
+    double head;
+    double depth;
+  } cases[] = {
+      {MetricSize::m2, 2.4, 4.4, 1},
+      {MetricSize::m3, 3.4, 6.3, 1.45},
+      {MetricSize::m4, 4.5, 9.4, 2.45},
+      {MetricSize::m8, 9, 17.3, 4.15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(rawValue(c.size)));
+    EXPECT_EQ(countersunkHeadDiameter(c.size), Millimeters(c.head));
+    EXPECT_NEAR(countersinkDepth(c.size, Millimeters(c.hole)).value, c.depth, 1e-12);
+  }
+}
+
+// A plate 6 thick, 30 square, that an M4 passes through the centre.
+Solid plateWithScrew(bool countersunk, std::optional<Millimeters> counterbore, double seat,
+                     const PrintProfile& profile) {
+  const Solid plate = Solid::box(Millimeters(30), Millimeters(30), Millimeters(6));
+  const std::vector<Solid> cutters = screwHoleCutters(MetricSize::m4, Millimeters(4.5), countersunk, Millimeters(seat),
+                                                      counterbore, Millimeters(7), profile);
+  return plate.subtracting(cutters);
+}
+
+TEST(ScrewHolesTests, TheWayIsHoleCountersinkAndCounterbore) {
+  // Without polyholes the way is one revolution divided as its widest circle.
+  const auto circle = [](double widest, double radius) {
+    return polygonArea(static_cast<double>(Tessellation::standard.segmentsForRadius(widest)), radius);
+  };
+  const double cone = std::numbers::pi / 3 * 2.45 * (2.25 * 2.25 + 2.25 * 4.7 + 4.7 * 4.7);
+  const struct {
+    const char* name;
+    bool countersunk;
+    std::optional<Millimeters> counterbore;
+    double seat;
+    double removed;
+  } cases[] = {
+      // Without countersink or counterbore the seat changes nothing: a straight hole.
+      {"plain", false, std::nullopt, 3, circle(2.25, 2.25) * 6},
+      // The countersink opens on the top face; measured as a true cone.
+      {"countersunk", true, std::nullopt, 6, circle(4.7 + 1, 2.25) * 3.55 + cone},
+      {"counterbored", false, Millimeters(10), 3, circle(5, 2.25) * 3 + circle(5, 5) * 3},
+      {"both", true, Millimeters(10), 3.5, circle(5, 2.25) * (3.5 - 2.45) + cone + circle(5, 5) * 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Solid plate = plateWithScrew(c.countersunk, c.counterbore, c.seat, PrintProfile::standard());
+    expectPrintableBody(plate, 1);
+    // The cone's facets stay within the tessellation's 0.01 mm of the true cone.
+    expectVolume(plate, 30 * 30 * 6 - c.removed, 2e-4);
+  }
+}
+
+TEST(ScrewHolesTests, TheWayFollowsThePrintedHoleRule) {
+  // A prism of `sides` whose flats touch the circle of `radius`.
+  const auto polyhole = [](double sides, double radius) {
+    return sides * radius * radius * std::tan(std::numbers::pi / sides);
+  };
+  const PrintProfile widened = profileWith([](PrintProfile& p) { p.holeCompensation = 0.3; });
+  const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
+  const double n = static_cast<double>(Tessellation::standard.segmentsForRadius(5.15));
+  const struct {
+    const char* name;
+    PrintProfile profile;
+    double hole;  // cut at z = 0.5
+    double head;  // cut at z = 4, in the counterbore
+  } cases[] = {
+      {"widened", widened, polygonArea(n, 2.4), polygonArea(n, 5.15)},
+      {"polyholes", polyholes, polyhole(9, 2.25), polyhole(20, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Solid plate = plateWithScrew(true, Millimeters(10), 3.5, c.profile);
+    expectPrintableBody(plate, 1);
+    EXPECT_NEAR(900 - plate.section(Millimeters(0.5)).signedArea().value, c.hole, 1e-3);
+    EXPECT_NEAR(900 - plate.section(Millimeters(4)).signedArea().value, c.head, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace zelto
