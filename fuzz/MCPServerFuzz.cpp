@@ -14,13 +14,13 @@
 #include "ZeltoFoundation/Json/JSON.hpp"
 #include "ZeltoMCP/Protocol/LineSplitter.hpp"
 #include "ZeltoMCP/Protocol/MCPServer.hpp"
-#include "ZeltoMCP/Tools/ServedTemplates.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace {
 
 const zelto::MCPServer& server() {
   static const zelto::MCPServer instance(
-      std::make_shared<const zelto::ZeltoToolbox>(zelto::ZeltoToolbox::Environment{}, zelto::servedTemplates()),
+      std::make_shared<const zelto::ZeltoToolbox>(zelto::ZeltoToolbox::Environment{}, zelto::TemplateRegistry::all()),
       "fuzz");
   return instance;
 }

@@ -8,7 +8,7 @@
 #include "ZeltoExport/Drawings/EdgeProjector.hpp"
 #include "ZeltoExport/Drawings/PartMeasures.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Support/TemplateCatalogue.hpp"
+#include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
 namespace {
@@ -60,10 +60,9 @@ double longestRepeat(std::vector<Segment> segments, double t) {
   return longest;
 }
 
-class TemplateProjectionTests : public ::testing::TestWithParam<testing::ConformanceEntry> {};
+class TemplateProjectionTests : public testing::RegisteredTemplateTest {};
 
 TEST_P(TemplateProjectionTests, TheDefaultPartHasCleanViewsAndMeasures) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
   const Mesh mesh = descriptor.build(descriptor.schema().defaults(), PrintProfile::standard()).toMesh();
   const EdgeProjector projector(ProjectionMesh(mesh), 25);
   const double tolerance = 0.05;
@@ -81,8 +80,7 @@ TEST_P(TemplateProjectionTests, TheDefaultPartHasCleanViewsAndMeasures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateProjectionTests, ::testing::ValuesIn(testing::catalogue()),
-                         testing::conformanceTestName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateProjectionTests, testing::registeredPositions(), testing::positionName);
 
 }  // namespace
 }  // namespace zelto

@@ -4,31 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ZeltoTemplates/Support/TemplateCatalogue.hpp"
-#include "ZeltoTemplates/Support/TemplateConformance.hpp"
+#include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
+
 namespace {
-
-using testing::catalogue;
-using testing::ConformanceEntry;
-
-// Sorted: a form may show its fields in another order than the record declares them.
-std::vector<std::string> sortedKeys(std::vector<std::string> keys) {
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-std::vector<std::string> keysOf(const ParameterSchema& schema) {
-  std::vector<std::string> keys;
-  for (const ParameterField& field : schema.fields) {
-    keys.push_back(field.key);
-  }
-  return sortedKeys(keys);
-}
 
 bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   return std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& issue) {
@@ -36,25 +20,30 @@ bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   });
 }
 
-class TemplateConformanceTests : public ::testing::TestWithParam<ConformanceEntry> {};
+class TemplateConformanceTests : public testing::RegisteredTemplateTest {};
 
-// As sets: a form may order its fields differently from the record.
-TEST_P(TemplateConformanceTests, TheFormNamesEveryParameter) {
-  EXPECT_EQ(keysOf(GetParam().descriptor.schema()), sortedKeys(GetParam().parameterKeys));
+// The form names exactly the parameters the template reads: its defaults read as the template's
+// parameters, and without any one of its fields they no longer do. Values that do not read are
+// described by the template's bare name.
+TEST_P(TemplateConformanceTests, TheFormNamesExactlyTheParametersTheTemplateReads) {
+  const ParameterValues defaults = descriptor.schema().defaults();
+  ASSERT_NE(descriptor.shortDescription(defaults), descriptor.localizedName());
+  for (const ParameterField& field : descriptor.schema().fields) {
+    ParameterValues values = defaults;
+    values.set(field.key, std::nullopt);
+    EXPECT_EQ(descriptor.shortDescription(values), descriptor.localizedName()) << field.key;
+  }
 }
 
 TEST_P(TemplateConformanceTests, TheFormDefaultsAreReadableAndValid) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
   const std::vector<ValidationIssue> issues =
       descriptor.validate(descriptor.schema().defaults(), PrintProfile::standard());
   EXPECT_FALSE(hasBlockingIssue(issues));
 }
 
 TEST_P(TemplateConformanceTests, EveryExampleIsStoredAndTitled) {
-  const TemplateDescriptor& descriptor = GetParam().descriptor;
-  EXPECT_GT(GetParam().exampleCount, 0u);
-  EXPECT_EQ(descriptor.examples().size(), GetParam().exampleCount);
-  EXPECT_EQ(descriptor.exampleTitles().size(), GetParam().exampleCount);
+  EXPECT_FALSE(descriptor.examples().empty());
+  EXPECT_EQ(descriptor.exampleTitles().size(), descriptor.examples().size());
 }
 
 // Validates, builds and checks every example as the workspace would show it.
@@ -74,7 +63,7 @@ void expectEveryExamplePrintable(const TemplateDescriptor& descriptor, const Pri
 }
 
 TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
-  expectEveryExamplePrintable(GetParam().descriptor, PrintProfile::standard());
+  expectEveryExamplePrintable(descriptor, PrintProfile::standard());
 }
 
 // The profile settings that change most builds: bevelled bottom edges and polygonal holes.
@@ -82,11 +71,10 @@ TEST_P(TemplateConformanceTests, EveryExampleBuildsWithBevelledEdgesAndPolyholes
   PrintProfile profile = PrintProfile::standard();
   profile.edgeRadius = 1;
   profile.polyholes = true;
-  expectEveryExamplePrintable(GetParam().descriptor, profile);
+  expectEveryExamplePrintable(descriptor, profile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests, ::testing::ValuesIn(catalogue()),
-                         testing::conformanceTestName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests, testing::registeredPositions(), testing::positionName);
 
 }  // namespace
 }  // namespace zelto
