@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoGeometry/MeshWelding.hpp"
 
 namespace zelto {
 
@@ -103,11 +104,14 @@ bool Mesh::isClosedManifold() const {
   std::unordered_set<std::uint64_t> edges;
   edges.reserve(triangles.size() * 3);
   const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
+  const std::vector<std::uint32_t> welded = weldedVertexIndices(vertices);
   for (const Triangle& triangle : triangles) {
     if (!inRange(triangle, vertices.size())) {
       return false;
     }
-    const auto [a, b, c] = triangle;
+    const std::uint32_t a = welded[triangle[0]];
+    const std::uint32_t b = welded[triangle[1]];
+    const std::uint32_t c = welded[triangle[2]];
     if (a == b || b == c || c == a) {
       return false;
     }
@@ -124,6 +128,13 @@ bool Mesh::isClosedManifold() const {
     }
   }
   return true;
+}
+
+bool Mesh::hasZeroAreaTriangle() const {
+  return std::any_of(triangles.begin(), triangles.end(), [this](const Triangle& triangle) {
+    return inRange(triangle, vertices.size()) &&
+           isZeroAreaTriangle(vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]]);
+  });
 }
 
 std::vector<Mesh> Mesh::bodies() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoTemplates/Bricks/Brick.hpp"
@@ -165,15 +166,27 @@ TEST_P(TemplateConformanceTests, EveryExampleIsStoredAndTitled) {
   EXPECT_EQ(descriptor.exampleTitles().size(), GetParam().exampleCount);
 }
 
-// Validates, builds and checks every example as the workspace would show it.
-void expectEveryExamplePrintable(const TemplateDescriptor& descriptor, const PrintProfile& profile) {
+// The defaults first, then every example: what a user sees when opening the template or one of
+// its examples.
+std::vector<std::pair<std::string, ParameterValues>> shownValueSets(const TemplateDescriptor& descriptor) {
+  std::vector<std::pair<std::string, ParameterValues>> sets{{"defaults", descriptor.schema().defaults()}};
   for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
-    SCOPED_TRACE("example " + std::to_string(i + 1));
-    const ParameterValues& example = descriptor.examples()[i];
-    ASSERT_FALSE(hasBlockingIssue(descriptor.validate(example, profile)));
-    const Solid solid = descriptor.build(example, profile);
+    sets.emplace_back("example " + std::to_string(i + 1), descriptor.examples()[i]);
+  }
+  return sets;
+}
+
+// Validates, builds and checks every shown value set as the workspace would, the mesh as a slicer
+// reads it: equal positions are one vertex there.
+void expectEveryValueSetPrintable(const TemplateDescriptor& descriptor, const PrintProfile& profile) {
+  for (const auto& [name, values] : shownValueSets(descriptor)) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(hasBlockingIssue(descriptor.validate(values, profile)));
+    const Solid solid = descriptor.build(values, profile);
     ASSERT_FALSE(solid.isEmpty());
-    EXPECT_TRUE(solid.toMesh().isClosedManifold());
+    const Mesh mesh = solid.toMesh();
+    EXPECT_TRUE(mesh.isClosedManifold());
+    EXPECT_FALSE(mesh.hasZeroAreaTriangle());
     EXPECT_GT(solid.volume().value, 0.0);
     const std::optional<BoundingBox> bounds = solid.boundingBox();
     ASSERT_TRUE(bounds.has_value());
@@ -181,16 +194,18 @@ void expectEveryExamplePrintable(const TemplateDescriptor& descriptor, const Pri
   }
 }
 
-TEST_P(TemplateConformanceTests, EveryExampleBuildsAPrintableBodyOnTheBed) {
-  expectEveryExamplePrintable(GetParam().descriptor, PrintProfile::standard());
+TEST_P(TemplateConformanceTests, EveryValueSetBuildsAPrintableBodyOnTheBed) {
+  expectEveryValueSetPrintable(GetParam().descriptor, PrintProfile::standard());
 }
 
-// The profile settings that change most builds: bevelled bottom edges and polygonal holes.
-TEST_P(TemplateConformanceTests, EveryExampleBuildsWithBevelledEdgesAndPolyholes) {
+// The profile settings that change most builds: bevelled bottom edges, polygonal and compensated
+// holes.
+TEST_P(TemplateConformanceTests, EveryValueSetBuildsWithBevelledEdgesAndCompensatedPolyholes) {
   PrintProfile profile = PrintProfile::standard();
   profile.edgeRadius = 1;
   profile.polyholes = true;
-  expectEveryExamplePrintable(GetParam().descriptor, profile);
+  profile.holeCompensation = Millimeters(0.2);
+  expectEveryValueSetPrintable(GetParam().descriptor, profile);
 }
 
 std::string entryName(const ::testing::TestParamInfo<ConformanceEntry>& info) {
