@@ -33,8 +33,9 @@ struct Mesh {
 
   // Whether the mesh is a closed, consistently wound, edge-manifold surface as a slicer reads it:
   // vertices with equal coordinates count as one (STL keeps positions only), then every index in
-  // range, no triangle repeating a vertex, every directed edge once and with its reverse.
-  // Self-intersections are not looked for.
+  // range, no triangle repeating a vertex, every directed edge once and with its reverse, and the
+  // triangles around each vertex forming one fan (no pinched vertex). Self-intersections are not
+  // looked for.
   bool isClosedManifold() const;
 
   // Whether some triangle's corners lie on one line (it covers no area). Triangles with an index

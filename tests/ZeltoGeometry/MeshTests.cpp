@@ -114,6 +114,14 @@ TEST(Mesh, ClosedManifoldJudgesByPosition) {
   EXPECT_FALSE(joined(cube(0, 0, 0, 1), cube(1, 1, 0, 1)).isClosedManifold());
   EXPECT_TRUE(joined(cube(0, 0, 0, 1), cube(1.5f, 1.5f, 0, 1)).isClosedManifold());
 
+  // Two tetrahedra tip to tip: every edge paired, but pinched where they meet.
+  Mesh mirrored = reversed(tetrahedron());
+  for (auto& vertex : mirrored.vertices) {
+    for (float& coordinate : vertex) coordinate = -coordinate;
+  }
+  EXPECT_TRUE(mirrored.isClosedManifold());
+  EXPECT_FALSE(joined(tetrahedron(), mirrored).isClosedManifold());
+
   Mesh negativeZero = tetrahedron();
   negativeZero.vertices.push_back({-0.0f, 0, 0});
   negativeZero.triangles[0][0] = 4;
