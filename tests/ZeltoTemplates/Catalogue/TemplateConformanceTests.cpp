@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,18 @@ std::vector<std::pair<std::string, ParameterValues>> shownValueSets(const Templa
   return sets;
 }
 
+// The templates that lay several parts out on the bed on purpose; every other one prints as one
+// connected body.
+bool makesSeveralParts(const TemplateDescriptor& descriptor) {
+  static const std::set<std::string> identifiers{
+      "box.lid",       // the box and its lid side by side
+      "box.hinged",    // the box upright, the lid upside down beside it
+      "home.planter",  // the pot and its saucer
+      "bricks.box",    // the box and its lid
+  };
+  return identifiers.contains(descriptor.id().rawValue);
+}
+
 // Validates, builds and checks every shown value set as the workspace would, the mesh as a slicer
 // reads it: equal positions are one vertex there.
 void expectEveryValueSetPrintable(const TemplateDescriptor& descriptor, const PrintProfile& profile) {
@@ -187,6 +200,9 @@ void expectEveryValueSetPrintable(const TemplateDescriptor& descriptor, const Pr
     const Mesh mesh = solid.toMesh();
     EXPECT_TRUE(mesh.isClosedManifold());
     EXPECT_FALSE(mesh.hasZeroAreaTriangle());
+    if (!makesSeveralParts(descriptor)) {
+      EXPECT_EQ(mesh.bodies().size(), 1u) << "bodies of " << descriptor.id().rawValue;
+    }
     EXPECT_GT(solid.volume().value, 0.0);
     const std::optional<BoundingBox> bounds = solid.boundingBox();
     ASSERT_TRUE(bounds.has_value());
