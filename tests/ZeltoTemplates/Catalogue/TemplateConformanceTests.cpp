@@ -167,12 +167,15 @@ TEST_P(TemplateConformanceTests, EveryExampleIsStoredAndTitled) {
   EXPECT_EQ(descriptor.exampleTitles().size(), GetParam().exampleCount);
 }
 
-// The defaults first, then every example: what a user sees when opening the template or one of
-// its examples.
+// The defaults first, unless an example repeats them, then every example: what a user sees when
+// opening the template or one of its examples.
 std::vector<std::pair<std::string, ParameterValues>> shownValueSets(const TemplateDescriptor& descriptor) {
-  std::vector<std::pair<std::string, ParameterValues>> sets{{"defaults", descriptor.schema().defaults()}};
-  for (std::size_t i = 0; i < descriptor.examples().size(); ++i) {
-    sets.emplace_back("example " + std::to_string(i + 1), descriptor.examples()[i]);
+  const std::vector<ParameterValues>& examples = descriptor.examples();
+  std::vector<std::pair<std::string, ParameterValues>> sets;
+  const ParameterValues defaults = descriptor.schema().defaults();
+  if (std::find(examples.begin(), examples.end(), defaults) == examples.end()) sets.emplace_back("defaults", defaults);
+  for (std::size_t i = 0; i < examples.size(); ++i) {
+    sets.emplace_back("example " + std::to_string(i + 1), examples[i]);
   }
   return sets;
 }
