@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoGeometry/MeshWelding.hpp"
 
 namespace zelto {
 
@@ -100,30 +101,63 @@ bool Mesh::isClosedManifold() const {
   if (triangles.empty()) {
     return false;
   }
-  std::unordered_set<std::uint64_t> edges;
+  // Every directed edge with the corner that follows it in its triangle.
+  std::unordered_map<std::uint64_t, std::uint32_t> edges;
   edges.reserve(triangles.size() * 3);
   const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
+  const std::vector<std::uint32_t> welded = weldedVertexIndices(vertices);
+  std::vector<std::uint32_t> cornerCount(vertices.size(), 0);
   for (const Triangle& triangle : triangles) {
     if (!inRange(triangle, vertices.size())) {
       return false;
     }
-    const auto [a, b, c] = triangle;
+    const std::uint32_t a = welded[triangle[0]];
+    const std::uint32_t b = welded[triangle[1]];
+    const std::uint32_t c = welded[triangle[2]];
     if (a == b || b == c || c == a) {
       return false;
     }
-    for (const std::uint64_t edge : {key(a, b), key(b, c), key(c, a)}) {
-      if (!edges.insert(edge).second) {
+    for (const auto& [from, to, next] : {std::array{a, b, c}, std::array{b, c, a}, std::array{c, a, b}}) {
+      if (!edges.try_emplace(key(from, to), next).second) {
         return false;
       }
+      ++cornerCount[from];
     }
   }
-  for (const std::uint64_t edge : edges) {
+  for (const auto& [edge, next] : edges) {
     const std::uint64_t reversed = (edge << 32) | (edge >> 32);
     if (!edges.contains(reversed)) {
       return false;
     }
   }
+  // Around every vertex the triangles form one fan: two cones meeting at their tips are closed
+  // edge by edge but pinched at the tip.
+  std::vector<char> visited(vertices.size(), 0);
+  for (const auto& [edge, next] : edges) {
+    const auto vertex = static_cast<std::uint32_t>(edge >> 32);
+    if (visited[vertex] != 0) {
+      continue;
+    }
+    visited[vertex] = 1;
+    const auto first = static_cast<std::uint32_t>(edge);
+    std::uint32_t neighbour = first;
+    std::uint32_t steps = 0;
+    do {
+      neighbour = edges.at(key(vertex, neighbour));
+      ++steps;
+    } while (neighbour != first && steps <= cornerCount[vertex]);
+    if (steps != cornerCount[vertex]) {
+      return false;
+    }
+  }
   return true;
+}
+
+bool Mesh::hasZeroAreaTriangle() const {
+  return std::any_of(triangles.begin(), triangles.end(), [this](const Triangle& triangle) {
+    return inRange(triangle, vertices.size()) &&
+           isZeroAreaTriangle(vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]]);
+  });
 }
 
 std::vector<Mesh> Mesh::bodies() const {

@@ -31,10 +31,16 @@ struct Mesh {
   // are left out.
   CubicMillimeters signedVolume() const;
 
-  // Whether the mesh is a closed, consistently wound, edge-manifold surface: every index in range,
-  // no triangle repeating a vertex, every directed edge once and with its reverse. Purely
-  // topological: positions are not looked at.
+  // Whether the mesh is a closed, consistently wound, edge-manifold surface as a slicer reads it:
+  // vertices with equal coordinates count as one (STL keeps positions only), then every index in
+  // range, no triangle repeating a vertex, every directed edge once and with its reverse, and the
+  // triangles around each vertex forming one fan (no pinched vertex). Self-intersections are not
+  // looked for.
   bool isClosedManifold() const;
+
+  // Whether some triangle's corners lie on one line (it covers no area). Triangles with an index
+  // out of range are left out.
+  bool hasZeroAreaTriangle() const;
 
   // The mesh split into bodies: the outer shells from the largest signed volume to the smallest,
   // each holding the cavities (components of zero or negative volume) that its box encloses, after

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +84,111 @@ bool segmentsCross(Vec a, Vec b, Vec c, Vec d) {
   const int o4 = sign(cross(d - c, b - c));
   return o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0 && o1 != o2 && o3 != o4;
 }
+
+// One edge of a profile, with what tells whether another edge is its neighbour in the contour.
+struct ProfileEdge {
+  Vec a;
+  Vec b;
+  std::size_t contour;
+  std::size_t index;
+  std::size_t pointCount;
+};
+
+// Whether two edges cross; neighbours in a contour share an end point and never do.
+bool edgesCross(const ProfileEdge& first, const ProfileEdge& second) {
+  if (first.contour == second.contour) {
+    const std::size_t low = std::min(first.index, second.index);
+    const std::size_t high = std::max(first.index, second.index);
+    if (high - low == 1 || high - low == first.pointCount - 1) {
+      return false;
+    }
+  }
+  return segmentsCross(first.a, first.b, second.a, second.b);
+}
+
+bool lexicographicallyBefore(Vec p, Vec q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
+
+// Whether any two edges cross, by a sweep from left to right (Shamos and Hoey): the edges met by
+// the sweep line are kept in their order from bottom to top, and only edges that become neighbours
+// in that order are compared. Until the first crossing that order does not change, and just
+// before it the two crossing edges (or two others crossing at the same point) are neighbours, so
+// the first crossing is always found: n log n for n edges. Edges that touch or overlap on one line
+// do not cross and keep a fixed order. Coordinates must be finite.
+class CrossingSweep {
+ public:
+  explicit CrossingSweep(const std::vector<ProfileEdge>& edges) : edges_(edges) {
+    ends_.reserve(edges.size());
+    for (const ProfileEdge& edge : edges) {
+      ends_.push_back(lexicographicallyBefore(edge.b, edge.a) ? std::pair{edge.b, edge.a} : std::pair{edge.a, edge.b});
+    }
+  }
+
+  bool findsCrossing() {
+    std::vector<Event> events;
+    events.reserve(2 * edges_.size());
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      // A zero-length edge crosses nothing.
+      if (ends_[e].first.x == ends_[e].second.x && ends_[e].first.y == ends_[e].second.y) continue;
+      events.push_back({ends_[e].first, static_cast<std::uint32_t>(e), true});
+      events.push_back({ends_[e].second, static_cast<std::uint32_t>(e), false});
+    }
+    // By position; at one position edges leave before others arrive, which only touch them there.
+    std::sort(events.begin(), events.end(), [](const Event& p, const Event& q) {
+      if (lexicographicallyBefore(p.at, q.at)) return true;
+      if (lexicographicallyBefore(q.at, p.at)) return false;
+      if (p.arrives != q.arrives) return !p.arrives;
+      return p.edge < q.edge;
+    });
+    Status status(Below{this});
+    std::vector<Status::iterator> places(edges_.size(), status.end());
+    for (const Event& event : events) {
+      if (event.arrives) {
+        const auto place = status.insert(event.edge).first;
+        places[event.edge] = place;
+        if (place != status.begin() && edgesCross(edges_[*std::prev(place)], edges_[event.edge])) return true;
+        if (std::next(place) != status.end() && edgesCross(edges_[*std::next(place)], edges_[event.edge])) return true;
+      } else {
+        const auto place = places[event.edge];
+        if (place == status.end()) continue;
+        const auto next = status.erase(place);
+        if (next != status.begin() && next != status.end() && edgesCross(edges_[*std::prev(next)], edges_[*next])) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Event {
+    Vec at;
+    std::uint32_t edge;
+    bool arrives;
+  };
+
+  // Edge e lies below edge f where the sweep meets both: seen from the edge that started first,
+  // where the other starts, or where it goes when it starts on the first one's line; edges on one
+  // line keep the order of their numbers. Only signs of cross products are used, so e below f and
+  // f below e never both hold.
+  struct Below {
+    const CrossingSweep* sweep;
+    bool operator()(std::size_t e, std::size_t f) const {
+      if (e == f) return false;
+      const auto& [eLeft, eRight] = sweep->ends_[e];
+      const auto& [fLeft, fRight] = sweep->ends_[f];
+      if (lexicographicallyBefore(fLeft, eLeft)) return !(*this)(f, e);
+      const int side = sign(cross(eRight - eLeft, fLeft - eLeft));
+      if (side != 0) return side > 0;
+      const int heading = sign(cross(eRight - eLeft, fRight - eLeft));
+      if (heading != 0) return heading > 0;
+      return e < f;
+    }
+  };
+  using Status = std::set<std::size_t, Below>;
+
+  const std::vector<ProfileEdge>& edges_;
+  std::vector<std::pair<Vec, Vec>> ends_;  // left and right end of every edge
+};
 
 int segmentCount(const Tessellation& tessellation, Millimeters radius) {
   return static_cast<int>(tessellation.segmentsForRadius(radius));
@@ -396,20 +504,11 @@ std::optional<Profile2D::Bounds> Profile2D::bounds() const {
 }
 
 bool Profile2D::isSimple() const {
-  struct Edge {
-    Vec a;
-    Vec b;
-    std::size_t contour;
-    std::size_t index;
-    std::size_t pointCount;
-    double minX;
-    double maxX;
-  };
   std::size_t edgeCount = 0;
   for (const Contour& contour : contours) {
     edgeCount += contour.size();
   }
-  std::vector<Edge> edges;
+  std::vector<ProfileEdge> edges;
   edges.reserve(edgeCount);
   bool finite = true;
   for (std::size_t c = 0; c < contours.size(); ++c) {
@@ -419,40 +518,21 @@ bool Profile2D::isSimple() const {
       const Vec a = vec(contour[i]);
       const Vec b = vec(contour[(i + 1) % n]);
       finite = finite && std::isfinite(a.x) && std::isfinite(a.y);
-      edges.push_back({a, b, c, i, n, std::min(a.x, b.x), std::max(a.x, b.x)});
+      edges.push_back({a, b, c, i, n});
     }
   }
-  const auto crosses = [](const Edge& first, const Edge& second) {
-    if (first.contour == second.contour) {
-      const std::size_t low = std::min(first.index, second.index);
-      const std::size_t high = std::max(first.index, second.index);
-      if (high - low == 1 || high - low == first.pointCount - 1) {
-        return false;  // Neighbours share an end point.
-      }
-    }
-    return segmentsCross(first.a, first.b, second.a, second.b);
-  };
   if (!finite) {
     // Without an order on the coordinates, every pair is compared.
     for (std::size_t e = 0; e < edges.size(); ++e) {
       for (std::size_t f = e + 1; f < edges.size(); ++f) {
-        if (crosses(edges[e], edges[f])) {
+        if (edgesCross(edges[e], edges[f])) {
           return false;
         }
       }
     }
     return true;
   }
-  // Two edges can only cross where their x ranges overlap: sweep along x.
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    for (std::size_t f = e + 1; f < edges.size() && edges[f].minX <= edges[e].maxX; ++f) {
-      if (crosses(edges[e], edges[f])) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return !CrossingSweep(edges).findsCrossing();
 }
 
 // MARK: checks
@@ -628,6 +708,20 @@ void to_json(nlohmann::json& json, const Profile2D& profile) {
 
 void from_json(const nlohmann::json& json, Profile2D& profile) {
   const JsonReader reader(json);
+  // Counted before anything is decoded, so that an oversized profile costs no allocation.
+  if (json.is_object()) {
+    const auto contours = json.find("contours");
+    if (contours != json.end() && contours->is_array()) {
+      std::size_t pointCount = 0;
+      for (const nlohmann::json& contour : *contours) {
+        pointCount += contour.is_array() ? contour.size() : 0;
+      }
+      if (pointCount > Profile2D::maximumPointCount) {
+        throw DecodingError::dataCorrupted(
+            "contours", "A profile holds at most " + std::to_string(Profile2D::maximumPointCount) + " points.");
+      }
+    }
+  }
   profile = Profile2D(reader.decode<std::vector<Profile2D::Contour>>("contours"));
 }
 

@@ -43,6 +43,10 @@ struct Profile2D {
 
   std::vector<Contour> contours;
 
+  // The most points a profile read from JSON may hold: outlines imported from drawings need a
+  // few hundred thousand, and every check on a profile grows with its points.
+  static constexpr std::size_t maximumPointCount = 1'000'000;
+
   Profile2D() = default;
   explicit Profile2D(std::vector<Contour> contours);
   // One contour.

@@ -7,6 +7,7 @@
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+#include "ZeltoGeometry/MeshWelding.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
 
 namespace zelto {
@@ -83,7 +84,9 @@ Mesh Solid::toMesh() const {
   for (std::size_t j = 0; j < triangleCount; ++j) {
     mesh.triangles.push_back({indices[3 * j], indices[3 * j + 1], indices[3 * j + 2]});
   }
-  return mesh;
+  // Rounding to single precision can bring distinct vertices to one position and flatten thin
+  // triangles; the mesh leaves as slicers will read it.
+  return weldedMesh(mesh);
 }
 
 bool Solid::isEmpty() const { return zb_is_empty(handle_->pointer()); }

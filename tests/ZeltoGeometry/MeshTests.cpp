@@ -6,30 +6,19 @@
 #include <limits>
 
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/Support/SmallMeshes.hpp"
 
 namespace zelto {
 
 namespace {
 
-Mesh tetrahedron() {
-  return Mesh{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}};
-}
+using testing::cube;
+using testing::tetrahedron;
 
 Mesh reversed(Mesh mesh) {
   for (auto& triangle : mesh.triangles) {
     std::swap(triangle[1], triangle[2]);
   }
-  return mesh;
-}
-
-// An axis-aligned cube wound outward; vertex i has x = bit 0, y = bit 1, z = bit 2.
-Mesh cube(float x, float y, float z, float size) {
-  Mesh mesh;
-  for (std::uint32_t index = 0; index < 8; ++index) {
-    mesh.vertices.push_back({x + (index & 1 ? size : 0), y + (index & 2 ? size : 0), z + (index & 4 ? size : 0)});
-  }
-  mesh.triangles = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 5}, {0, 5, 4},
-                    {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
   return mesh;
 }
 
@@ -109,6 +98,44 @@ TEST(Mesh, ClosedManifoldRefusals) {
                            &inconsistentWinding}) {
     EXPECT_FALSE(mesh->isClosedManifold());
   }
+}
+
+// An STL file keeps positions only: the check sees the mesh as a slicer reads it back.
+TEST(Mesh, ClosedManifoldJudgesByPosition) {
+  Mesh soup;  // every triangle with vertices of its own, as read from an STL file
+  for (const auto& triangle : tetrahedron().triangles) {
+    const auto first = static_cast<std::uint32_t>(soup.vertices.size());
+    for (const std::uint32_t corner : triangle) soup.vertices.push_back(tetrahedron().vertices[corner]);
+    soup.triangles.push_back({first, first + 1, first + 2});
+  }
+  EXPECT_TRUE(soup.isClosedManifold());
+
+  // Two cubes meeting along one edge: each closed by its own indices, four triangles on the edge.
+  EXPECT_FALSE(joined(cube(0, 0, 0, 1), cube(1, 1, 0, 1)).isClosedManifold());
+  EXPECT_TRUE(joined(cube(0, 0, 0, 1), cube(1.5f, 1.5f, 0, 1)).isClosedManifold());
+
+  // Two tetrahedra tip to tip: every edge paired, but pinched where they meet.
+  Mesh mirrored = reversed(tetrahedron());
+  for (auto& vertex : mirrored.vertices) {
+    for (float& coordinate : vertex) coordinate = -coordinate;
+  }
+  EXPECT_TRUE(mirrored.isClosedManifold());
+  EXPECT_FALSE(joined(tetrahedron(), mirrored).isClosedManifold());
+
+  Mesh negativeZero = tetrahedron();
+  negativeZero.vertices.push_back({-0.0f, 0, 0});
+  negativeZero.triangles[0][0] = 4;
+  EXPECT_TRUE(negativeZero.isClosedManifold());
+}
+
+TEST(Mesh, ZeroAreaTriangles) {
+  EXPECT_FALSE(tetrahedron().hasZeroAreaTriangle());
+  EXPECT_FALSE(cube(0.1f, 0.2f, 0.3f, 0.7f).hasZeroAreaTriangle());
+  const std::vector<std::array<float, 3>> points{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0.5f, 0, 0}};
+  EXPECT_TRUE((Mesh{points, {{0, 1, 2}}}).hasZeroAreaTriangle());  // corners on one line
+  EXPECT_TRUE((Mesh{points, {{0, 0, 3}}}).hasZeroAreaTriangle());  // a corner twice
+  EXPECT_FALSE((Mesh{points, {{0, 1, 3}}}).hasZeroAreaTriangle());
+  EXPECT_FALSE((Mesh{points, {{0, 1, 9}}}).hasZeroAreaTriangle());  // out of range: left out
 }
 
 TEST(Mesh, MeasuresSkipIndicesOutOfRange) {

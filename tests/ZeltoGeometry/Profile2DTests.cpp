@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
@@ -405,6 +406,30 @@ TEST(Profile2DMeasures, SimplicityAgreesWithComparingEveryPair) {
   EXPECT_LT(simpleCount, 380);
 }
 
+// A band 0.5 wide that zig-zags up between x = 0 and x = 100: every edge spans nearly the whole
+// width, so sorting along x alone separates none of them.
+Contour zigZagBand(int pointsPerSide) {
+  Contour left;
+  Contour right;
+  for (int i = 0; i < pointsPerSide; ++i) {
+    const double x = (i % 2) * 100.0;
+    left.push_back(pt(x, i));
+    right.push_back(pt(x + 0.5, i));
+  }
+  left.insert(left.end(), right.rbegin(), right.rend());
+  return left;
+}
+
+TEST(Profile2DMeasures, SimplicityOfALongZigZagBand) {
+  const Contour band = zigZagBand(10000);
+  EXPECT_TRUE(Profile2D(band).isSimple());
+  for (const std::size_t poked : {std::size_t{2}, std::size_t{5001}, std::size_t{9998}}) {
+    Contour crossing = band;
+    crossing[poked].x = Millimeters(crossing[poked].x.value + 1.0);  // pokes through the other side
+    EXPECT_FALSE(Profile2D(crossing).isSimple()) << "point " << poked;
+  }
+}
+
 TEST(Profile2DMeasures, AreaAndBoundsIgnoreWhatTheyCannotMeasure) {
   EXPECT_EQ(Profile2D(Contour{pt(0, 0), pt(5, 5)}).signedArea().value, 0.0);
   EXPECT_FALSE(Profile2D(std::vector<Contour>{Contour{}}).bounds().has_value());
@@ -615,6 +640,26 @@ TEST(Profile2DValue, JsonDecodingRequiresContoursAndPoints) {
     EXPECT_ANY_THROW(nlohmann::json::parse(text).get<Profile2D>()) << text;
   }
   EXPECT_EQ(nlohmann::json::parse(R"({"contours":[],"extra":1})").get<Profile2D>(), Profile2D());
+}
+
+// Nulls stand for the points: the count is checked before any point is read, so a profile at the
+// cap fails on its first point instead.
+TEST(Profile2DValue, JsonDecodingRefusesMorePointsThanTheCap) {
+  const auto decodingFailure = [](std::size_t firstContour, std::size_t secondContour) {
+    const nlohmann::json json{
+        {"contours", {std::vector<nlohmann::json>(firstContour), std::vector<nlohmann::json>(secondContour)}}};
+    try {
+      (void)json.get<Profile2D>();
+    } catch (const DecodingError& error) {
+      return error;
+    }
+    return DecodingError::dataCorrupted("", "decoded");
+  };
+  const std::size_t cap = Profile2D::maximumPointCount;
+  EXPECT_EQ(decodingFailure(cap / 2, cap - cap / 2).kind(), DecodingError::Kind::valueNotFound);
+  const DecodingError overCap = decodingFailure(cap / 2, cap - cap / 2 + 1);
+  EXPECT_EQ(overCap.kind(), DecodingError::Kind::dataCorrupted);
+  EXPECT_EQ(overCap.codingPath(), "contours");
 }
 
 }  // namespace

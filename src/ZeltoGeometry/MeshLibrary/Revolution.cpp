@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/DegreeTrigonometry.hpp"
 
@@ -22,10 +23,48 @@ std::int32_t defaultRevolutionSegments(double largestRadius, double degrees) {
   return std::max(1, static_cast<std::int32_t>(std::ceil(full * share - 1e-9)));
 }
 
-TriangleMesh revolveRegion(const Polygons& region, const std::vector<IndexTriangle>& caps, std::int32_t segments,
+namespace {
+
+// A full turn of a region that touches the axis at a single point gives two cones meeting tip to
+// tip there: a pinched vertex that slicers refuse. The point becomes two axis points a
+// thousandth of its shorter edge apart, each the pole of one cone, so that the surface stays one
+// sheet; the region grows by a sliver of that width.
+Polygons withoutPinchesOnAxis(const Polygons& region) {
+  Polygons result;
+  result.reserve(region.size());
+  for (const Contour& contour : region) {
+    Contour points;
+    points.reserve(contour.size() + 2);
+    const std::size_t size = contour.size();
+    for (std::size_t i = 0; i < size; ++i) {
+      const Point2& p = contour[i];
+      const Point2& before = contour[(i + size - 1) % size];
+      const Point2& after = contour[(i + 1) % size];
+      const bool pinched = size >= 3 && !(p[0] > 0.0) && before[0] > 0.0 && after[0] > 0.0 && before[1] != after[1];
+      if (!pinched) {
+        points.push_back(p);
+        continue;
+      }
+      const double shorter =
+          std::min(std::hypot(before[0] - p[0], before[1] - p[1]), std::hypot(after[0] - p[0], after[1] - p[1]));
+      // The first of the two lies towards the point before, so the contour keeps its turn.
+      const double step = (before[1] > after[1] ? 1e-3 : -1e-3) * shorter;
+      points.push_back({0.0, p[1] + step});
+      points.push_back({0.0, p[1] - step});
+    }
+    result.push_back(std::move(points));
+  }
+  return result;
+}
+
+}  // namespace
+
+TriangleMesh revolveRegion(const Polygons& givenRegion, const std::vector<IndexTriangle>& caps, std::int32_t segments,
                            double degrees) {
   TriangleMesh mesh;
   const bool fullTurn = degrees >= 360.0;
+  // The caps of a partial turn close the surface around an axis point; only a full turn pinches.
+  const Polygons region = fullTurn ? withoutPinchesOnAxis(givenRegion) : givenRegion;
   const std::size_t steps = static_cast<std::size_t>(std::max(segments, fullTurn ? 3 : 1));
   const std::size_t rings = fullTurn ? steps : steps + 1;
 

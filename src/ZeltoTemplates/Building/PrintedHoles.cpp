@@ -1,5 +1,6 @@
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -40,6 +41,14 @@ Millimeters holeReach(Millimeters diameter, const PrintProfile& profile) {
   }
   const std::int64_t sides = polyholeSides(radius);
   return radius / std::cos(std::numbers::pi / static_cast<double>(sides));
+}
+
+bool holeLeavesNoWall(Millimeters outerDiameter, Millimeters holeDiameter, const PrintProfile& profile) {
+  const Millimeters outerRadius = outerDiameter / 2;
+  const std::int64_t sides = Tessellation::standard.segmentsForRadius(outerRadius);
+  const Millimeters flats =
+      outerRadius * std::cos(std::numbers::pi / static_cast<double>(std::max<std::int64_t>(sides, 3)));
+  return !(holeReach(holeDiameter, profile) < flats);
 }
 
 }  // namespace zelto

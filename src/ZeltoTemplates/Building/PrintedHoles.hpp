@@ -33,4 +33,10 @@ std::int64_t polyholeSides(Millimeters radius);
 // positive comes back as it is.
 Millimeters holeReach(Millimeters diameter, const PrintProfile& profile);
 
+// Whether a round hole of nominal `holeDiameter`, cut with `profile`, reaches the side of a round
+// body of `outerDiameter` around it (a cylinder of the standard tessellation, whose flats lie
+// inside its circle): polyhole corners then cut the part apart, though its nominal wall looked
+// sound.
+bool holeLeavesNoWall(Millimeters outerDiameter, Millimeters holeDiameter, const PrintProfile& profile);
+
 }  // namespace zelto

@@ -30,6 +30,8 @@ std::vector<ValidationIssue> FlatRingShape::Parameters::validationIssues(const P
   if ((outerDiameter - innerDiameter) / 2 < profile.minimumWall()) {
     issues.emplace_back("innerDiameter", "Anneau plus étroit que deux lignes de buse.",
                         ValidationIssue::Severity::blocking);
+  } else if (holeLeavesNoWall(outerDiameter, innerDiameter, profile)) {
+    issues.emplace_back("innerDiameter", "Anneau percé par le trou compensé.", ValidationIssue::Severity::blocking);
   }
   return issues;
 }

@@ -32,6 +32,9 @@ std::vector<ValidationIssue> TubeShape::Parameters::validationIssues(const Print
   if (outerDiameter - 2 * wallThickness < 1) {
     return {{"wallThickness", "Paroi trop épaisse pour le diamètre.", ValidationIssue::Severity::blocking}};
   }
+  if (holeLeavesNoWall(outerDiameter, outerDiameter - 2 * wallThickness, profile)) {
+    return {{"wallThickness", "Paroi percée par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   if (closedBottom && wallThickness >= height) {
     return {{"height", "Fond plus épais que la hauteur du tube.", ValidationIssue::Severity::blocking}};
   }

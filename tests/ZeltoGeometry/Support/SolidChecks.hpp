@@ -38,10 +38,12 @@ inline std::string refusalOf(const std::function<void()>& operation) {
   return error->name() + ": " + error->reason();
 }
 
-// The solid's mesh is a closed manifold and its volume is positive.
+// The solid's mesh is a closed manifold as a slicer reads it, without zero-area triangles, and its
+// volume is positive.
 inline void expectClosedSolid(const Solid& solid) {
   const Mesh mesh = solid.toMesh();
   EXPECT_TRUE(mesh.isClosedManifold());
+  EXPECT_FALSE(mesh.hasZeroAreaTriangle());
   EXPECT_GT(solid.volume().value, 0.0);
 }
 

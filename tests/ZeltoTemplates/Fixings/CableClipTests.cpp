@@ -75,6 +75,16 @@ TEST(CableClipTests, NeighbouringArchesShareALegAndAddTheSameMaterial) {
   EXPECT_LT(arch, (2 * t * r + (standardCircleArea(r + t) - standardCircleArea(r)) / 2) * 8);
 }
 
+// Thin bands over wide cables, where neighbouring arches meet on their shared legs: one body whose
+// mesh a slicer reads as closed.
+TEST(CableClipTests, ManyWideArchesStayOneClosedBody) {
+  const CableClip::Parameters p{30, 5, 1.527, 30, MetricSize::m5};
+  const Solid clip = CableClip::makeSolid(p, PrintProfile::standard());
+  expectPrintableBody(clip, 1);
+  expectClipBounds(clip, p);
+  EXPECT_EQ(clip.toMesh().bodies().size(), 1u);
+}
+
 TEST(CableClipTests, PolyholesHaveFourSidesPerMillimetreOfRadius) {
   const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
   const CableClip::Parameters p = CableClip::examples()[0];

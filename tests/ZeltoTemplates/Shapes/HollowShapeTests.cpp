@@ -30,6 +30,8 @@ TEST(HollowShapeTests, TheTubeReportsOnlyItsFirstBrokenRule) {
   const Lines tooThick = {"wallThickness: Paroi trop épaisse pour le diamètre. (blocking)"};
   const Lines bottomTooThick = {"height: Fond plus épais que la hauteur du tube. (blocking)"};
   const Lines thin = {"wallThickness: Paroi plus fine que deux lignes de buse. (warning)"};
+  const Lines pierced = {"wallThickness: Paroi percée par le trou compensé. (blocking)"};
+  const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
   const struct {
     TubeShape::Parameters parameters;
     PrintProfile profile;
@@ -44,6 +46,10 @@ TEST(HollowShapeTests, TheTubeReportsOnlyItsFirstBrokenRule) {
       {{30, 0.79, 40, false}, PrintProfile::standard(), thin},
       {{30, 0.8, 40, false}, PrintProfile::standard(), {}},
       {{30, 1.5, 40, true}, wideNozzle, thin},
+      // A four-sided polyhole of radius 1.1 has its corners at 1.56, past the body's side.
+      {{3, 0.4, 10, false}, PrintProfile::standard(), thin},
+      {{3, 0.4, 10, false}, polyholes, pierced},
+      {{3, 0.6, 10, false}, polyholes, thin},  // corners at 1.27
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
@@ -55,6 +61,12 @@ TEST(HollowShapeTests, TheTubeReportsOnlyItsFirstBrokenRule) {
 TEST(HollowShapeTests, TheRingMustBeTwoLinesWide) {
   const PrintProfile halfMillimetreNozzle = profileWith([](PrintProfile& p) { p.nozzleDiameter = 0.5; });
   const Lines narrow = {"innerDiameter: Anneau plus étroit que deux lignes de buse. (blocking)"};
+  const Lines pierced = {"innerDiameter: Anneau percé par le trou compensé. (blocking)"};
+  const PrintProfile fineNozzle = profileWith([](PrintProfile& p) { p.nozzleDiameter = 0.2; });
+  const PrintProfile finePolyholes = profileWith([](PrintProfile& p) {
+    p.nozzleDiameter = 0.2;
+    p.polyholes = true;
+  });
   const struct {
     FlatRingShape::Parameters parameters;
     PrintProfile profile;
@@ -63,12 +75,24 @@ TEST(HollowShapeTests, TheRingMustBeTwoLinesWide) {
       {{10, 8.5, 2}, PrintProfile::standard(), narrow},  // 0.75 mm wide
       {{10, 8, 2}, PrintProfile::standard(), {}},        // 1 mm
       {{10, 8, 2}, halfMillimetreNozzle, {}},            // exactly two lines
-      {{10, 8.5, 2}, halfMillimetreNozzle, narrow},     {{10, 10, 2}, PrintProfile::standard(), narrow},
+      {{10, 8.5, 2}, halfMillimetreNozzle, narrow},
+      {{10, 10, 2}, PrintProfile::standard(), narrow},
       {{10, 12, 2}, PrintProfile::standard(), narrow},
+      // 0.425 mm wide as drawn, but a four-sided polyhole's corners stand at 1.52 of a 1.5 radius.
+      {{3, 2.15, 2}, fineNozzle, {}},
+      {{3, 2.15, 2}, finePolyholes, pierced},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues) << c.parameters.innerDiameter.value;
   }
+}
+
+// Just clear of the side, the polyhole's corners leave one body.
+TEST(HollowShapeTests, APolyholeNearTheSideLeavesOneBody) {
+  const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });
+  const Solid tube = TubeShape::makeSolid({3, 0.6, 10, false}, polyholes);
+  expectPrintableBody(tube, 1);
+  EXPECT_EQ(tube.toMesh().bodies().size(), 1u);
 }
 
 TEST(HollowShapeTests, TextsInTheCurrentLocale) {

@@ -92,6 +92,7 @@ TEST(ProfileRevolutionTests, VolumesFollowPappus) {
     double centroid;
     Vector3D min;
     Vector3D max;
+    double tolerance = 2e-3;  // relative: the chords of the turn
   } cases[] = {
       {{Profile::rectangle, 20, 5, 10, 180}, 50, 22.5, {-25, 0, 0}, {25, 25, 10}},
       // Flanks 2 mm high under the arc, a quarter ring with flat ends at 0° and 90°.
@@ -100,6 +101,9 @@ TEST(ProfileRevolutionTests, VolumesFollowPappus) {
       {{Profile::halfRound, 30, 8, 4, 90}, halfDisc(4), 34, {0, 0, 0}, {38, 38, 4}},
       // A torus touching the bed; the hidden section height plays no part.
       {{Profile::circle, 15, 6, 50, 360}, polygonArea(40, 3), 18, {-21, -21, 0}, {21, 21, 6}},
+      // Touching the axis: no hole, and no pinch where the section meets the axis. A turn of radius
+      // 6 has fewer, longer chords.
+      {{Profile::circle, 0, 6, 50, 360}, polygonArea(40, 3), 3, {-6, -6, 0}, {6, 6, 6}, 3e-3},
       // From the axis: a sector of a disc.
       {{Profile::rectangle, 0, 40, 5, 120}, 200, 20, {-20, 0, 0}, {40, 40, 5}},
   };
@@ -107,8 +111,8 @@ TEST(ProfileRevolutionTests, VolumesFollowPappus) {
     const Parameters& p = c.parameters;
     SCOPED_TRACE(std::string(rawValue(p.profile)) + " " + std::to_string(p.angle.value));
     const Solid solid = ProfileRevolution::makeSolid(p, PrintProfile::standard());
-    expectPrintableBody(solid, p.angle.value >= 360 ? 1 : 0);
-    expectVolume(solid, c.area * c.centroid * p.angle.value * pi / 180, 2e-3);
+    expectPrintableBody(solid, p.angle.value >= 360 && p.axisDistance.value > 0 ? 1 : 0);
+    expectVolume(solid, c.area * c.centroid * p.angle.value * pi / 180, c.tolerance);
     expectBounds(solid, c.min, c.max, 1e-3 * c.max.x.value);
   }
 }
