@@ -8,13 +8,16 @@
 
 namespace zelto {
 
-std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier) {
+namespace {
+
+std::string localeText(double value, int minimumFractionDigits, int maximumFractionDigits,
+                       std::string_view localeIdentifier) {
   const icu::Locale locale =
       localeIdentifier.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeIdentifier).c_str());
   UErrorCode status = U_ZERO_ERROR;
   const icu::number::FormattedNumber formatted =
       icu::number::NumberFormatter::withLocale(locale)
-          .precision(icu::number::Precision::minMaxFraction(0, maximumFractionDigits))
+          .precision(icu::number::Precision::minMaxFraction(minimumFractionDigits, maximumFractionDigits))
           .formatDouble(value, status);
   const icu::UnicodeString text = formatted.toString(status);
   if (U_FAILURE(status)) {
@@ -24,6 +27,16 @@ std::string localizedDecimalText(double value, int maximumFractionDigits, std::s
   std::string result;
   text.toUTF8String(result);
   return result;
+}
+
+}  // namespace
+
+std::string localizedDecimalText(double value, int maximumFractionDigits, std::string_view localeIdentifier) {
+  return localeText(value, 0, maximumFractionDigits, localeIdentifier);
+}
+
+std::string localizedFixedDecimalText(double value, int fractionDigits, std::string_view localeIdentifier) {
+  return localeText(value, fractionDigits, fractionDigits, localeIdentifier);
 }
 
 }  // namespace zelto

@@ -13,9 +13,9 @@ namespace zelto {
 
 namespace {
 
-// The single place where the templates module looks its texts up. Without an installed catalogue
-// gettext hands the key back, which is the French sentence.
-std::string lookUp(const std::string& key) { return dgettext("ZeltoTemplates", key.c_str()); }
+// The single place where texts are looked up. Without an installed catalogue gettext hands the key
+// back, which is the French sentence.
+std::string lookUp(const std::string& domain, const std::string& key) { return dgettext(domain.c_str(), key.c_str()); }
 
 }  // namespace
 
@@ -24,8 +24,14 @@ LocalizedText::LocalizedText(const char* key) : key_(key) {}
 LocalizedText::LocalizedText(std::string key, std::vector<std::string> arguments)
     : key_(std::move(key)), arguments_(std::move(arguments)) {}
 
+LocalizedText LocalizedText::inDomain(std::string domain, std::string key, std::vector<std::string> arguments) {
+  LocalizedText text(std::move(key), std::move(arguments));
+  text.domain_ = std::move(domain);
+  return text;
+}
+
 std::string LocalizedText::string() const {
-  const std::string format = lookUp(key_);
+  const std::string format = lookUp(domain_, key_);
   constexpr std::string_view textPlaceholder = "%@";
   constexpr std::string_view integerPlaceholder = "%lld";
   std::string result;

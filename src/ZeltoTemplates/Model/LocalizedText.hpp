@@ -6,18 +6,22 @@
 
 namespace zelto {
 
-// A user-visible French sentence of the templates module, kept unresolved: `key` is the French
-// sentence itself with placeholders, "%@" for a text or a formatted number and "%lld" for an
-// integer, `arguments` the already written values that fill them in order. Resolution happens when
-// the text is shown, so the key stays comparable.
+// A user-visible French sentence, kept unresolved: `key` is the French sentence itself with
+// placeholders, "%@" for a text or a formatted number and "%lld" for an integer, `arguments` the
+// already written values that fill them in order, `domain` the text domain of the module that owns
+// the sentence ("ZeltoTemplates" unless said otherwise). Resolution happens when the text is shown,
+// so the key stays comparable.
 class LocalizedText {
  public:
   // Implicit from a literal: the French sentence is its own key.
   LocalizedText(const char* key);  // NOLINT(google-explicit-constructor)
   explicit LocalizedText(std::string key, std::vector<std::string> arguments = {});
+  // A sentence of another module, looked up in that module's text domain.
+  static LocalizedText inDomain(std::string domain, std::string key, std::vector<std::string> arguments = {});
 
   const std::string& key() const noexcept { return key_; }
   const std::vector<std::string>& arguments() const noexcept { return arguments_; }
+  const std::string& domain() const noexcept { return domain_; }
 
   // The sentence translated for the current locale (the French key itself when no catalogue
   // translates it), with each placeholder replaced by the next argument.
@@ -28,6 +32,7 @@ class LocalizedText {
  private:
   std::string key_;
   std::vector<std::string> arguments_;
+  std::string domain_ = "ZeltoTemplates";
 };
 
 std::size_t hashValue(const LocalizedText& text);
