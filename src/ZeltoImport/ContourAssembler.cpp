@@ -132,27 +132,63 @@ std::vector<std::vector<PlanePoint>> flattened(const std::vector<std::vector<Ste
   return result;
 }
 
+// An edge as the sweep holds it: its ends, its direction and that direction's squared length,
+// computed once rather than for every pair.
 struct Edge {
-  PlanePoint p;
-  PlanePoint q;
-  std::size_t contour;
-  std::size_t index;
-  std::size_t count;
-  double minX;
+  PlanePoint a;
+  PlanePoint b;
+  PlanePoint r;
+  double rr;
   double maxX;
+  std::uint32_t contour;
+  std::uint32_t index;
+  std::uint32_t count;
 };
 
 // A NaN sorts last, so the sweep's order stays a strict weak order whatever the points.
 double sortKey(double x) { return std::isnan(x) ? HUGE_VAL : x; }
 
-bool areNeighbours(const Edge& a, const Edge& b) {
-  if (a.contour != b.contour) return false;
-  const std::size_t gap = a.index > b.index ? a.index - b.index : b.index - a.index;
-  return gap == 1 || gap == a.count - 1;
+bool areNeighbours(const Edge& e, const Edge& f) {
+  if (e.contour != f.contour) return false;
+  const std::uint32_t gap = e.index > f.index ? e.index - f.index : f.index - e.index;
+  return gap == 1 || gap == e.count - 1;
 }
 
 double cross(PlanePoint u, PlanePoint v) { return u.x * v.y - u.y * v.x; }
 double dot(PlanePoint u, PlanePoint v) { return u.x * v.x + u.y * v.y; }
+
+Edge edgeOf(PlanePoint p, PlanePoint q) {
+  const PlanePoint r = q - p;
+  return Edge{p, q, r, dot(r, r), std::max(p.x, q.x), 0, 0, 0};
+}
+
+// Where edge e (from a along r) meets edge f, ends included. Touching counts; two parallel edges
+// meet only on one line, at the first point of their overlap along e.
+std::optional<PlanePoint> meeting(const Edge& e, const Edge& f) {
+  const PlanePoint& r = e.r;
+  const PlanePoint& s = f.r;
+  const PlanePoint w = f.a - e.a;
+  const double eps = 1e-12 * std::max({e.rr, f.rr, 1.0});
+  const double den = cross(r, s);
+  if (std::abs(den) > eps) {
+    const double t = cross(w, s) / den;
+    if (!(t >= 0.0 && t <= 1.0)) return std::nullopt;
+    const double u = cross(w, r) / den;
+    if (!(u >= 0.0 && u <= 1.0)) return std::nullopt;
+    return e.a + t * r;
+  }
+  if (e.rr == 0.0 || std::abs(cross(r, w)) > eps) return std::nullopt;
+  const double tc = dot(r, w) / e.rr;
+  const double td = dot(r, f.b - e.a) / e.rr;
+  const double lo = std::min(tc, td);
+  const double hi = std::max(tc, td);
+  if (lo >= 0.0) {
+    if (lo <= 1.0) return e.a + lo * r;
+    return std::nullopt;
+  }
+  if (hi < 0.0) return std::nullopt;
+  return e.a;
+}
 
 }  // namespace
 
@@ -286,60 +322,50 @@ Profile2D finish(const std::vector<std::vector<PlanePoint>>& contours) {
 }
 
 std::optional<PlanePoint> firstCrossing(const std::vector<std::vector<PlanePoint>>& contours) {
-  std::vector<Edge> edges;
+  struct Sorted {
+    double minX;
+    Edge edge;
+  };
+  std::vector<Sorted> edges;
   for (std::size_t c = 0; c < contours.size(); ++c) {
     const std::vector<PlanePoint>& points = contours[c];
     for (std::size_t k = 0; k < points.size(); ++k) {
       const PlanePoint p = points[k];
       const PlanePoint q = points[(k + 1) % points.size()];
-      edges.push_back(Edge{p, q, c, k, points.size(), sortKey(std::min(p.x, q.x)), std::max(p.x, q.x)});
+      Edge edge = edgeOf(p, q);
+      // No list of points that fits in memory reaches 2^32 entries.
+      edge.contour = static_cast<std::uint32_t>(c);
+      edge.index = static_cast<std::uint32_t>(k);
+      edge.count = static_cast<std::uint32_t>(points.size());
+      edges.push_back(Sorted{sortKey(std::min(p.x, q.x)), edge});
     }
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+  std::sort(edges.begin(), edges.end(), [](const Sorted& a, const Sorted& b) {
     if (a.minX != b.minX) return a.minX < b.minX;
-    if (a.contour != b.contour) return a.contour < b.contour;
-    return a.index < b.index;
+    if (a.edge.contour != b.edge.contour) return a.edge.contour < b.edge.contour;
+    return a.edge.index < b.edge.index;
   });
-  std::vector<const Edge*> active;
-  for (const Edge& edge : edges) {
-    const double left = edge.minX;
-    std::erase_if(active, [left](const Edge* other) { return other->maxX < left; });
-    for (const Edge* other : active) {
-      if (areNeighbours(edge, *other)) continue;
-      if (const std::optional<PlanePoint> meeting = crossing(edge.p, edge.q, other->p, other->q)) {
-        return meeting;
+  // One pass per edge both drops the edges left behind and tests the rest, in list order.
+  std::vector<Edge> active;
+  for (const Sorted& sorted : edges) {
+    const Edge& edge = sorted.edge;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active.size(); ++i) {
+      const Edge& other = active[i];
+      if (other.maxX < sorted.minX) continue;
+      if (!areNeighbours(edge, other)) {
+        if (const std::optional<PlanePoint> point = meeting(edge, other)) return point;
       }
+      active[kept++] = other;
     }
-    active.push_back(&edge);
+    active.resize(kept);
+    active.push_back(edge);
   }
   return std::nullopt;
 }
 
 std::optional<PlanePoint> crossing(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d) {
-  const PlanePoint r = b - a;
-  const PlanePoint s = d - c;
-  const PlanePoint w = c - a;
-  const double scale = std::max({r.length(), s.length(), 1.0});
-  const double eps = 1e-12 * scale * scale;
-  const double den = cross(r, s);
-  if (std::abs(den) > eps) {
-    const double t = cross(w, s) / den;
-    const double u = cross(w, r) / den;
-    if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) return a + t * r;
-    return std::nullopt;
-  }
-  const double rr = dot(r, r);
-  if (rr == 0.0 || std::abs(cross(r, w)) > eps) return std::nullopt;
-  const double tc = dot(r, c - a) / rr;
-  const double td = dot(r, d - a) / rr;
-  const double lo = std::min(tc, td);
-  const double hi = std::max(tc, td);
-  if (lo >= 0.0) {
-    if (lo <= 1.0) return a + lo * r;
-    return std::nullopt;
-  }
-  if (hi < 0.0) return std::nullopt;
-  return a;
+  return meeting(edgeOf(a, b), edgeOf(c, d));
 }
 
 }  // namespace zelto::ContourAssembler

@@ -20,8 +20,8 @@ struct PlanePoint {
   friend constexpr PlanePoint operator*(double k, PlanePoint p) { return {p.x * k, p.y * k}; }
   friend constexpr bool operator==(PlanePoint a, PlanePoint b) { return a.x == b.x && a.y == b.y; }
 
-  // Euclidean length, without intermediate overflow.
-  double length() const { return std::hypot(x, y); }
+  // Euclidean length sqrt(x² + y²); overflows to infinity for coordinates beyond about 1e154.
+  double length() const { return std::sqrt(x * x + y * y); }
   bool isFinite() const { return std::isfinite(x) && std::isfinite(y); }
 };
 
