@@ -38,7 +38,8 @@ TEST(SVGScannerTests, NumbersSplitWhereTheSyntaxSays) {
 }
 
 TEST(SVGScannerTests, UnreadableNumbersAreMalformedWithoutALine) {
-  for (const char* text : {"-", ".", "e5", "+-1", "1e999", "-1e400", "", "x"}) {
+  // Magnitudes beyond a double either way, underflow included, do not convert.
+  for (const char* text : {"-", ".", "e5", "+-1", "1e999", "-1e400", "1e-400", "", "x"}) {
     SVGScanner scanner(text);
     EXPECT_EQ(importErrorOf([&] { scanner.readNumber(); }), ProfileImportError::malformed(std::nullopt)) << text;
   }
