@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     (void)zelto::ContourAssembler::assemble(drawing.segments);
-  } catch (const zelto::ProfileImportError& error) {
-    (void)error.errorDescription();
+  } catch (const zelto::ProfileImportError&) {
   }
   return 0;
 }

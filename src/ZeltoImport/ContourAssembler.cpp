@@ -66,7 +66,7 @@ Cell cellOf(PlanePoint p) {
           static_cast<std::int64_t>(std::floor(p.y / ImportLimits::weldTolerance))};
 }
 
-// Step 1: refuses unusable segments, sorts the rest into full circles and open segments.
+// Refuses unusable segments, sorts the rest into full circles and open segments.
 void screen(const std::vector<Segment>& segments, std::vector<std::vector<Step>>& circles,
             std::vector<std::size_t>& open) {
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -94,7 +94,7 @@ void screen(const std::vector<Segment>& segments, std::vector<std::vector<Step>>
   }
 }
 
-// Step 6: the finest tolerance at which no contour needs more points than allowed.
+// The finest chord tolerance at which no contour needs more points than allowed.
 double chordTolerance(const std::vector<std::vector<Step>>& contours, const std::vector<Segment>& segments) {
   std::int64_t largest = 0;
   for (const double tolerance : chordTolerances) {
@@ -113,7 +113,7 @@ double chordTolerance(const std::vector<std::vector<Step>>& contours, const std:
   throw ProfileImportError::contourTooDetailed(largest);
 }
 
-// Step 7: each step contributes its points but its last, which the next step starts with.
+// Each step contributes its points but its last, which the next step starts with.
 std::vector<std::vector<PlanePoint>> flattened(const std::vector<std::vector<Step>>& contours,
                                                const std::vector<Segment>& segments, double tolerance) {
   std::vector<std::vector<PlanePoint>> result;
