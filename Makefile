@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test bench bench-run clean
+.PHONY: setup run test bench bench-run fuzz clean
 
 setup:
 	./scripts/setup.sh
@@ -29,6 +29,13 @@ bench: setup
 # Builds the benchmarks and runs every one of them: the whole suite in one command.
 bench-run: bench
 	./scripts/run-benchmarks.sh
+
+# Builds every fuzz target as a libFuzzer program with clang, both sanitizers and coverage; run one
+# on its corpus folder, e.g. build/fuzz/fuzz/PathDataFuzz fuzz/corpus/PathDataFuzz -runs=10000000.
+fuzz:
+	./scripts/setup.sh fuzz
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELTO_FUZZ=ON -DZELTO_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
+
+namespace zelto {
+
+// The outline file formats the import reads.
+enum class ProfileFormat { svg, dxf };
+
+inline constexpr std::array<ProfileFormat, 2> allProfileFormats = {ProfileFormat::svg, ProfileFormat::dxf};
+
+// "svg", "dxf".
+std::string_view rawValue(ProfileFormat format);
+
+// Exact, case-sensitive match on the raw values.
+std::optional<ProfileFormat> profileFormatFromRawValue(std::string_view rawValue);
+
+// The format of a file extension (without the dot), compared in ASCII lower case: "SVG" is svg,
+// "svgz" is nothing.
+std::optional<ProfileFormat> profileFormatFromFileExtension(std::string_view extension);
+
+// JSON form: the raw value as a bare string.
+void to_json(nlohmann::json& json, ProfileFormat format);
+void from_json(const nlohmann::json& json, ProfileFormat& format);
+
+}  // namespace zelto
