@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
@@ -198,23 +197,13 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
   const double f = parameters.floorThickness.value;
   const double s = tangent(parameters.taper);
   const Profile2D outline = parameters.baseOutline();
-  // Every section is an offset of the one outline, so the wall is w thick horizontally at every
-  // height and the bevel is the loft's first slab (a chamfer of the finished solid would follow
-  // the lean badly).
   double bevel = std::min({profile.edgeRadius.value, f / 2, w / 2});
   if (parameters.shape == Shape::square) {
     bevel = std::min(bevel, parameters.cornerRadius() / 2);
   }
-  std::vector<LoftSection> sections;
-  if (bevel > 0) {
-    sections.push_back({outline.offset(Millimeters(-bevel)), Millimeters(0)});
-    sections.push_back({outline.offset(Millimeters(bevel * s)), Millimeters(bevel)});
-  } else {
-    sections.push_back({outline, Millimeters(0)});
-  }
+  // The wall is w thick horizontally at every height.
+  const Solid body = leaningBody(outline, s, Millimeters(H), Millimeters(bevel));
   const Profile2D rimOutline = outline.offset(Millimeters(H * s));
-  sections.push_back({rimOutline, Millimeters(H)});
-  const Solid body = Solid::loft(sections);
 
   std::vector<Solid> cutters{Solid::draftedExtrude(outline.offset(Millimeters(f * s - w)), Millimeters(H + 1 - f),
                                                    Degrees(-parameters.taper.value))
