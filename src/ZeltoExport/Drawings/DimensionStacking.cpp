@@ -45,79 +45,156 @@ class LabelWidths {
   std::unordered_map<std::string, double> widths_;
 };
 
-DimensionStack stack(const std::vector<ViewDimension>& dimensions, double scale, LabelWidths& widths) {
-  DimensionStack result;
-  result.rows.assign(dimensions.size(), 0);
-  for (const auto& [group, indices] : dimensionGroups(dimensions, 0, dimensions.size())) {
-    std::vector<DimensionRows::Item> items;
-    for (const std::size_t i : indices) {
-      const ViewDimension& d = dimensions[i];
-      const double a = isHorizontal(d.side) ? d.a.x : d.a.y;
-      const double b = isHorizontal(d.side) ? d.b.x : d.b.y;
-      items.push_back({scale * std::min(a, b), scale * std::max(a, b), widths(d.label), d.labelAtLow});
-    }
-    const DimensionRows::Assignment assignment = DimensionRows::assign(items);
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-      result.rows[indices[k]] = assignment.rows[k];
-    }
-    for (const std::size_t k : assignment.crossings) {
-      result.crossings.push_back(indices[k]);
-    }
-    if (assignment.count > 0) {
-      result.margins[group.view].on(group.side) =
-          D::firstLineOffset + D::lineSpacing * (assignment.count - 1) + figuresRoom;
-    }
+using Groups = std::map<DimensionGroup, std::vector<std::size_t>>;
+
+DimensionGroup groupOf(const ViewDimension& d) { return {d.view, d.side}; }
+
+// The dimensions of one side of one view, packed into rows.
+DimensionRows::Assignment stackGroup(const std::vector<ViewDimension>& dimensions,
+                                     const std::vector<std::size_t>& indices, const std::vector<double>& widths,
+                                     double scale) {
+  std::vector<DimensionRows::Item> items;
+  items.reserve(indices.size());
+  for (const std::size_t i : indices) {
+    const ViewDimension& d = dimensions[i];
+    const double a = isHorizontal(d.side) ? d.a.x : d.a.y;
+    const double b = isHorizontal(d.side) ? d.b.x : d.b.y;
+    items.push_back({scale * std::min(a, b), scale * std::max(a, b), widths[i], d.labelAtLow});
   }
-  std::ranges::sort(result.crossings);
-  return result;
+  return DimensionRows::assign(items);
 }
 
-std::vector<std::vector<ViewDimension>> candidates(const std::vector<ViewDimension>& dimensions,
-                                                   const DimensionStack& current, double scale, LabelWidths& widths) {
-  std::set<DimensionGroup> affected;
-  for (const std::size_t i : current.crossings) {
-    affected.insert({dimensions[i].view, dimensions[i].side});
-  }
-  std::vector<std::size_t> members;
-  for (std::size_t i = 0; i < dimensions.size(); ++i) {
-    if (affected.contains({dimensions[i].view, dimensions[i].side})) {
-      members.push_back(i);
+// The crossing search's state: every group's indices and rows, restacked one group at a time.
+class Stacking {
+ public:
+  Stacking(std::vector<ViewDimension> dimensions, std::vector<double> widths, double scale)
+      : dimensions_(std::move(dimensions)), widths_(std::move(widths)), scale_(scale) {
+    groups_ = dimensionGroups(dimensions_, 0, dimensions_.size());
+    for (const auto& [group, indices] : groups_) {
+      assignments_[group] = stackGroup(dimensions_, indices, widths_, scale_);
+      crossings_ += assignments_[group].crossings.size();
     }
   }
-  std::vector<std::vector<ViewDimension>> result;
-  for (const std::size_t i : members) {
-    const ViewDimension& d = dimensions[i];
-    const double span = scale * std::abs(isHorizontal(d.side) ? d.b.x - d.a.x : d.b.y - d.a.y);
-    if (span < shortSpan && span < widths(d.label)) {
-      result.push_back(dimensions);
-      result.back()[i].labelAtLow = !d.labelAtLow;
+
+  std::size_t crossings() const { return crossings_; }
+
+  // Runs the search: each accepted candidate lowers the crossing count, so it ends.
+  void resolve() {
+    while (crossings_ > 0 && tryCandidates()) {
     }
   }
-  for (const std::size_t i : members) {
-    result.push_back(dimensions);
-    result.back()[i].side = opposite(dimensions[i].side);
+
+  DimensionStack result() const {
+    DimensionStack stack;
+    stack.rows.assign(dimensions_.size(), 0);
+    for (const auto& [group, indices] : groups_) {
+      const DimensionRows::Assignment& assignment = assignments_.at(group);
+      for (std::size_t k = 0; k < indices.size(); ++k) {
+        stack.rows[indices[k]] = assignment.rows[k];
+      }
+      for (const std::size_t k : assignment.crossings) {
+        stack.crossings.push_back(indices[k]);
+      }
+      if (assignment.count > 0) {
+        stack.margins[group.view].on(group.side) =
+            D::firstLineOffset + D::lineSpacing * (assignment.count - 1) + figuresRoom;
+      }
+    }
+    std::ranges::sort(stack.crossings);
+    return stack;
+  }
+
+  std::vector<ViewDimension>& dimensions() { return dimensions_; }
+
+ private:
+  // Tries the flips, then the moves, of the dimensions of every group with a crossing, in index
+  // order; keeps the first that lowers the crossings.
+  bool tryCandidates() {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < dimensions_.size(); ++i) {
+      if (!assignments_.at(groupOf(dimensions_[i])).crossings.empty()) {
+        members.push_back(i);
+      }
+    }
+    for (const std::size_t i : members) {
+      const ViewDimension& d = dimensions_[i];
+      const double span = scale_ * std::abs(isHorizontal(d.side) ? d.b.x - d.a.x : d.b.y - d.a.y);
+      if (span < shortSpan && span < widths_[i] && tryChange(i, opposite(d.side), !d.labelAtLow)) {
+        return true;
+      }
+    }
+    return std::ranges::any_of(members, [&](std::size_t i) {
+      return tryChange(i, opposite(dimensions_[i].side), dimensions_[i].labelAtLow, true);
+    });
+  }
+
+  // Flips dimension i's figures, or moves it to `side` when `moves`; kept only when it helps.
+  bool tryChange(std::size_t i, SheetSide side, bool labelAtLow, bool moves = false) {
+    ViewDimension& d = dimensions_[i];
+    const ViewDimension before = d;
+    const DimensionGroup from = groupOf(d);
+    if (moves) {
+      d.side = side;
+    } else {
+      d.labelAtLow = labelAtLow;
+    }
+    const DimensionGroup to = groupOf(d);
+    Groups changed;
+    changed[from] = groups_[from];
+    if (moves) {
+      std::erase(changed[from], i);
+      std::vector<std::size_t> target = groups_.contains(to) ? groups_[to] : std::vector<std::size_t>{};
+      target.insert(std::ranges::upper_bound(target, i), i);
+      changed[to] = std::move(target);
+    }
+    std::size_t total = crossings_;
+    std::map<DimensionGroup, DimensionRows::Assignment> restacked;
+    for (const auto& [group, indices] : changed) {
+      if (const auto old = assignments_.find(group); old != assignments_.end()) {
+        total -= old->second.crossings.size();
+      }
+      restacked[group] = stackGroup(dimensions_, indices, widths_, scale_);
+      total += restacked[group].crossings.size();
+    }
+    if (total >= crossings_) {
+      d = before;
+      return false;
+    }
+    for (auto& [group, indices] : changed) {
+      if (indices.empty()) {
+        groups_.erase(group);
+        assignments_.erase(group);
+      } else {
+        groups_[group] = std::move(indices);
+        assignments_[group] = std::move(restacked[group]);
+      }
+    }
+    crossings_ = total;
+    return true;
+  }
+
+  std::vector<ViewDimension> dimensions_;
+  std::vector<double> widths_;
+  double scale_;
+  Groups groups_;
+  std::map<DimensionGroup, DimensionRows::Assignment> assignments_;
+  std::size_t crossings_ = 0;
+};
+
+std::vector<double> labelWidths(const std::vector<ViewDimension>& dimensions, LabelWidths& widths) {
+  std::vector<double> result;
+  result.reserve(dimensions.size());
+  for (const ViewDimension& d : dimensions) {
+    result.push_back(widths(d.label));
   }
   return result;
 }
 
 StackedDimensions resolve(const std::vector<ViewDimension>& dimensions, double scale, LabelWidths& widths) {
-  std::vector<ViewDimension> current = dimensions;
-  DimensionStack stacked = stack(current, scale, widths);
-  // Every accepted candidate lowers the crossing count, so the search ends.
-  bool improved = !stacked.crossings.empty();
-  while (improved) {
-    improved = false;
-    for (std::vector<ViewDimension>& candidate : candidates(current, stacked, scale, widths)) {
-      DimensionStack trial = stack(candidate, scale, widths);
-      if (trial.crossings.size() < stacked.crossings.size()) {
-        current = std::move(candidate);
-        stacked = std::move(trial);
-        improved = !stacked.crossings.empty();
-        break;
-      }
-    }
-  }
-  return {std::move(current), std::move(stacked.rows), std::move(stacked.margins)};
+  Stacking stacking(dimensions, labelWidths(dimensions, widths), scale);
+  stacking.resolve();
+  DimensionStack stacked = stacking.result();
+  return {std::move(stacking.dimensions()), std::move(stacked.rows), std::move(stacked.margins)};
 }
 
 double atLeast(double& value, double minimum) { return value = std::max(value, minimum); }
@@ -136,7 +213,7 @@ std::map<DimensionGroup, std::vector<std::size_t>> dimensionGroups(const std::ve
 DimensionStack stackDimensions(const std::vector<ViewDimension>& dimensions, double scale,
                                const TextMeasurer& measure) {
   LabelWidths widths(measure);
-  return stack(dimensions, scale, widths);
+  return Stacking(dimensions, labelWidths(dimensions, widths), scale).result();
 }
 
 StackedDimensions resolveCrossings(const std::vector<ViewDimension>& dimensions, double scale,

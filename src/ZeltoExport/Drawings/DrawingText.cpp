@@ -1,17 +1,35 @@
 #include "ZeltoExport/Drawings/DrawingText.hpp"
 
 #include <cmath>
+#include <cstddef>
+#include <map>
+#include <utility>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 
 namespace zelto {
 namespace {
 
-std::optional<Font> drawingFont(bool bold, double size) {
+std::optional<Font> openDrawingFont(bool bold, double size) {
   if (std::optional<Font> font = Font::named(bold ? ".AppleSystemUIFontEmphasized" : ".AppleSystemUIFont", size)) {
     return font;
   }
   return Font::named(bold ? "Helvetica-Bold" : "Helvetica", size);
+}
+
+// Locating and opening a face costs far more than shaping a label, and a sheet uses a handful of
+// sizes. A font serves one thread at a time, so each thread keeps its own.
+std::optional<Font> drawingFont(bool bold, double size) {
+  thread_local std::map<std::pair<bool, double>, std::optional<Font>> opened;
+  constexpr std::size_t sizesKept = 16;
+  const auto key = std::make_pair(bold, size);
+  if (const auto found = opened.find(key); found != opened.end()) {
+    return found->second;
+  }
+  if (opened.size() >= sizesKept) {
+    opened.clear();
+  }
+  return opened.emplace(key, openDrawingFont(bold, size)).first->second;
 }
 
 }  // namespace
