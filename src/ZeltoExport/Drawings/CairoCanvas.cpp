@@ -112,17 +112,17 @@ RgbaImage CairoCanvas::image(double width, double height, double pixelsPerMillim
   cairo_surface_flush(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
   std::size_t out = 0;
   for (int y = 0; y < image.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t argb = row[x];
       const std::uint32_t alpha = argb >> 24;
-      image.pixels[out++] = unpremultiplied((argb >> 16) & 0xff, alpha);
-      image.pixels[out++] = unpremultiplied((argb >> 8) & 0xff, alpha);
-      image.pixels[out++] = unpremultiplied(argb & 0xff, alpha);
-      image.pixels[out++] = static_cast<std::uint8_t>(alpha);
+      image.rgba[out++] = unpremultiplied((argb >> 16) & 0xff, alpha);
+      image.rgba[out++] = unpremultiplied((argb >> 8) & 0xff, alpha);
+      image.rgba[out++] = unpremultiplied(argb & 0xff, alpha);
+      image.rgba[out++] = static_cast<std::uint8_t>(alpha);
     }
   }
   return image;

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "ZeltoExport/Drawings/DrawingCanvas.hpp"
+#include "ZeltoTemplates/Model/RgbaImage.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace zelto {
-
-// An RGBA bitmap, 8 bits per channel, not premultiplied, rows from the top.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
-};
 
 // A DrawingCanvas over a cairo context whose user space the caller has set to sheet millimetres,
 // y up. Text is drawn with the glyphs of makeTextLine, with its characters attached so that a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZeltoExport/Drawings/DimensionFigures.hpp"
 #include "ZeltoExport/Drawings/DraftingStandard.hpp"
 
 namespace zelto::TechnicalDrawing {
@@ -9,9 +10,6 @@ namespace {
 
 namespace D = DraftingStandard::Dimensioning;
 
-constexpr double shortSpan = 7.0;
-constexpr double shortRunOut = 4.0;
-constexpr double outsideLabelGap = 0.5;
 constexpr double lineThickness = 1.0;
 
 double lineAt(const SheetView& view, SheetSide side, double offset, double scale) {
@@ -57,15 +55,10 @@ std::optional<Placement> placement(std::size_t index, const std::vector<ViewDime
   const double high = std::max(a, b);
   const double span = high - low;
   const double width = measure ? measure(d.label, false, D::textHeight) : 0.0;
-  const bool isShort = span < shortSpan;
-  double centre = (low + high) / 2;
-  if (isShort && span < width) {
-    centre = d.labelAtLow ? low - shortRunOut - outsideLabelGap - width / 2
-                          : high + shortRunOut + outsideLabelGap + width / 2;
-  }
-  const double start = centre - width / 2;
-  const double lineStart = isShort ? low - shortRunOut : low;
-  const double lineLength = span + (isShort ? 2 * shortRunOut : 0.0);
+  const bool isShort = DimensionFigures::isShort(span);
+  const double start = DimensionFigures::labelCentre(low, high, width, d.labelAtLow) - width / 2;
+  const double lineStart = isShort ? low - DimensionFigures::shortRunOut : low;
+  const double lineLength = span + (isShort ? 2 * DimensionFigures::shortRunOut : 0.0);
   if (p.horizontal) {
     p.lineFrame = {lineStart, p.line - lineThickness / 2, lineLength, lineThickness};
     p.labelFrame = {start, p.line + D::textOffset, width, D::textHeight};

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "ZeltoExport/Drawings/DimensionFigures.hpp"
+
 namespace zelto::DimensionRows {
 namespace {
 
-constexpr double shortSpan = 7.0;
-constexpr double shortRunOut = 4.0;
-constexpr double outsideLabelGap = 0.5;
+using DimensionFigures::outsideLabelGap;
+using DimensionFigures::shortRunOut;
+using DimensionFigures::shortSpan;
 constexpr double clearance = 1.0;
 // End positions closer than this share one extension line.
 constexpr double sameEnd = 1e-6;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "ZeltoExport/Drawings/DimensionFigures.hpp"
 #include "ZeltoExport/Drawings/DimensionLabels.hpp"
 #include "ZeltoExport/Drawings/DimensionRows.hpp"
 #include "ZeltoExport/Drawings/DraftingStandard.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 namespace D = DraftingStandard::Dimensioning;
 
-constexpr double shortSpan = 7.0;
 // Room the figures of the outermost row take beyond its line: offset, height and a little air.
 constexpr double figuresRoom = D::textHeight + D::textOffset + 0.5;
 constexpr double captionRoom = 10.0;
@@ -119,7 +119,7 @@ class Stacking {
     for (const std::size_t i : members) {
       const ViewDimension& d = dimensions_[i];
       const double span = scale_ * std::abs(isHorizontal(d.side) ? d.b.x - d.a.x : d.b.y - d.a.y);
-      if (span < shortSpan && span < widths_[i] && tryChange(i, opposite(d.side), !d.labelAtLow)) {
+      if (DimensionFigures::isShort(span) && span < widths_[i] && tryChange(i, opposite(d.side), !d.labelAtLow)) {
         return true;
       }
     }

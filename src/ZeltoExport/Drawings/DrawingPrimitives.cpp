@@ -1,5 +1,7 @@
 #include "ZeltoExport/Drawings/DrawingPrimitives.hpp"
 
+#include "ZeltoExport/Drawings/DimensionFigures.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,10 +14,6 @@ namespace Standard = DraftingStandard;
 
 constexpr double thin = Standard::LineGroup::a4().thin();
 constexpr double thick = Standard::LineGroup::a4().thick;
-// Below this the arrows stand outside the dimension line.
-constexpr double shortSpan = 7.0;
-constexpr double shortRunOut = 4.0;
-constexpr double outsideLabelGap = 0.5;
 
 // Saves the canvas on construction and restores it on destruction.
 class SavedState {
@@ -120,21 +118,17 @@ void drawDimension(bool horizontal, std::string_view label, bool labelAtLow, Dra
   const PlanePoint lowTip = at(horizontal, low, line);
   const PlanePoint highTip = at(horizontal, high, line);
   const PlanePoint inwards = at(horizontal, 1, 0);
-  double centre = (low + high) / 2;
-  if (span < shortSpan) {
-    strokeLine(canvas, at(horizontal, low - shortRunOut, line), at(horizontal, high + shortRunOut, line), width, {}, 0);
+  if (DimensionFigures::isShort(span)) {
+    constexpr double runOut = DimensionFigures::shortRunOut;
+    strokeLine(canvas, at(horizontal, low - runOut, line), at(horizontal, high + runOut, line), width, {}, 0);
     drawArrowhead(canvas, lowTip, inwards, D::arrowLength);
     drawArrowhead(canvas, highTip, -1.0 * inwards, D::arrowLength);
-    if (span < labelWidth) {
-      centre = labelAtLow ? low - shortRunOut - outsideLabelGap - labelWidth / 2
-                          : high + shortRunOut + outsideLabelGap + labelWidth / 2;
-    }
   } else {
     strokeLine(canvas, lowTip, highTip, width, {}, 0);
     drawArrowhead(canvas, lowTip, -1.0 * inwards, D::arrowLength);
     drawArrowhead(canvas, highTip, inwards, D::arrowLength);
   }
-  const double start = centre - labelWidth / 2;
+  const double start = DimensionFigures::labelCentre(low, high, labelWidth, labelAtLow) - labelWidth / 2;
   if (horizontal) {
     canvas.showText(label, false, D::textHeight, {start, line + D::textOffset}, 0);
   } else {

@@ -83,7 +83,7 @@ int darkest(const RgbaImage& image, double pixelsPerMillimeter, PlanePoint point
   int value = 255;
   for (int y = cy - 1; y <= cy + 1; ++y) {
     for (int x = cx - 1; x <= cx + 1; ++x) {
-      value = std::min<int>(value, image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4]);
+      value = std::min<int>(value, image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4]);
     }
   }
   return value;
