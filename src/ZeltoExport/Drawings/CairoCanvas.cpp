@@ -11,6 +11,7 @@
 
 #include "ZeltoExport/Drawings/DrawingText.hpp"
 #include "ZeltoExport/ExportError.hpp"
+#include "ZeltoFoundation/Text/Utf8.hpp"
 
 namespace zelto {
 namespace {
@@ -187,7 +188,9 @@ cairo_font_face_t* CairoCanvas::faceFor(const std::string& path, int index) {
   return face;
 }
 
-void CairoCanvas::showText(std::string_view text, bool bold, double height, PlanePoint origin, int quarterTurns) {
+void CairoCanvas::showText(std::string_view bytes, bool bold, double height, PlanePoint origin, int quarterTurns) {
+  // cairo puts a context that is handed ill-formed text into an error state, losing the page.
+  const std::string text = replacingInvalidUtf8(bytes);
   const DrawingTextLine shaped = makeTextLine(text, bold, height);
   if (!shaped.line) {
     return;

@@ -121,6 +121,14 @@ TEST(CairoCanvasTests, UnusableSizesAreRefused) {
   EXPECT_THROW(CairoCanvas::image(297, 210, nan, nothing), ExportError);
 }
 
+TEST(CairoCanvasTests, IllFormedTextStillGivesThePage) {
+  const std::string pdf = CairoCanvas::pdf(sheetWidth, sheetHeight, [](DrawingCanvas& c) {
+    c.showText("Ø \xff\xc3 5", false, 3.5, {10, 10}, 0);
+    drawCenterMark(c, {50, 50}, 5, 0);
+  });
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+}
+
 TEST(CairoCanvasTests, RealTextLinesAreMeasuredAndWiderWhenBold) {
   const double regular = fontTextWidth("4 × Ø 5 (= 20)", false, 3.5);
   const double bold = fontTextWidth("4 × Ø 5 (= 20)", true, 3.5);

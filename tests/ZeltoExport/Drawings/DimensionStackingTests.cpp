@@ -112,5 +112,31 @@ TEST(DimensionStackingTests, PlacementsGiveLineAndFigureFrames) {
   EXPECT_FALSE(TechnicalDrawing::placement(0, dimensions, {}, views, 2, fixedAdvance));
 }
 
+bool overlap(const SheetRect& a, const SheetRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(DimensionStackingTests, StackedFiguresAndLinesOfASideNeverOverlap) {
+  std::map<Kind, SheetView> views;
+  views[Kind::front] = SheetView{Kind::front, ProjectionFrame::front(), {0, 0}, {60, 40}, {}, {50, 50}};
+  std::vector<ViewDimension> dimensions;
+  for (const SheetSide side : {SheetSide::top, SheetSide::left}) {
+    for (const auto& [low, high] :
+         {std::pair{0.0, 60.0}, {0.0, 3.0}, {3.0, 10.0}, {10.0, 14.0}, {20.0, 40.0}, {0.0, 20.0}, {14.0, 60.0}}) {
+      dimensions.push_back(along(side, low, high, "1234,5"));
+    }
+  }
+  const StackedDimensions stacked = resolveCrossings(dimensions, 1, fixedAdvance);
+  const auto placed = TechnicalDrawing::placements(stacked.dimensions, stacked.rows, views, 1, fixedAdvance);
+  ASSERT_EQ(placed.size(), dimensions.size());
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      EXPECT_FALSE(overlap(placed[i].labelFrame, placed[j].labelFrame)) << i << " and " << j;
+      EXPECT_FALSE(overlap(placed[i].labelFrame, placed[j].lineFrame)) << i << " and " << j;
+      EXPECT_FALSE(overlap(placed[j].labelFrame, placed[i].lineFrame)) << j << " and " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelto
