@@ -217,6 +217,9 @@ void drawFirstAngleSymbol(const Standard::FirstAngleSymbol& symbol, DrawingCanva
   SavedState saved(canvas);
   canvas.setLineWidth(strokedWidth(thick, minimumLineWidth));
   if (symbol.trapezoid.size() > 1) {
+    // A polyline like every other; only the circles keep the canvas's join.
+    SavedState polyline(canvas);
+    canvas.setLineJoin(DrawingCanvas::LineJoin::round);
     std::vector<PlanePoint> points;
     for (const auto& p : symbol.trapezoid) {
       points.push_back(place(p));

@@ -237,6 +237,8 @@ TEST(DrawingPrimitivesTests, ProjectionSymbolHasChainAxesTrapezoidAndTwoCircles)
   EXPECT_EQ(strokes[0].dash, chainPattern());
   EXPECT_EQ(strokes[1].dash, chainPattern());
   EXPECT_EQ(strokes[2].subpaths.front().size(), 5u);  // closed trapezoid
+  EXPECT_EQ(strokes[2].join, DrawingCanvas::LineJoin::round);
+  EXPECT_EQ(strokes[3].join, DrawingCanvas::LineJoin::miter);
   expectNear(strokes[2].subpaths.front().front(), {100, 22.5});
   for (int k = 3; k < 5; ++k) {
     const double radius = k == 3 ? 2.5 : 5;
