@@ -16,6 +16,8 @@ packages=(
   libicu-dev
   # photographs: PNG, JPEG and EXIF orientation
   libpng-dev libjpeg62-turbo-dev libexif-dev
+  # drawing sheets as PDF and bitmaps, and the tools that check the PDF
+  libcairo2-dev poppler-utils qpdf
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -52,7 +52,7 @@ void appendRun(std::string_view text, const Segment& segment, const Font& font,
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
   // The shaper's values are 1/64 design unit.
   const double scale = font.millimetersPerUnit() / 64.0;
-  TextLine::Run run{font, {}, {}};
+  TextLine::Run run{font, {}, {}, segment.start, segment.length};
   double penY = 0.0;
   for (unsigned i = 0; i < count; ++i) {
     // Glyph 0 is the face's "missing character" box, not a drawing of the text.
@@ -102,8 +102,7 @@ TextLine::TextLine(std::string_view text, const Font& font) {
   }
   std::vector<Font> fonts{font};
   if (missingStarts.empty()) {
-    double penX = 0.0;
-    appendRun(text, Segment{0, length, 0}, font, properties, penX, runs_);
+    appendRun(text, Segment{0, length, 0}, font, properties, advance_, runs_);
     return;
   }
 
@@ -152,9 +151,8 @@ TextLine::TextLine(std::string_view text, const Font& font) {
   if (HB_DIRECTION_IS_BACKWARD(properties.direction)) {
     std::reverse(segments.begin(), segments.end());
   }
-  double penX = 0.0;
   for (const Segment& segment : segments) {
-    appendRun(text, segment, fonts[segment.font], properties, penX, runs_);
+    appendRun(text, segment, fonts[segment.font], properties, advance_, runs_);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ class TextLine {
     Font font;
     std::vector<std::uint32_t> glyphs;
     std::vector<Point2D> positions;
+    // The bytes of the text these glyphs draw, so that drawn text stays searchable.
+    std::size_t textStart = 0;
+    std::size_t textLength = 0;
   };
 
   // Characters that `font` cannot draw are shaped, cluster by cluster, with a fallback face that
@@ -26,9 +30,12 @@ class TextLine {
   TextLine(std::string_view text, const Font& font);
 
   const std::vector<Run>& runs() const noexcept { return runs_; }
+  // The typographic width: the sum of the advances of every shaped glyph, millimetres.
+  double advance() const noexcept { return advance_; }
 
  private:
   std::vector<Run> runs_;
+  double advance_ = 0.0;
 };
 
 }  // namespace zelto

@@ -1,0 +1,226 @@
+#include "ZeltoExport/Drawings/CairoCanvas.hpp"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "ZeltoExport/Drawings/DrawingText.hpp"
+#include "ZeltoExport/ExportError.hpp"
+#include "ZeltoFoundation/Text/Utf8.hpp"
+
+namespace zelto {
+namespace {
+
+constexpr double pointsPerMillimeter = 72.0 / 25.4;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+using SurfacePointer = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using ContextPointer = std::unique_ptr<cairo_t, ContextDeleter>;
+
+[[noreturn]] void fail() { throw ExportError::drawing(TechnicalDrawing::Failure::pdfContext); }
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Runs `draw` on a canvas whose user space is the page in millimetres, y up.
+void drawPage(cairo_surface_t* surface, double height, double unitsPerMillimeter, const CairoCanvas::Drawing& draw,
+              bool paintsWhite) {
+  ContextPointer context(cairo_create(surface));
+  if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) {
+    fail();
+  }
+  if (paintsWhite) {
+    cairo_set_source_rgb(context.get(), 1, 1, 1);
+    cairo_paint(context.get());
+  }
+  cairo_set_source_rgb(context.get(), 0, 0, 0);
+  cairo_matrix_t page;
+  cairo_matrix_init(&page, unitsPerMillimeter, 0, 0, -unitsPerMillimeter, 0, height * unitsPerMillimeter);
+  cairo_transform(context.get(), &page);
+  {
+    CairoCanvas canvas(context.get());
+    draw(canvas);
+  }
+  cairo_show_page(context.get());
+  if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) {
+    fail();
+  }
+}
+
+bool isPageSize(double width, double height) {
+  return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
+
+std::uint8_t unpremultiplied(std::uint32_t channel, std::uint32_t alpha) {
+  return alpha == 0 ? 0 : static_cast<std::uint8_t>((channel * 255 + alpha / 2) / alpha);
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(cairo_t* context) : context_(context) {}
+
+CairoCanvas::~CairoCanvas() {
+  for (auto& [key, face] : faces_) {
+    cairo_font_face_destroy(face);
+  }
+}
+
+std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
+  if (!isPageSize(width, height)) {
+    fail();
+  }
+  std::string bytes;
+  {
+    SurfacePointer surface(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width * pointsPerMillimeter,
+                                                               height * pointsPerMillimeter));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      fail();
+    }
+    drawPage(surface.get(), height, pointsPerMillimeter, draw, false);
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      fail();
+    }
+  }
+  return bytes;
+}
+
+RgbaImage CairoCanvas::image(double width, double height, double pixelsPerMillimeter, const Drawing& draw) {
+  const double columns = std::ceil(width * pixelsPerMillimeter);
+  const double rows = std::ceil(height * pixelsPerMillimeter);
+  if (!isPageSize(width, height) || !(pixelsPerMillimeter > 0) || !(columns >= 1 && columns <= maximumImageSide) ||
+      !(rows >= 1 && rows <= maximumImageSide)) {
+    fail();
+  }
+  RgbaImage image{static_cast<int>(columns), static_cast<int>(rows), {}};
+  SurfacePointer surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    fail();
+  }
+  drawPage(surface.get(), height, pixelsPerMillimeter, draw, true);
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  std::size_t out = 0;
+  for (int y = 0; y < image.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t argb = row[x];
+      const std::uint32_t alpha = argb >> 24;
+      image.rgba[out++] = unpremultiplied((argb >> 16) & 0xff, alpha);
+      image.rgba[out++] = unpremultiplied((argb >> 8) & 0xff, alpha);
+      image.rgba[out++] = unpremultiplied(argb & 0xff, alpha);
+      image.rgba[out++] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  return image;
+}
+
+void CairoCanvas::save() { cairo_save(context_); }
+
+void CairoCanvas::restore() { cairo_restore(context_); }
+
+void CairoCanvas::transform(const std::array<double, 6>& m) {
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, m[0], m[1], m[2], m[3], m[4], m[5]);
+  cairo_transform(context_, &matrix);
+}
+
+void CairoCanvas::setLineWidth(double width) { cairo_set_line_width(context_, width); }
+
+void CairoCanvas::setDash(const std::vector<double>& lengths, double phase) {
+  cairo_set_dash(context_, lengths.data(), static_cast<int>(lengths.size()), phase);
+}
+
+void CairoCanvas::setLineJoin(LineJoin join) {
+  cairo_set_line_join(context_, join == LineJoin::round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+}
+
+void CairoCanvas::moveTo(PlanePoint point) { cairo_move_to(context_, point.x, point.y); }
+
+void CairoCanvas::lineTo(PlanePoint point) { cairo_line_to(context_, point.x, point.y); }
+
+void CairoCanvas::closePath() { cairo_close_path(context_); }
+
+void CairoCanvas::stroke() { cairo_stroke(context_); }
+
+void CairoCanvas::fill(FillRule rule) {
+  cairo_set_fill_rule(context_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_fill(context_);
+}
+
+void CairoCanvas::clipEvenOdd() {
+  cairo_set_fill_rule(context_, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(context_);
+}
+
+cairo_font_face_t* CairoCanvas::faceFor(const std::string& path, int index) {
+  const auto key = std::make_pair(path, index);
+  if (const auto found = faces_.find(key); found != faces_.end()) {
+    return found->second;
+  }
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) {
+    return nullptr;
+  }
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+  FcPatternAddInteger(pattern, FC_INDEX, index);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    return nullptr;
+  }
+  faces_.emplace(key, face);
+  return face;
+}
+
+void CairoCanvas::showText(std::string_view bytes, bool bold, double height, PlanePoint origin, int quarterTurns) {
+  // cairo puts a context that is handed ill-formed text into an error state, losing the page.
+  const std::string text = replacingInvalidUtf8(bytes);
+  const DrawingTextLine shaped = makeTextLine(text, bold, height);
+  if (!shaped.line) {
+    return;
+  }
+  cairo_save(context_);
+  cairo_translate(context_, origin.x, origin.y);
+  cairo_rotate(context_, (quarterTurns % 4) * std::numbers::pi / 2);
+  // Glyph space runs y down; the sheet runs y up.
+  cairo_scale(context_, 1, -1);
+  for (const TextLine::Run& run : shaped.line->runs()) {
+    cairo_font_face_t* face = faceFor(run.font.file().path, run.font.file().faceIndex);
+    if (face == nullptr || run.glyphs.empty() || run.textStart + run.textLength > text.size()) {
+      continue;
+    }
+    cairo_set_font_face(context_, face);
+    cairo_set_font_size(context_, run.font.size());
+    std::vector<cairo_glyph_t> glyphs;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+      glyphs.push_back({run.glyphs[i], run.positions[i].x.value, -run.positions[i].y.value});
+    }
+    // One cluster for the run: its characters stand for all its glyphs.
+    const cairo_text_cluster_t cluster{static_cast<int>(run.textLength), static_cast<int>(glyphs.size())};
+    cairo_show_text_glyphs(context_, text.data() + run.textStart, static_cast<int>(run.textLength), glyphs.data(),
+                           static_cast<int>(glyphs.size()), &cluster, 1, cairo_text_cluster_flags_t{});
+  }
+  cairo_restore(context_);
+}
+
+double CairoCanvas::textWidth(std::string_view text, bool bold, double height) {
+  return fontTextWidth(text, bold, height);
+}
+
+}  // namespace zelto
