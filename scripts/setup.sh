@@ -16,6 +16,8 @@ packages=(
   libicu-dev
   # photographs: PNG, JPEG and EXIF orientation
   libpng-dev libjpeg62-turbo-dev libexif-dev
+  # raw DEFLATE for the ZIP container of 3MF packages
+  zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )
