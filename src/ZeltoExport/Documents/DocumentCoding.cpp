@@ -5,6 +5,7 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/OverflowTolerantParsing.hpp"
 
 namespace zelto {
 
@@ -55,7 +56,7 @@ std::optional<system_clock::time_point> parsedDate(std::string_view text) {
 
 std::optional<nlohmann::json> DocumentCoding::parsed(std::span<const std::uint8_t> bytes) {
   try {
-    return parseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return parseJsonKeepingOverflows(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const DecodingError&) {
     return std::nullopt;
   }

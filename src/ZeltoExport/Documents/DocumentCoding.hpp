@@ -26,7 +26,8 @@ class DocumentCoding {
     std::int64_t version;  // the file's version when it is newer or readable
   };
 
-  // The JSON of a document file, or nothing when the bytes are not JSON.
+  // The JSON of a document file, or nothing when the bytes are not JSON. Numbers too large for a
+  // double are kept as infinities, so that the body reports them where they stand.
   static std::optional<nlohmann::json> parsed(std::span<const std::uint8_t> bytes);
 
   // Foreign unless the top level is an object whose "format" is the string `formatIdentifier` and

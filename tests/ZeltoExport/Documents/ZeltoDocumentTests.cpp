@@ -144,6 +144,22 @@ TEST(ZeltoDocumentTests, DamagedBodiesAreMalformed) {
   }
 }
 
+TEST(ZeltoDocumentTests, NumbersBeyondDoublesAreTheBodysFault) {
+  std::string text = changed("/printProfile/bedWidth", 123456);
+  text.replace(text.find("123456"), 6, "1e400");
+  const Error error = readError(text);
+  EXPECT_EQ(error.errorCase(), Error::Case::malformed);
+  EXPECT_THAT(error.description(), HasSubstr("printProfile.bedWidth: The number inf is not finite."));
+
+  std::string ignored = changed("/later", 123456);
+  ignored.replace(ignored.find("123456"), 6, "-1e999");
+  EXPECT_EQ(ZeltoDocument::read(bytesOf(ignored)), templateDocument());
+
+  std::string version = changed("/version", 123456);
+  version.replace(version.find("123456"), 6, "1e400");
+  EXPECT_EQ(readError(version), Error::foreign());
+}
+
 TEST(ZeltoDocumentTests, UnknownKeysAreIgnored) {
   nlohmann::json json = nlohmann::json::parse(textOf(templateDocument().data()));
   json["later"] = {1, 2};
