@@ -15,15 +15,16 @@ namespace {
 constexpr std::size_t headerSize = 80;
 constexpr std::size_t facetSize = 50;
 
-// Appends little-endian bytes at `out` and moves it past them.
-void put(std::uint8_t*& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::uint8_t>(value >> shift);
-}
-
-void put(std::uint8_t*& out, float value) { put(out, std::bit_cast<std::uint32_t>(value)); }
-
-void put(std::uint8_t*& out, const std::array<double, 3>& point) {
-  for (const double coordinate : point) put(out, static_cast<float>(coordinate));
+// Stores little-endian 32-bit words. Each facet is assembled in a local array first: stores through
+// byte pointers may alias anything, which would make the compiler reload the mesh after each one.
+void storeWords(std::uint8_t* out, const std::uint32_t* words, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, words, count * sizeof(std::uint32_t));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::uint8_t>(words[i] >> shift);
+    }
+  }
 }
 
 }  // namespace
@@ -48,8 +49,9 @@ std::vector<std::uint8_t> STLWriter::binaryData(const Mesh& mesh, LengthUnit uni
   std::string header = "Zelto binary STL, units: " + std::string(stlHeaderSuffix(unit));
   header.resize(headerSize, ' ');
   std::memcpy(out, header.data(), headerSize);
-  out += headerSize;
-  put(out, static_cast<std::uint32_t>(count));
+  const std::uint32_t countWord = static_cast<std::uint32_t>(count);
+  storeWords(out + headerSize, &countWord, 1);
+  out += headerSize + 4;
 
   const double s = scale(unit);
   const auto scaled = [&](std::uint32_t index) {
@@ -58,12 +60,18 @@ std::vector<std::uint8_t> STLWriter::binaryData(const Mesh& mesh, LengthUnit uni
   };
   for (const std::array<std::uint32_t, 3>& triangle : mesh.triangles) {
     const std::array<double, 3> a = scaled(triangle[0]), b = scaled(triangle[1]), c = scaled(triangle[2]);
-    put(out, facetNormal(a, b, c));
-    put(out, a);
-    put(out, b);
-    put(out, c);
-    *out++ = 0;  // attribute byte count
-    *out++ = 0;
+    const std::array<double, 3> normal = facetNormal(a, b, c);
+    std::array<std::uint32_t, 12> words;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      words[axis] = std::bit_cast<std::uint32_t>(static_cast<float>(normal[axis]));
+      words[3 + axis] = std::bit_cast<std::uint32_t>(static_cast<float>(a[axis]));
+      words[6 + axis] = std::bit_cast<std::uint32_t>(static_cast<float>(b[axis]));
+      words[9 + axis] = std::bit_cast<std::uint32_t>(static_cast<float>(c[axis]));
+    }
+    storeWords(out, words.data(), words.size());
+    out[48] = 0;  // attribute byte count
+    out[49] = 0;
+    out += facetSize;
   }
   return bytes;
 }

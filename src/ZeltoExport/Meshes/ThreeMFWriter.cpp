@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "ZeltoExport/ExportError.hpp"
@@ -23,24 +24,33 @@ void appendInteger(std::string& out, std::int64_t value) {
   out.append(buffer, result.ptr);
 }
 
+// Written by hand: the model of a large part holds millions of numbers.
 void appendNumber(std::string& out, double value) {
   if (!(std::fabs(value) <= largestNumber)) {
     throw ExportError(ExportError::Case::coordinateOutOfRange, 0);
   }
   const std::int64_t tenThousandths = std::llround(value * 10000);
-  if (tenThousandths % 10000 == 0) {
-    appendInteger(out, tenThousandths / 10000);
-    return;
+  const std::uint64_t magnitude = tenThousandths < 0 ? std::uint64_t(-tenThousandths) : std::uint64_t(tenThousandths);
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* start = end;
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    int places = 4;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    for (; places > 0; --places, fraction /= 10) *--start = static_cast<char>('0' + fraction % 10);
+    *--start = '.';
   }
-  if (tenThousandths < 0) out += '-';
-  const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
-  appendInteger(out, magnitude / 10000);
-  char decimals[5];
-  std::snprintf(decimals, sizeof decimals, "%04d", static_cast<int>(magnitude % 10000));
-  std::string_view fraction(decimals, 4);
-  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  out += '.';
-  out += fraction;
+  std::uint64_t whole = magnitude / 10000;
+  do {
+    *--start = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (tenThousandths < 0) *--start = '-';
+  out.append(start, end);
 }
 
 bool canStandInModel(const Mesh& mesh) { return mesh.vertices.size() >= 3 && !mesh.triangles.empty(); }

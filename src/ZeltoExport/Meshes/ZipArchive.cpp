@@ -16,8 +16,8 @@ constexpr std::uint64_t directoryHeaderSize = 46;
 constexpr std::uint64_t endRecordSize = 22;
 constexpr std::uint16_t versionNeeded = 20;
 constexpr std::uint16_t utf8NameFlag = 0x0800;
-// Level 1 deflates a 3MF model to within a few percent of the default level at several times
-// the speed (bench/ZeltoExport/Meshes/ThreeMFWriterBench.cpp).
+// Level 1 leaves a 3MF model about a quarter larger than the default level 6 in half the time;
+// a million-triangle part takes 1.4 s instead of 2.1 s (bench/ZeltoExport/Meshes/ThreeMFWriterBench.cpp).
 constexpr int deflateLevel = 1;
 
 void put16(std::vector<std::uint8_t>& out, std::uint64_t value) {
