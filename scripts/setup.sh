@@ -20,6 +20,8 @@ packages=(
   zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
+  unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
 )
 
 missing=()
