@@ -54,26 +54,22 @@ std::optional<system_clock::time_point> parsedDate(std::string_view text) {
 
 }  // namespace
 
-std::optional<nlohmann::json> DocumentCoding::parsed(std::span<const std::uint8_t> bytes) {
+nlohmann::json DocumentCoding::readable(std::span<const std::uint8_t> bytes, std::string_view formatIdentifier,
+                                        std::int64_t currentVersion) {
+  nlohmann::json document;
+  std::optional<std::string> format;
+  std::optional<std::int64_t> version;
   try {
-    return parseJsonKeepingOverflows(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  } catch (const DecodingError&) {
-    return std::nullopt;
-  }
-}
-
-DocumentCoding::Header DocumentCoding::header(const nlohmann::json& document, std::string_view formatIdentifier,
-                                              std::int64_t currentVersion) {
-  const Header foreign{HeaderVerdict::foreign, 0};
-  try {
+    document = parseJsonKeepingOverflows(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const JsonReader reader(document);
-    const std::optional<std::string> format = reader.decodeIfPresent<std::string>("format");
-    const std::optional<std::int64_t> version = reader.decodeIfPresent<std::int64_t>("version");
-    if (!format || *format != formatIdentifier || !version) return foreign;
-    return {*version > currentVersion ? HeaderVerdict::newer : HeaderVerdict::readable, *version};
+    format = reader.decodeIfPresent<std::string>("format");
+    version = reader.decodeIfPresent<std::int64_t>("version");
   } catch (const DecodingError&) {
-    return foreign;
+    throw DocumentReadError::foreign();
   }
+  if (!format || *format != formatIdentifier || !version) throw DocumentReadError::foreign();
+  if (*version > currentVersion) throw DocumentReadError::newerVersion(*version);
+  return document;
 }
 
 std::vector<std::uint8_t> DocumentCoding::bytes(const nlohmann::json& document) {

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ZeltoExport/Documents/DocumentReadError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto {
@@ -20,19 +20,13 @@ class DocumentCoding {
  public:
   DocumentCoding() = delete;
 
-  enum class HeaderVerdict { foreign, newer, readable };
-  struct Header {
-    HeaderVerdict verdict;
-    std::int64_t version;  // the file's version when it is newer or readable
-  };
-
-  // The JSON of a document file, or nothing when the bytes are not JSON. Numbers too large for a
-  // double are kept as infinities, so that the body reports them where they stand.
-  static std::optional<nlohmann::json> parsed(std::span<const std::uint8_t> bytes);
-
-  // Foreign unless the top level is an object whose "format" is the string `formatIdentifier` and
-  // whose "version" is an integer; newer when that version is above `currentVersion`.
-  static Header header(const nlohmann::json& document, std::string_view formatIdentifier, std::int64_t currentVersion);
+  // The JSON of a document file whose format identifier and version allow its body to be read.
+  // Throws DocumentReadError: foreign unless the bytes are JSON whose top level is an object with
+  // the string "format" `formatIdentifier` and an integer "version"; newerVersion when that version
+  // is above `currentVersion`. Numbers too large for a double are kept as infinities, so that the
+  // body reports them where they stand.
+  static nlohmann::json readable(std::span<const std::uint8_t> bytes, std::string_view formatIdentifier,
+                                 std::int64_t currentVersion);
 
   // The document's text as bytes; throws EncodingError for a value JSON cannot hold.
   static std::vector<std::uint8_t> bytes(const nlohmann::json& document);

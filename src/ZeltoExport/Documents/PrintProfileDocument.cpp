@@ -31,13 +31,9 @@ std::vector<std::uint8_t> PrintProfileDocument::data() const {
 }
 
 PrintProfileDocument PrintProfileDocument::read(std::span<const std::uint8_t> bytes) {
-  const std::optional<nlohmann::json> json = DocumentCoding::parsed(bytes);
-  if (!json) throw ReadError::foreign();
-  const DocumentCoding::Header header = DocumentCoding::header(*json, formatIdentifier, currentVersion);
-  if (header.verdict == DocumentCoding::HeaderVerdict::foreign) throw ReadError::foreign();
-  if (header.verdict == DocumentCoding::HeaderVerdict::newer) throw ReadError::newerVersion(header.version);
+  const nlohmann::json json = DocumentCoding::readable(bytes, formatIdentifier, currentVersion);
   try {
-    const JsonReader reader(*json);
+    const JsonReader reader(json);
     std::optional<std::chrono::system_clock::time_point> calibratedAt;
     if (const auto date = reader.optional("calibratedAt")) calibratedAt = DocumentCoding::decodeDate(*date);
     PrintProfileDocument document(reader.decode<std::string>("name"), reader.decode<PrintProfile>("settings"),

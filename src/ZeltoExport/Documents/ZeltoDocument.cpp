@@ -112,13 +112,9 @@ std::vector<std::uint8_t> ZeltoDocument::data() const {
 }
 
 ZeltoDocument ZeltoDocument::read(std::span<const std::uint8_t> bytes) {
-  const std::optional<nlohmann::json> json = DocumentCoding::parsed(bytes);
-  if (!json) throw ReadError::foreign();
-  const DocumentCoding::Header header = DocumentCoding::header(*json, formatIdentifier, currentVersion);
-  if (header.verdict == DocumentCoding::HeaderVerdict::foreign) throw ReadError::foreign();
-  if (header.verdict == DocumentCoding::HeaderVerdict::newer) throw ReadError::newerVersion(header.version);
+  const nlohmann::json json = DocumentCoding::readable(bytes, formatIdentifier, currentVersion);
   try {
-    return decodeBody(JsonReader(*json));
+    return decodeBody(JsonReader(json));
   } catch (const DecodingError& error) {
     throw ReadError::malformed(error.what());
   } catch (const LuminanceGrid::DecodingError& error) {

@@ -10,6 +10,7 @@
 
 #include "ZeltoExport/Documents/PrintProfileDocument.hpp"
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
+#include "ZeltoExport/Support/DocumentTesting.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 
 namespace zelto {
@@ -20,8 +21,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Error = PrintProfileDocument::ReadError;
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
-std::string textOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+using testing::bytesOf;
+using testing::textOf;
 
 PrintProfileDocument calibrated() {
   PrintProfile settings = PrintProfile::standard();
@@ -30,15 +31,7 @@ PrintProfileDocument calibrated() {
   return PrintProfileDocument("Prusa MK4 / PETG", settings, sys_days(2026y / January / 9) + 8h, "Zelto 1.0");
 }
 
-Error readError(const std::string& text) {
-  try {
-    (void)PrintProfileDocument::read(bytesOf(text));
-  } catch (const Error& error) {
-    return error;
-  }
-  ADD_FAILURE() << "read " << text;
-  return Error::foreign();
-}
+Error readError(const std::string& text) { return testing::readError<PrintProfileDocument>(text); }
 
 std::string header(const std::string& rest) {
   return R"({"format": "io.zelto.zelto.profile", "version": 1, "generator": "g")" + rest + "}";

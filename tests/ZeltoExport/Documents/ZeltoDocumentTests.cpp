@@ -10,6 +10,7 @@
 
 #include "ZeltoExport/Documents/PrintProfileDocument.hpp"
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
+#include "ZeltoExport/Support/DocumentTesting.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 
 namespace zelto {
@@ -22,8 +23,8 @@ using Error = ZeltoDocument::ReadError;
 
 const system_clock::time_point created = sys_days(2026y / February / 3) + 14h + 5min + 9s;
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
-std::string textOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+using testing::bytesOf;
+using testing::textOf;
 
 ZeltoDocument templateDocument() {
   PrintProfile profile = PrintProfile::standard();
@@ -44,16 +45,7 @@ ZeltoDocument recipeDocument() {
                        created);
 }
 
-// The error `read` throws for `text`.
-Error readError(const std::string& text) {
-  try {
-    (void)ZeltoDocument::read(bytesOf(text));
-  } catch (const Error& error) {
-    return error;
-  }
-  ADD_FAILURE() << "read " << text;
-  return Error::foreign();
-}
+Error readError(const std::string& text) { return testing::readError<ZeltoDocument>(text); }
 
 // The written template document with one member changed (or removed when `value` is discarded).
 std::string changed(const std::string& pointer, const nlohmann::json& value) {
