@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <stdexcept>
 #include <tuple>
 
 namespace zelto {
@@ -64,6 +65,7 @@ bool ZipArchive::fits(std::uint64_t archiveSize, std::size_t entryCount, std::ui
 }
 
 void ZipArchive::add(std::span<const std::uint8_t> bytes, std::string_view name) {
+  if (finished_) throw std::logic_error("An entry was added to a finished ZIP archive.");
   const std::uint64_t nameSize = name.size();
   if (!fits(data_.size(), entries_.size(), directorySize_, nameSize, bytes.size(), 0)) {
     throw Failure::entryTooLarge(std::string(name));
@@ -90,6 +92,8 @@ void ZipArchive::add(std::span<const std::uint8_t> bytes, std::string_view name)
 }
 
 std::vector<std::uint8_t> ZipArchive::finish() {
+  if (finished_) throw std::logic_error("A ZIP archive was finished twice.");
+  finished_ = true;
   const std::uint64_t directoryOffset = data_.size();
   data_.reserve(data_.size() + directorySize_ + endRecordSize);
   for (const Entry& entry : entries_) {

@@ -59,7 +59,7 @@ class ZipArchive {
   void add(std::span<const std::uint8_t> bytes, std::string_view name);
 
   // Appends the central directory and the end record and gives the whole archive. Called once,
-  // after the last `add`.
+  // after the last `add`; a misuse (adding or finishing afterwards) throws std::logic_error.
   std::vector<std::uint8_t> finish();
 
   const std::vector<std::uint8_t>& data() const noexcept { return data_; }
@@ -88,6 +88,7 @@ class ZipArchive {
   std::vector<std::uint8_t> data_;
   std::vector<Entry> entries_;
   std::uint64_t directorySize_ = 0;
+  bool finished_ = false;
   std::uint16_t time_;
   std::uint16_t day_;
 };

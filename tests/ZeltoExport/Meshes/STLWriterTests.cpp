@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoExport/Meshes/LengthUnit.hpp"
 #include "ZeltoExport/Meshes/STLWriter.hpp"
+#include "ZeltoFoundation/Files/FileWriteError.hpp"
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 
 namespace zelto {
@@ -129,6 +131,12 @@ TEST(STLWriterTests, MeshesNoFileCanHoldAreRefused) {
       EXPECT_EQ(error, c.expected);
     }
   }
+}
+
+TEST(STLWriterTests, WritingPassesTheFileSystemsRefusalOn) {
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "zelto-missing-folder" / "a.stl";
+  EXPECT_THROW(STLWriter::write(tetrahedron(), missing, LengthUnit::millimeters), FileWriteError);
+  EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 
 TEST(STLWriterTests, LengthUnitJson) {

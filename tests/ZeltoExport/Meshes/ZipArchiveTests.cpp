@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ TEST_F(ZipArchiveTests, AnArchiveWithoutEntriesIsTheEndRecordAlone) {
   expected[2] = 0x05;
   expected[3] = 0x06;
   EXPECT_EQ(archive.finish(), expected);
+  EXPECT_THROW(archive.add({}, "late"), std::logic_error);
+  EXPECT_THROW((void)archive.finish(), std::logic_error);
+  EXPECT_EQ(archive.data(), expected);
 }
 
 TEST_F(ZipArchiveTests, DosTimeAndDate) {
