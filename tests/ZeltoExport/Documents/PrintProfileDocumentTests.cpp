@@ -44,7 +44,8 @@ TEST(PrintProfileDocumentTests, RoundTripsAndWritesItsKeysInOrder) {
     EXPECT_EQ(PrintProfileDocument::read(document.data()), document);
   }
   std::vector<std::string> keys;
-  for (const auto& [key, value] : nlohmann::json::parse(textOf(calibrated().data())).items()) keys.push_back(key);
+  const nlohmann::json written = nlohmann::json::parse(textOf(calibrated().data()));
+  for (const auto& [key, value] : written.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"calibratedAt", "format", "generator", "name", "settings", "version"}));
   EXPECT_THAT(textOf(calibrated().data()), HasSubstr("\"calibratedAt\": \"2026-01-09T08:00:00Z\""));
   EXPECT_THAT(textOf(plain.data()), Not(HasSubstr("calibratedAt")));

@@ -66,7 +66,8 @@ TEST(ZeltoDocumentTests, RoundTripsAndWritesItsKeysInOrder) {
   }
   const std::string text = textOf(templateDocument().data());
   std::vector<std::string> keys;
-  for (const auto& [key, value] : nlohmann::json::parse(text).items()) keys.push_back(key);
+  const nlohmann::json written = nlohmann::json::parse(text);
+  for (const auto& [key, value] : written.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"assistantState", "created", "design", "format", "generator", "image",
                                             "messages", "printProfile", "title", "version"}));
   EXPECT_THAT(text, HasSubstr("\n  \"created\": \"2026-02-03T14:05:09Z\",\n"));

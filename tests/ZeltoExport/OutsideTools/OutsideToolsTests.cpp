@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,7 +127,8 @@ TEST_F(OutsideToolsTests, ZipToolsFindNoErrors) {
 
 TEST_F(OutsideToolsTests, TheModelIsWellFormedWhateverItsTexts) {
   ThreeMFMetadata awkward = metadata;
-  awkward.title = std::string("ctrl\x01\x1F nul\0 & <tag> \"q\" bad\xC3", 33);
+  const char title[] = "ctrl\x01\x1F nul\0 & <tag> \"q\" bad\xC3";
+  awkward.title = std::string(title, sizeof title - 1);
   awkward.zelto["recipe"] = "{\"title\": \"a&amp;b\"}\t\r\n";
   const fs::path file = path("awkward.3mf");
   ThreeMFWriter::write({{awkward.title + "\t\n", cube(10, {0, 0, 0})}}, awkward, file, LengthUnit::inches);
@@ -262,9 +262,11 @@ std::vector<Part> parts() {
 
 // A "key = value" line of the slicer's --info report.
 std::string infoValue(const std::string& report, const std::string& key) {
-  std::smatch match;
-  const std::regex line("(^|\\n)" + key + " = ([^\\n]*)");
-  return std::regex_search(report, match, line) ? match[2].str() : std::string("(missing)");
+  const std::string start = "\n" + key + " = ";
+  const std::size_t at = report.find(start);
+  if (at == std::string::npos) return "(missing)";
+  const std::size_t value = at + start.size();
+  return report.substr(value, report.find('\n', value) - value);
 }
 
 TEST_F(OutsideToolsTests, TheSlicerTakesCataloguePartsWithoutRepair) {
