@@ -7,15 +7,12 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoFoundation/RawValueEnum.hpp"
 #include "ZeltoFoundation/Text/Base64.hpp"
 
 namespace zelto {
 
 namespace {
-
-std::string_view roleText(ZeltoDocument::Message::Role role) {
-  return role == ZeltoDocument::Message::Role::user ? "user" : "assistant";
-}
 
 nlohmann::json designJson(const ZeltoDocument::Design& design) {
   if (const auto* recipe = std::get_if<Recipe>(&design)) {
@@ -40,16 +37,8 @@ ZeltoDocument::Design decodeDesign(const JsonReader& reader) {
 }
 
 ZeltoDocument::Message decodeMessage(const JsonReader& reader) {
-  const JsonReader role = reader.required("role");
-  const std::string roleName = role.string();
-  ZeltoDocument::Message message{ZeltoDocument::Message::Role::user, reader.decode<std::string>("text")};
-  if (roleName == "assistant") {
-    message.role = ZeltoDocument::Message::Role::assistant;
-  } else if (roleName != "user") {
-    throw DecodingError::dataCorrupted(role.codingPath(),
-                                       "Cannot initialize Role from invalid String value " + roleName);
-  }
-  return message;
+  return ZeltoDocument::Message{decodeRawValue(reader.required("role"), allMessageRoles, "Role"),
+                                reader.decode<std::string>("text")};
 }
 
 std::vector<std::uint8_t> decodeBytes(const JsonReader& reader) {
@@ -77,6 +66,10 @@ ZeltoDocument decodeBody(const JsonReader& reader) {
 
 }  // namespace
 
+std::string_view rawValue(ZeltoDocument::Message::Role role) {
+  return role == ZeltoDocument::Message::Role::user ? "user" : "assistant";
+}
+
 ZeltoDocument::ZeltoDocument(std::string title, Design design, PrintProfile printProfile, std::vector<Message> messages,
                              std::optional<std::vector<std::uint8_t>> assistantState,
                              std::optional<LuminanceGrid> image, std::string generator,
@@ -102,7 +95,7 @@ std::vector<std::uint8_t> ZeltoDocument::data() const {
   if (image) json["image"] = *image;
   nlohmann::json conversation = nlohmann::json::array();
   for (const Message& message : messages) {
-    conversation.push_back({{"role", roleText(message.role)}, {"text", message.text}});
+    conversation.push_back({{"role", rawValue(message.role)}, {"text", message.text}});
   }
   json["messages"] = std::move(conversation);
   json["printProfile"] = printProfile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -68,5 +69,11 @@ struct ZeltoDocument {
 
   friend bool operator==(const ZeltoDocument&, const ZeltoDocument&) = default;
 };
+
+inline constexpr std::array<ZeltoDocument::Message::Role, 2> allMessageRoles = {
+    ZeltoDocument::Message::Role::user, ZeltoDocument::Message::Role::assistant};
+
+// "user", "assistant".
+std::string_view rawValue(ZeltoDocument::Message::Role role);
 
 }  // namespace zelto
