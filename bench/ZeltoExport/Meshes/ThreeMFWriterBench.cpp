@@ -17,8 +17,8 @@ namespace {
 
 using namespace zelto;
 
-const ThreeMFMetadata metadata{"Bac", std::nullopt, std::nullopt, std::chrono::system_clock::now(), "Zelto",
-                               {{"template", "gridfinity.bin"}}};
+const ThreeMFMetadata metadata{
+    "Bac", std::nullopt, std::nullopt, std::chrono::system_clock::now(), "Zelto", {{"template", "gridfinity.bin"}}};
 
 void package(benchmark::State& state, const Mesh& mesh) {
   const std::vector<ThreeMFObject> objects{{"Bac", mesh}};
@@ -54,8 +54,7 @@ void millionTrianglesModelText(benchmark::State& state) {
 BENCHMARK(millionTrianglesModelText)->Unit(benchmark::kMillisecond);
 
 void millionTrianglesDeflate(benchmark::State& state) {
-  const std::string text =
-      ThreeMFWriter::modelXML({{"Bac", bench::wavySheet(708)}}, metadata, LengthUnit::millimeters);
+  const std::string text = ThreeMFWriter::modelXML({{"Bac", bench::wavySheet(708)}}, metadata, LengthUnit::millimeters);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   std::size_t size = 0;
   for (auto _ : state) {
