@@ -18,8 +18,12 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libexif-dev
   # drawing sheets as PDF and bitmaps, and the tools that check the PDF
   libcairo2-dev poppler-utils qpdf
+  # raw DEFLATE for the ZIP container of 3MF packages
+  zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
+  unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
 )
 # `setup.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`.
 if [ "${1:-}" = fuzz ]; then

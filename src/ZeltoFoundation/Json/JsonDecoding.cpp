@@ -1,7 +1,9 @@
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "ZeltoFoundation/Json/OverflowTolerantParsing.hpp"
 #include "ZeltoFoundation/Text/NumberText.hpp"
 
 namespace zelto {
@@ -72,6 +74,135 @@ class DepthLimit {
   int depth_ = 0;
   bool exceeded_ = false;
 };
+
+// Whether `token` is exactly one JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isNumberToken(std::string_view token) {
+  std::size_t at = 0;
+  const auto digitsFrom = [&] {
+    const std::size_t start = at;
+    while (at < token.size() && token[at] >= '0' && token[at] <= '9') ++at;
+    return at - start;
+  };
+  if (at < token.size() && token[at] == '-') ++at;
+  const bool leadingZero = at < token.size() && token[at] == '0';
+  const std::size_t integral = digitsFrom();
+  if (integral == 0 || (leadingZero && integral > 1)) return false;
+  if (at < token.size() && token[at] == '.') {
+    ++at;
+    if (digitsFrom() == 0) return false;
+  }
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+    ++at;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+    if (digitsFrom() == 0) return false;
+  }
+  return at == token.size();
+}
+
+// Whether a number token is too large for a double, as the parser judges it.
+bool overflows(std::string_view token) {
+  if (!isNumberToken(token)) return false;
+  try {
+    [[maybe_unused]] const nlohmann::json number = nlohmann::json::parse(token.begin(), token.end());
+    return false;
+  } catch (const nlohmann::json::out_of_range&) {
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+// Outside strings, a run of number characters that starts with a digit or a minus sign is a number
+// token in valid JSON. Gives the text with each overflowing token replaced by 0, and the numbers
+// of those tokens (counting every number token in document order) with their signs.
+std::string withoutOverflows(std::string_view text, std::vector<std::pair<std::size_t, bool>>& overflowing) {
+  std::string copy;
+  copy.reserve(text.size());
+  std::size_t ordinal = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '"') {
+      std::size_t end = at + 1;
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+      copy.append(text.substr(at, end - at));
+      at = end;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = at + 1;
+      while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+      const std::string_view token = text.substr(at, end - at);
+      if (overflows(token)) {
+        overflowing.emplace_back(ordinal, c == '-');
+        copy += '0';
+      } else {
+        copy.append(token);
+      }
+      ++ordinal;
+      at = end;
+    } else {
+      copy += c;
+      ++at;
+    }
+  }
+  return copy;
+}
+
+// Builds the value as the library does, putting the infinities back at the numbers they stood for.
+class OverflowRestoringBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  OverflowRestoringBuilder(nlohmann::json& root, const std::vector<std::pair<std::size_t, bool>>& overflowing)
+      : json_sax_dom_parser(root), overflowing_(overflowing) {}
+
+  bool number_integer(nlohmann::json::number_integer_t value) {
+    return restored() || json_sax_dom_parser::number_integer(value);
+  }
+  bool number_unsigned(nlohmann::json::number_unsigned_t value) {
+    return restored() || json_sax_dom_parser::number_unsigned(value);
+  }
+  bool number_float(nlohmann::json::number_float_t value, const nlohmann::json::string_t& text) {
+    return restored() || json_sax_dom_parser::number_float(value, text);
+  }
+
+ private:
+  // Whether the current number is an overflowing one, which is then stored as an infinity.
+  bool restored() {
+    const std::size_t ordinal = ordinal_++;
+    if (next_ == overflowing_.size() || overflowing_[next_].first != ordinal) return false;
+    const double infinity = std::numeric_limits<double>::infinity();
+    json_sax_dom_parser::number_float(overflowing_[next_].second ? -infinity : infinity, "0");
+    ++next_;
+    return true;
+  }
+
+  const std::vector<std::pair<std::size_t, bool>>& overflowing_;
+  std::size_t ordinal_ = 0;
+  std::size_t next_ = 0;
+};
+
+void requireDepthWithin(std::string_view text, int maximumDepth) {
+  DepthLimit limit(maximumDepth);
+  nlohmann::json::sax_parse(text.begin(), text.end(), &limit);
+  if (limit.exceeded()) {
+    throw DecodingError::dataCorrupted({},
+                                       "The given data nests deeper than " + std::to_string(maximumDepth) + " levels.");
+  }
+}
+
+DecodingError notJson(const nlohmann::json::exception& error) {
+  return DecodingError::dataCorrupted({}, std::string("The given data was not valid JSON: ") + error.what());
+}
+
+nlohmann::json parsedKeepingOverflows(std::string_view text, int maximumDepth) {
+  std::vector<std::pair<std::size_t, bool>> overflowing;
+  const std::string copy = withoutOverflows(text, overflowing);
+  // The first depth check stopped at the first overflowing number.
+  requireDepthWithin(copy, maximumDepth);
+  nlohmann::json result;
+  OverflowRestoringBuilder builder(result, overflowing);
+  nlohmann::json::sax_parse(copy.begin(), copy.end(), &builder);
+  return result;
+}
 
 }  // namespace
 
@@ -244,16 +375,25 @@ JsonKeyedCase JsonReader::keyedCase(std::initializer_list<std::string_view> case
 nlohmann::json parseJson(std::string_view text, int maximumDepth) {
   // Depth is counted in a first pass of its own: the library's parser callback would do it, but it
   // looks at a container's parent again after each one that closes, which is quadratic in siblings.
-  DepthLimit limit(maximumDepth);
-  nlohmann::json::sax_parse(text.begin(), text.end(), &limit);
-  if (limit.exceeded()) {
-    throw DecodingError::dataCorrupted({},
-                                       "The given data nests deeper than " + std::to_string(maximumDepth) + " levels.");
-  }
+  requireDepthWithin(text, maximumDepth);
   try {
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& error) {
-    throw DecodingError::dataCorrupted({}, std::string("The given data was not valid JSON: ") + error.what());
+    throw notJson(error);
+  }
+}
+
+nlohmann::json parseJsonKeepingOverflows(std::string_view text, int maximumDepth) {
+  requireDepthWithin(text, maximumDepth);
+  try {
+    try {
+      return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::out_of_range&) {
+      // Rare: the text is read again without the numbers a double cannot hold.
+      return parsedKeepingOverflows(text, maximumDepth);
+    }
+  } catch (const nlohmann::json::exception& error) {
+    throw notJson(error);
   }
 }
 

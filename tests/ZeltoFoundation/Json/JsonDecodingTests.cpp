@@ -8,6 +8,7 @@
 
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/OverflowTolerantParsing.hpp"
 
 namespace zelto {
 
@@ -199,6 +200,30 @@ TEST(JsonEncoding, KeyedCasesAndText) {
   EXPECT_EQ(jsonText(encodeKeyedValue("fixed", 64)), R"({"fixed":{"_0":64}})");
   EXPECT_EQ(jsonText(encodeKeyedCase("none", nlohmann::json::object())), R"({"none":{}})");
   EXPECT_EQ(jsonText(nlohmann::json{{"path", "a/b"}, {"b", 1}, {"a", 2}}), R"({"a":2,"b":1,"path":"a/b"})");
+}
+
+TEST(JsonDecoding, OverflowingNumbersAreRefusedOrKeptAsInfinities) {
+  const std::string text =
+      R"({"a": [1, -1e400, "1e400", 2.5e-400], "b\"1e999": 1e999, "c": 123456789012345678901234567890})";
+  EXPECT_THROW((void)parseJson(text), DecodingError);
+  const nlohmann::json json = parseJsonKeepingOverflows(text);
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(json["a"][0], 1);
+  EXPECT_EQ(json["a"][1].get<double>(), -infinity);
+  EXPECT_EQ(json["a"][2], "1e400");
+  EXPECT_EQ(json["a"][3].get<double>(), 0.0);
+  EXPECT_EQ(json["b\"1e999"].get<double>(), infinity);
+  EXPECT_EQ(json["c"].get<double>(), 1.2345678901234568e29);
+  const DecodingError error = errorOf([&] { (void)JsonReader(json).required("a").elements()[1].number(); });
+  EXPECT_EQ(error.codingPath(), "a[1]");
+  EXPECT_EQ(error.description(), "The number -inf is not finite.");
+
+  // The depth limit still holds behind an overflowing number, and broken text stays refused.
+  const std::string deep = "[1e400," + std::string(1000, '[') + std::string(1000, ']') + "]";
+  EXPECT_THROW((void)parseJsonKeepingOverflows(deep), DecodingError);
+  for (const char* broken : {"[1e400, }", "[1e400-5]", "[01e400]", "[1e400.5]"}) {
+    EXPECT_THROW((void)parseJsonKeepingOverflows(broken), DecodingError) << broken;
+  }
 }
 
 }  // namespace zelto
