@@ -1,0 +1,196 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "ZeltoPrintCheck/Checker.hpp"
+
+namespace zelto {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+// A normal whose -z is above this points straight down: the face rests on the bed.
+constexpr double downward = 0.999;
+constexpr std::size_t largestPlanes = 24;
+constexpr std::size_t candidateLimit = 6;
+// Vertices this far outside a plane still let the part stand on it (mm).
+constexpr double standTolerance = 0.001;
+
+struct Plane {
+  Vector3 normal;
+  double offset = 0.0;
+  double area = 0.0;
+};
+
+struct Candidate {
+  Vector3 normal;
+  double area = 0.0;
+  double overhang = 0.0;
+};
+
+using PlaneKey = std::array<std::int64_t, 4>;
+
+struct PlaneKeyHash {
+  std::size_t operator()(const PlaneKey& key) const {
+    std::size_t hash = 0;
+    for (const std::int64_t part : key) {
+      hash = hash * 1000003U ^ std::hash<std::int64_t>{}(part);
+    }
+    return hash;
+  }
+};
+
+// round(value) as an integer, halves away from zero; nothing when it would not fit.
+std::optional<std::int64_t> keyPart(double value) {
+  const double rounded = std::round(value);
+  constexpr double limit = 9.2e18;
+  if (!(rounded > -limit && rounded < limit)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::optional<PlaneKey> planeKey(const Vector3& normal, double offset) {
+  PlaneKey key{};
+  const double scaled[] = {200.0 * normal[0], 200.0 * normal[1], 200.0 * normal[2], 20.0 * offset};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<std::int64_t> part = keyPart(scaled[i]);
+    if (!part) {
+      return std::nullopt;
+    }
+    key[i] = *part;
+  }
+  return key;
+}
+
+bool pointsDown(const Vector3& normal) { return -normal[2] > downward; }
+
+// Whole degrees in (-180, 180], without a negative zero.
+double wholeDegrees(double radians) {
+  double degrees = std::round(radians * 180.0 / pi);
+  if (degrees > 180.0) {
+    degrees -= 360.0;
+  } else if (degrees <= -180.0) {
+    degrees += 360.0;
+  }
+  return degrees + 0.0;
+}
+
+}  // namespace
+
+double Checker::overhangArea(const Vector3& down) const {
+  const double limit = std::sin((thresholds.overhangAngle + 1.0) * pi / 180.0) + 1e-6;
+  const auto& positions = topology.positions();
+  std::vector<double> depth(positions.size());
+  double top = positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
+  for (std::size_t v = 0; v < positions.size(); ++v) {
+    depth[v] = dot(down, positions[v]);
+    top = std::max(top, depth[v]);
+  }
+  const double bed = top - standTolerance;
+  double area = 0.0;
+  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
+    // A triangle without area may name vertices that do not exist.
+    if (!(topology.areas()[t] > 0.0) || !(dot(down, topology.normals()[t]) > limit)) {
+      continue;
+    }
+    const auto& corners = topology.triangles()[t];
+    const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
+      return depth[static_cast<std::size_t>(corner)] >= bed;
+    });
+    if (!resting) {
+      area += topology.areas()[t];
+    }
+  }
+  return area;
+}
+
+std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
+                                                                  double contactArea) const {
+  std::vector<Plane> planes;
+  std::unordered_map<PlaneKey, std::size_t, PlaneKeyHash> planeOfKey;
+  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
+    if (!(topology.areas()[t] > 0.0)) {
+      continue;
+    }
+    const Vector3& normal = topology.normals()[t];
+    const double offset = dot(normal, topology.centroids()[t]);
+    const std::optional<PlaneKey> key = planeKey(normal, offset);
+    if (!key) {
+      continue;
+    }
+    const auto [entry, added] = planeOfKey.try_emplace(*key, planes.size());
+    if (added) {
+      planes.push_back({normal, offset, 0.0});
+    }
+    planes[entry->second].area += topology.areas()[t];
+  }
+  std::stable_sort(planes.begin(), planes.end(), [](const Plane& a, const Plane& b) { return b.area < a.area; });
+  if (planes.size() > largestPlanes) {
+    planes.resize(largestPlanes);
+  }
+
+  std::vector<Candidate> candidates;
+  for (const Plane& plane : planes) {
+    const bool supports = std::all_of(topology.positions().begin(), topology.positions().end(), [&](const Vector3& p) {
+      return dot(plane.normal, p) <= plane.offset + standTolerance;
+    });
+    if (supports && candidates.size() < candidateLimit) {
+      candidates.push_back({plane.normal, plane.area, 0.0});
+    }
+  }
+  if (std::none_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); })) {
+    candidates.push_back({{0.0, 0.0, -1.0}, contactArea, 0.0});
+  }
+
+  double toleratedBridges = 0.0;
+  for (const Ceiling& ceiling : ceilings) {
+    if (ceiling.span.kind == Span::Kind::bridge && ceiling.span.length <= thresholds.bridgeWarning) {
+      toleratedBridges += ceiling.area;
+    }
+  }
+  for (Candidate& candidate : candidates) {
+    candidate.overhang = overhangArea(candidate.normal);
+    if (pointsDown(candidate.normal)) {
+      candidate.overhang -= toleratedBridges;
+    }
+    candidate.overhang = std::max(candidate.overhang, 0.0);
+  }
+
+  const Candidate& current =
+      *std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); });
+  const std::vector<double>& areas = topology.areas();
+  const double tolerance = std::max(0.01 * std::accumulate(areas.begin(), areas.end(), 0.0), 1.0);
+  const Candidate* best = &candidates.front();
+  for (const Candidate& candidate : candidates) {
+    if (std::abs(candidate.overhang - best->overhang) > tolerance) {
+      if (candidate.overhang < best->overhang) {
+        best = &candidate;
+      }
+    } else if (candidate.area > best->area) {
+      best = &candidate;
+    }
+  }
+
+  const bool muchLessOverhang = best->overhang < current.overhang - std::max(0.2 * current.overhang, 10.0);
+  const bool muchMoreContact = std::abs(best->overhang - current.overhang) <= tolerance &&
+                               (current.area > 1.0 ? best->area > 2.0 * current.area : best->area > 2.0);
+  const Candidate& chosen = muchLessOverhang || muchMoreContact ? *best : current;
+
+  SuggestedOrientation orientation;
+  orientation.normal = chosen.normal;
+  orientation.area = chosen.area;
+  orientation.isCurrent = pointsDown(chosen.normal);
+  if (!orientation.isCurrent) {
+    const Vector3& n = chosen.normal;
+    orientation.rotationX = wholeDegrees(std::atan2(n[1], n[2]));
+    orientation.rotationY = wholeDegrees(std::atan2(n[0], -std::sqrt(n[1] * n[1] + n[2] * n[2])));
+  }
+  return orientation;
+}
+
+}  // namespace zelto
