@@ -81,6 +81,20 @@ bool heldOnOppositeSides(const std::vector<Point>& directions) {
   return false;
 }
 
+// Whether no sample of a triangle can lie farther than `reach` from the edges: its centroid (the last
+// sample) is close enough that every corner, and so every sample, stays within the reach by the
+// triangle inequality, with a margin for rounding. Saves six searches for most triangles.
+bool withinReach(const SegmentIndex& index, const Point (&samples)[7], double reach) {
+  const Point& centroid = samples[6];
+  double radius = 0.0;
+  for (int corner = 0; corner < 3; ++corner) {
+    radius = std::max(radius, std::hypot(samples[corner][0] - centroid[0], samples[corner][1] - centroid[1]));
+  }
+  const double margin = 1e-9 * (1.0 + reach);
+  const double enough = reach - radius - margin;
+  return enough > 0.0 && index.nearestDistance(centroid, enough) <= enough;
+}
+
 std::string lengthText(double millimeters) { return findingNumber(millimeters, 0, 1); }
 
 }  // namespace
@@ -176,8 +190,13 @@ Checker::Span Checker::span(std::span<const std::int64_t> region) const {
                              midpoint(b, c),
                              midpoint(a, c),
                              {(a[0] + b[0] + c[0]) / 3.0, (a[1] + b[1] + c[1]) / 3.0}};
+    if (withinReach(index, samples, reach)) {
+      continue;
+    }
     for (const Point& sample : samples) {
-      const double distance = index.nearestDistance(sample);
+      // Only a sample strictly beyond the reach so far can replace the farthest one, so its search may
+      // stop at any edge within that reach.
+      const double distance = index.nearestDistance(sample, reach);
       if (distance > reach) {
         reach = distance;
         farthest = sample;

@@ -10,9 +10,9 @@
 namespace zelto {
 namespace {
 
-TEST(SegmentIndexTests, TheGridGivesTheNearestDistanceOfEverySegment) {
-  // A comb of supported edges at random-looking places: the grid's answer is the same double as
-  // the walk over all of them, for points inside, at and outside the grid.
+TEST(SegmentIndexTests, TheTreeGivesTheNearestDistanceOfEverySegment) {
+  // A comb of supported edges at random-looking places: the tree's answer is the same double as
+  // the walk over all of them, for points inside, at and outside the tree.
   std::vector<SegmentIndex::Segment> segments;
   std::uint32_t state = 12345;
   const auto next = [&state] {
@@ -24,11 +24,16 @@ TEST(SegmentIndexTests, TheGridGivesTheNearestDistanceOfEverySegment) {
     segments.push_back({{x, y}, {x + next() / 10, y + next() / 20}});
   }
   segments.push_back({{3, 3}, {3, 3}});
-  const SegmentIndex grid(segments);
-  const SegmentIndex single(segments, 1);
+  const SegmentIndex tree(segments);
+  const SegmentIndex single(segments, segments.size());
   for (int i = 0; i < 2000; ++i) {
     const SegmentIndex::Point point{next() * 1.5, next() * 1.5};
-    EXPECT_EQ(grid.nearestDistance(point), single.nearestDistance(point)) << point[0] << " " << point[1];
+    const double exact = single.nearestDistance(point);
+    EXPECT_EQ(tree.nearestDistance(point), exact) << point[0] << " " << point[1];
+    // A search that may stop early still answers exactly whenever it answers beyond the limit.
+    const double limit = next() / 10;
+    const double early = tree.nearestDistance(point, limit);
+    EXPECT_TRUE(early > limit ? early == exact : exact <= limit) << point[0] << " " << point[1] << " " << limit;
   }
   EXPECT_TRUE(std::isinf(SegmentIndex({}).nearestDistance({0, 0})));
 }
@@ -45,11 +50,11 @@ TEST(SegmentIndexTests, ClosestPointsAndUnusualInput) {
   }
   // A segment without length measures from its start.
   EXPECT_DOUBLE_EQ(SegmentIndex::distance({{1, 1}, {1, 1}}, {4, 5}), 5);
-  // Infinite ends put everything in one cell.
+  // Infinite ends make boxes that never prune.
   const double inf = std::numeric_limits<double>::infinity();
   const SegmentIndex wild({{{0, 0}, {1, 0}}, {{inf, 0}, {inf, 1}}});
   EXPECT_DOUBLE_EQ(wild.nearestDistance({0.5, 2}), 2);
-  // A point off the grid by far still finds the segment.
+  // A point off the tree by far still finds the segment.
   EXPECT_DOUBLE_EQ(wild.nearestDistance({0.5, -1e6}), 1e6);
 }
 
