@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "ZeltoPrintCheck/Checker.hpp"
 
@@ -113,6 +114,7 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
                                                                   double contactArea) const {
   std::vector<Plane> planes;
   std::unordered_map<PlaneKey, std::size_t, PlaneKeyHash> planeOfKey;
+  planeOfKey.reserve(topology.triangles().size());
   for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
     if (!(topology.areas()[t] > 0.0)) {
       continue;
@@ -129,10 +131,20 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
     }
     planes[entry->second].area += topology.areas()[t];
   }
-  std::stable_sort(planes.begin(), planes.end(), [](const Plane& a, const Plane& b) { return b.area < a.area; });
-  if (planes.size() > largestPlanes) {
-    planes.resize(largestPlanes);
+  // The largest planes, equal areas in the order they first appeared: a stable sort's first 24,
+  // without sorting the rest.
+  std::vector<std::size_t> order(planes.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const std::size_t kept = std::min(largestPlanes, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    [&planes](std::size_t a, std::size_t b) {
+                      return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
+                    });
+  std::vector<Plane> largest;
+  for (std::size_t i = 0; i < kept; ++i) {
+    largest.push_back(planes[order[i]]);
   }
+  planes = std::move(largest);
 
   std::vector<Candidate> candidates;
   for (const Plane& plane : planes) {
