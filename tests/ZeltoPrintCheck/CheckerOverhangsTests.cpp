@@ -35,8 +35,8 @@ Mesh ceilingMesh(float width, float length, Edge left, Edge right) {
   // Adds the quad on the ceiling's edge from a to b (as the ceiling runs it), rising or falling.
   const auto side = [&mesh](std::uint32_t a, std::uint32_t b, float z) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    const auto& pa = mesh.vertices[a];
-    const auto& pb = mesh.vertices[b];
+    const auto pa = mesh.vertices[a];
+    const auto pb = mesh.vertices[b];
     mesh.vertices.push_back({pa[0], pa[1], z});
     mesh.vertices.push_back({pb[0], pb[1], z});
     mesh.triangles.push_back({b, a, base});
