@@ -5,23 +5,18 @@
 #include <vector>
 
 #include "ZeltoPrintCheck/Checker.hpp"
+#include "ZeltoPrintCheck/Support/CheckerSupport.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
 namespace {
 
+using testing::checkerFor;
 using Level = PrintFinding::Level;
 using testing::boxMesh;
 using testing::joined;
 using testing::octahedron;
-
-// Layers of 0.2 mm.
-Checker checkerFor(const Mesh& mesh, bool supportFree = true) {
-  PrintProfile profile = PrintProfile::standard();
-  profile.supportFree = supportFree;
-  return Checker{MeshTopology(mesh), profile, PrintCheckThresholds::standard()};
-}
 
 // A T standing on its 4 mm stem, 10 mm up, with 8 mm arms 2 mm thick, 4 mm deep: one closed mesh
 // whose arms' undersides share their inner vertices with the stem.

@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "ZeltoPrintCheck/Checker.hpp"
+#include "ZeltoPrintCheck/Support/CheckerSupport.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
 namespace {
 
 using testing::boxMesh;
-
-Checker checkerFor(const Mesh& mesh) {
-  return Checker{MeshTopology(mesh), PrintProfile::standard(), PrintCheckThresholds::standard()};
-}
+using testing::checkerFor;
+using testing::turned;
 
 SuggestedOrientation orientationOf(const Mesh& mesh) {
   const Checker checker = checkerFor(mesh);
@@ -22,15 +21,6 @@ SuggestedOrientation orientationOf(const Mesh& mesh) {
       checker.suggestedOrientation(checker.ceilings(), checker.contactArea());
   EXPECT_TRUE(orientation.has_value());
   return orientation.value_or(SuggestedOrientation{});
-}
-
-// The normal turned about X, then about Y, by the suggested angles (right-handed, fixed axes).
-Vector3 turned(const Vector3& n, const SuggestedOrientation& orientation) {
-  const double pi = 3.141592653589793;
-  const double a = orientation.rotationX.value * pi / 180;
-  const double b = orientation.rotationY.value * pi / 180;
-  const Vector3 x{n[0], n[1] * std::cos(a) - n[2] * std::sin(a), n[1] * std::sin(a) + n[2] * std::cos(a)};
-  return {x[0] * std::cos(b) + x[2] * std::sin(b), x[1], -x[0] * std::sin(b) + x[2] * std::cos(b)};
 }
 
 // A bridge standing on two legs `leg` wide and 10 high, `gap` apart, under a 5 mm deck, 40 deep.

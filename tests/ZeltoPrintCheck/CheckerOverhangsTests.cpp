@@ -5,23 +5,19 @@
 #include <vector>
 
 #include "ZeltoPrintCheck/Checker.hpp"
+#include "ZeltoPrintCheck/Support/CheckerSupport.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
 namespace {
 
+using testing::checkerFor;
 using Kind = PrintFinding::Kind;
 using Level = PrintFinding::Level;
 using Span = Checker::Span;
 using testing::boxMesh;
 using testing::joined;
-
-Checker checkerFor(const Mesh& mesh, bool supportFree = true) {
-  PrintProfile profile = PrintProfile::standard();
-  profile.supportFree = supportFree;
-  return Checker{MeshTopology(mesh), profile, PrintCheckThresholds::standard()};
-}
 
 enum class Edge { wallDown, faceUp, open };
 

@@ -9,21 +9,15 @@
 
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
+#include "ZeltoPrintCheck/Support/CheckerSupport.hpp"
 #include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
 namespace {
 
-class TemplatePrintCheckTests : public testing::RegisteredTemplateTest {};
+using testing::turned;
 
-// The normal turned about X, then about Y, by the suggested angles (right-handed, fixed axes).
-Vector3 turned(const Vector3& n, const SuggestedOrientation& orientation) {
-  const double pi = 3.141592653589793;
-  const double a = orientation.rotationX.value * pi / 180;
-  const double b = orientation.rotationY.value * pi / 180;
-  const Vector3 x{n[0], n[1] * std::cos(a) - n[2] * std::sin(a), n[1] * std::sin(a) + n[2] * std::cos(a)};
-  return {x[0] * std::cos(b) + x[2] * std::sin(b), x[1], -x[0] * std::sin(b) + x[2] * std::cos(b)};
-}
+class TemplatePrintCheckTests : public testing::RegisteredTemplateTest {};
 
 TEST_P(TemplatePrintCheckTests, TheDefaultPartGivesAWellFormedReport) {
   const Mesh mesh = descriptor.build(descriptor.schema().defaults(), PrintProfile::standard()).toMesh();
