@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 
 #include "ZeltoPrintCheck/Checker.hpp"
@@ -35,16 +34,6 @@ struct Candidate {
 
 using PlaneKey = std::array<std::int64_t, 4>;
 
-struct PlaneKeyHash {
-  std::size_t operator()(const PlaneKey& key) const {
-    std::size_t hash = 0;
-    for (const std::int64_t part : key) {
-      hash = hash * 1000003U ^ std::hash<std::int64_t>{}(part);
-    }
-    return hash;
-  }
-};
-
 // round(value) as an integer, halves away from zero; nothing when it would not fit.
 std::optional<std::int64_t> keyPart(double value) {
   const double rounded = std::round(value);
@@ -67,6 +56,52 @@ std::optional<PlaneKey> planeKey(const Vector3& normal, double offset) {
   }
   return key;
 }
+
+std::size_t hashOf(const PlaneKey& key) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+  for (const std::int64_t part : key) {
+    hash = (hash ^ static_cast<std::uint64_t>(part)) * 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 32;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+// The planes in the order their keys first appear, found by key through an open-addressing table
+// (linear probing, at most half full): one flat array instead of a node per plane.
+class PlaneTable {
+ public:
+  explicit PlaneTable(std::size_t triangles) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * triangles) {
+      capacity *= 2;
+    }
+    slots_.assign(capacity, empty);
+  }
+
+  // The plane of `key`, made from `normal` and `offset` when the key is new.
+  Plane& plane(const PlaneKey& key, const Vector3& normal, double offset) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == empty) {
+        slots_[slot] = planes_.size();
+        keys_.push_back(key);
+        planes_.push_back({normal, offset, 0.0});
+        return planes_.back();
+      }
+      if (keys_[slots_[slot]] == key) {
+        return planes_[slots_[slot]];
+      }
+    }
+  }
+
+  std::vector<Plane>& planes() { return planes_; }
+
+ private:
+  static constexpr std::size_t empty = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slots_;
+  std::vector<PlaneKey> keys_;
+  std::vector<Plane> planes_;
+};
 
 bool pointsDown(const Vector3& normal) { return -normal[2] > downward; }
 
@@ -112,25 +147,18 @@ double Checker::overhangArea(const Vector3& down) const {
 
 std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
                                                                   double contactArea) const {
-  std::vector<Plane> planes;
-  std::unordered_map<PlaneKey, std::size_t, PlaneKeyHash> planeOfKey;
-  planeOfKey.reserve(topology.triangles().size());
+  PlaneTable table(topology.triangles().size());
   for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
     if (!(topology.areas()[t] > 0.0)) {
       continue;
     }
     const Vector3& normal = topology.normals()[t];
     const double offset = dot(normal, topology.centroids()[t]);
-    const std::optional<PlaneKey> key = planeKey(normal, offset);
-    if (!key) {
-      continue;
+    if (const std::optional<PlaneKey> key = planeKey(normal, offset)) {
+      table.plane(*key, normal, offset).area += topology.areas()[t];
     }
-    const auto [entry, added] = planeOfKey.try_emplace(*key, planes.size());
-    if (added) {
-      planes.push_back({normal, offset, 0.0});
-    }
-    planes[entry->second].area += topology.areas()[t];
   }
+  std::vector<Plane>& planes = table.planes();
   // The largest planes, equal areas in the order they first appeared: a stable sort's first 24,
   // without sorting the rest.
   std::vector<std::size_t> order(planes.size());
