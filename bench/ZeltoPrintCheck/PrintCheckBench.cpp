@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoPrintCheck/Checker.hpp"
@@ -224,44 +225,10 @@ PRINT_CHECK_BENCHMARKS(sphere100k);
 PRINT_CHECK_BENCHMARKS(largeBinWithMagnets);
 PRINT_CHECK_BENCHMARKS(sphere1M);
 
-// A 60 × 120 plate at z = 5 whose underside is cut into `cells` × `cells` squares (two triangles
-// each), held by walls going down along its two long edges: one bridge of 60 mm.
-Mesh bridgedPlate(std::uint32_t cells) {
-  Mesh mesh;
-  const float width = 60;
-  const float length = 120;
-  const auto at = [cells](std::uint32_t i, std::uint32_t j) { return j * (cells + 1) + i; };
-  for (std::uint32_t j = 0; j <= cells; ++j) {
-    for (std::uint32_t i = 0; i <= cells; ++i) {
-      mesh.vertices.push_back({width * static_cast<float>(i) / static_cast<float>(cells),
-                               length * static_cast<float>(j) / static_cast<float>(cells), 5});
-    }
-  }
-  for (std::uint32_t j = 0; j < cells; ++j) {
-    for (std::uint32_t i = 0; i < cells; ++i) {
-      mesh.triangles.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
-      mesh.triangles.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-    }
-  }
-  // Walls down to the bed along x = 0 and x = width, against the ceiling's edges.
-  for (const std::uint32_t i : {0U, cells}) {
-    for (std::uint32_t j = 0; j < cells; ++j) {
-      const std::uint32_t a = i == 0 ? at(0, j) : at(cells, j + 1);
-      const std::uint32_t b = i == 0 ? at(0, j + 1) : at(cells, j);
-      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      const auto pa = mesh.vertices[a];
-      const auto pb = mesh.vertices[b];
-      mesh.vertices.push_back({pa[0], pa[1], 0});
-      mesh.vertices.push_back({pb[0], pb[1], 0});
-      mesh.triangles.push_back({b, a, base});
-      mesh.triangles.push_back({b, base, base + 1});
-    }
-  }
-  return mesh;
-}
-
+// A 60 × 120 plate at z = 5 whose underside is cut into 100 × 100 rectangles (20 000 triangles),
+// held by walls going down along its two long edges: one bridge of 60 mm.
 const Mesh& bridgedPlate20k() {
-  static const Mesh mesh = bridgedPlate(100);  // 20 000 ceiling triangles
+  static const Mesh mesh = zelto::testing::finelyCutCeiling(60, 120, 100, true);
   return mesh;
 }
 

@@ -143,42 +143,6 @@ TEST(CeilingTests, BridgeAndCantileverFindings) {
   }
 }
 
-// A `width` × 2·`width` ceiling at z = 5 cut into `cells` × `cells` squares, with walls going down
-// along x = 0 and, when `bothSides`, along x = width.
-Mesh finelyCutCeiling(float width, std::uint32_t cells, bool bothSides) {
-  Mesh mesh;
-  const auto at = [cells](std::uint32_t i, std::uint32_t j) { return j * (cells + 1) + i; };
-  for (std::uint32_t j = 0; j <= cells; ++j) {
-    for (std::uint32_t i = 0; i <= cells; ++i) {
-      mesh.vertices.push_back({width * static_cast<float>(i) / static_cast<float>(cells),
-                               2 * width * static_cast<float>(j) / static_cast<float>(cells), 5});
-    }
-  }
-  for (std::uint32_t j = 0; j < cells; ++j) {
-    for (std::uint32_t i = 0; i < cells; ++i) {
-      mesh.triangles.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
-      mesh.triangles.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-    }
-  }
-  for (std::uint32_t j = 0; j < cells; ++j) {
-    for (const bool left : {true, false}) {
-      if (!left && !bothSides) {
-        continue;
-      }
-      const std::uint32_t a = left ? at(0, j) : at(cells, j + 1);
-      const std::uint32_t b = left ? at(0, j + 1) : at(cells, j);
-      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      const auto pa = mesh.vertices[a];
-      const auto pb = mesh.vertices[b];
-      mesh.vertices.push_back({pa[0], pa[1], 0});
-      mesh.vertices.push_back({pb[0], pb[1], 0});
-      mesh.triangles.push_back({b, a, base});
-      mesh.triangles.push_back({b, base, base + 1});
-    }
-  }
-  return mesh;
-}
-
 TEST(CeilingTests, AFinelyCutCeilingSpansItsWidth) {
   // 3200 ceiling triangles over 80 or 40 supported edges: the same spans as the plain quads.
   struct Case {
@@ -186,7 +150,8 @@ TEST(CeilingTests, AFinelyCutCeilingSpansItsWidth) {
     Span span;
   };
   for (const Case& c : {Case{true, Span::bridge(30)}, Case{false, Span::cantilever(30)}}) {
-    const std::vector<Checker::Ceiling> ceilings = checkerFor(finelyCutCeiling(30, 40, c.bothSides)).ceilings();
+    const std::vector<Checker::Ceiling> ceilings =
+        checkerFor(testing::finelyCutCeiling(30, 60, 40, c.bothSides)).ceilings();
     ASSERT_EQ(ceilings.size(), 1u);
     EXPECT_EQ(ceilings[0].span.kind, c.span.kind);
     EXPECT_NEAR(ceilings[0].span.length, c.span.length, 1e-5);  // float corners

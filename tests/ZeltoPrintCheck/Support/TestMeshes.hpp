@@ -139,4 +139,41 @@ inline std::pair<std::vector<std::array<float, 2>>, std::vector<std::array<std::
   return {outline, caps};
 }
 
+// A `width` × `length` ceiling at z = 5 facing down, cut into `cells` × `cells` rectangles of two
+// triangles each, with walls going down to z = 0 along x = 0 and, when `bothSides`, along x = width;
+// its short edges are open.
+inline Mesh finelyCutCeiling(float width, float length, std::uint32_t cells, bool bothSides) {
+  Mesh mesh;
+  const auto at = [cells](std::uint32_t i, std::uint32_t j) { return j * (cells + 1) + i; };
+  for (std::uint32_t j = 0; j <= cells; ++j) {
+    for (std::uint32_t i = 0; i <= cells; ++i) {
+      mesh.vertices.push_back({width * static_cast<float>(i) / static_cast<float>(cells),
+                               length * static_cast<float>(j) / static_cast<float>(cells), 5});
+    }
+  }
+  for (std::uint32_t j = 0; j < cells; ++j) {
+    for (std::uint32_t i = 0; i < cells; ++i) {
+      mesh.triangles.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+      mesh.triangles.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+    }
+  }
+  for (std::uint32_t j = 0; j < cells; ++j) {
+    for (const bool left : {true, false}) {
+      if (!left && !bothSides) {
+        continue;
+      }
+      const std::uint32_t a = left ? at(0, j) : at(cells, j + 1);
+      const std::uint32_t b = left ? at(0, j + 1) : at(cells, j);
+      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+      const auto pa = mesh.vertices[a];
+      const auto pb = mesh.vertices[b];
+      mesh.vertices.push_back({pa[0], pa[1], 0});
+      mesh.vertices.push_back({pb[0], pb[1], 0});
+      mesh.triangles.push_back({b, a, base});
+      mesh.triangles.push_back({b, base, base + 1});
+    }
+  }
+  return mesh;
+}
+
 }  // namespace zelto::testing
