@@ -1,5 +1,7 @@
 // The print check as the application runs it after every regeneration, on one thread, with the
-// split of its time (topology, tree, thickness rays) and the memory it holds at its peak.
+// split of its time (topology, tree, thickness rays, ceilings, overhangs, islands and contact, resting
+// face) and the memory it holds at its peak; every template's default part; and the span of a
+// finely cut bridge with and without the segment tree.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,12 +11,17 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "../../tests/ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoPrintCheck/Checker.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 #include "ZeltoPrintCheck/RayCaster.hpp"
+#include "ZeltoPrintCheck/SegmentIndex.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
@@ -64,6 +71,7 @@ using zelto::PrintCheck;
 using zelto::PrintCheckThresholds;
 using zelto::PrintProfile;
 using zelto::RayCaster;
+using zelto::SegmentIndex;
 using zelto::SlicingAssumptions;
 
 // A closed latitude-longitude sphere of radius 20 mm with 2 × segments × (rings - 1) triangles.
@@ -170,15 +178,121 @@ void thickness(benchmark::State& state, const Mesh& (*mesh)()) {
   }
 }
 
-#define PRINT_CHECK_BENCHMARKS(part)                                      \
-  BENCHMARK_CAPTURE(analyze, part, part)->Unit(benchmark::kMillisecond);  \
-  BENCHMARK_CAPTURE(topology, part, part)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(tree, part, part)->Unit(benchmark::kMillisecond);     \
-  BENCHMARK_CAPTURE(thickness, part, part)->Unit(benchmark::kMillisecond)
+void ceilings(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(checker.ceilings());
+  }
+}
+
+void overhangs(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  const std::vector<Checker::Ceiling> found = checker.ceilings();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(checker.overhangFindings(found));
+  }
+}
+
+void islandsAndContact(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(checker.islandFinding());
+    benchmark::DoNotOptimize(checker.smallContactFinding(checker.contactArea()));
+  }
+}
+
+void orientation(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  const std::vector<Checker::Ceiling> found = checker.ceilings();
+  const double contact = checker.contactArea();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(checker.suggestedOrientation(found, contact));
+  }
+}
+
+#define PRINT_CHECK_BENCHMARKS(part)                                               \
+  BENCHMARK_CAPTURE(analyze, part, part)->Unit(benchmark::kMillisecond);           \
+  BENCHMARK_CAPTURE(topology, part, part)->Unit(benchmark::kMillisecond);          \
+  BENCHMARK_CAPTURE(tree, part, part)->Unit(benchmark::kMillisecond);              \
+  BENCHMARK_CAPTURE(thickness, part, part)->Unit(benchmark::kMillisecond);         \
+  BENCHMARK_CAPTURE(ceilings, part, part)->Unit(benchmark::kMillisecond);          \
+  BENCHMARK_CAPTURE(overhangs, part, part)->Unit(benchmark::kMillisecond);         \
+  BENCHMARK_CAPTURE(islandsAndContact, part, part)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(orientation, part, part)->Unit(benchmark::kMillisecond)
 
 PRINT_CHECK_BENCHMARKS(defaultBin);
 PRINT_CHECK_BENCHMARKS(sphere100k);
 PRINT_CHECK_BENCHMARKS(largeBinWithMagnets);
 PRINT_CHECK_BENCHMARKS(sphere1M);
+
+// A 60 × 120 plate at z = 5 whose underside is cut into 100 × 100 rectangles (20 000 triangles),
+// held by walls going down along its two long edges: one bridge of 60 mm.
+const Mesh& bridgedPlate20k() {
+  static const Mesh mesh = zelto::testing::finelyCutCeiling(60, 120, 100, true);
+  return mesh;
+}
+
+BENCHMARK_CAPTURE(ceilings, bridgedPlate20k, bridgedPlate20k)->Unit(benchmark::kMillisecond);
+
+// The nearest-edge distances of the span test on that plate: every sample against the tree, and
+// against every supported edge in turn.
+void spanDistances(benchmark::State& state, std::size_t leafSize) {
+  const Mesh& mesh = bridgedPlate20k();
+  std::vector<SegmentIndex::Segment> segments;
+  const std::uint32_t cells = 100;
+  for (const float x : {0.0F, 60.0F}) {
+    for (std::uint32_t j = 0; j < cells; ++j) {
+      segments.push_back({{x, 120.0 * j / cells}, {x, 120.0 * (j + 1) / cells}});
+    }
+  }
+  std::vector<SegmentIndex::Point> samples;
+  for (std::size_t t = 0; t < 2 * cells * cells; ++t) {
+    const auto& triangle = mesh.triangles[t];
+    const auto& a = mesh.vertices[triangle[0]];
+    const auto& b = mesh.vertices[triangle[1]];
+    const auto& c = mesh.vertices[triangle[2]];
+    // The span test's seven samples: corners, edge midpoints, centroid.
+    samples.push_back({a[0], a[1]});
+    samples.push_back({b[0], b[1]});
+    samples.push_back({c[0], c[1]});
+    samples.push_back({(a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0});
+    samples.push_back({(b[0] + c[0]) / 2.0, (b[1] + c[1]) / 2.0});
+    samples.push_back({(a[0] + c[0]) / 2.0, (a[1] + c[1]) / 2.0});
+    samples.push_back({(a[0] + b[0] + c[0]) / 3.0, (a[1] + b[1] + c[1]) / 3.0});
+  }
+  const SegmentIndex index(segments, leafSize);
+  for (auto _ : state) {
+    double farthest = 0;
+    for (const SegmentIndex::Point& sample : samples) {
+      farthest = std::max(farthest, index.nearestDistance(sample, farthest));
+    }
+    benchmark::DoNotOptimize(farthest);
+  }
+}
+
+BENCHMARK_CAPTURE(spanDistances, tree, SegmentIndex::defaultLeafSize)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(spanDistances, bruteForce, std::size_t{1} << 30)->Unit(benchmark::kMillisecond);
+
+// Every catalogue template's default part, built once, checked as a whole.
+void analyzeTemplate(benchmark::State& state, std::size_t position) {
+  const zelto::TemplateDescriptor& descriptor = zelto::TemplateRegistry::all().at(position);
+  const Mesh part = descriptor.build(descriptor.schema().defaults(), PrintProfile::standard()).toMesh();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PrintCheck::analyze(part, PrintProfile::standard(), PrintCheckThresholds::standard(),
+                                                 SlicingAssumptions::standard()));
+  }
+  state.counters["triangles"] = static_cast<double>(part.triangles.size());
+}
+
+// The catalogue's positions, registered without building the registry before main.
+constexpr std::size_t cataloguePositions = 61;
+
+const bool templatesRegistered = [] {
+  for (std::size_t position = 0; position < cataloguePositions; ++position) {
+    benchmark::RegisterBenchmark(("analyzeTemplate/" + std::to_string(position)).c_str(), analyzeTemplate, position)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "ZeltoPrintCheck/MeshTopology.hpp"
 #include "ZeltoPrintCheck/PrintCheckThresholds.hpp"
 #include "ZeltoPrintCheck/PrintFinding.hpp"
+#include "ZeltoPrintCheck/SuggestedOrientation.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
@@ -21,6 +23,26 @@ struct Checker {
   // The title of a finding for its level and the thickness (mm) it names.
   using TitleMaker = std::function<LocalizedText(PrintFinding::Level, double)>;
 
+  // How a ceiling is held: on two roughly opposite sides (`bridge`, the free length between them),
+  // on one side (`cantilever`, how far it reaches out), or not at all.
+  struct Span {
+    enum class Kind { bridge, cantilever, unsupported };
+    Kind kind = Kind::unsupported;
+    double length = 0.0;  // mm; 0 for `unsupported`
+
+    static Span bridge(double length) { return {Kind::bridge, length}; }
+    static Span cantilever(double length) { return {Kind::cantilever, length}; }
+    static Span unsupported() { return {}; }
+    friend bool operator==(const Span&, const Span&) = default;
+  };
+
+  // An edge-connected region of nearly horizontal downward faces that is not on the bed.
+  struct Ceiling {
+    Vector3D center;    // area-weighted, mm
+    double area = 0.0;  // mm²
+    Span span;
+  };
+
   MeshTopology topology;
   PrintProfile profile;
   PrintCheckThresholds thresholds;
@@ -30,6 +52,30 @@ struct Checker {
   std::vector<PrintFinding> thicknessFindings() const;
   // How far the thickness rays look: a little beyond three nozzle lines or two layers.
   double rayReach() const;
+
+  // Whether all three corners of the triangle lie within 0.001 mm of the lowest point.
+  bool isOnBed(std::int64_t triangle) const;
+  // The ceiling regions, in the order of `MeshTopology::regions`, none dropped.
+  std::vector<Ceiling> ceilings() const;
+  // How the region (triangle indices, its first triangle first) is held by faces going down from its
+  // edges, measured in the XY plane.
+  Span span(std::span<const std::int64_t> region) const;
+  // The `overhang`, `bridge` and `cantilever` findings, in that order, each when there is one.
+  std::vector<PrintFinding> overhangFindings(const std::vector<Ceiling>& ceilings) const;
+
+  // Low points of the surface that hang above the bed with nothing under them.
+  std::optional<PrintFinding> islandFinding() const;
+  // The area of the downward faces lying on the bed, mm².
+  double contactArea() const;
+  // A warning when the contact is small for the part's footprint or height.
+  std::optional<PrintFinding> smallContactFinding(double contactArea) const;
+
+  // The face to rest the part on, always present for a mesh with triangles. Its rotations bring
+  // that face down when applied about X first, then about Y, both about the fixed axes.
+  std::optional<SuggestedOrientation> suggestedOrientation(const std::vector<Ceiling>& ceilings,
+                                                           double contactArea) const;
+  // The area that would overhang with the unit direction `down` pointing at the bed.
+  double overhangArea(const Vector3& down) const;
 
   // One finding from flagged triangles: `levels` maps each flagged triangle to its level,
   // `thickness` holds the measured thickness of every triangle (NaN where nothing was measured).

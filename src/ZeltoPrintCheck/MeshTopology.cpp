@@ -170,7 +170,18 @@ std::vector<std::vector<std::int64_t>> MeshTopology::group(std::span<const std::
   std::sort(members.begin(), members.end());
   members.erase(std::unique(members.begin(), members.end()), members.end());
   std::vector<bool> visited(members.size(), false);
-  const auto position = [&members](std::int64_t t) -> std::ptrdiff_t {
+  // When the set is a good part of the mesh, a table by triangle index is cheaper than the searches.
+  std::vector<std::ptrdiff_t> table;
+  if (members.size() * 8 >= triangles_.size()) {
+    table.assign(triangles_.size(), -1);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      table[static_cast<std::size_t>(members[i])] = static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  const auto position = [&members, &table](std::int64_t t) -> std::ptrdiff_t {
+    if (!table.empty()) {
+      return t < static_cast<std::int64_t>(table.size()) ? table[static_cast<std::size_t>(t)] : -1;
+    }
     const auto found = std::lower_bound(members.begin(), members.end(), t);
     return found != members.end() && *found == t ? found - members.begin() : -1;
   };

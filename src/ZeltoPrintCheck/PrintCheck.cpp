@@ -27,6 +27,17 @@ PrintFinding invalidMeshFinding() {
           {}};
 }
 
+PrintFinding orientationFinding(const SuggestedOrientation& orientation) {
+  return {
+      PrintFinding::Kind::orientation,
+      PrintFinding::Level::info,
+      findingText("Poser la pièce sur sa face de %@ cm²", {findingNumber(orientation.area / 100.0, 1, 1)}),
+      findingText("Pivoter de %@° autour de X et de %@° autour de Y : plus de contact avec le plateau, moins de "
+                  "porte-à-faux.",
+                  {findingNumber(orientation.rotationX.value, 0, 0), findingNumber(orientation.rotationY.value, 0, 0)}),
+      {}};
+}
+
 std::size_t kindRank(PrintFinding::Kind kind) {
   const auto& kinds = PrintFinding::allKinds;
   return static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
@@ -82,6 +93,21 @@ PrintReport PrintCheck::analyze(const Mesh& mesh, const PrintProfile& profile, c
   }
   for (PrintFinding& finding : checker.thicknessFindings()) {
     report.findings.push_back(std::move(finding));
+  }
+  const std::vector<Checker::Ceiling> ceilings = checker.ceilings();
+  for (PrintFinding& finding : checker.overhangFindings(ceilings)) {
+    report.findings.push_back(std::move(finding));
+  }
+  if (std::optional<PrintFinding> island = checker.islandFinding()) {
+    report.findings.push_back(std::move(*island));
+  }
+  report.contactArea = checker.contactArea();
+  if (std::optional<PrintFinding> contact = checker.smallContactFinding(report.contactArea)) {
+    report.findings.push_back(std::move(*contact));
+  }
+  report.orientation = checker.suggestedOrientation(ceilings, report.contactArea);
+  if (report.orientation && !report.orientation->isCurrent) {
+    report.findings.push_back(orientationFinding(*report.orientation));
   }
   std::stable_sort(report.findings.begin(), report.findings.end(), [](const PrintFinding& a, const PrintFinding& b) {
     return a.level != b.level ? b.level < a.level : kindRank(a.kind) < kindRank(b.kind);

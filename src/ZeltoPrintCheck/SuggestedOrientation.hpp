@@ -8,7 +8,9 @@
 
 namespace zelto {
 
-// The face a part would best rest on, and the turn that brings it onto the bed.
+// The face a part would best rest on, and the turn that brings it onto the bed: `rotationX` about
+// the X axis first, then `rotationY` about the Y axis, both about the fixed axes (right-handed), in
+// whole degrees above -180 up to 180.
 struct SuggestedOrientation {
   Vector3 normal{};        // outward unit normal of the face
   double area = 0.0;       // mm²

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
@@ -87,11 +88,12 @@ TEST(PrintCheckTests, ProfilesWithoutARateTakeNoTimeAndNeverANegativeMass) {
 }
 
 TEST(PrintCheckTests, AnOpenMeshIsBlockedFirstAndStillChecked) {
-  // A 0.5 mm slab without its last triangle: open, and its walls are still measured.
+  // A 0.5 mm slab without its last triangle: open, and its walls are still measured; standing on
+  // its edge, it would rather lie flat.
   Mesh open = boxMesh(0.5F, 10, 3);
   open.triangles.pop_back();
   const PrintReport report = analyze(open);
-  ASSERT_EQ(report.findings.size(), 2u);
+  ASSERT_EQ(report.findings.size(), 3u);
   const PrintFinding& invalid = report.findings.front();
   EXPECT_EQ(invalid.kind, Kind::invalidMesh);
   EXPECT_EQ(invalid.level, Level::blocking);
@@ -100,6 +102,7 @@ TEST(PrintCheckTests, AnOpenMeshIsBlockedFirstAndStillChecked) {
   EXPECT_EQ(invalid.title.domain(), "ZeltoPrintCheck");
   EXPECT_TRUE(invalid.regions.empty());
   EXPECT_EQ(report.findings[1].kind, Kind::thinWall);
+  EXPECT_EQ(report.findings[2].kind, Kind::orientation);
   EXPECT_EQ(report.level(), Level::blocking);
 }
 
@@ -125,16 +128,83 @@ TEST(PrintCheckTests, FindingsAreSortedByLevelThenKind) {
     Level firstLevel;
     Kind second;
   };
-  // 230 mm long slabs fit the bed only turned (a warning); 0.25 mm walls block, 0.5 mm walls warn.
+  // 230 mm long slabs fit the bed only turned (a warning); 0.25 mm walls block, 0.5 mm walls warn;
+  // standing on edge, they would rather lie flat (a hint, last).
   for (const Case& c : {Case{0.25F, Kind::thinWall, Level::blocking, Kind::exceedsBed},
                         Case{0.5F, Kind::exceedsBed, Level::warning, Kind::thinWall}}) {
     const PrintReport report = analyze(boxMesh(230, c.thickness, 10), profile);
-    ASSERT_EQ(report.findings.size(), 2u) << c.thickness;
+    ASSERT_EQ(report.findings.size(), 3u) << c.thickness;
+    EXPECT_EQ(report.findings[2].kind, Kind::orientation) << c.thickness;
     EXPECT_EQ(report.findings[0].kind, c.first) << c.thickness;
     EXPECT_EQ(report.findings[0].level, c.firstLevel) << c.thickness;
     EXPECT_EQ(report.findings[1].kind, c.second) << c.thickness;
     EXPECT_EQ(report.findings[1].level, Level::warning) << c.thickness;
     EXPECT_EQ(report.count(Level::warning), c.firstLevel == Level::warning ? 2 : 1);
+  }
+}
+
+TEST(PrintCheckTests, TheReportCarriesContactAndOrientation) {
+  const PrintReport cube = analyze(boxMesh(20, 20, 20));
+  EXPECT_TRUE(cube.findings.empty());
+  EXPECT_DOUBLE_EQ(cube.contactArea, 400);
+  ASSERT_TRUE(cube.orientation.has_value());
+  EXPECT_TRUE(cube.orientation->isCurrent);
+
+  // A cylinder lying along X stands up on the end cap it meets first, a 32-gon of 3.12 cm².
+  const ScopedLocale locale("fr_FR");
+  const auto [outline, caps] = testing::polygon(32, 10);
+  const PrintReport lying = analyze(testing::prism(outline, caps, 40, testing::Axis::x));
+  ASSERT_TRUE(lying.orientation.has_value());
+  EXPECT_FALSE(lying.orientation->isCurrent);
+  ASSERT_FALSE(lying.findings.empty());
+  const PrintFinding& hint = lying.findings.back();
+  EXPECT_EQ(hint.kind, Kind::orientation);
+  EXPECT_EQ(hint.level, Level::info);
+  EXPECT_TRUE(hint.regions.empty());
+  EXPECT_EQ(hint.title.string(), "Poser la pièce sur sa face de 3,1 cm²");
+  EXPECT_EQ(hint.solution.string(),
+            "Pivoter de 0° autour de X et de -90° autour de Y : plus de contact avec le plateau, moins de "
+            "porte-à-faux.");
+}
+
+// A few kinds of broken input the check must take without a crash: a report with unique kinds in
+// report order, and a resting face for every mesh with triangles.
+TEST(PrintCheckTests, BrokenMeshesEndInAReport) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Mesh> meshes;
+  Mesh withNaN = boxMesh(20, 20, 20);
+  withNaN.vertices[7] = {nan, 3, nan};
+  meshes.push_back(withNaN);
+  Mesh huge = boxMesh(20, 20, 20);
+  huge.vertices[6] = {1e30F, -1e30F, 1e30F};
+  meshes.push_back(huge);
+  Mesh doubled = boxMesh(20, 20, 20);
+  doubled.triangles.insert(doubled.triangles.end(), doubled.triangles.begin(), doubled.triangles.end());
+  meshes.push_back(doubled);
+  std::uint32_t state = 7;
+  const auto next = [&state] {
+    state = state * 1664525U + 1013904223U;
+    return state >> 8;
+  };
+  for (int soup = 0; soup < 20; ++soup) {
+    Mesh mesh;
+    for (int i = 0; i < 30; ++i) {
+      mesh.vertices.push_back({static_cast<float>(next() % 64) / 4, static_cast<float>(next() % 64) / 4,
+                               static_cast<float>(next() % 64) / 8});
+    }
+    for (int i = 0; i < 60; ++i) {
+      mesh.triangles.push_back({next() % 30, next() % 30, next() % 30});
+    }
+    meshes.push_back(mesh);
+  }
+  for (const Mesh& mesh : meshes) {
+    const PrintReport report = analyze(mesh);
+    EXPECT_TRUE(report.orientation.has_value());
+    for (std::size_t i = 1; i < report.findings.size(); ++i) {
+      const PrintFinding& a = report.findings[i - 1];
+      const PrintFinding& b = report.findings[i];
+      EXPECT_TRUE(a.level > b.level || (a.level == b.level && static_cast<int>(a.kind) < static_cast<int>(b.kind)));
+    }
   }
 }
 

@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "ZeltoPrintCheck/Checker.hpp"
+
+namespace zelto {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+// A normal whose -z is above this points straight down: the face rests on the bed.
+constexpr double downward = 0.999;
+constexpr std::size_t largestPlanes = 24;
+constexpr std::size_t candidateLimit = 6;
+// Vertices this far outside a plane still let the part stand on it (mm).
+constexpr double standTolerance = 0.001;
+
+struct Plane {
+  Vector3 normal;
+  double offset = 0.0;
+  double area = 0.0;
+};
+
+struct Candidate {
+  Vector3 normal;
+  double area = 0.0;
+  double overhang = 0.0;
+};
+
+using PlaneKey = std::array<std::int64_t, 4>;
+
+// round(value) as an integer, halves away from zero; nothing when it would not fit.
+std::optional<std::int64_t> keyPart(double value) {
+  const double rounded = std::round(value);
+  constexpr double limit = 9.2e18;
+  if (!(rounded > -limit && rounded < limit)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::optional<PlaneKey> planeKey(const Vector3& normal, double offset) {
+  PlaneKey key{};
+  const double scaled[] = {200.0 * normal[0], 200.0 * normal[1], 200.0 * normal[2], 20.0 * offset};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<std::int64_t> part = keyPart(scaled[i]);
+    if (!part) {
+      return std::nullopt;
+    }
+    key[i] = *part;
+  }
+  return key;
+}
+
+std::size_t hashOf(const PlaneKey& key) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+  for (const std::int64_t part : key) {
+    hash = (hash ^ static_cast<std::uint64_t>(part)) * 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 32;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+// The planes in the order their keys first appear, found by key through an open-addressing table
+// (linear probing, at most half full): one flat array instead of a node per plane.
+class PlaneTable {
+ public:
+  explicit PlaneTable(std::size_t triangles) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * triangles) {
+      capacity *= 2;
+    }
+    slots_.assign(capacity, empty);
+  }
+
+  // The plane of `key`, made from `normal` and `offset` when the key is new.
+  Plane& plane(const PlaneKey& key, const Vector3& normal, double offset) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == empty) {
+        slots_[slot] = planes_.size();
+        keys_.push_back(key);
+        planes_.push_back({normal, offset, 0.0});
+        return planes_.back();
+      }
+      if (keys_[slots_[slot]] == key) {
+        return planes_[slots_[slot]];
+      }
+    }
+  }
+
+  std::vector<Plane>& planes() { return planes_; }
+
+ private:
+  static constexpr std::size_t empty = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slots_;
+  std::vector<PlaneKey> keys_;
+  std::vector<Plane> planes_;
+};
+
+bool pointsDown(const Vector3& normal) { return -normal[2] > downward; }
+
+// Whole degrees in (-180, 180], without a negative zero.
+double wholeDegrees(double radians) {
+  double degrees = std::round(radians * 180.0 / pi);
+  if (degrees > 180.0) {
+    degrees -= 360.0;
+  } else if (degrees <= -180.0) {
+    degrees += 360.0;
+  }
+  return degrees + 0.0;
+}
+
+}  // namespace
+
+double Checker::overhangArea(const Vector3& down) const {
+  const double limit = std::sin((thresholds.overhangAngle + 1.0) * pi / 180.0) + 1e-6;
+  const auto& positions = topology.positions();
+  std::vector<double> depth(positions.size());
+  double top = positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
+  for (std::size_t v = 0; v < positions.size(); ++v) {
+    depth[v] = dot(down, positions[v]);
+    top = std::max(top, depth[v]);
+  }
+  const double bed = top - standTolerance;
+  double area = 0.0;
+  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
+    // A triangle without area may name vertices that do not exist.
+    if (!(topology.areas()[t] > 0.0) || !(dot(down, topology.normals()[t]) > limit)) {
+      continue;
+    }
+    const auto& corners = topology.triangles()[t];
+    const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
+      return depth[static_cast<std::size_t>(corner)] >= bed;
+    });
+    if (!resting) {
+      area += topology.areas()[t];
+    }
+  }
+  return area;
+}
+
+std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
+                                                                  double contactArea) const {
+  PlaneTable table(topology.triangles().size());
+  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
+    if (!(topology.areas()[t] > 0.0)) {
+      continue;
+    }
+    const Vector3& normal = topology.normals()[t];
+    const double offset = dot(normal, topology.centroids()[t]);
+    if (const std::optional<PlaneKey> key = planeKey(normal, offset)) {
+      table.plane(*key, normal, offset).area += topology.areas()[t];
+    }
+  }
+  std::vector<Plane>& planes = table.planes();
+  // The largest planes, equal areas in the order they first appeared: a stable sort's first 24,
+  // without sorting the rest.
+  std::vector<std::size_t> order(planes.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const std::size_t kept = std::min(largestPlanes, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    [&planes](std::size_t a, std::size_t b) {
+                      return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
+                    });
+  std::vector<Plane> largest;
+  for (std::size_t i = 0; i < kept; ++i) {
+    largest.push_back(planes[order[i]]);
+  }
+  planes = std::move(largest);
+
+  std::vector<Candidate> candidates;
+  for (const Plane& plane : planes) {
+    const bool supports = std::all_of(topology.positions().begin(), topology.positions().end(), [&](const Vector3& p) {
+      return dot(plane.normal, p) <= plane.offset + standTolerance;
+    });
+    if (supports && candidates.size() < candidateLimit) {
+      candidates.push_back({plane.normal, plane.area, 0.0});
+    }
+  }
+  if (std::none_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); })) {
+    candidates.push_back({{0.0, 0.0, -1.0}, contactArea, 0.0});
+  }
+
+  double toleratedBridges = 0.0;
+  for (const Ceiling& ceiling : ceilings) {
+    if (ceiling.span.kind == Span::Kind::bridge && ceiling.span.length <= thresholds.bridgeWarning) {
+      toleratedBridges += ceiling.area;
+    }
+  }
+  for (Candidate& candidate : candidates) {
+    candidate.overhang = overhangArea(candidate.normal);
+    if (pointsDown(candidate.normal)) {
+      candidate.overhang -= toleratedBridges;
+    }
+    candidate.overhang = std::max(candidate.overhang, 0.0);
+  }
+
+  const Candidate& current =
+      *std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); });
+  const std::vector<double>& areas = topology.areas();
+  const double tolerance = std::max(0.01 * std::accumulate(areas.begin(), areas.end(), 0.0), 1.0);
+  const Candidate* best = &candidates.front();
+  for (const Candidate& candidate : candidates) {
+    if (std::abs(candidate.overhang - best->overhang) > tolerance) {
+      if (candidate.overhang < best->overhang) {
+        best = &candidate;
+      }
+    } else if (candidate.area > best->area) {
+      best = &candidate;
+    }
+  }
+
+  const bool muchLessOverhang = best->overhang < current.overhang - std::max(0.2 * current.overhang, 10.0);
+  const bool muchMoreContact = std::abs(best->overhang - current.overhang) <= tolerance &&
+                               (current.area > 1.0 ? best->area > 2.0 * current.area : best->area > 2.0);
+  const Candidate& chosen = muchLessOverhang || muchMoreContact ? *best : current;
+
+  SuggestedOrientation orientation;
+  orientation.normal = chosen.normal;
+  orientation.area = chosen.area;
+  orientation.isCurrent = pointsDown(chosen.normal);
+  if (!orientation.isCurrent) {
+    const Vector3& n = chosen.normal;
+    orientation.rotationX = wholeDegrees(std::atan2(n[1], n[2]));
+    orientation.rotationY = wholeDegrees(std::atan2(n[0], -std::sqrt(n[1] * n[1] + n[2] * n[2])));
+  }
+  return orientation;
+}
+
+}  // namespace zelto
