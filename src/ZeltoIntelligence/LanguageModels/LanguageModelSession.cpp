@@ -103,6 +103,9 @@ std::string LanguageModelSession::run(Transcript::Prompt prompt, const std::opti
     if (round == maximumToolRounds) {
       throw LanguageModelError::other("The model kept calling tools without answering.");
     }
+    if (channel.toolCalls().size() > maximumToolCallsPerRound) {
+      throw LanguageModelError::other("The model asked for too many tool calls in one turn.");
+    }
     working.append(Transcript::ToolCalls{channel.toolCalls()});
     for (const auto& call : channel.toolCalls()) {
       Tool& tool = toolNamed(call.toolName);

@@ -45,6 +45,8 @@ class LanguageModelSession {
   // Rounds of tool calls one request may take before it fails: a model that keeps calling tools
   // would otherwise never answer.
   static constexpr std::size_t maximumToolRounds = 8;
+  // Calls one turn may ask for: each one runs a tool, and the model's word is outside input.
+  static constexpr std::size_t maximumToolCallsPerRound = 16;
 
   LanguageModelSession(std::shared_ptr<LanguageModel> model, std::vector<std::shared_ptr<Tool>> tools = {},
                        std::optional<std::string> instructions = {});

@@ -96,6 +96,15 @@ TEST_F(SessionTests, BadTurnsFailWithoutChangingTheTranscript) {
     EXPECT_EQ(chat.transcript().entries().size(), 1u);
   }
   {
+    ScriptedLanguageModel::ToolCalls flood;
+    for (std::size_t index = 0; index <= LanguageModelSession::maximumToolCallsPerRound; ++index) {
+      flood.calls.push_back({"c" + std::to_string(index), "clearance", R"({"size":"M3"})"});
+    }
+    auto chat = session({flood, ScriptedLanguageModel::Text{"fini"}});
+    EXPECT_THROW((void)chat.respond("Vis ?"), LanguageModelError);
+    EXPECT_EQ(tool->calls, 0);
+  }
+  {
     auto chat = session({ScriptedLanguageModel::Text{"Je pense que 3."}});
     EXPECT_THROW((void)chat.respond("Combien ?", schema), LanguageModelError);
     EXPECT_EQ(chat.transcript().entries().size(), 1u);
