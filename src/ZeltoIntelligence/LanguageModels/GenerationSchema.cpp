@@ -1,5 +1,7 @@
 #include "ZeltoIntelligence/LanguageModels/GenerationSchema.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zelto {
@@ -134,6 +136,53 @@ JSON GenerationSchema::jsonSchema() const {
       break;
   }
   return schema;
+}
+
+bool GenerationSchema::fits(const GeneratedContent& content) const {
+  const nlohmann::ordered_json& json = content.json();
+  switch (kind_) {
+    case Kind::object:
+      if (!json.is_object()) return false;
+      for (const Property& property : properties_) {
+        if (!content.contains(property.name)) {
+          if (!property.isOptional) return false;
+        } else if (!property.schema.fits(content.value(property.name))) {
+          return false;
+        }
+      }
+      return true;
+    case Kind::anyOf:
+      for (const auto& choice : children_) {
+        if (choice.fits(content)) return true;
+      }
+      return false;
+    case Kind::stringChoice:
+    case Kind::constant:
+      return json.is_string() &&
+             std::find(choices_.begin(), choices_.end(), json.get_ref<const std::string&>()) != choices_.end();
+    case Kind::text:
+      return json.is_string();
+    case Kind::integer:
+      return json.is_number_integer() ||
+             (json.is_number_float() && std::trunc(json.get<double>()) == json.get<double>());
+    case Kind::number:
+      return json.is_number();
+    case Kind::boolean:
+      return json.is_boolean();
+    case Kind::array:
+      return json.is_array() && std::all_of(json.begin(), json.end(), [this](const auto& element) {
+               return children_.front().fits(GeneratedContent(element));
+             });
+  }
+  return false;
+}
+
+std::size_t GenerationSchema::matchingChoice(const GeneratedContent& content) const {
+  for (std::size_t index = 0; kind_ == Kind::anyOf && index < children_.size(); ++index) {
+    if (children_[index].fits(content)) return index;
+  }
+  throw GeneratedContent::ParsingError(content.jsonString(),
+                                       "The content fits none of the cases of \"" + name_ + "\".");
 }
 
 bool operator==(const GenerationSchema& a, const GenerationSchema& b) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZeltoFoundation/Json/JSON.hpp"
+#include "ZeltoIntelligence/LanguageModels/GeneratedContent.hpp"
 
 namespace zelto {
 
@@ -39,6 +40,14 @@ class GenerationSchema {
   // "required" and "x-order" (the property order, since JSON objects are written with sorted keys),
   // "anyOf", "enum", "const", "minimum"/"maximum", "items" with "minItems"/"maxItems".
   JSON jsonSchema() const;
+
+  // Whether `content` has this shape: types, required properties, string choices and constants.
+  // Range and count guides are not checked: readers bring such values back and report them.
+  bool fits(const GeneratedContent& content) const;
+
+  // The position of the first any-of choice that `content` fits; throws GeneratedContent::
+  // ParsingError when it fits none, or when this schema is not an any-of.
+  std::size_t matchingChoice(const GeneratedContent& content) const;
 
   friend bool operator==(const GenerationSchema&, const GenerationSchema&);
 

@@ -40,5 +40,41 @@ TEST(GenerationSchemaTests, RendersObjectWithChoiceRangesCountAndAnyOf) {
   EXPECT_EQ(schema.jsonSchema().jsonString(), expected);
 }
 
+TEST(GenerationSchemaTests, RepliesFitTheirShapeOrNoChoice) {
+  const GenerationSchema shape = GenerationSchema::anyOf(
+      "Shape", "", {shapeSchema("Cube", "cube", "side"), shapeSchema("Ball", "ball", "radius")});
+  const GenerationSchema design =
+      GenerationSchema::object("Design", "",
+                               {{"material", "", GenerationSchema::stringChoice({"pla", "petg"})},
+                                {"count", "", GenerationSchema::integer(1, 10)},
+                                {"shapes", "", GenerationSchema::array(shape, 0, 8)},
+                                {"hollow", "", GenerationSchema::boolean()},
+                                {"note", "", GenerationSchema::text(), true}});
+  const struct {
+    const char* reply;
+    bool fits;
+  } cases[] = {
+      {R"({"material":"pla","count":3,"shapes":[{"type":"ball","radius":5}],"hollow":false})", true},
+      {R"({"material":"pla","count":3.0,"shapes":[],"hollow":true,"note":null})", true},
+      // Ranges and counts are guides: readers clamp and report them.
+      {R"({"material":"pla","count":40,"shapes":[],"hollow":true})", true},
+      {R"({"material":"abs","count":3,"shapes":[],"hollow":true})", false},
+      {R"({"material":"pla","count":2.5,"shapes":[],"hollow":true})", false},
+      {R"({"material":"pla","count":"3","shapes":[],"hollow":true})", false},
+      {R"({"material":"pla","count":3,"shapes":[{"type":"pyramid","side":5}],"hollow":true})", false},
+      {R"({"material":"pla","count":3,"shapes":[{"type":"cube","radius":5}],"hollow":true})", false},
+      {R"({"material":"pla","count":3,"shapes":[],"hollow":true,"note":4})", false},
+      {R"({"material":"pla","count":3,"shapes":[]})", false},
+      {R"([])", false},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.reply);
+    EXPECT_EQ(design.fits(GeneratedContent::parse(testCase.reply)), testCase.fits);
+  }
+  EXPECT_EQ(shape.matchingChoice(GeneratedContent::parse(R"({"type":"ball","radius":2})")), 1u);
+  EXPECT_THROW((void)shape.matchingChoice(GeneratedContent::parse(R"({"type":"ball"})")),
+               GeneratedContent::ParsingError);
+}
+
 }  // namespace
 }  // namespace zelto
