@@ -81,7 +81,8 @@ std::string LanguageModelSession::run(Transcript::Prompt prompt, const std::opti
   working.append(std::move(prompt));
   LanguageModelRequest request{{}, toolDefinitions(), schema, options};
   if (!request.options.temperature) request.options.temperature = temperature_;
-  const auto executor = model_->executor();
+  const auto executor = model_ ? model_->executor() : nullptr;
+  if (!executor) throw LanguageModelError::other("The session has no model.");
   for (std::size_t round = 0;; ++round) {
     request.transcript = working;
     LanguageModelChannel channel;
