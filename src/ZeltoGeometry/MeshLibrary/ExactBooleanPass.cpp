@@ -1,7 +1,9 @@
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 
 // CGAL's exact-kernel functors trip GCC's flow analysis inside the library's own templates.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>

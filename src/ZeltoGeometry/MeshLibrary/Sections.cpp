@@ -1,6 +1,8 @@
 // Boost's graph code behind the slicer trips a false "may be used uninitialized" in optimised
 // builds, reported at standard-library locations that no narrower pragma reaches.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "ZeltoGeometry/MeshLibrary/Sections.hpp"
 

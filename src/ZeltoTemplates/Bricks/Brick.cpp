@@ -129,9 +129,9 @@ std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters,
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   std::vector<FunctionalDimension> dimensions = {
-      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      featureDimension({x, -y, 0}, {x, y, 0}, Axis::y, {View::top}, "studsY"),
-      featureDimension({x, -y, 0}, {x, -y, m.h}, Axis::z, {View::front}, "plates"),
+      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, View::front, "studsX"),
+      featureDimension({x, -y, 0}, {x, y, 0}, Axis::y, View::top, "studsY"),
+      featureDimension({x, -y, 0}, {x, -y, m.h}, Axis::z, View::front, "plates"),
   };
   if (parameters.top == Top::studs && parameters.studsX > 1) {
     const double x0 = -(static_cast<double>(parameters.studsX) - 1) * m.p / 2;

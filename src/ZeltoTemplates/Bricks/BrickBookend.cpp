@@ -97,9 +97,9 @@ std::vector<FunctionalDimension> BrickBookend::dimensions(const Parameters& para
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   return {
-      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      featureDimension({0, -y, 0}, {0, y, 0}, Axis::y, {View::sectionB}, "studsY"),
-      featureDimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, {View::sectionB}, "height"),
+      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, View::front, "studsX"),
+      featureDimension({0, -y, 0}, {0, y, 0}, Axis::y, View::sectionB, "studsY"),
+      featureDimension({0, y, 0}, {0, y, parameters.height.value}, Axis::z, View::sectionB, "height"),
       featureDimension({0, -y, 0}, {0, -y, m.base}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }

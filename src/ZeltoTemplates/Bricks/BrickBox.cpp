@@ -145,9 +145,9 @@ std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& paramete
   const double h = parameters.height.value;
   const double middle = std::max(h, m.lidThickness + Grid::studHeight * m.s) / 2;
   return {
-      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, {View::front}, "studsX"),
-      featureDimension({x, -y, 0}, {x, -y, h}, Axis::z, {View::front}, "height"),
-      featureDimension({x - m.wall, 0, middle}, {x, 0, middle}, Axis::x, {View::sectionA}, "wallThickness"),
+      featureDimension({-x, -y, 0}, {x, -y, 0}, Axis::x, View::front, "studsX"),
+      featureDimension({x, -y, 0}, {x, -y, h}, Axis::z, View::front, "height"),
+      featureDimension({x - m.wall, 0, middle}, {x, 0, middle}, Axis::x, View::sectionA, "wallThickness"),
   };
 }
 

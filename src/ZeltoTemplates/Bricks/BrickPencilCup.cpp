@@ -99,9 +99,9 @@ std::vector<FunctionalDimension> BrickPencilCup::dimensions(const Parameters& pa
   const double h = parameters.height.value;
   const double middle = (m.floor + h) / 2;
   return {
-      featureDimension({-l, -l, 0}, {l, -l, 0}, Axis::x, {View::front}, "studs"),
-      featureDimension({-o, 0, middle}, {o, 0, middle}, Axis::x, {View::sectionA}, "studs"),
-      featureDimension({l, -l, 0}, {l, -l, h}, Axis::z, {View::front}, "height"),
+      featureDimension({-l, -l, 0}, {l, -l, 0}, Axis::x, View::front, "studs"),
+      featureDimension({-o, 0, middle}, {o, 0, middle}, Axis::x, View::sectionA, "studs"),
+      featureDimension({l, -l, 0}, {l, -l, h}, Axis::z, View::front, "height"),
       featureDimension({0, 0, 0}, {0, 0, m.floor}, Axis::z, {View::sectionB}, std::nullopt),
   };
 }
