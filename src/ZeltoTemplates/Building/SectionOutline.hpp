@@ -9,6 +9,18 @@ namespace zelto {
 // The section kinds that pots, feet and risers are drawn in.
 enum class SectionKind { round, square, hexagon };
 
+// A template's own shape enum as its section kind: its enumerators are named and ordered like the
+// section kinds (round, square, then hexagon when it offers one).
+template <class Shape>
+constexpr SectionKind sectionKindOf(Shape shape) {
+  static_assert(static_cast<int>(Shape::round) == static_cast<int>(SectionKind::round) &&
+                static_cast<int>(Shape::square) == static_cast<int>(SectionKind::square));
+  if constexpr (requires { Shape::hexagon; }) {
+    static_assert(static_cast<int>(Shape::hexagon) == static_cast<int>(SectionKind::hexagon));
+  }
+  return static_cast<SectionKind>(shape);
+}
+
 // The outline of a section of `kind` at `size`, centred on the origin and counter-clockwise:
 // `round` a circle of diameter `size` (standard tessellation), `square` a square of side `size`
 // whose corners are rounded by `cornerRadius`, `hexagon` a regular hexagon `size` across flats with

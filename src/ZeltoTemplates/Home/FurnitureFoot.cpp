@@ -35,18 +35,6 @@ double tangent(Degrees angle) { return std::tan(angle.value * std::numbers::pi /
 
 double nominal(MetricSize size) { return nominalDiameter(size).value; }
 
-SectionKind sectionKind(FurnitureFoot::Shape shape) {
-  switch (shape) {
-    case FurnitureFoot::Shape::square:
-      return SectionKind::square;
-    case FurnitureFoot::Shape::hexagon:
-      return SectionKind::hexagon;
-    case FurnitureFoot::Shape::round:
-      break;
-  }
-  return SectionKind::round;
-}
-
 }  // namespace
 
 std::string_view rawValue(FurnitureFoot::Shape shape) {
@@ -112,7 +100,7 @@ double FurnitureFoot::Parameters::cornerRadius() const {
 }
 
 Profile2D FurnitureFoot::Parameters::baseOutline() const {
-  return sectionOutline(sectionKind(shape), diameter, Millimeters(cornerRadius()));
+  return sectionOutline(sectionKindOf(shape), diameter, Millimeters(cornerRadius()));
 }
 
 std::vector<ValidationIssue> FurnitureFoot::Parameters::validationIssues(const PrintProfile& profile) const {

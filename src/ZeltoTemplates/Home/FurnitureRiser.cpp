@@ -71,7 +71,7 @@ double FurnitureRiser::Parameters::topSize() const { return cupSize() + 2 * wall
 double FurnitureRiser::Parameters::baseSize() const { return topSize() + 2 * totalHeight() * flare(); }
 
 Profile2D FurnitureRiser::Parameters::cupOutline() const {
-  const SectionKind kind = shape == Shape::square ? SectionKind::square : SectionKind::round;
+  const SectionKind kind = sectionKindOf(shape);
   return sectionOutline(kind, Millimeters(cupSize()), Millimeters(cupCornerRadius));
 }
 

@@ -41,18 +41,6 @@ constexpr double bodySpacing = 10;
 
 double tangent(Degrees angle) { return std::tan(angle.value * std::numbers::pi / 180); }
 
-SectionKind sectionKind(Planter::Shape shape) {
-  switch (shape) {
-    case Planter::Shape::square:
-      return SectionKind::square;
-    case Planter::Shape::hexagon:
-      return SectionKind::hexagon;
-    case Planter::Shape::round:
-      break;
-  }
-  return SectionKind::round;
-}
-
 }  // namespace
 
 std::string_view rawValue(Planter::Shape shape) {
@@ -128,7 +116,7 @@ double Planter::Parameters::cornerRadius() const {
 }
 
 Profile2D Planter::Parameters::baseOutline() const {
-  return sectionOutline(sectionKind(shape), Millimeters(bottomSize()), Millimeters(cornerRadius()));
+  return sectionOutline(sectionKindOf(shape), Millimeters(bottomSize()), Millimeters(cornerRadius()));
 }
 
 double Planter::Parameters::saucerGap() const {
