@@ -20,8 +20,10 @@ packages=(
   libcairo2-dev poppler-utils qpdf
   # raw DEFLATE for the ZIP container of 3MF packages
   zlib1g-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the remote model's HTTPS requests
+  libcurl4-openssl-dev
+  # tests and benchmarks; python3 and openssl run the local messages service the remote model is tested against
+  libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
   # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
   unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
 )

@@ -25,6 +25,7 @@ class LanguageModelChannel {
   struct Usage {
     std::int64_t inputTokens = 0;
     std::int64_t outputTokens = 0;
+    std::int64_t cachedInputTokens = 0;  // of the input, read from the model's prompt cache
   };
 
   void appendText(const std::string& text, std::int64_t tokenCount);
