@@ -20,7 +20,7 @@ ClaudeConfiguration::ClaudeConfiguration(std::string apiKey, std::string model, 
       model(std::move(model)),
       endpoint(std::move(endpoint)),
       maximumTokens(maximumTokens),
-      transport_(std::move(transport)) {}
+      transport_(transport ? std::move(transport) : ClaudeTransport::shared()) {}
 
 std::string ClaudeConfiguration::trimmedAPIKey() const {
   const std::string_view key = apiKey;

@@ -21,7 +21,8 @@ class ClaudeConfiguration {
 
   // An empty key or model is accepted; the service refuses it when a turn is sent.
   ClaudeConfiguration(std::string apiKey, std::string model, std::string endpoint, std::int64_t maximumTokens);
-  // The same over another transport than the shared one (one that trusts another certificate).
+  // The same over another transport than the shared one (one that trusts another certificate);
+  // no transport means the shared one.
   ClaudeConfiguration(std::string apiKey, std::string model, std::string endpoint, std::int64_t maximumTokens,
                       std::shared_ptr<ClaudeTransport> transport);
 

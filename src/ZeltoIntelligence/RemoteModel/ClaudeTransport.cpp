@@ -39,9 +39,34 @@ struct MultiDeleter {
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+// Keeps a transfer in its multi handle until the scope ends, on every path out.
+class Attachment {
+ public:
+  Attachment(CURLM* multi, CURL* easy)
+      : multi_(multi), easy_(easy), attached_(curl_multi_add_handle(multi, easy) == CURLM_OK) {}
+  ~Attachment() {
+    if (attached_) curl_multi_remove_handle(multi_, easy_);
+  }
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+  bool attached() const { return attached_; }
+
+ private:
+  CURLM* multi_;
+  CURL* easy_;
+  bool attached_;
+};
+
 struct UrlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
+
+void appendLine(std::unique_ptr<curl_slist, ListDeleter>& list, const std::string& line) {
+  curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+  if (extended == nullptr) throw std::bad_alloc();  // the list is left as it was
+  (void)list.release();
+  list.reset(extended);
+}
 
 // Whether the URL names this machine by a loopback address, the one place plain HTTP may go.
 bool hasLoopbackHost(const std::string& url) {
@@ -152,17 +177,10 @@ ClaudeTransport::Response ClaudeTransport::send(const Request& request, std::sto
       throw std::invalid_argument("a request header holds a control character");
     }
     // "name;" is libcurl's way of sending a header with an empty value ("name:" would remove it).
-    const std::string line = header.second.empty() ? header.first + ";" : header.first + ": " + header.second;
-    curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
-    if (extended == nullptr) throw std::bad_alloc();
-    headers.release();
-    headers.reset(extended);
+    appendLine(headers, header.second.empty() ? header.first + ";" : header.first + ": " + header.second);
   }
   // The whole body goes at once: no "Expect: 100-continue" round trip.
-  curl_slist* extended = curl_slist_append(headers.get(), "Expect:");
-  if (extended == nullptr) throw std::bad_alloc();
-  headers.release();
-  headers.reset(extended);
+  appendLine(headers, "Expect:");
 
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) throw NetworkError("libcurl could not start a transfer");
@@ -190,22 +208,19 @@ ClaudeTransport::Response ClaudeTransport::send(const Request& request, std::sto
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reception);
 
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
-    throw NetworkError("libcurl could not start a transfer");
-  }
+  if (!multi) throw NetworkError("libcurl could not start a transfer");
   CURLcode result = CURLE_OK;
   {
-    // Declared after the multi handle so that it is gone before the handle is cleaned up.
+    const Attachment attachment(multi.get(), handle);
+    if (!attachment.attached()) throw NetworkError("libcurl could not start a transfer");
+    // Declared after the multi handle and the attachment, so that it is gone before either.
     std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
     for (int running = 1;;) {
       if (const CURLMcode code = curl_multi_perform(multi.get(), &running); code != CURLM_OK) {
         throw NetworkError(curl_multi_strerror(code));
       }
       if (running == 0) break;
-      if (stop.stop_requested()) {
-        curl_multi_remove_handle(multi.get(), handle);
-        throw CancellationError();
-      }
+      if (stop.stop_requested()) throw CancellationError();
       if (const CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
           code != CURLM_OK) {
         throw NetworkError(curl_multi_strerror(code));
@@ -216,7 +231,6 @@ ClaudeTransport::Response ClaudeTransport::send(const Request& request, std::sto
       if (message->msg == CURLMSG_DONE) result = message->data.result;
     }
   }
-  curl_multi_remove_handle(multi.get(), handle);
 
   if (reception.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     throw ClaudeAPIError::invalidResponse("réponse de plus de 8 Mio");

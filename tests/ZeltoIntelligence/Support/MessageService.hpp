@@ -41,12 +41,13 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// Runs a program with its arguments (no shell), its output discarded; returns its exit status.
-inline int runQuietly(const std::vector<std::string>& arguments) {
+// Starts a program with its arguments (no shell): its standard output goes to `output`, or with
+// its standard error to /dev/null.
+inline pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
   const pid_t child = ::fork();
   if (child == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
+    ::dup2(output >= 0 ? output : null, 1);
     ::dup2(null, 2);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -54,8 +55,13 @@ inline int runQuietly(const std::vector<std::string>& arguments) {
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  return child;
+}
+
+// Runs a program to its end; returns its exit status.
+inline int runQuietly(const std::vector<std::string>& arguments) {
   int status = 0;
-  ::waitpid(child, &status, 0);
+  ::waitpid(spawn(arguments), &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -95,17 +101,7 @@ class MessageService {
     }
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    process_ = ::fork();
-    if (process_ == 0) {
-      ::dup2(pipeEnds[1], 1);
-      ::close(pipeEnds[0]);
-      ::close(pipeEnds[1]);
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
+    process_ = spawn(arguments, pipeEnds[1]);
     ::close(pipeEnds[1]);
     std::string line;
     char byte = 0;
