@@ -35,8 +35,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 // Runs `draw` on a canvas whose user space is the page in millimetres, y up.
-void drawPage(cairo_surface_t* surface, double height, double unitsPerMillimeter, const CairoCanvas::Drawing& draw,
-              bool paintsWhite) {
+void drawPage(cairo_surface_t* surface, double deviceHeight, double unitsPerMillimeter,
+              const CairoCanvas::Drawing& draw, bool paintsWhite) {
   ContextPointer context(cairo_create(surface));
   if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) {
     fail();
@@ -47,7 +47,7 @@ void drawPage(cairo_surface_t* surface, double height, double unitsPerMillimeter
   }
   cairo_set_source_rgb(context.get(), 0, 0, 0);
   cairo_matrix_t page;
-  cairo_matrix_init(&page, unitsPerMillimeter, 0, 0, -unitsPerMillimeter, 0, height * unitsPerMillimeter);
+  cairo_matrix_init(&page, unitsPerMillimeter, 0, 0, -unitsPerMillimeter, 0, deviceHeight);
   cairo_transform(context.get(), &page);
   {
     CairoCanvas canvas(context.get());
@@ -77,7 +77,7 @@ CairoCanvas::~CairoCanvas() {
   }
 }
 
-std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
+std::string CairoCanvas::pdf(double width, double height, const Drawing& draw, const Metadata& metadata) {
   if (!isPageSize(width, height)) {
     fail();
   }
@@ -88,7 +88,16 @@ std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       fail();
     }
-    drawPage(surface.get(), height, pointsPerMillimeter, draw, false);
+    // cairo reads metadata as UTF-8 and writes it escaped; ill-formed bytes are replaced first.
+    if (!metadata.title.empty()) {
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                     replacingInvalidUtf8(metadata.title).c_str());
+    }
+    if (!metadata.creator.empty()) {
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                     replacingInvalidUtf8(metadata.creator).c_str());
+    }
+    drawPage(surface.get(), height * pointsPerMillimeter, pointsPerMillimeter, draw, false);
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       fail();
@@ -98,8 +107,8 @@ std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
 }
 
 RgbaImage CairoCanvas::image(double width, double height, double pixelsPerMillimeter, const Drawing& draw) {
-  const double columns = std::ceil(width * pixelsPerMillimeter);
-  const double rows = std::ceil(height * pixelsPerMillimeter);
+  const double columns = std::round(width * pixelsPerMillimeter);
+  const double rows = std::round(height * pixelsPerMillimeter);
   if (!isPageSize(width, height) || !(pixelsPerMillimeter > 0) || !(columns >= 1 && columns <= maximumImageSide) ||
       !(rows >= 1 && rows <= maximumImageSide)) {
     fail();
@@ -109,7 +118,7 @@ RgbaImage CairoCanvas::image(double width, double height, double pixelsPerMillim
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     fail();
   }
-  drawPage(surface.get(), height, pixelsPerMillimeter, draw, true);
+  drawPage(surface.get(), image.height, pixelsPerMillimeter, draw, true);
   cairo_surface_flush(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());

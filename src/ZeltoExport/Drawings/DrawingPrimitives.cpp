@@ -27,17 +27,6 @@ class SavedState {
   DrawingCanvas& canvas_;
 };
 
-void strokeLine(DrawingCanvas& canvas, PlanePoint a, PlanePoint b, double width, const std::vector<double>& dash,
-                double phase) {
-  SavedState saved(canvas);
-  canvas.setLineWidth(width);
-  canvas.setDash(dash, phase);
-  canvas.setLineJoin(DrawingCanvas::LineJoin::round);
-  canvas.moveTo(a);
-  canvas.lineTo(b);
-  canvas.stroke();
-}
-
 void addClosedPath(DrawingCanvas& canvas, const std::vector<PlanePoint>& points) {
   canvas.moveTo(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -71,6 +60,30 @@ void drawExtensionLine(bool horizontal, DrawingCanvas& canvas, PlanePoint featur
 }
 
 }  // namespace
+
+void strokeLine(DrawingCanvas& canvas, PlanePoint a, PlanePoint b, double width, const std::vector<double>& dash,
+                double phase) {
+  strokePolyline(canvas, {a, b}, false, width, dash, phase);
+}
+
+void strokePolyline(DrawingCanvas& canvas, const std::vector<PlanePoint>& points, bool closed, double width,
+                    const std::vector<double>& dash, double phase) {
+  if (points.empty()) {
+    return;
+  }
+  SavedState saved(canvas);
+  canvas.setLineWidth(width);
+  canvas.setDash(dash, phase);
+  canvas.setLineJoin(DrawingCanvas::LineJoin::round);
+  canvas.moveTo(points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    canvas.lineTo(points[i]);
+  }
+  if (closed) {
+    canvas.closePath();
+  }
+  canvas.stroke();
+}
 
 double strokedWidth(double width, double minimumLineWidth) { return std::max(width, minimumLineWidth); }
 
