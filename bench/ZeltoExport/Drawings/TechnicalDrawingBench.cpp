@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DrawingBins.hpp"
+
 #include "ZeltoExport/Drawings/CairoCanvas.hpp"
 #include "ZeltoExport/Drawings/DrawingSheet.hpp"
 #include "ZeltoExport/Drawings/DrawingText.hpp"
@@ -19,16 +21,8 @@ namespace {
 
 using namespace zelto;
 
-// The form's defaults: 2 × 1 cells, 3 units high.
-GridfinityBin::Parameters defaultBin() { return GridfinityBin::examples().front(); }
-
-GridfinityBin::Parameters largeBin() {
-  GridfinityBin::Parameters parameters = defaultBin();
-  parameters.unitsX = 6;
-  parameters.unitsY = 6;
-  parameters.unitsZ = 6;
-  return parameters;
-}
+using benchmarks::defaultBin;
+using benchmarks::largeBin;
 
 struct Part {
   Mesh mesh;

@@ -8,6 +8,7 @@
 
 #include "ZeltoExport/Drawings/DrawingSheet.hpp"
 #include "ZeltoExport/ExportError.hpp"
+#include "ZeltoExport/Support/DrawingFixtures.hpp"
 #include "ZeltoExport/Support/FixedAdvance.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -16,14 +17,10 @@ namespace {
 
 using TechnicalDrawing::Hole;
 using TechnicalDrawing::Sheet;
+using testing::boxAt;
 using Kind = SheetView::Kind;
 using Arrangement = SheetLayout::Arrangement;
 using Axis = FunctionalDimension::Axis;
-
-// A box standing on z = 0 with its lower left corner at (x, y).
-Solid boxAt(double x, double y, double width, double depth, double height) {
-  return Solid::box(width, depth, height).translated(x + width / 2, y + depth / 2, 0.0);
-}
 
 // Both meshes in one, as a plate of parts arrives.
 Mesh joined(const Mesh& a, const Mesh& b) {

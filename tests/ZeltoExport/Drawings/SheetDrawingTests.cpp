@@ -10,6 +10,7 @@
 #include "ZeltoExport/Drawings/RecordingCanvas.hpp"
 #include "ZeltoExport/Drawings/SheetDrawing.hpp"
 #include "ZeltoExport/ExportError.hpp"
+#include "ZeltoExport/Support/DrawingFixtures.hpp"
 #include "ZeltoExport/Support/FixedAdvance.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -17,13 +18,10 @@ namespace zelto {
 namespace {
 
 using TechnicalDrawing::Sheet;
+using testing::boxAt;
 using Kind = SheetView::Kind;
 using Mark = RecordingCanvas::Mark;
 using MarkKind = RecordingCanvas::MarkKind;
-
-Solid boxAt(double x, double y, double width, double depth, double height) {
-  return Solid::box(width, depth, height).translated(x + width / 2, y + depth / 2, 0.0);
-}
 
 Sheet compose(const Mesh& mesh, const DrawingInfo& info = {}) {
   return Sheet(mesh, info, testing::fixedAdvance, "fr_FR");
