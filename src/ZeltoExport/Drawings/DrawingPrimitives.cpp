@@ -202,13 +202,19 @@ void drawSection(const std::vector<std::vector<PlanePoint>>& contours, DrawingCa
     addSectionPath(canvas, contours);
     canvas.clipEvenOdd();
     canvas.setLineWidth(strokedWidth(thin, minimumLineWidth));
-    // Counted steps: a huge box against a small pitch must not spin on rounding.
+    // Hatching line t runs along x − y = offset + t. Lines that miss the sheet are skipped: a part
+    // too large for every scale runs far over the frame and would cost a line per pitch of its size.
     const double step = pitch * std::sqrt(2.0);
-    const double steps = std::ceil((box.x + box.y) / step);
-    const auto count = static_cast<long>(std::min(steps, 1e6));
+    const double offset = lowest.x - lowest.y;
+    const double low = std::max(-box.y, -Standard::Sheet::height - offset);
+    const double high = std::min(box.x, Standard::Sheet::width - offset);
+    const double first = std::max(0.0, std::ceil((low + box.y) / step));
+    // Counted steps: a huge box against a small pitch must not spin on rounding.
+    const double steps = std::ceil((high - low) / step) + 1;
+    const auto count = static_cast<long>(std::clamp(steps, 0.0, 1e6));
     for (long i = 0; i < count; ++i) {
-      const double t = -box.y + static_cast<double>(i) * step;
-      if (!(t < box.x)) {
+      const double t = -box.y + (first + static_cast<double>(i)) * step;
+      if (!(t < high)) {
         break;
       }
       canvas.moveTo({lowest.x + t, lowest.y});

@@ -154,6 +154,40 @@ TEST(TechnicalDrawingTests, UnusableDensitiesAndEmptyMeshesAreRefused) {
   }
 }
 
+TEST(TechnicalDrawingTests, OddMeshesGiveASheetOrAClearError) {
+  const Mesh plate = holedPlate();
+  Mesh pointsOnly;
+  pointsOnly.vertices = {{0, 0, 0}, {10, 5, 2}};
+  Mesh flat;
+  flat.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  flat.triangles = {{0, 1, 2}};
+  Mesh withNaN = plate;
+  withNaN.vertices[0][0] = std::numeric_limits<float>::quiet_NaN();
+  Mesh outOfRange = plate;
+  outOfRange.triangles.push_back({0, 1, 1'000'000});
+  Mesh huge = plate;
+  for (auto& v : huge.vertices) {
+    v = {v[0] * 1e6f, v[1] * 1e6f, v[2] * 1e6f};
+  }
+  const struct {
+    const char* name;
+    Mesh mesh;
+  } cases[] = {{"points only", pointsOnly},
+               {"flat", flat},
+               {"NaN vertex", withNaN},
+               {"bad index", outOfRange},
+               {"60 km wide", huge}};
+  const DrawingInfo info = plateInfo();
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(TechnicalDrawing::pdf(c.mesh, info).rfind("%PDF-", 0), 0u) << c.name;
+      EXPECT_EQ(TechnicalDrawing::image(c.mesh, info, 2).width, 594) << c.name;
+    } catch (const ExportError& error) {
+      EXPECT_TRUE(error.drawingFailure()) << c.name;
+    }
+  }
+}
+
 // The drawing info the application makes for a template's values.
 DrawingInfo infoFor(const TemplateDescriptor& descriptor, const ParameterValues& values) {
   DrawingInfo info;
