@@ -118,11 +118,15 @@ TEST(TechnicalDrawingTests, TheBitmapHasItsSizeInkOnThinLinesAndOpaquePaper) {
     ASSERT_EQ(image.width, c.width);
     ASSERT_EQ(image.height, c.height);
     ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4);
+    // Black on white: every pixel opaque, and grey where lines are smoothed.
     bool opaque = true;
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-      opaque = opaque && image.rgba[i] == 255;
+    bool grey = true;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+      opaque = opaque && image.rgba[i + 3] == 255;
+      grey = grey && image.rgba[i] == image.rgba[i + 1] && image.rgba[i] == image.rgba[i + 2];
     }
     EXPECT_TRUE(opaque);
+    EXPECT_TRUE(grey);
     // Between the sheet's edge and the frame.
     for (const PlanePoint paper : {PlanePoint{5, 5}, PlanePoint{292, 105}, PlanePoint{150, 205}}) {
       const std::uint8_t* p = pixel(image, c.pixelsPerMillimeter, paper);
