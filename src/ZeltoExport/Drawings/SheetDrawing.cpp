@@ -226,6 +226,23 @@ std::vector<std::vector<PlanePoint>> mappedContours(const std::vector<std::vecto
   return mapped;
 }
 
+// The sheet's border, with the mitred corners of a drawn rectangle.
+void drawFrame(DrawingCanvas& canvas, double minimumLineWidth) {
+  const double margin = Standard::Sheet::margin;
+  const double right = Standard::Sheet::width - margin;
+  const double top = Standard::Sheet::height - margin;
+  canvas.save();
+  canvas.setLineWidth(strokedWidth(Standard::Sheet::frameLineWidth, minimumLineWidth));
+  canvas.setDash({}, 0);
+  canvas.moveTo({margin, margin});
+  canvas.lineTo({right, margin});
+  canvas.lineTo({right, top});
+  canvas.lineTo({margin, top});
+  canvas.closePath();
+  canvas.stroke();
+  canvas.restore();
+}
+
 }  // namespace
 
 PlanePoint viewPoint(PlanePoint point, SheetView::Kind kind, const ViewMap& views, double scale) {
@@ -305,13 +322,7 @@ void drawMeasureCallouts(const PartMeasures& measures, DrawingCanvas& canvas, bo
 void drawComposedSheet(const Sheet& sheet, const DrawingInfo& info, DrawingCanvas& canvas, double minimumLineWidth,
                        std::string_view locale) {
   const double scale = sheet.scale;
-  const double margin = Standard::Sheet::margin;
-  strokePolyline(canvas,
-                 {{margin, margin},
-                  {Standard::Sheet::width - margin, margin},
-                  {Standard::Sheet::width - margin, Standard::Sheet::height - margin},
-                  {margin, Standard::Sheet::height - margin}},
-                 true, strokedWidth(Standard::Sheet::frameLineWidth, minimumLineWidth));
+  drawFrame(canvas, minimumLineWidth);
   drawHoleCenters(sheet, canvas, minimumLineWidth, false);
   drawViewEdges(sheet.frontEdges, Kind::front, true, sheet.views, canvas, scale, minimumLineWidth);
   drawViewEdges(sheet.topEdges, Kind::top, true, sheet.views, canvas, scale, minimumLineWidth);

@@ -80,6 +80,7 @@ TEST(SheetDrawingTests, TheFrameAndTheStateOfTheCanvas) {
     EXPECT_TRUE(near(frame[0].subpaths[0][i], expected[i]));
   }
   EXPECT_DOUBLE_EQ(frame[0].lineWidth, 0.7);
+  EXPECT_EQ(frame[0].join, DrawingCanvas::LineJoin::miter);
   EXPECT_EQ(canvas.depth(), 0);
   EXPECT_FALSE(canvas.isUnbalanced());
   EXPECT_DOUBLE_EQ(canvas.lineWidth(), 2);  // the recording canvas's own default
