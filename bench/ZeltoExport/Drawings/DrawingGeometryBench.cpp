@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DrawingBins.hpp"
+
 #include "ZeltoExport/Drawings/EdgeProjector.hpp"
 #include "ZeltoExport/Drawings/PartMeasures.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
@@ -16,16 +18,8 @@ namespace {
 
 using namespace zelto;
 
-// The form's defaults: 2 × 1 cells, 3 units high.
-GridfinityBin::Parameters defaultBin() { return GridfinityBin::examples().front(); }
-
-GridfinityBin::Parameters largeBin() {
-  GridfinityBin::Parameters parameters = defaultBin();
-  parameters.unitsX = 6;
-  parameters.unitsY = 6;
-  parameters.unitsZ = 6;
-  return parameters;
-}
+using benchmarks::defaultBin;
+using benchmarks::largeBin;
 
 // One projector per part, then both views, as a drawing makes them.
 void projectViews(benchmark::State& state, const GridfinityBin::Parameters& parameters) {

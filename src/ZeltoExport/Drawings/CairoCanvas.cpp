@@ -6,7 +6,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <numbers>
 
 #include "ZeltoExport/Drawings/DrawingText.hpp"
@@ -35,19 +37,15 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 // Runs `draw` on a canvas whose user space is the page in millimetres, y up.
-void drawPage(cairo_surface_t* surface, double height, double unitsPerMillimeter, const CairoCanvas::Drawing& draw,
-              bool paintsWhite) {
+void drawPage(cairo_surface_t* surface, double deviceHeight, double unitsPerMillimeter,
+              const CairoCanvas::Drawing& draw) {
   ContextPointer context(cairo_create(surface));
   if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) {
     fail();
   }
-  if (paintsWhite) {
-    cairo_set_source_rgb(context.get(), 1, 1, 1);
-    cairo_paint(context.get());
-  }
   cairo_set_source_rgb(context.get(), 0, 0, 0);
   cairo_matrix_t page;
-  cairo_matrix_init(&page, unitsPerMillimeter, 0, 0, -unitsPerMillimeter, 0, height * unitsPerMillimeter);
+  cairo_matrix_init(&page, unitsPerMillimeter, 0, 0, -unitsPerMillimeter, 0, deviceHeight);
   cairo_transform(context.get(), &page);
   {
     CairoCanvas canvas(context.get());
@@ -64,6 +62,9 @@ bool isPageSize(double width, double height) {
 }
 
 std::uint8_t unpremultiplied(std::uint32_t channel, std::uint32_t alpha) {
+  if (alpha == 255) {
+    return static_cast<std::uint8_t>(channel);
+  }
   return alpha == 0 ? 0 : static_cast<std::uint8_t>((channel * 255 + alpha / 2) / alpha);
 }
 
@@ -77,7 +78,7 @@ CairoCanvas::~CairoCanvas() {
   }
 }
 
-std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
+std::string CairoCanvas::pdf(double width, double height, const Drawing& draw, const Metadata& metadata) {
   if (!isPageSize(width, height)) {
     fail();
   }
@@ -88,7 +89,16 @@ std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       fail();
     }
-    drawPage(surface.get(), height, pointsPerMillimeter, draw, false);
+    // cairo reads metadata as UTF-8 and writes it escaped; ill-formed bytes are replaced first.
+    if (!metadata.title.empty()) {
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                     replacingInvalidUtf8(metadata.title).c_str());
+    }
+    if (!metadata.creator.empty()) {
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                     replacingInvalidUtf8(metadata.creator).c_str());
+    }
+    drawPage(surface.get(), height * pointsPerMillimeter, pointsPerMillimeter, draw);
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       fail();
@@ -98,33 +108,43 @@ std::string CairoCanvas::pdf(double width, double height, const Drawing& draw) {
 }
 
 RgbaImage CairoCanvas::image(double width, double height, double pixelsPerMillimeter, const Drawing& draw) {
-  const double columns = std::ceil(width * pixelsPerMillimeter);
-  const double rows = std::ceil(height * pixelsPerMillimeter);
+  const double columns = std::round(width * pixelsPerMillimeter);
+  const double rows = std::round(height * pixelsPerMillimeter);
   if (!isPageSize(width, height) || !(pixelsPerMillimeter > 0) || !(columns >= 1 && columns <= maximumImageSide) ||
       !(rows >= 1 && rows <= maximumImageSide)) {
     fail();
   }
   RgbaImage image{static_cast<int>(columns), static_cast<int>(rows), {}};
-  SurfacePointer surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+  // cairo draws straight into the image's own bytes, which start as opaque white (0xffffffff in
+  // every format); rows are packed when cairo's stride is four bytes a pixel, as it is for ARGB32.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width);
+  if (stride != image.width * 4) {
     fail();
   }
-  drawPage(surface.get(), height, pixelsPerMillimeter, draw, true);
-  cairo_surface_flush(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-  std::size_t out = 0;
-  for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t argb = row[x];
-      const std::uint32_t alpha = argb >> 24;
-      image.rgba[out++] = unpremultiplied((argb >> 16) & 0xff, alpha);
-      image.rgba[out++] = unpremultiplied((argb >> 8) & 0xff, alpha);
-      image.rgba[out++] = unpremultiplied(argb & 0xff, alpha);
-      image.rgba[out++] = static_cast<std::uint8_t>(alpha);
+  try {
+    image.rgba.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height), 0xff);
+  } catch (const std::bad_alloc&) {
+    // A bitmap near cairo's limit holds gigabytes; without them there is no surface.
+    fail();
+  }
+  {
+    SurfacePointer surface(
+        cairo_image_surface_create_for_data(image.rgba.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, stride));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      fail();
     }
+    drawPage(surface.get(), image.height, pixelsPerMillimeter, draw);
+    cairo_surface_flush(surface.get());
+  }
+  // From native-endian premultiplied ARGB words to R, G, B, A bytes, in place.
+  for (std::size_t at = 0; at < image.rgba.size(); at += 4) {
+    std::uint32_t argb = 0;
+    std::memcpy(&argb, &image.rgba[at], 4);
+    const std::uint32_t alpha = argb >> 24;
+    image.rgba[at] = unpremultiplied((argb >> 16) & 0xff, alpha);
+    image.rgba[at + 1] = unpremultiplied((argb >> 8) & 0xff, alpha);
+    image.rgba[at + 2] = unpremultiplied(argb & 0xff, alpha);
+    image.rgba[at + 3] = static_cast<std::uint8_t>(alpha);
   }
   return image;
 }

@@ -27,13 +27,20 @@ class CairoCanvas final : public DrawingCanvas {
   CairoCanvas& operator=(const CairoCanvas&) = delete;
   ~CairoCanvas() override;
 
+  // The document information of a PDF; empty entries are left out.
+  struct Metadata {
+    std::string title;
+    std::string creator;
+  };
+
   // A one-page PDF of `width` × `height` millimetres. Throws ExportError (pdfContext) when cairo
-  // cannot make it or the size is not positive and finite.
-  static std::string pdf(double width, double height, const Drawing& draw);
-  // A bitmap of the same page at `pixelsPerMillimeter`, black on white. Throws ExportError
-  // (pdfContext) for a size of no pixels or more than maximumImageSide pixels on a side.
+  // cannot make it or the size is not positive and finite; nothing partial is returned.
+  static std::string pdf(double width, double height, const Drawing& draw, const Metadata& metadata = {});
+  // A bitmap of the same page at `pixelsPerMillimeter`, black on opaque white, each side rounded to
+  // whole pixels (halves away from zero). Throws ExportError (pdfContext) for a density that is not
+  // positive and finite, a side of no pixels or one above cairo's maximumImageSide.
   static RgbaImage image(double width, double height, double pixelsPerMillimeter, const Drawing& draw);
-  static constexpr int maximumImageSide = 16384;
+  static constexpr int maximumImageSide = 32767;
 
   void save() override;
   void restore() override;

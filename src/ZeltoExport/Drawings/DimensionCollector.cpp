@@ -98,20 +98,28 @@ std::size_t DimensionCollector::KeyHash::operator()(const Key& key) const noexce
   return seed;
 }
 
+std::optional<DimensionCollector::Key> DimensionCollector::keyOf(int part, FunctionalDimension::Axis axis, double from,
+                                                                 double to) {
+  const std::optional<std::int64_t> low = hundredths(std::min(from, to));
+  const std::optional<std::int64_t> high = hundredths(std::max(from, to));
+  if (!low || !high) {
+    return std::nullopt;
+  }
+  return Key{part, axis, *low, *high};
+}
+
 void DimensionCollector::add(const FunctionalDimension& dimension, int part, std::string_view locale) {
   const std::string label = dimensionLabel(dimension, locale);
   if (dimension.symbol == FunctionalDimension::Symbol::radius) {
     addRadius(dimension, part, label);
     return;
   }
-  const double from = along(dimension.from, dimension.axis);
-  const double to = along(dimension.to, dimension.axis);
-  const std::optional<std::int64_t> low = hundredths(std::min(from, to));
-  const std::optional<std::int64_t> high = hundredths(std::max(from, to));
-  if (!low || !high) {
+  const std::optional<Key> dimensionKey =
+      keyOf(part, dimension.axis, along(dimension.from, dimension.axis), along(dimension.to, dimension.axis));
+  if (!dimensionKey) {
     return;
   }
-  const Key key{part, dimension.axis, *low, *high};
+  const Key key = *dimensionKey;
   for (const FunctionalDimension::View listed : dimension.views) {
     const std::optional<SheetView::Kind> kind = viewKind(listed, part);
     if (!kind) {

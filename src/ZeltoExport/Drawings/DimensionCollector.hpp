@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -43,6 +44,10 @@ struct DimensionCollector {
   std::vector<ViewDimension> placed;
   std::vector<RadiusCallout> callouts;
   std::unordered_set<Key, KeyHash> seen;
+
+  // The key of a dimension of `part` along `axis` between the two coordinates, in hundredths of a
+  // millimetre; nothing when they do not fit 64 bits.
+  static std::optional<Key> keyOf(int part, FunctionalDimension::Axis axis, double from, double to);
 
   // `part` is 0 for the main part and 1 for the second, whose dimensions go to its own view.
   // Labels are written for `locale` (empty: the current one).

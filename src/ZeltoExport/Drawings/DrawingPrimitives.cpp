@@ -27,17 +27,6 @@ class SavedState {
   DrawingCanvas& canvas_;
 };
 
-void strokeLine(DrawingCanvas& canvas, PlanePoint a, PlanePoint b, double width, const std::vector<double>& dash,
-                double phase) {
-  SavedState saved(canvas);
-  canvas.setLineWidth(width);
-  canvas.setDash(dash, phase);
-  canvas.setLineJoin(DrawingCanvas::LineJoin::round);
-  canvas.moveTo(a);
-  canvas.lineTo(b);
-  canvas.stroke();
-}
-
 void addClosedPath(DrawingCanvas& canvas, const std::vector<PlanePoint>& points) {
   canvas.moveTo(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -71,6 +60,30 @@ void drawExtensionLine(bool horizontal, DrawingCanvas& canvas, PlanePoint featur
 }
 
 }  // namespace
+
+void strokeLine(DrawingCanvas& canvas, PlanePoint a, PlanePoint b, double width, const std::vector<double>& dash,
+                double phase) {
+  strokePolyline(canvas, {a, b}, false, width, dash, phase);
+}
+
+void strokePolyline(DrawingCanvas& canvas, const std::vector<PlanePoint>& points, bool closed, double width,
+                    const std::vector<double>& dash, double phase) {
+  if (points.empty()) {
+    return;
+  }
+  SavedState saved(canvas);
+  canvas.setLineWidth(width);
+  canvas.setDash(dash, phase);
+  canvas.setLineJoin(DrawingCanvas::LineJoin::round);
+  canvas.moveTo(points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    canvas.lineTo(points[i]);
+  }
+  if (closed) {
+    canvas.closePath();
+  }
+  canvas.stroke();
+}
 
 double strokedWidth(double width, double minimumLineWidth) { return std::max(width, minimumLineWidth); }
 
@@ -189,13 +202,19 @@ void drawSection(const std::vector<std::vector<PlanePoint>>& contours, DrawingCa
     addSectionPath(canvas, contours);
     canvas.clipEvenOdd();
     canvas.setLineWidth(strokedWidth(thin, minimumLineWidth));
-    // Counted steps: a huge box against a small pitch must not spin on rounding.
+    // Hatching line t runs along x − y = offset + t. Lines that miss the sheet are skipped: a part
+    // too large for every scale runs far over the frame and would cost a line per pitch of its size.
     const double step = pitch * std::sqrt(2.0);
-    const double steps = std::ceil((box.x + box.y) / step);
-    const auto count = static_cast<long>(std::min(steps, 1e6));
+    const double offset = lowest.x - lowest.y;
+    const double low = std::max(-box.y, -Standard::Sheet::height - offset);
+    const double high = std::min(box.x, Standard::Sheet::width - offset);
+    const double first = std::max(0.0, std::ceil((low + box.y) / step));
+    // Counted steps: a huge box against a small pitch must not spin on rounding.
+    const double steps = std::ceil((high - low) / step) + 1;
+    const auto count = static_cast<long>(std::clamp(steps, 0.0, 1e6));
     for (long i = 0; i < count; ++i) {
-      const double t = -box.y + static_cast<double>(i) * step;
-      if (!(t < box.x)) {
+      const double t = -box.y + (first + static_cast<double>(i)) * step;
+      if (!(t < high)) {
         break;
       }
       canvas.moveTo({lowest.x + t, lowest.y});

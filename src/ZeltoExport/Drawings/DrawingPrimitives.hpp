@@ -15,6 +15,13 @@ namespace zelto {
 // The width a line of nominal width `width` is stroked with.
 double strokedWidth(double width, double minimumLineWidth);
 
+// One stroke in its own saved state, with round joins; an empty dash is continuous. A polyline
+// without points draws nothing.
+void strokeLine(DrawingCanvas& canvas, PlanePoint a, PlanePoint b, double width, const std::vector<double>& dash = {},
+                double phase = 0);
+void strokePolyline(DrawingCanvas& canvas, const std::vector<PlanePoint>& points, bool closed, double width,
+                    const std::vector<double>& dash = {}, double phase = 0);
+
 // A line type's pattern for the A4 line group.
 std::vector<double> dashLengths(DraftingStandard::LineType type);
 // Made once for the life of the process.

@@ -3,12 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <regex>
 #include <string>
@@ -18,6 +12,7 @@
 #include "ZeltoExport/Drawings/DrawingPrimitives.hpp"
 #include "ZeltoExport/Drawings/DrawingText.hpp"
 #include "ZeltoExport/ExportError.hpp"
+#include "ZeltoExport/Support/PdfTools.hpp"
 
 namespace zelto {
 namespace {
@@ -37,21 +32,6 @@ void drawSample(DrawingCanvas& canvas, double minimumLineWidth) {
   canvas.showText(radiusLabel(3, "fr_FR"), true, 5, {200, 150}, 0);
 }
 
-std::string runTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return output;
-  }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.append(buffer, n);
-  }
-  pclose(pipe);
-  return output;
-}
-
 TEST(CairoCanvasTests, PdfIsAnA4LandscapePageWithSearchableTexts) {
   const std::string pdf = CairoCanvas::pdf(sheetWidth, sheetHeight, [](DrawingCanvas& c) { drawSample(c, 0); });
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
@@ -61,16 +41,12 @@ TEST(CairoCanvasTests, PdfIsAnA4LandscapePageWithSearchableTexts) {
   EXPECT_NEAR(std::stod(box[1]), 297 * 72 / 25.4, 0.01);
   EXPECT_NEAR(std::stod(box[2]), 210 * 72 / 25.4, 0.01);
 
-  if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v qpdf >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "pdftotext or qpdf is not installed";
+  if (!testing::hasPdfTools()) {
+    GTEST_SKIP() << "poppler-utils or qpdf is not installed";
   }
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("zelto-canvas-" + std::to_string(getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary) << pdf;
-  const std::string check = runTool("qpdf --check '" + file.string() + "' 2>&1; echo status=$?");
-  const std::string text = runTool("pdftotext -raw '" + file.string() + "' - 2>/dev/null");
-  std::filesystem::remove(file);
-  EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+  const testing::PdfReport report = testing::inspectPdf(pdf);
+  EXPECT_TRUE(report.checksClean()) << report.check;
+  const std::string& text = report.text;
   for (const char* expected : {"4 × Ø 5 (= 20)", "R 3", "1 × 45°"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   }

@@ -178,6 +178,25 @@ TEST(DrawingPrimitivesTests, ThinSectionsAreFilledAndOthersHatchedAtTheirPitch) 
     EXPECT_EQ(fills[0].subpaths.size(), 1u);  // the two-point contour is left out
     EXPECT_TRUE(marksOf(canvas, MarkKind::clip).empty());
   }
+  {
+    // A section 2 km across, drawn far over the frame: only the lines that cross the sheet, at
+    // the pitch of 3, each on the same 45° grid as the whole section's.
+    RecordingCanvas canvas(testing::fixedAdvance);
+    drawSection({rectangle(-1000'000, -1000'000, 2000'000, 2000'000)}, canvas, 0);
+    const auto strokes = marksOf(canvas, MarkKind::stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    const auto& hatching = strokes[0].subpaths;
+    const double step = 3 * std::sqrt(2.0);
+    // x − y runs over [−210, 297] on the sheet: 507 / step lines, give or take one.
+    EXPECT_NEAR(static_cast<double>(hatching.size()), 507 / step, 1.5);
+    for (const auto& line : hatching) {
+      const double c = line.front().x - line.front().y;
+      EXPECT_GE(c, -210 - 1e-6);
+      EXPECT_LE(c, 297 + 1e-6);
+      // The whole section's first line runs through its upper left corner: x − y = −2,000,000.
+      EXPECT_NEAR(std::remainder(c + 2000'000, step), 0, 1e-6);
+    }
+  }
   RecordingCanvas empty(testing::fixedAdvance);
   drawSection({{{0, 0}, {1, 1}}}, empty, 0);
   EXPECT_TRUE(empty.marks().empty());

@@ -12,6 +12,11 @@
 
 namespace zelto::testing {
 
+// A box standing on z = 0 with its lower left corner at (x, y).
+inline Solid boxAt(double x, double y, double width, double depth, double height) {
+  return Solid::box(width, depth, height).translated(x + width / 2, y + depth / 2, 0.0);
+}
+
 // A part of constant section seen from the front: `outline` lies in the (x, z) plane, counter-
 // clockwise, and the part runs `depth` along y, centred on y = 0.
 inline Solid sidePrism(const std::vector<PlanePoint>& outline, double depth) {
