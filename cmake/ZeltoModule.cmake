@@ -78,8 +78,26 @@ function(zelto_add_module_tests module)
     target_compile_options(${module}Tests PRIVATE -O0)
     target_compile_definitions(${module}Tests PRIVATE ZELTO_SANITIZED)
   endif()
-  gtest_discover_tests(${module}Tests DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC")
+  list(LENGTH sources files)
+  zelto_add_test_shards(${module}Tests FILES ${files})
+endfunction()
+
+# Registers a test program with ctest as shards, each running every n-th test in one process
+# (Google Test's sharding): starting a sanitized program and checking it for leaks at exit costs
+# about half a second, which two thousand one-test processes would pay on every run. About one
+# shard per three source files keeps the shards short enough to balance across cores. One test
+# alone: the program with --gtest_filter.
+#   zelto_add_test_shards(target FILES count [LABELS labels...])
+function(zelto_add_test_shards target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILES" "LABELS")
+  math(EXPR count "(${arg_FILES} + 2) / 3")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}.${index} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target}.${index} PROPERTIES
+      ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}"
+      LABELS "${arg_LABELS}")
+  endforeach()
 endfunction()
 
 # The link fences: refuses, at configure time, CGAL or Clipper linked by any target but the mesh

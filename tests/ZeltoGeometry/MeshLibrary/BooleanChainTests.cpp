@@ -151,15 +151,17 @@ std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
 // These chains once failed: until step 25 results touching themselves at a point were refused by
 // the next corefinement; until step 115 such contacts stayed unparted where their sides lay nearly
 // flat against each other among features left by earlier retries, or arose inside a batch. Exact
-// coordinates grow along a chain and the sanitizers multiply their cost, so the sanitized build
-// stops at 150 steps, still well past both.
+// coordinates grow along a chain, so each step costs more than the last. The sanitized build, run
+// on every change, stops past both: at 150 steps for the batches, at 120 where every step is
+// evaluated, the dearer of the two.
 #ifdef ZELTO_SANITIZED
-constexpr int chainSteps = 150;
+constexpr ChainCase lazyChain{150, false};
+constexpr ChainCase steppedChain{120, true};
 #else
-constexpr int chainSteps = 200;
+constexpr ChainCase lazyChain{200, false};
+constexpr ChainCase steppedChain{200, true};
 #endif
-INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain,
-                         ::testing::Values(ChainCase{chainSteps, false}, ChainCase{chainSteps, true}), chainName);
+INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(lazyChain, steppedChain), chainName);
 
 }  // namespace
 }  // namespace zelto::meshlib
