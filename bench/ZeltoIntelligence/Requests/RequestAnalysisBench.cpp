@@ -97,5 +97,16 @@ void BM_WallOfDigits(benchmark::State& state) {
 }
 BENCHMARK(BM_WallOfDigits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same request imposed on every catalogue template, as the template path would for one.
+void BM_WallOfDigitsImposed(benchmark::State& state) {
+  const RequestAnalysis analysis(std::string(100000, '7') + " ×2");
+  for (auto _ : state) {
+    for (const TemplateDescriptor& descriptor : TemplateRegistry::all()) {
+      benchmark::DoNotOptimize(analysis.imposedValues(descriptor));
+    }
+  }
+}
+BENCHMARK(BM_WallOfDigitsImposed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace zelto
