@@ -16,6 +16,8 @@ TEST(RequestTextTests, Normalisation) {
   // Locale-independent mapping: the capital dotted I lowercases the same everywhere.
   EXPECT_EQ(normalizedRequest("İ"), "i\u0307");
   EXPECT_EQ(normalizedRequest("DÜBEL\nGROẞ"), "dübel\ngroß");
+  // Bytes that are not UTF-8 read as replacement characters.
+  EXPECT_EQ(normalizedRequest("A\xFF,B"), "a\uFFFD.b");
 }
 
 TEST(RequestTextTests, SubstringsCompareCanonicallyAndNotInsideCharacters) {
