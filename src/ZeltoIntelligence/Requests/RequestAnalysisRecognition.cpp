@@ -1,6 +1,7 @@
 // Recognising a catalogue template, or an off-catalogue request, by keyword without a model.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "ZeltoIntelligence/Requests/RequestAnalysis.hpp"
