@@ -30,8 +30,11 @@ LocalizedText LocalizedText::inDomain(std::string domain, std::string key, std::
   return text;
 }
 
-std::string LocalizedText::string() const {
-  const std::string format = lookUp(domain_, key_);
+std::string LocalizedText::string() const { return filled(lookUp(domain_, key_)); }
+
+std::string LocalizedText::frenchString() const { return filled(key_); }
+
+std::string LocalizedText::filled(const std::string& format) const {
   constexpr std::string_view textPlaceholder = "%@";
   constexpr std::string_view integerPlaceholder = "%lld";
   std::string result;

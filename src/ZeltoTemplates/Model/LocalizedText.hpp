@@ -30,9 +30,16 @@ class LocalizedText {
   // translates it), with each placeholder replaced by the next argument.
   std::string string() const;
 
+  // The sentence in the French of its key, whatever the locale, with the placeholders filled in:
+  // the form addressed to a language model, which always reads French.
+  std::string frenchString() const;
+
   friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
 
  private:
+  // `format` with each placeholder replaced by the next argument.
+  std::string filled(const std::string& format) const;
+
   std::string key_;
   std::vector<std::string> arguments_;
   std::string domain_ = templatesDomain;

@@ -1,0 +1,61 @@
+#include "ZeltoIntelligence/Requests/ParameterKeywords.hpp"
+
+namespace zelto {
+
+const std::vector<ParameterKeyword>& parameterKeywords() {
+  static const std::vector<ParameterKeyword> rows{
+      {"magnetHoles", ParameterValue::toggle(true), {"aimant", "magnet"}},
+      {"labelTab", ParameterValue::toggle(true), {"porte-étiquette", "étiquette", "label tab", "label"}},
+      {"labelHolder", ParameterValue::toggle(true), {"porte-étiquette", "étiquette", "label holder", "label"}},
+      {"scoop", ParameterValue::toggle(true), {"encoche", "scoop", "attraper"}},
+      {"openFloor", ParameterValue::toggle(true), {"ajouré", "open floor", "fond ouvert"}},
+      {"countersunk",
+       ParameterValue::toggle(true),
+       {"fraisé", "fraisée", "fraisage", "countersunk", "countersink", "tête fraisée"}},
+      {"lidStyle", ParameterValue::choice("sliding"), {"coulissant", "coulisse", "glisse", "sliding", "slide"}},
+      {"lidStyle", ParameterValue::choice("pressFit"), {"emboît", "friction", "press-fit", "press fit", "snap"}},
+      {"lidStyle", ParameterValue::choice("resting"), {"posé", "rests on", "loose lid", "resting"}},
+      {"clearanceSeries", ParameterValue::choice("fine"), {"serré", "précis", "tight", "snug"}},
+      {"clearanceSeries", ParameterValue::choice("coarse"), {"jeu large", "passage large", "lâche", "loose"}},
+      {"shape", ParameterValue::choice("hexagon"), {"hexagon", "hex ", "six pans"}},
+      {"shape", ParameterValue::choice("square"), {"carré", "carrée", "square"}},
+      {"hemisphere", ParameterValue::toggle(true), {"demi-sphère", "dôme", "dome", "hemisphere", "half sphere"}},
+      {"closedBottom", ParameterValue::toggle(true), {"fond", "pot ", "gobelet", "pencil holder", "cup", "bottom"}},
+      {"profile", ParameterValue::choice("star"), {"étoil", "star"}},
+      {"profile", ParameterValue::choice("oblong"), {"oblong", "slot"}},
+      {"profile", ParameterValue::choice("roundedRectangle"), {"rectangle arrondi", "rounded rectangle"}},
+      {"profile", ParameterValue::choice("circle"), {" tore", "torus", "donut"}},
+      {"sides", ParameterValue::integer(5), {"pentagon"}},
+      {"sides", ParameterValue::integer(8), {"octogon", "octagon"}},
+      {"shaft", ParameterValue::choice("dFlat"), {"méplat", "axe en d", "d-shaft", "d shaft", "flatted"}},
+      {"groove", ParameterValue::choice("round"), {"gorge ronde", "round belt", "courroie ronde", "o-ring"}},
+      {"groove", ParameterValue::choice("vee"), {"gorge en v", "v-belt", "v belt", "v-groove", "trapézoïdale"}},
+      {"saucer", ParameterValue::toggle(true), {"soucoupe", "saucer"}},
+      {"latch", ParameterValue::toggle(true), {"fermoir", "loquet", "latch", "clasp"}},
+      {"handle", ParameterValue::toggle(true), {"poignée", "handle", "pull"}},
+      {"part",
+       ParameterValue::choice("drawer"),
+       {"tiroir seul", "un seul tiroir", "single drawer", "just the drawer", "only the drawer"}},
+      {"flange", ParameterValue::toggle(true), {"collerette", "flange", "épaulement"}},
+      {"handles", ParameterValue::toggle(true), {"poignée", "handle", "anses"}},
+      {"slot", ParameterValue::toggle(true), {"fente", "slot"}},
+      {"mountingTab", ParameterValue::toggle(true), {"patte", "screw tab", "mounting tab", "screw-on", "à visser"}},
+      {"section", ParameterValue::choice("angle"), {"cornière", "angle iron"}},
+      {"section", ParameterValue::choice("squareTube"), {"tube carré", "square tube"}},
+      {"section", ParameterValue::choice("channel"), {"profilé en u", "u channel", "c channel"}},
+      {"section", ParameterValue::choice("tee"), {"profilé en t", "t profile"}},
+      {"section", ParameterValue::choice("iBeam"), {"poutrelle", "i-beam", "i beam"}},
+      {"triangle",
+       ParameterValue::choice("right"),
+       {"triangle rectangle", "right-angle", "right angle", "right triangle"}},
+      {"feltRecess", ParameterValue::toggle(true), {"feutre", "felt"}},
+      {"top",
+       ParameterValue::choice("smooth"),
+       {"tuile", " tile", "piastrella", "baldosa", "fliese", "タイル", "光面"}},
+      {"plates", ParameterValue::integer(1), {"plaque", " plate", "piastr", "placa", "platte", "プレート", "薄板"}},
+      {"underside", ParameterValue::choice("solid"), {"dessous plein", "solid underside", "solid bottom"}},
+  };
+  return rows;
+}
+
+}  // namespace zelto
