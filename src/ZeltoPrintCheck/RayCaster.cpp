@@ -366,33 +366,31 @@ struct Slab {
 
 }  // namespace
 
-RayCaster::RayCaster(const MeshTopology& topology) {
+RayCaster::RayCaster(const MeshTopology& topology) : centers_(topology.centroids()) {
   const std::size_t triangleCount = topology.triangles().size();
-  a_.reserve(triangleCount);
-  b_.reserve(triangleCount);
-  c_.reserve(triangleCount);
-  for (std::size_t t = 0; t < triangleCount; ++t) {
-    const auto [a, b, c] = cornersOf(topology, t);
-    a_.push_back(a);
-    b_.push_back(b);
-    c_.push_back(c);
-  }
-  centers_ = topology.centroids();
-  std::vector<BoxedItem> items(triangleCount);
-  for (std::size_t t = 0; t < triangleCount; ++t) {
-    items[t].center = centers_[t];
-    items[t].index = static_cast<std::int64_t>(t);
-    boxOf(a_[t], b_[t], c_[t], items[t].lower, items[t].upper);
-  }
-  if (triangleCount > 0) {
-    // A binary tree whose leaves hold at least one triangle has fewer than twice as many nodes.
-    boxes_.reserve(2 * triangleCount);
-    CastingTreeBuilder<Box>(boxes_, items).build(0, static_cast<std::int64_t>(triangleCount), 0);
-  }
+  std::vector<std::int64_t> castingOrder;
+  {
+    std::vector<BoxedItem> items(triangleCount);
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+      const auto [a, b, c] = cornersOf(topology, t);
+      items[t].center = centers_[t];
+      items[t].index = static_cast<std::int64_t>(t);
+      boxOf(a, b, c, items[t].lower, items[t].upper);
+    }
+    if (triangleCount > 0) {
+      // A binary tree whose leaves hold at least one triangle has fewer than twice as many nodes.
+      boxes_.reserve(2 * triangleCount);
+      CastingTreeBuilder<Box>(boxes_, items).build(0, static_cast<std::int64_t>(triangleCount), 0);
+    }
+    castingOrder.reserve(triangleCount);
+    for (const BoxedItem& item : items) {
+      castingOrder.push_back(item.index);
+    }
+  }  // the build's items go before the facets come
   facets_.reserve(triangleCount);
-  for (const BoxedItem& item : items) {
-    const auto t = static_cast<std::size_t>(item.index);
-    facets_.push_back({a_[t], difference(b_[t], a_[t]), difference(c_[t], a_[t]), item.index});
+  for (const std::int64_t t : castingOrder) {
+    const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(t));
+    facets_.push_back({a, b, c, t});
   }
 }
 
@@ -405,9 +403,10 @@ void RayCaster::buildBalancedTree() const {
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
-  for (std::size_t t = 0; t < triangleCount; ++t) {
-    items[t] = {centers_[t], static_cast<std::int64_t>(t)};
-    boxOf(a_[t], b_[t], c_[t], lowers[t], uppers[t]);
+  for (const Facet& facet : facets_) {
+    const auto t = static_cast<std::size_t>(facet.index);
+    items[t] = {centers_[t], facet.index};
+    boxOf(facet.a, facet.b, facet.c, lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {
     // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.
@@ -487,8 +486,10 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
 
 // Möller–Trumbore. Every test is written so that a NaN fails it.
 bool RayCaster::hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const {
-  const Vector3 p = cross(direction, facet.e2);
-  const double det = dot(facet.e1, p);
+  const Vector3 e1 = difference(facet.b, facet.a);
+  const Vector3 e2 = difference(facet.c, facet.a);
+  const Vector3 p = cross(direction, e2);
+  const double det = dot(e1, p);
   if (!(std::abs(det) > parallelLimit)) {
     return false;
   }
@@ -497,12 +498,12 @@ bool RayCaster::hits(const Facet& facet, const Vector3& origin, const Vector3& d
   if (!(u >= 0.0 && u <= 1.0)) {
     return false;
   }
-  const Vector3 q = cross(s, facet.e1);
+  const Vector3 q = cross(s, e1);
   const double v = dot(direction, q) / det;
   if (!(v >= 0.0 && u + v <= 1.0)) {
     return false;
   }
-  const double distance = dot(facet.e2, q) / det;
+  const double distance = dot(e2, q) / det;
   if (!(distance > nearestHit)) {
     return false;
   }

@@ -54,21 +54,17 @@ class RayCaster {
     std::int32_t axis = 0;   // an inner node's split axis: along it the left child is the nearer
   };
 
-  // A triangle as the intersection test reads it, in casting-tree order, so that the triangles of a
-  // leaf lie side by side: its first corner and its two edges from that corner.
+  // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side.
   struct Facet {
     Vector3 a;
-    Vector3 e1;  // b - a
-    Vector3 e2;  // c - a
+    Vector3 b;
+    Vector3 c;
     std::int64_t index = -1;
   };
 
   void buildBalancedTree() const;
   bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
 
-  std::vector<Vector3> a_;
-  std::vector<Vector3> b_;
-  std::vector<Vector3> c_;
   std::vector<Vector3> centers_;
   std::vector<Box> boxes_;
   std::vector<Facet> facets_;
