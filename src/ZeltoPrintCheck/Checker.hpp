@@ -78,7 +78,7 @@ struct Checker {
   double overhangArea(const Vector3& down) const;
 
   // One finding from flagged triangles: `levels` maps each flagged triangle to its level,
-  // `thickness` holds the measured thickness of every triangle (NaN where nothing was measured).
+  // `thickness` holds the measured thickness of at least every flagged triangle (NaN elsewhere).
   // Regions are edge-connected triangles of one level, those under the negligible area dropped; the
   // finding takes the highest level and lists at most 12 regions, highest level and largest first.
   std::optional<PrintFinding> levelFinding(PrintFinding::Kind kind, const LevelMap& levels,

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -42,6 +43,19 @@ std::optional<Level> floorLevel(double thickness, double layer) {
   return std::nullopt;
 }
 
+// The distance a ray must look: a thickness is only ever read where it gets a level, so nothing at
+// or beyond the largest level limit matters, and a shorter ray visits fewer boxes. NaN limits (a NaN
+// nozzle or layer, which gives no level) are passed over; with none left no ray looks at all.
+double rayLength(double reach, std::initializer_list<double> levelLimits) {
+  double largest = -std::numeric_limits<double>::infinity();
+  for (const double limit : levelLimits) {
+    if (limit > largest) {
+      largest = limit;
+    }
+  }
+  return largest < reach ? largest : reach;
+}
+
 std::string thicknessText(double millimeters) { return findingNumber(millimeters, 0, thicknessDigits); }
 
 LocalizedText wallTitle(Level level, double thickness) {
@@ -74,6 +88,9 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
   const double layer = profile.layerHeight.value;
   const RayCaster caster(topology);
   const double reach = rayReach();
+  const double wallRay =
+      rayLength(reach, {nozzle - limitTolerance, 2.0 * nozzle - limitTolerance, 3.0 * nozzle - limitTolerance});
+  const double floorRay = rayLength(reach, {layer - limitTolerance, 2.0 * layer - limitTolerance});
 
   const std::size_t triangleCount = topology.triangles().size();
   std::vector<double> thickness(triangleCount, std::numeric_limits<double>::quiet_NaN());
@@ -84,13 +101,13 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
       continue;
     }
     const Vector3& normal = topology.normals()[i];
-    const std::optional<double> hit =
-        caster.cast(topology.centroids()[i], scaled(normal, -1.0), reach, static_cast<std::int64_t>(i));
+    const bool flat = std::abs(normal[2]) > flatNormal;
+    const std::optional<double> hit = caster.cast(topology.centroids()[i], scaled(normal, -1.0),
+                                                  flat ? floorRay : wallRay, static_cast<std::int64_t>(i));
     if (!hit) {
       continue;
     }
     const auto triangle = static_cast<std::int64_t>(i);
-    const bool flat = std::abs(normal[2]) > flatNormal;
     if (const std::optional<Level> level = flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle)) {
       (flat ? floorLevels : wallLevels).emplace(triangle, *level);
     }

@@ -11,6 +11,14 @@ namespace zelto {
 
 // How far a ray travels from a point before it meets a triangle of the mesh, through a tree of boxes
 // over the triangles. Built once per print check; casting never changes it.
+//
+// Casts walk a tree shaped for them: each split is chosen by the surface-area heuristic over binned
+// centres, so that long thin triangles do not swell the boxes of their small neighbours, and the
+// nearer child is entered first. The answer does not depend on the tree: it is the nearest hit
+// among all triangles, each tested exactly as described at `cast`, and a box is passed over only
+// when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the
+// balanced tree of the same triangles (a median split of the centres along the longest side),
+// built on first request.
 class RayCaster {
  public:
   // A box of the tree. Nodes are stored depth first: the left child of an inner node at index i is
@@ -31,17 +39,39 @@ class RayCaster {
   std::optional<double> cast(const Vector3& origin, const Vector3& direction, double maxDistance,
                              std::int64_t skipping) const;
 
-  const std::vector<Node>& nodes() const { return nodes_; }
-  const std::vector<std::int64_t>& order() const { return order_; }
+  // The balanced tree: pre-order nodes, leaves of 1 to 4 triangles, each range split at its middle
+  // after a stable sort of the centres along the longest side of its box.
+  const std::vector<Node>& nodes() const;
+  const std::vector<std::int64_t>& order() const;
 
  private:
-  bool hits(std::int64_t triangle, const Vector3& origin, const Vector3& direction, double& best) const;
+  // A box of the casting tree, 64 bytes. The left child of an inner node at index i is node i + 1.
+  struct Box {
+    Vector3 lower;
+    Vector3 upper;
+    std::int64_t first = 0;  // a leaf's first facet; an inner node's right child
+    std::int32_t count = 0;  // a leaf's facets; 0 for an inner node
+    std::int32_t axis = 0;   // an inner node's split axis: along it the left child is the nearer
+  };
 
-  std::vector<Vector3> a_;
-  std::vector<Vector3> b_;
-  std::vector<Vector3> c_;
-  std::vector<std::int64_t> order_;
-  std::vector<Node> nodes_;
+  // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side.
+  struct Facet {
+    Vector3 a;
+    Vector3 b;
+    Vector3 c;
+    std::int64_t index = -1;
+  };
+
+  void buildBalancedTree() const;
+  bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
+
+  std::vector<Vector3> centers_;
+  std::vector<Box> boxes_;
+  std::vector<Facet> facets_;
+  // The balanced tree, made when first asked for; a caster belongs to one print check on one thread.
+  mutable bool balanced_ = false;
+  mutable std::vector<std::int64_t> order_;
+  mutable std::vector<Node> nodes_;
 };
 
 }  // namespace zelto

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -185,6 +186,87 @@ TEST(RayCasterTests, TheTreeIsTheOneAStableSortBuildGives) {
     EXPECT_EQ(caster.nodes()[n].upper, reference.nodes[n].upper) << n;
   }
   EXPECT_EQ(caster.order(), reference.order);
+}
+
+// A ray that runs exactly in the plane of a box face, along an axis it does not move on, still meets
+// the triangles on that face's edge: whether a box happens to end there must not decide the hit.
+TEST(RayCasterTests, ARayAlongABoxFaceHitsTheEdgeItMeets) {
+  // A wall in the plane x = 0 over y in [0, 2], z in [0, 5]: two triangles, one leaf whose box ends
+  // exactly where the rays run.
+  Mesh wall;
+  wall.vertices = {{0, 0, 0}, {0, 2, 0}, {0, 2, 5}, {0, 0, 5}};
+  wall.triangles = {{0, 1, 2}, {0, 2, 3}};
+  const RayCaster caster{MeshTopology(wall)};
+  struct Case {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+  };
+  const Case cases[] = {
+      {"along the top edge", {3, 1, 5}, {-1, 0, 0}},  {"along the bottom edge", {3, 1, 0}, {-1, 0, 0}},
+      {"along the far side", {3, 2, 2}, {-1, 0, 0}},  {"along the near side", {3, 0, 2}, {-1, 0, 0}},
+      {"into the top corner", {3, 2, 5}, {-1, 0, 0}}, {"sinking by less than 1e-12 per mm", {3, 1, 5}, {-1, 0, -1e-13}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> hit = caster.cast(c.origin, c.direction, 10, -1);
+    ASSERT_TRUE(hit.has_value()) << c.name;
+    EXPECT_NEAR(*hit, 3.0, 1e-12) << c.name;
+  }
+  EXPECT_EQ(caster.cast({3, 1, 5.0001}, {-1, 0, 0}, 10, -1), std::nullopt) << "just above the wall";
+}
+
+// Which triangles share a box depends on their order in the mesh; the distances must not. Boxes of
+// a grid of blocks and long slivers tie and touch everywhere, and the rays run along their faces.
+TEST(RayCasterTests, DistancesDoNotDependOnTheOrderOfTheTriangles) {
+  std::vector<Mesh> parts;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const auto x = static_cast<float>(i) * 1.5F;
+      const auto y = static_cast<float>(j) * 1.25F;
+      parts.push_back(testing::boxMesh({x, y, 0}, {x + 1, y + 1, static_cast<float>(1 + (i + j) % 3)}));
+    }
+  }
+  Mesh sliver;
+  sliver.vertices = {{-1, 0.5F, 0.5F}, {7, 0.5F, 0.5F}, {-1, 0.75F, 2.5F}};
+  sliver.triangles = {{0, 1, 2}};
+  parts.push_back(sliver);
+  Mesh mesh;
+  for (const Mesh& part : parts) {
+    mesh = testing::joined({mesh, part});
+  }
+  // The same triangles reversed, then rotated by a third: other centres meet in other boxes.
+  Mesh reversed = mesh;
+  std::reverse(reversed.triangles.begin(), reversed.triangles.end());
+  Mesh rotated = mesh;
+  std::rotate(rotated.triangles.begin(), rotated.triangles.begin() + rotated.triangles.size() / 3,
+              rotated.triangles.end());
+
+  const MeshTopology topology(mesh);
+  const RayCaster casters[] = {RayCaster(topology), RayCaster(MeshTopology(reversed)),
+                               RayCaster(MeshTopology(rotated))};
+  const std::vector<Vector3> axes = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  std::size_t hits = 0;
+  for (std::int64_t t = 0; t < topology.triangleCount(); ++t) {
+    const Vector3& center = topology.centroids()[static_cast<std::size_t>(t)];
+    // Corners lie on box faces and edges; centres lie inside faces.
+    const Vector3 corner =
+        topology.positions()[static_cast<std::size_t>(topology.triangles()[static_cast<std::size_t>(t)][0])];
+    for (const Vector3& origin : {center, corner}) {
+      for (const Vector3& direction : axes) {
+        const std::optional<double> expected = casters[0].cast(origin, direction, 30, -1);
+        hits += expected.has_value() ? 1 : 0;
+        for (const RayCaster& other : {std::cref(casters[1]), std::cref(casters[2])}) {
+          const std::optional<double> found = other.cast(origin, direction, 30, -1);
+          ASSERT_EQ(found.has_value(), expected.has_value()) << t;
+          if (found) {
+            // Each triangle is tested with the same arithmetic whatever its place: same double.
+            EXPECT_EQ(*found, *expected) << t;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, topology.triangleCount());  // the rays do meet the blocks
 }
 
 }  // namespace
