@@ -1,0 +1,53 @@
+#pragma once
+
+// Stand-ins for the desktop's helper programs, first on PATH: `xdg-mime` names the handler of a
+// document type, `xdg-open` writes its arguments, one per line, into a file, prints a line on its
+// standard output and exits with a chosen status.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace zelto::testing {
+
+inline void writeScript(const std::filesystem::path& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  ::chmod(path.c_str(), 0755);
+}
+
+// Writes the stubs into `folder`; `arguments` is where xdg-open records its arguments.
+inline void writeDesktopStubs(const std::filesystem::path& folder, const std::string& handler, int openStatus,
+                              const std::filesystem::path& arguments) {
+  writeScript(folder / "xdg-mime", "echo '" + handler + "'\n");
+  writeScript(folder / "xdg-open", "for a in \"$@\"; do echo \"$a\"; done > '" + arguments.string() +
+                                       "'\necho 'opening in the stub'\nexit " + std::to_string(openStatus) + "\n");
+}
+
+// Sets or unsets environment variables for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* previous = std::getenv(name)) previous_ = previous;
+    set(value);
+  }
+  ~ScopedVariable() { set(previous_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void set(const std::optional<std::string>& value) const {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+}  // namespace zelto::testing
