@@ -22,6 +22,8 @@ packages=(
   zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the tool server hands documents to the desktop; its tests talk to it through a real MCP client
+  xdg-utils nodejs npm
   # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
   unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
 )

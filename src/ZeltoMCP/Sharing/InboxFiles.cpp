@@ -48,6 +48,9 @@ int InboxFiles::placeFrom(int first, const std::filesystem::path& from, const st
 }
 
 const std::filesystem::path& InboxFiles::placeDocument(std::span<const std::uint8_t> bytes) {
+  if (folder_.empty()) {
+    throw FileWriteError(folder_.string(), ENOENT);  // never the working folder by accident
+  }
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) {

@@ -355,9 +355,10 @@ ToolResult ZeltoToolbox::savePart(const Solid& solid, const std::string& title, 
   const std::optional<BoundingBox> bounds = solid.boundingBox();
   const Vector3D size = bounds ? bounds->size() : Vector3D::zero;
 
-  const std::string base = createdFileName(title, environment_.now());
+  const auto now = [this] { return environment_.now ? environment_.now() : std::chrono::system_clock::now(); };
+  const std::string base = createdFileName(title, now());
   const ZeltoDocument document(title, design, printProfile, {}, std::nullopt, std::nullopt, environment_.generator,
-                               environment_.now());
+                               now());
   const JSON* exportArgument = arguments["export"];
   const std::string* exportFormat = exportArgument != nullptr ? exportArgument->string() : nullptr;
   std::optional<std::string> meshExtension;
