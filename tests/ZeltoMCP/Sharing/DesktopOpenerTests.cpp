@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ZeltoMCP/Support/DesktopStubs.hpp"
+#include "ZeltoMCP/Support/ScopedVariable.hpp"
 #include "ZeltoMCP/Support/TemporaryFolder.hpp"
 
 namespace zelto {

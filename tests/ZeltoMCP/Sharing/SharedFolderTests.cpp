@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
+#include "ZeltoMCP/Support/ScopedVariable.hpp"
 #include "ZeltoMCP/Support/TemporaryFolder.hpp"
 
 namespace zelto {
@@ -18,27 +19,10 @@ using testing::contents;
 using testing::names;
 using testing::TemporaryFolder;
 
-// Sets HOME (or unsets it for nothing) for the scope of one test.
-class ScopedHome {
+// Sets HOME, or unsets it for nothing, for one test.
+class ScopedHome : public testing::ScopedVariable {
  public:
-  explicit ScopedHome(const std::optional<std::string>& home) {
-    if (const char* previous = std::getenv("HOME")) previous_ = previous;
-    if (home) {
-      ::setenv("HOME", home->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-  }
-  ~ScopedHome() {
-    if (previous_) {
-      ::setenv("HOME", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-  }
-
- private:
-  std::optional<std::string> previous_;
+  explicit ScopedHome(const std::optional<std::string>& home) : ScopedVariable("HOME", home) {}
 };
 
 TEST(SharedFolderTests, TheGroupFolderIsMadeUnderHomeForItsOwnerOnly) {

@@ -6,10 +6,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace zelto::testing {
@@ -26,28 +24,5 @@ inline void writeDesktopStubs(const std::filesystem::path& folder, const std::st
   writeScript(folder / "xdg-open", "for a in \"$@\"; do echo \"$a\"; done > '" + arguments.string() +
                                        "'\necho 'opening in the stub'\nexit " + std::to_string(openStatus) + "\n");
 }
-
-// Sets or unsets environment variables for one scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    set(value);
-  }
-  ~ScopedVariable() { set(previous_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  void set(const std::optional<std::string>& value) const {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 }  // namespace zelto::testing
