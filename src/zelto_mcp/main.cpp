@@ -33,6 +33,16 @@ void diagnose(std::string_view message) {
   }
 }
 
+// A standard descriptor that was closed reads as an empty input and swallows writes. Left closed,
+// the next file opened would take its number, and requests would be read from it.
+void reserveStandardDescriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) < 0 && errno == EBADF) {
+      ::open("/dev/null", O_RDWR);  // takes the lowest free number: this one
+    }
+  }
+}
+
 // Replies go to a copy of the original standard output, and descriptor 1 points at standard error
 // from here on: whatever a library prints can no longer corrupt the protocol. The copy, or -1.
 int takeReplyOutput() {
@@ -49,6 +59,7 @@ int main() {
   using namespace zelto;
   // A client that goes away must end the run through a failed write, not kill it by a signal.
   ::signal(SIGPIPE, SIG_IGN);
+  reserveStandardDescriptors();
 
   const std::optional<SharedFolder> group = SharedFolder::group();
   if (!group) {

@@ -34,10 +34,12 @@ struct ProgramRun {
   std::string errors;
 };
 
-// Where standard input comes from: a file or folder opened for reading, or the given text.
+// Where standard input comes from: a file or folder opened for reading, the given text, or
+// nothing at all (the descriptor closed).
 struct Input {
   std::optional<fs::path> path;
   std::string text;
+  bool closed = false;
 };
 
 // Runs the program with exactly `environment`; its output and errors go to files in `folder`.
@@ -51,7 +53,11 @@ ProgramRun runProgram(const std::vector<std::string>& environment, const Input& 
   const fs::path errorFile = folder / (tag + ".err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (input.path ? *input.path : inputFile).c_str(), O_RDONLY, 0);
+  if (input.closed) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, (input.path ? *input.path : inputFile).c_str(), O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> variables;
@@ -120,10 +126,12 @@ TEST(ZeltoMcpTests, WithoutAGroupFolderOnlyTheMessageIsWritten) {
 
 TEST(ZeltoMcpTests, InputThatEndsOrCannotBeReadEndsTheRun) {
   const TemporaryFolder home;
-  const ProgramRun closed = runProgram(clientEnvironment(home.path()), Input{"/dev/null", ""}, home.path());
-  EXPECT_EQ(closed.status, 0);
-  EXPECT_EQ(closed.errors, ready);
-  EXPECT_EQ(closed.output, "");
+  for (const Input& input : {Input{"/dev/null", "", false}, Input{std::nullopt, "", true}}) {
+    const ProgramRun closed = runProgram(clientEnvironment(home.path()), input, home.path());
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(closed.errors, ready);
+    EXPECT_EQ(closed.output, "");
+  }
 
   const ProgramRun folder = runProgram(clientEnvironment(home.path()), Input{home.path(), ""}, home.path());
   EXPECT_EQ(folder.status, 1);

@@ -234,6 +234,27 @@ TEST_F(PartCreationTests, APartIsSavedCheckedAndDescribed) {
   EXPECT_EQ(opened_, std::vector<std::filesystem::path>{document});
 }
 
+TEST_F(PartCreationTests, EveryTitleGivesFilesDirectlyInTheInbox) {
+  const auto tools = toolbox();
+  for (const char* title : {R"("../x")", R"("/\u0301x")", R"("a\u0000b")", R"("a\nb")", R"("..")", "5"}) {
+    const ToolResult result = tools->call(
+        "create_part",
+        object(std::string(R"({"template_id":"storage.batteries","parameters":{},"export":"stl","title":)") + title +
+               "}"));
+    ASSERT_FALSE(result.isError) << title << result.text;
+    const JSON& files = *(*result.structured)["files"];
+    for (const char* file : {"document", "mesh"}) {
+      EXPECT_EQ(std::filesystem::canonical(*files[file]->string()).parent_path(), std::filesystem::canonical(inbox()))
+          << title;
+    }
+  }
+  // A title that is not a string is the template's description of the values.
+  const ToolResult described =
+      tools->call("create_part", object(R"({"template_id":"storage.batteries","parameters":{},"title":5})"));
+  EXPECT_EQ(*(*described.structured)["title"], JSON("Exemple"));
+  EXPECT_EQ(names(root_.path()), (std::set<std::string>{"Inbox"})) << "nothing escaped the Inbox";
+}
+
 TEST_F(PartCreationTests, TheSameTitleInTheSameSecondKeepsBothPartsWithTheirMeshes) {
   const auto tools = toolbox();
   const JSON arguments = object(R"({"template_id":"boxes.empty","parameters":{},"title":"T","export":"stl"})");
