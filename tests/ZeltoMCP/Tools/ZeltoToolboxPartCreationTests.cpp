@@ -304,6 +304,32 @@ TEST_F(PartCreationTests, ExportAndOpeningFollowTheirArgumentsExactly) {
   }
 }
 
+TEST_F(PartCreationTests, FindingsAreListedWithTheirLevelTitleAndSolution) {
+  writeProfile(R"({"bedWidth":20,"bedDepth":20})");  // a 30 mm cube does not fit
+  const ToolResult result =
+      toolbox()->call("create_part", object(R"({"template_id":"shapes.warned","parameters":{"edge":30}})"));
+  ASSERT_FALSE(result.isError) << result.text;
+  PrintProfile small = PrintProfile::standard();
+  small.bedWidth = Millimeters(20);
+  small.bedDepth = Millimeters(20);
+  const PrintReport report = PrintCheck::analyze(Solid::cube(Millimeters(30)).toMesh(), small,
+                                                 PrintCheckThresholds::standard(), SlicingAssumptions::standard());
+  ASSERT_FALSE(report.findings.empty());
+  EXPECT_EQ(report.findings.front().level, PrintFinding::Level::blocking);
+  std::string lines = "\nPrintability findings:";
+  JSON::Array findings;
+  for (const PrintFinding& finding : report.findings) {
+    const std::string level = finding.level == PrintFinding::Level::blocking  ? "blocking"
+                              : finding.level == PrintFinding::Level::warning ? "warning"
+                                                                              : "info";
+    lines += "\n- [" + level + "] " + finding.title.string() + " \u2192 " + finding.solution.string();
+    findings.push_back(
+        JSON::Object{{"level", level}, {"title", finding.title.string()}, {"solution", finding.solution.string()}});
+  }
+  EXPECT_NE(result.text.find(lines + "\n- [warning] Arête fine.\nOpened in Zelto."), std::string::npos) << result.text;
+  EXPECT_EQ(*(*result.structured)["findings"], JSON(findings));
+}
+
 TEST_F(PartCreationTests, WarningsAndTheDefaultTitleComeFromTheTemplateAndTheProfile) {
   writeProfile("{not json");
   const ToolResult result =
