@@ -6,8 +6,15 @@ JOBS ?= $(shell nproc)
 setup:
 	./scripts/setup.sh
 
+# Until the desktop application exists, the main program is the tool server: it is built and
+# started here, and speaks the Model Context Protocol on standard input (Ctrl+D ends it).
 run: setup
-	@echo "Zelto has no program to start yet: the libraries are built and tested with 'make test'."
+	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF
+	cmake --build build/run -j $(JOBS) --target zelto-mcp
+	@echo "zelto-mcp speaks the Model Context Protocol on standard input and output. Register it in an" \
+		"assistant client as the command $(CURDIR)/build/run/src/zelto_mcp/zelto-mcp, or install it into" \
+		"~/.local/bin with 'cmake --install build/run' (see README.md). Ctrl+D stops it." >&2
+	./build/run/src/zelto_mcp/zelto-mcp
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer. Light optimisation and no debug
 # information: CGAL's templates otherwise make single files take many minutes to compile.

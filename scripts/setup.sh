@@ -24,9 +24,15 @@ packages=(
   libcurl4-openssl-dev
   # tests and benchmarks; python3 and openssl run the local messages service the remote model is tested against
   libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
+  # the tool server hands documents to the desktop; its tests talk to it through a real MCP client
+  xdg-utils nodejs
   # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
   unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
 )
+# Node distributions other than Debian's bring npm with them and conflict with Debian's package.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 # `setup.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`.
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -73,33 +73,64 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-// Writes, flushes and closes the temporary file, then renames it over the target.
-int replaceWith(Descriptor& file, const std::filesystem::path& temporary, const std::filesystem::path& target,
-                std::span<const std::uint8_t> bytes) {
+// Writes, flushes and closes the temporary file.
+int fill(Descriptor& file, std::span<const std::uint8_t> bytes) {
   if (const int code = writeAll(file.get(), bytes)) return code;
   if (::fsync(file.get()) != 0) return errno;
   if (file.close() != 0) return errno;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
   return 0;
 }
 
+// The rename is durable once the folder's entry is on disk. The new file is in place already, so a
+// folder that cannot be flushed is not reported as a failed write.
+void flushFolderOf(const std::filesystem::path& path) {
+  Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
+}
+
 }  // namespace
+
+std::filesystem::path writeTemporaryFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::filesystem::path temporary;
+  Descriptor file(createTemporary(target, temporary));
+  if (const int code = fill(file, bytes)) {
+    ::unlink(temporary.c_str());
+    throw FileWriteError(target.string(), code);
+  }
+  return temporary;
+}
 
 void atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
     throw FileWriteError(path.string(), EISDIR);
   }
-  std::filesystem::path temporary;
-  Descriptor file(createTemporary(path, temporary));
-  if (const int code = replaceWith(file, temporary, path, bytes)) {
+  const std::filesystem::path temporary = writeTemporaryFile(path, bytes);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int code = errno;
     ::unlink(temporary.c_str());
     throw FileWriteError(path.string(), code);
   }
-  // The rename is durable once the folder's entry is on disk. The new file is in place already, so
-  // a folder that cannot be flushed is not reported as a failed write.
-  Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
+  flushFolderOf(path);
+}
+
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    flushFolderOf(to);
+    return true;
+  }
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS) {
+    // File systems without the flag: a hard link is never made over an existing name either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      flushFolderOf(to);
+      return true;
+    }
+    code = errno;
+  }
+  if (code == EEXIST) return false;
+  throw FileWriteError(to.string(), code);
 }
 
 }  // namespace zelto

@@ -12,4 +12,14 @@ namespace zelto {
 // less the umask). Throws FileWriteError; the target is then unchanged and no temporary file stays.
 void atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The complete bytes in a new hidden file beside `target`, flushed to disk, for a caller that puts
+// it in place itself (renameWithoutReplacing). Gives the temporary file's path; throws
+// FileWriteError naming `target`, and then no temporary file stays.
+std::filesystem::path writeTemporaryFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+// Renames `from` to `to` in one step unless `to` exists: true when moved, false when the name was
+// taken (it is then left untouched, and so is `from`). Throws FileWriteError naming `to` for any
+// other failure.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace zelto

@@ -55,7 +55,7 @@ void writeAll(int output, std::string_view bytes) {
     const ssize_t written = ::write(output, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "writing a reply");
+      throw MCPServer::ReplyWriteError(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "ZeltoFoundation/Json/JSON.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
@@ -27,9 +28,16 @@ class MCPServer {
 
   MCPServer(std::shared_ptr<const ZeltoToolbox> toolbox, std::string serverVersion);
 
+  // A reply that could not be written: the client has gone or stopped reading.
+  class ReplyWriteError : public std::system_error {
+   public:
+    explicit ReplyWriteError(int code) : std::system_error(code, std::generic_category(), "writing a reply") {}
+  };
+
   // Reads requests from the file descriptor `input` until its end and writes each reply, with its
   // line feed, completely to `output` before the next line is handled. Returns at the end of the
-  // input; fails with std::system_error when reading or writing fails.
+  // input; fails with std::system_error when reading fails and with ReplyWriteError when writing
+  // fails.
   void run(int input, int output) const;
 
   // The reply to one line, without its line terminator, or nothing when the line gets no reply

@@ -18,9 +18,12 @@ ToolResult ZeltoToolbox::call(std::string_view name, const JSON& arguments) cons
   if (name == "describe_template") {
     return describeTemplate(arguments);
   }
+  if (name == "create_part") {
+    return createPart(arguments);
+  }
   for (const std::string_view tool : toolNames) {
     if (name == tool) {
-      // Part creation, recipes, outlines, the open part and the reference tables come with the
+      // Recipes, outlines, the open part and the reference tables come with the
       // document writers and the outline import they need.
       return ToolResult("The tool " + std::string(name) + " is not available in this version of Zelto.", std::nullopt,
                         true);

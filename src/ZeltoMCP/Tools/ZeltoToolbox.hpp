@@ -11,8 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ZeltoExport/Documents/ZeltoDocument.hpp"
 #include "ZeltoFoundation/Json/JSON.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
+#include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoMCP/Protocol/ToolResult.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
@@ -21,6 +23,7 @@
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
+#include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 namespace zelto {
 
@@ -77,6 +80,36 @@ class ZeltoToolbox {
   // The template tools.
   ToolResult listTemplates() const;
   ToolResult describeTemplate(const JSON& arguments) const;
+
+  // Builds a catalogue template from the "template_id", "parameters", "title", "export" and
+  // "open_in_zelto" arguments and saves it (savePart).
+  ToolResult createPart(const JSON& arguments) const;
+
+  // Meshes and checks a built part, writes its document (and the mesh file "export" asks for)
+  // into the output folder without replacing any file, asks the application to open the document
+  // unless "open_in_zelto" is false, and gives the summary and the structured content. Never fails.
+  ToolResult savePart(const Solid& solid, const std::string& title, const ZeltoDocument::Design& design,
+                      const std::map<std::string, std::string>& metadata, std::vector<std::string> warnings,
+                      const PrintProfile& printProfile, const JSON& arguments) const;
+
+  // The printer profile the application shares, read anew at each call, and the warning for a file
+  // that is there but cannot be read. No file, or no profile path, means the standard profile
+  // without a warning.
+  struct SharedProfile {
+    PrintProfile profile;
+    std::optional<std::string> warning;
+  };
+  SharedProfile readSharedPrintProfile() const;
+  PrintProfile sharedPrintProfile() const { return readSharedPrintProfile().profile; }
+
+  // The base name of a created part's files: the title, trimmed, with the characters that file
+  // names or shells stumble on replaced by "-" and cut to `maximumTitleBytes`, then a space and the
+  // local time "2026-12-12 070413". It never holds a slash or a NUL.
+  static constexpr std::size_t maximumTitleBytes = 200;
+  static std::string createdFileName(std::string_view title, std::chrono::system_clock::time_point date);
+
+  // "42 min" below one hour of rounded minutes, "2 h 40" from there on.
+  static std::string durationText(std::chrono::seconds duration);
 
   // The template named exactly by the "template_id" string of a non-empty object, or null. The
   // pointer is valid as long as the toolbox.

@@ -101,5 +101,26 @@ TEST_F(AtomicWriteTests, FailuresLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(left, (std::vector<std::string>{"folder", "kept.zelto"}));
 }
 
+TEST_F(AtomicWriteTests, RenamingWithoutReplacingLeavesATakenNameAlone) {
+  const fs::path taken = folder_ / "T.zelto";
+  atomicWrite(taken, bytes("earlier"));
+  const fs::path temporary = writeTemporaryFile(taken, bytes("later"));
+  EXPECT_EQ(temporary.parent_path(), folder_);
+  EXPECT_EQ(contents(temporary), "later");
+
+  EXPECT_FALSE(renameWithoutReplacing(temporary, taken));
+  EXPECT_EQ(contents(taken), "earlier");
+  EXPECT_EQ(contents(temporary), "later");
+
+  EXPECT_TRUE(renameWithoutReplacing(temporary, folder_ / "T 2.zelto"));
+  EXPECT_EQ(contents(folder_ / "T 2.zelto"), "later");
+  std::vector<std::string> left = names();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"T 2.zelto", "T.zelto"}));
+
+  EXPECT_THROW(renameWithoutReplacing(folder_ / "gone", folder_ / "x"), FileWriteError);
+  EXPECT_THROW(writeTemporaryFile(folder_ / "missing" / "file", bytes("x")), FileWriteError);
+}
+
 }  // namespace
 }  // namespace zelto
