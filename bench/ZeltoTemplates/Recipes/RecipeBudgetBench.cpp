@@ -105,6 +105,12 @@ Recipe cylinderRow(std::int64_t count) {
                 {RecipeStep{.operation = Op::cylinder, .height = 5, .radius = 5}, linearPattern(0, count, 3, 0)}};
 }
 
+// The largest revolution the field limits allow, 8 contours of 256 points reaching 290 mm from the
+// axis, stays within the budget on its own.
+BENCHMARK_CAPTURE(run, largestRevolution,
+                  (Recipe{"Tores", {RecipeStep{.operation = Op::revolve, .angle = 360, .profile = eightRings()}}}))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(run, drilledSphere, drilledSphere())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(run, snowman, snowman())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(run, fourOverlappingCylinders, cylinderRow(4))->Unit(benchmark::kMillisecond)->Iterations(1);
