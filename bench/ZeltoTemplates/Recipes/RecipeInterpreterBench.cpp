@@ -1,9 +1,8 @@
-// Recipes: validating a full 32-step recipe, building a drilled and engraved plate, an imported
-// outline of many holes (base, cutters and differences) and the largest revolution a step allows.
+// Recipes: validating a full 32-step recipe, building a drilled and engraved plate and an imported
+// outline of many holes (base, cutters and differences).
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -65,26 +64,5 @@ void outlineWithManyHoles(benchmark::State& state) {
   }
 }
 BENCHMARK(outlineWithManyHoles)->Unit(benchmark::kMillisecond);
-
-// The largest revolution the field limits allow: 8 contours of 256 points reaching 290 mm from
-// the axis. It must stay within the per-step triangle budget.
-void largestRevolution(benchmark::State& state) {
-  std::vector<Profile2D::Contour> contours;
-  for (int ring = 0; ring < 8; ++ring) {
-    Profile2D::Contour contour;
-    for (int i = 0; i < 256; ++i) {
-      const double angle = 2.0 * 3.141592653589793 * i / 256.0;
-      contour.push_back({30.0 + ring * 35.0 + 15.0 * std::cos(angle), 15.0 * std::sin(angle)});
-    }
-    contours.push_back(contour);
-  }
-  const Recipe recipe{"Tores", {RecipeStep{.operation = Op::revolve, .angle = 360, .profile = Profile2D(contours)}}};
-  std::int64_t triangles = 0;
-  for (auto _ : state) {
-    triangles = RecipeInterpreter::build(recipe).triangleCount();
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
-}
-BENCHMARK(largestRevolution)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

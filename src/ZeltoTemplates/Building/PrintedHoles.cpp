@@ -51,4 +51,8 @@ bool holeLeavesNoWall(Millimeters outerDiameter, Millimeters holeDiameter, const
   return !(holeReach(holeDiameter, profile) < flats);
 }
 
+bool holeLeavesNoWallBetweenFlats(Millimeters acrossFlats, Millimeters holeDiameter, const PrintProfile& profile) {
+  return !(holeReach(holeDiameter, profile) < acrossFlats / 2);
+}
+
 }  // namespace zelto

@@ -39,4 +39,8 @@ Millimeters holeReach(Millimeters diameter, const PrintProfile& profile);
 // sound.
 bool holeLeavesNoWall(Millimeters outerDiameter, Millimeters holeDiameter, const PrintProfile& profile);
 
+// The same for a hole midway between two flat sides `acrossFlats` apart: a square or hexagonal
+// body, or a band.
+bool holeLeavesNoWallBetweenFlats(Millimeters acrossFlats, Millimeters holeDiameter, const PrintProfile& profile);
+
 }  // namespace zelto

@@ -36,6 +36,9 @@ std::vector<ValidationIssue> Bushing::Parameters::validationIssues(const PrintPr
   if ((outerDiameter - innerDiameter) / 2 < profile.minimumWall()) {
     return {{"outerDiameter", "Paroi plus fine que deux lignes de buse.", ValidationIssue::Severity::blocking}};
   }
+  if (holeLeavesNoWall(outerDiameter, innerDiameter, profile)) {
+    return {{"outerDiameter", "Paroi percée par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   if (flange && flangeDiameter <= outerDiameter) {
     return {{"flangeDiameter", "La collerette doit dépasser de la bague.", ValidationIssue::Severity::blocking}};
   }

@@ -45,6 +45,9 @@ std::vector<ValidationIssue> CableClip::Parameters::validationIssues(const Print
   if (width < holeDiameter() + 2 * profile.minimumWall()) {
     return {{"width", "Serre-câble trop étroit pour le trou de vis.", ValidationIssue::Severity::blocking}};
   }
+  if (holeLeavesNoWallBetweenFlats(width, holeDiameter(), profile)) {
+    return {{"width", "Serre-câble percé par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   return {};
 }
 

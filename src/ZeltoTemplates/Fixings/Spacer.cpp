@@ -59,6 +59,12 @@ std::vector<ValidationIssue> Spacer::Parameters::validationIssues(const PrintPro
     return {
         {"outerSize", "Paroi autour du trou plus fine que deux lignes de buse.", ValidationIssue::Severity::blocking}};
   }
+  // Then the hole as printed, out to the corners of a polyhole, against the body's flats.
+  const bool pierced = shape == Shape::round ? holeLeavesNoWall(outerSize, holeDiameter(), profile)
+                                             : holeLeavesNoWallBetweenFlats(outerSize, holeDiameter(), profile);
+  if (pierced) {
+    return {{"outerSize", "Paroi percée par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   return {};
 }
 

@@ -33,6 +33,11 @@ Millimeters Washer::Parameters::effectiveThickness() const {
 }
 
 std::vector<ValidationIssue> Washer::Parameters::validationIssues(const PrintProfile& profile) const {
+  // The standard's hole, widened by the profile, may leave nothing of the ring.
+  const PlainWasher measures = ReferenceTables::plainWasher(screwSize);
+  if (holeLeavesNoWall(measures.outerDiameter(), measures.innerDiameter(), profile)) {
+    return {{"screwSize", "Rondelle percée par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   if (effectiveThickness() < 2 * profile.layerHeight) {
     // On the field that set the thickness.
     return {{standardThickness ? "screwSize" : "thickness",

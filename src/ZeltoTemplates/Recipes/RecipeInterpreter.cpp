@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "ZeltoFoundation/Text/NumberText.hpp"
 #include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
@@ -22,6 +23,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Recipes/RecipeWorkEstimate.hpp"
 
 namespace zelto {
 namespace {
@@ -68,9 +70,59 @@ auto atStep(std::int64_t step, Work&& work) -> decltype(work()) {
   }
 }
 
-RecipeError tooLarge(std::int64_t step) {
-  return RecipeError::geometry(step, GeometryError::engineFailure(EngineStatus::resultTooLarge));
+// The field that makes a step large: what a user changes to bring it within the budget.
+std::string sizeField(const RecipeStep& step) {
+  switch (step.operation) {
+    case RecipeOperation::box:
+    case RecipeOperation::hexPrism:
+      return key(RecipeField::width);
+    case RecipeOperation::outline:
+      return key(RecipeField::points);
+    case RecipeOperation::extrude:
+    case RecipeOperation::revolve:
+      return key(RecipeField::profile);
+    case RecipeOperation::engrave:
+      return key(RecipeField::text);
+    case RecipeOperation::linearPattern:
+    case RecipeOperation::circularPattern:
+      return key(RecipeField::count);
+    case RecipeOperation::union_:
+    case RecipeOperation::difference:
+    case RecipeOperation::intersection:
+    case RecipeOperation::translate:
+    case RecipeOperation::rotate:
+    case RecipeOperation::hole:
+    case RecipeOperation::chamfer:
+    case RecipeOperation::fillet:
+    case RecipeOperation::shell:
+      return "inputs";
+    case RecipeOperation::cylinder:
+    case RecipeOperation::sphere:
+    case RecipeOperation::cone:
+    case RecipeOperation::tube:
+      return key(RecipeField::radius);
+  }
+  return "inputs";
 }
+
+std::string roundedCount(double count) {
+  // Estimates far beyond any budget still read as a number.
+  return integerText(count < 1e18 ? std::llround(count) : std::int64_t{1'000'000'000'000'000'000});
+}
+
+// Work beyond a budget: `what` says which ("le résultat compterait"), the count and the limit are
+// triangles.
+RecipeError tooMuch(std::int64_t number, const RecipeStep& step, const std::string& what, double count,
+                    std::int64_t limit) {
+  return RecipeError::geometry(
+      number, GeometryError::invalidParameter(sizeField(step), what + " environ " + roundedCount(count) +
+                                                                   " triangles, au-delà des " + integerText(limit) +
+                                                                   " permis par étape."));
+}
+
+constexpr std::string_view resultTriangles = "le résultat compterait";
+constexpr std::string_view corefinedTriangles = "les solides à recouper comptent";
+constexpr std::string_view overlappingTriangles = "les copies se chevauchent sur";
 
 }  // namespace
 
@@ -330,8 +382,32 @@ Solid RecipeInterpreter::evaluate(const RecipeStep& step, const std::vector<Soli
   throw GeometryError::invalidParameter("operation", "opération inconnue.");
 }
 
+void RecipeInterpreter::checkWork(const Recipe& recipe) {
+  std::vector<RecipeWorkEstimate> estimates;
+  estimates.reserve(recipe.steps.size());
+  for (std::size_t i = 0; i < recipe.steps.size(); ++i) {
+    const RecipeStep& step = recipe.steps[i];
+    const auto number = static_cast<std::int64_t>(i);
+    std::vector<RecipeWorkEstimate> inputs;
+    for (const std::int64_t input : step.inputs) inputs.push_back(estimates[static_cast<std::size_t>(input)]);
+    const RecipeWorkEstimate estimate = RecipeWorkEstimate::of(step, inputs);
+    // Overlaps first: they are what a user of a pattern can change, and they cost the most.
+    if (estimate.overlapping > static_cast<double>(maximumOverlappingTriangles)) {
+      throw tooMuch(number, step, std::string(overlappingTriangles), estimate.overlapping, maximumOverlappingTriangles);
+    }
+    if (estimate.corefined > static_cast<double>(maximumCorefinedTriangles)) {
+      throw tooMuch(number, step, std::string(corefinedTriangles), estimate.corefined, maximumCorefinedTriangles);
+    }
+    if (estimate.triangles > static_cast<double>(maximumStepTriangles)) {
+      throw tooMuch(number, step, std::string(resultTriangles), estimate.triangles, maximumStepTriangles);
+    }
+    estimates.push_back(estimate);
+  }
+}
+
 Solid RecipeInterpreter::run(const Recipe& recipe) {
   validate(recipe);
+  checkWork(recipe);
   const std::vector<RecipeStep>& steps = recipe.steps;
   // After validation each result feeds exactly one later step, so it is released once used.
   std::vector<std::optional<Solid>> results(steps.size());
@@ -345,19 +421,25 @@ Solid RecipeInterpreter::run(const Recipe& recipe) {
       results[static_cast<std::size_t>(input)].reset();
     }
 
-    // The budget is checked before the work where the work multiplies its input: a pattern's
-    // copies, and the operands of a Boolean together. Inputs have been counted already, so
-    // these counts are cheap; each is at most the budget, so the sums cannot overflow.
+    // The estimates are checked; the real counts keep a step that makes far more than estimated
+    // from feeding the next. Inputs have been counted already, so these counts are cheap; each
+    // is at most the budget, so the sums cannot overflow.
     std::int64_t handed = 0;
     for (const Solid& input : inputs) {
       handed += input.triangleCount();
     }
-    if (isPatternOperation(step.operation) && handed > maximumStepTriangles / *step.count) throw tooLarge(number);
-    if (handed > maximumStepTriangles) throw tooLarge(number);
+    const std::int64_t copies = isPatternOperation(step.operation) ? *step.count : 1;
+    if (handed > maximumStepTriangles / copies) {
+      throw tooMuch(number, step, std::string(resultTriangles),
+                    static_cast<double>(handed) * static_cast<double>(copies), maximumStepTriangles);
+    }
 
     Solid result = atStep(number, [&] { return evaluate(step, inputs); });
     inputs.clear();
-    if (atStep(number, [&] { return result.triangleCount(); }) > maximumStepTriangles) throw tooLarge(number);
+    const std::int64_t made = atStep(number, [&] { return result.triangleCount(); });
+    if (made > maximumStepTriangles) {
+      throw tooMuch(number, step, std::string(resultTriangles), static_cast<double>(made), maximumStepTriangles);
+    }
     results[i] = std::move(result);
   }
 

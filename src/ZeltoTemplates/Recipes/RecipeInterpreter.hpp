@@ -37,6 +37,15 @@ class RecipeInterpreter {
   // a pattern's input times its count). The largest single steps within the field limits, a
   // revolution of 8 contours of 256 points 300 mm off the axis, stay below it.
   static constexpr std::int64_t maximumStepTriangles = 2'000'000;
+  // Corefinement is what costs: about 20 µs per triangle on one core, so a Boolean whose operands
+  // touch one another is handed at most this many triangles, a few seconds of work. Operands that
+  // lie apart are only put side by side and count towards maximumStepTriangles alone.
+  static constexpr std::int64_t maximumCorefinedTriangles = 250'000;
+  // Pattern copies that overlap cut each other up, and the pieces are cut again by the next copies,
+  // so the work grows much faster than the pairs: cylinders of radius 5 at 3 mm steps take about
+  // 1 s as a row of four (6 overlapping pairs of 208 triangles), 7 s as a row of five (9 pairs)
+  // and 11 s as a row of ten. The triangles of all overlapping pairs of copies stay within this.
+  static constexpr std::int64_t maximumOverlappingTriangles = 1'500;
 
   // The field checks of step number `number`: required fields, then the range of every present
   // field, then the tube's radii. Throws missingField or outOfRange.
@@ -47,6 +56,10 @@ class RecipeInterpreter {
   static bool isValidText(std::string_view text);
 
  private:
+  // Refuses a validated recipe whose estimated work exceeds a budget above, before any solid is
+  // made: GeometryError invalidParameter for the first step at fault, named after the field that
+  // makes it large.
+  static void checkWork(const Recipe& recipe);
   // The shared body of build and verify.
   static Solid run(const Recipe& recipe);
   // 1 for a step without inputs, otherwise 1 plus the deepest input. Needs steps whose inputs

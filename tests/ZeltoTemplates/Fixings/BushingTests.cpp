@@ -104,6 +104,17 @@ TEST(BushingTests, RulesOfTheWallAndTheFlange) {
   }
 }
 
+TEST(BushingTests, TheBoreAsPrintedMustLeaveAWall) {
+  const Lines pierced = {"outerDiameter: Paroi percée par le trou compensé. (blocking)"};
+  // A 0.5 mm wall, two lines of the fine nozzle. Eighteen sides of radius 4.45 reach 4.52, past the
+  // flats of the sleeve at 4.495; of radius 4.4, 4.47.
+  const Bushing::Parameters sleeve{8, 9, 15, false, 18, 2};
+  EXPECT_EQ(issueLines(sleeve.validationIssues(polyholeProfile(0.9, 0.2))), pierced);
+  EXPECT_EQ(issueLines(sleeve.validationIssues(polyholeProfile(0.8, 0.2))), Lines{});
+  EXPECT_EQ(issueLines(Bushing::Parameters{8, 9.2, 15, false, 18, 2}.validationIssues(polyholeProfile(0.9, 0.2))),
+            Lines{});
+}
+
 TEST(BushingTests, TheDrawingShowsTheBoreAndTheFlange) {
   const FunctionalDimension bore(Vector3D{-4, 0, 15}, Vector3D{4, 0, 15}, Axis::x, {View::top}, 1, false,
                                  "innerDiameter", false, false, false, FunctionalDimension::Symbol::diameter,

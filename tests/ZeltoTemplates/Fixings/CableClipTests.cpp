@@ -115,6 +115,15 @@ TEST(CableClipTests, TheBandMustHoldTheHoleBetweenTwoLinesOnEachSide) {
   }
 }
 
+TEST(CableClipTests, TheHoleAsPrintedMustLeaveTheBandWhole) {
+  const Lines pierced = {"width: Serre-câble percé par le trou compensé. (blocking)"};
+  // M4's 4.5 mm hole in a 6 mm band: twelve sides of radius 2.95 reach 3.05, past its edges; eleven
+  // of radius 2.75 reach 2.87.
+  const CableClip::Parameters clip{6, 1, 2, 6, MetricSize::m4};
+  EXPECT_EQ(issueLines(clip.validationIssues(polyholeProfile(1.4, 0.2))), pierced);
+  EXPECT_EQ(issueLines(clip.validationIssues(polyholeProfile(1, 0.2))), Lines{});
+}
+
 TEST(CableClipTests, TheDescriptionCountsTheCables) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(CableClip::shortDescription(CableClip::examples()[0]).string(), "Serre-câble 1 × Ø 6 mm");

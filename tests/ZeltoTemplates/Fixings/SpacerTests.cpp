@@ -76,6 +76,7 @@ TEST(SpacerTests, TheWallAroundTheNominalHoleIsTwoLinesOnEachSide) {
   const PrintProfile wideNozzle = profileWith([](PrintProfile& p) { p.nozzleDiameter = 0.8; });
   const PrintProfile widened = profileWith([](PrintProfile& p) { p.holeCompensation = 0.5; });
   const Lines thin = {"outerSize: Paroi autour du trou plus fine que deux lignes de buse. (blocking)"};
+  const Lines pierced = {"outerSize: Paroi percée par le trou compensé. (blocking)"};
   const struct {
     Spacer::Parameters parameters;
     PrintProfile profile;
@@ -87,6 +88,11 @@ TEST(SpacerTests, TheWallAroundTheNominalHoleIsTwoLinesOnEachSide) {
       {{Shape::hexagon, 7, 6, MetricSize::m4, ClearanceSeries::medium}, PrintProfile::standard(), {}},
       {{Shape::hexagon, 7, 6, MetricSize::m4, ClearanceSeries::medium}, wideNozzle, thin},
       {{Shape::round, 5, 10, MetricSize::m3, ClearanceSeries::medium}, widened, {}},  // nominal hole
+      // Then the hole as printed: ten sides of radius 2.4 reach 2.52, past the flats at 2.49 and 2.5.
+      {{Shape::round, 5, 10, MetricSize::m3, ClearanceSeries::medium}, polyholeProfile(1.4), pierced},
+      {{Shape::square, 5, 10, MetricSize::m3, ClearanceSeries::medium}, polyholeProfile(1.4), pierced},
+      {{Shape::round, 5, 10, MetricSize::m3, ClearanceSeries::medium}, polyholeProfile(1), {}},  // 2.34
+      {{Shape::hexagon, 7, 6, MetricSize::m4, ClearanceSeries::medium}, polyholeProfile(1.4), {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)

@@ -104,6 +104,15 @@ TEST(WasherTests, AWasherThinnerThanTwoLayersIsBuiltWithAWarning) {
   expectPrintableBody(thin, 1);
 }
 
+TEST(WasherTests, AHoleWidenedPastTheRingIsBlocking) {
+  const Lines pierced = {"screwSize: Rondelle percée par le trou compensé. (blocking)"};
+  // M3: 3.2 / 7 mm. Fourteen sides of radius 3.45 reach 3.54, past the flats of the disc at 3.49;
+  // of radius 3.4, 3.487.
+  const Washer::Parameters m3{MetricSize::m3, true, 1.6};
+  EXPECT_EQ(issueLines(m3.validationIssues(polyholeProfile(3.7))), pierced);
+  EXPECT_EQ(issueLines(m3.validationIssues(polyholeProfile(3.6))), Lines{});
+}
+
 TEST(WasherTests, TheDescriptionNamesTheSizeAndTheThicknessUsed) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(Washer::shortDescription({MetricSize::m4, true, 1.6}).string(), "Rondelle M4, 0,8 mm d'épaisseur");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
+#include "ZeltoTemplates/Recipes/RecipeWorkEstimate.hpp"
 
 namespace zelto {
 namespace {
@@ -541,14 +543,158 @@ TEST(RecipeInterpreter, CopiesOfCopiesAreRefusedBeforeAnyWork) {
   EXPECT_EQ(runError(recipe), RecipeError::outOfRange(3, "count"));
 }
 
-TEST(RecipeInterpreter, PatternOfADetailedSolidExceedsTheTriangleBudget) {
-  // A 300 mm sphere has far more than budget / 50 triangles: 50 copies are refused before they
-  // are made, naming the pattern.
-  const Recipe recipe{"Billes", {RecipeStep{.operation = Op::sphere, .radius = 300}, pattern(0, 50)}};
-  ASSERT_NO_THROW(RecipeInterpreter::validate(recipe));
-  const Solid sphere = Solid::sphere(300.0, Tessellation::standard);
-  ASSERT_GT(sphere.triangleCount() * 50, RecipeInterpreter::maximumStepTriangles);
-  EXPECT_EQ(runError(recipe), RecipeError::geometry(1, GeometryError::engineFailure(EngineStatus::resultTooLarge)));
+// ---- The work budget ----
+
+RecipeStep rowOf(std::int64_t input, std::int64_t count, double x, double y) {
+  RecipeStep step = unary(Op::linearPattern, input);
+  step.count = count;
+  step.x = x;
+  step.y = y;
+  return step;
+}
+
+Profile2D eightRings() {
+  std::vector<Profile2D::Contour> contours;
+  for (int ring = 0; ring < 8; ++ring) {
+    Profile2D::Contour contour;
+    for (int i = 0; i < 256; ++i) {
+      const double angle = 2.0 * std::numbers::pi * i / 256.0;
+      contour.push_back({30.0 + ring * 35.0 + 15.0 * std::cos(angle), 15.0 * std::sin(angle)});
+    }
+    contours.push_back(contour);
+  }
+  return Profile2D(contours);
+}
+
+struct BudgetCase {
+  const char* name;
+  Recipe recipe;
+  std::int64_t step;
+  const char* field;
+  const char* reasonStart;  // which budget
+};
+
+std::string budgetCaseName(const ::testing::TestParamInfo<BudgetCase>& info) { return info.param.name; }
+
+constexpr const char* overlapping = "les copies se chevauchent sur environ ";
+constexpr const char* corefined = "les solides à recouper comptent environ ";
+constexpr const char* tooBig = "le résultat compterait environ ";
+
+std::vector<BudgetCase> budgetCases() {
+  const RecipeStep cylinder{.operation = Op::cylinder, .height = 5, .radius = 5};
+  const RecipeStep bigSphere{.operation = Op::sphere, .radius = 300};
+  const RecipeStep ring{.operation = Op::revolve, .angle = 360, .profile = eightRings()};
+  RecipeStep hole = unary(Op::hole, 0);
+  hole.radius = 50;
+  RecipeStep fillet = unary(Op::fillet, 1);
+  fillet.radius = 1;
+  RecipeStep shell = unary(Op::shell, 0);
+  shell.thickness = 0.1;
+  RecipeStep around = unary(Op::circularPattern, 0);
+  around.count = 13;
+  RecipeStep lifted = unary(Op::translate, 1);
+  lifted.x = 1;
+
+  std::vector<BudgetCase> cases;
+  cases.push_back({"CylindersEveryThreeTenths",
+                   Recipe{"Grille", {cylinder, rowOf(0, 50, 0.3, 0), rowOf(1, 50, 0, 0.3)}}, 1, "count", overlapping});
+  cases.push_back(
+      {"FiveCylindersEveryThreeMillimetres", Recipe{"Rangée", {cylinder, rowOf(0, 5, 3, 0)}}, 1, "count", overlapping});
+  cases.push_back(
+      {"SpheresEveryMillimetre", Recipe{"Sphères", {bigSphere, rowOf(0, 13, 1, 0)}}, 1, "count", overlapping});
+  cases.push_back(
+      {"ThinTubesAroundTheirAxis",
+       Recipe{"Tubes", {RecipeStep{.operation = Op::tube, .height = 300, .radius = 300, .innerRadius = 299.9}, around}},
+       1, "count", overlapping});
+  cases.push_back(
+      {"TwoLargeSpheresUnited",
+       Recipe{"Sphères", {bigSphere, bigSphere, lifted, RecipeStep{.operation = Op::union_, .inputs = {0, 2}}}}, 3,
+       "inputs", corefined});
+  cases.push_back({"DrilledRevolution", Recipe{"Tores", {ring, hole}}, 1, "inputs", corefined});
+  cases.push_back({"DrilledAndFilletedRevolution", Recipe{"Tores", {ring, hole, fillet}}, 1, "inputs", corefined});
+  // Fifty spheres set apart: nothing to corefine, but far too many triangles.
+  cases.push_back({"SpheresFarApart",
+                   Recipe{"Sphères", {RecipeStep{.operation = Op::sphere, .radius = 100}, rowOf(0, 50, 201, 0)}}, 1,
+                   "count", tooBig});
+  return cases;
+}
+
+class RecipeBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(RecipeBudget, RefusesBeforeBuildingNamingTheStep) {
+  const BudgetCase& c = GetParam();
+  ASSERT_NO_THROW(RecipeInterpreter::validate(c.recipe));
+  const RecipeError error = runError(c.recipe);
+  const auto* geometry = error.get<RecipeError::Geometry>();
+  ASSERT_NE(geometry, nullptr) << error.what();
+  EXPECT_EQ(geometry->step, c.step);
+  ASSERT_EQ(geometry->error.kind(), GeometryError::Case::invalidParameter);
+  EXPECT_EQ(geometry->error.name(), c.field);
+  EXPECT_TRUE(geometry->error.reason().starts_with(c.reasonStart)) << geometry->error.reason();
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipes, RecipeBudget, ::testing::ValuesIn(budgetCases()), budgetCaseName);
+
+TEST(RecipeInterpreter, WorkIsWeighedBeforeAnyStepRuns) {
+  // Step 1 fails when it runs (the shell is thicker than the box); the over-budget pattern after it
+  // is reported all the same, so nothing was built before the refusal.
+  RecipeStep shell = unary(Op::shell, 0);
+  shell.thickness = 10;
+  RecipeStep union_{.operation = Op::union_, .inputs = {1, 3}};
+  const Recipe recipe{
+      "Coque",
+      {box(10, 10, 10), shell, RecipeStep{.operation = Op::sphere, .radius = 300}, rowOf(2, 13, 1, 0), union_}};
+  const RecipeError error = runError(recipe);
+  const auto* geometry = error.get<RecipeError::Geometry>();
+  ASSERT_NE(geometry, nullptr) << error.what();
+  EXPECT_EQ(geometry->step, 3);
+  EXPECT_EQ(geometry->error.name(), "count");
+}
+
+TEST(RecipeInterpreter, OverlappingCopiesWithinTheBudgetBuildOneBody) {
+  // Three cylinders of radius 5 at 3 mm steps: within the budget, and a row 16 mm long.
+  const Recipe recipe{"Rangée", {RecipeStep{.operation = Op::cylinder, .height = 5, .radius = 5}, rowOf(0, 3, 3, 0)}};
+  const Solid solid = RecipeInterpreter::build(recipe);
+  expectClosedSolid(solid);
+  EXPECT_EQ(solid.genus(), 0);
+  // The polygon of the standard tessellation lies within 0.01 mm of the circle.
+  expectBounds(solid, {-5, -5, 0}, {11, 5, 5}, 0.01);
+}
+
+TEST(RecipeWorkEstimate, BoundsWhatEachSourceStepMakes) {
+  // Each source step's estimate holds at least the triangles the kernel makes, at most twice as
+  // many, and its box holds the solid.
+  std::vector<RecipeStep> sources{
+      box(40, 20, 5),
+      RecipeStep{.operation = Op::hexPrism, .width = 10, .height = 4},
+      RecipeStep{.operation = Op::cylinder, .height = 5, .radius = 5},
+      RecipeStep{.operation = Op::cone, .height = 30, .radius = 120},
+      RecipeStep{.operation = Op::tube, .height = 300, .radius = 300, .innerRadius = 299.9},
+      RecipeStep{.operation = Op::sphere, .radius = 0.1},
+      RecipeStep{.operation = Op::sphere, .radius = 300},
+      outline(512),
+      extrusion(Profile2D(std::vector<Profile2D::Contour>{square(0, 0, 40), square(10, 10, 5)})),
+      RecipeStep{.operation = Op::revolve, .angle = 360, .profile = eightRings()},
+      RecipeStep{.operation = Op::revolve, .angle = 90, .profile = Profile2D(square(20, -5, 10))},
+  };
+  for (const RecipeStep& step : sources) {
+    SCOPED_TRACE(std::string(rawValue(step.operation)));
+    const RecipeWorkEstimate estimate = RecipeWorkEstimate::of(step, {});
+    const Solid solid = RecipeInterpreter::build(single(step));
+    const auto made = static_cast<double>(solid.triangleCount());
+    EXPECT_GE(estimate.triangles, made);
+    EXPECT_LE(estimate.triangles, 2.0 * made);
+    const std::optional<BoundingBox> bounds = solid.boundingBox();
+    ASSERT_TRUE(bounds.has_value());
+    // Vertices are stored in single precision.
+    constexpr double rounding = 1e-4;
+    EXPECT_LE(estimate.low[0], bounds->min.x.value + rounding);
+    EXPECT_LE(estimate.low[1], bounds->min.y.value + rounding);
+    EXPECT_LE(estimate.low[2], bounds->min.z.value + rounding);
+    EXPECT_GE(estimate.high[0], bounds->max.x.value - rounding);
+    EXPECT_GE(estimate.high[1], bounds->max.y.value - rounding);
+    EXPECT_GE(estimate.high[2], bounds->max.z.value - rounding);
+  }
 }
 
 }  // namespace

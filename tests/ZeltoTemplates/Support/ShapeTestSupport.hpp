@@ -26,6 +26,15 @@ inline PrintProfile profileWith(void (*change)(PrintProfile&)) {
   return profile;
 }
 
+// The standard profile cutting polyholes widened by `compensation`, behind a nozzle of `nozzle`.
+inline PrintProfile polyholeProfile(double compensation, double nozzle = 0.4) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.polyholes = true;
+  profile.holeCompensation = Millimeters(compensation);
+  profile.nozzleDiameter = Millimeters(nozzle);
+  return profile;
+}
+
 // Issues as "field: message (severity)", for readable comparisons.
 inline std::vector<std::string> issueLines(const std::vector<ValidationIssue>& issues) {
   std::vector<std::string> lines;
