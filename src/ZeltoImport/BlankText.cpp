@@ -13,7 +13,13 @@ bool isBlank(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-std::string_view trimmedBlanks(std::string_view text) {
+namespace {
+
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+bool isAsciiBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Scalar by scalar, for text that begins or ends with a byte beyond ASCII.
+std::string_view trimmedScalars(std::string_view text) {
   std::size_t first = text.size();
   std::size_t last = 0;
   std::size_t offset = 0;
@@ -29,6 +35,22 @@ std::string_view trimmedBlanks(std::string_view text) {
     }
   }
   return first < last ? text.substr(first, last - first) : std::string_view();
+}
+
+}  // namespace
+
+std::string_view trimmedBlanks(std::string_view text) {
+  // ASCII blanks are single scalars wherever they stand; only other ends need decoding.
+  while (!text.empty() && isAsciiBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && isAsciiBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  if (text.empty() || (isAscii(text.front()) && isAscii(text.back()))) {
+    return text;
+  }
+  return trimmedScalars(text);
 }
 
 }  // namespace zelto

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,37 @@ TEST(ProfileImporterTests, DrawingProgramFilesGiveThePlate) {
     EXPECT_NEAR(imported.size().height, 20.0, 0.01) << c.file;
     // Chords cut corners of the outline and of the hole alike: well within 0.1 %.
     EXPECT_NEAR(imported.profile.signedArea().value, area, area * 0.001) << c.file;
+  }
+}
+
+TEST(ProfileImporterTests, HostileFilesOfTheLargestSizeEndInAnError) {
+  const auto filled = [](std::string text, std::string_view unit) {
+    while (text.size() + unit.size() <= static_cast<std::size_t>(limit)) {
+      text += unit;
+    }
+    return text;
+  };
+  std::string noise(limit, '\0');
+  std::mt19937 random(50);
+  for (char& byte : noise) {
+    byte = static_cast<char>(random());
+  }
+  const std::string svgRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+  struct Case {
+    std::string text;
+    std::optional<ProfileFormat> format;
+  };
+  const Case cases[] = {
+      {filled(svgRoot + "<foo>", "<g>"), std::nullopt},
+      {filled(svgRoot, "<g>"), std::nullopt},
+      {filled("", "0\nLINE\n"), std::nullopt},
+      {noise, ProfileFormat::svg},
+      {noise, ProfileFormat::dxf},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ProfileImportError> error = importError(c.text, c.format);
+    ASSERT_TRUE(error) << c.text.substr(0, 40);
+    EXPECT_EQ(error->errorCase(), ProfileImportError::Case::malformed) << c.text.substr(0, 40);
   }
 }
 

@@ -30,7 +30,9 @@ struct Vertex {
 bool isValidUtf8(std::string_view bytes) {
   std::size_t offset = 0;
   while (offset < bytes.size()) {
-    if (!decodeUtf8Scalar(bytes, offset)) {
+    if (static_cast<unsigned char>(bytes[offset]) < 0x80) {
+      ++offset;
+    } else if (!decodeUtf8Scalar(bytes, offset)) {
       return false;
     }
   }

@@ -30,8 +30,9 @@ constexpr XML_Char namespaceSeparator = '\x01';
 // declare a few short entities, a billion-laughs file is stopped within a few megabytes.
 constexpr float maximumAmplification = 10.0f;
 constexpr unsigned long long amplificationThreshold = 1 << 20;
-// Expat takes its input in pieces whose length fits an int.
-constexpr std::size_t chunkSize = 1 << 20;
+// Expat takes its input in pieces whose length fits an int. One piece when it can: a token left
+// unfinished at the end of a piece is parsed again from its start with the next one.
+constexpr std::size_t chunkSize = INT_MAX;
 
 template <std::size_t N>
 bool isListed(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -64,6 +65,39 @@ bool styleHides(std::optional<std::string_view> style) {
   std::erase(compact, ' ');
   return compact.find("display:none") != std::string::npos;
 }
+
+// The transforms of the open elements, read from the root down. Nested elements that bring no
+// transform of their own share one entry, so deep nesting costs memory only where transforms change.
+class TransformStack {
+ public:
+  bool empty() const { return depth_ == 0; }
+  std::size_t size() const { return depth_; }
+  const Affine& top() const { return entries_.back().transform; }
+
+  void push(const Affine& transform) {
+    if (!entries_.empty() && entries_.back().transform == transform) {
+      ++entries_.back().repeats;
+    } else {
+      entries_.push_back({transform, 1});
+    }
+    ++depth_;
+  }
+
+  void pop() {
+    if (--entries_.back().repeats == 0) {
+      entries_.pop_back();
+    }
+    --depth_;
+  }
+
+ private:
+  struct Entry {
+    Affine transform;
+    std::size_t repeats = 0;
+  };
+  std::vector<Entry> entries_;
+  std::size_t depth_ = 0;
+};
 
 // One reader per document: the expat handlers' state.
 class Reader {
@@ -133,22 +167,29 @@ class Reader {
       return;
     }
     // A bad transform fails here, before the name decides whether the element is read at all.
-    Affine m = transforms_.back();
-    if (const std::optional<Affine> own = parseTransform(attributes["transform"], currentLine())) {
-      m = m.multiplied(*own);
-    }
+    const Affine m = transformed(transforms_.top(), attributes);
     if (!appendGeometry(local, attributes, m)) {
       skip(local);
       return;
     }
-    transforms_.push_back(m);
+    transforms_.push(m);
+  }
+
+  // `parent` × the element's own transform. The line is looked up only for a transform to read.
+  Affine transformed(const Affine& parent, const Attributes& attributes) const {
+    const std::optional<std::string_view> text = attributes["transform"];
+    if (!text) {
+      return parent;
+    }
+    const std::optional<Affine> own = parseTransform(text, currentLine());
+    return own ? parent.multiplied(*own) : parent;
   }
 
   void endElement() {
     if (skippedDepth_ > 0) {
       --skippedDepth_;
     } else if (transforms_.size() >= 2) {
-      transforms_.pop_back();
+      transforms_.pop();
     }
   }
 
@@ -161,12 +202,8 @@ class Reader {
     if (local != "svg") {
       throw malformedHere();
     }
-    Affine root = parseUnits(attributes);
     // The root's own transform applies first, the unit scale after it.
-    if (const std::optional<Affine> own = parseTransform(attributes["transform"], currentLine())) {
-      root = root.multiplied(*own);
-    }
-    transforms_.push_back(root);
+    transforms_.push(transformed(parseUnits(attributes), attributes));
   }
 
   // User units to millimetres, y turned upwards. Only the view box's size enters the scale.
@@ -305,7 +342,7 @@ class Reader {
 
   XML_Parser parser_;
   Drawing drawing_;
-  std::vector<Affine> transforms_;
+  TransformStack transforms_;
   std::int64_t skippedDepth_ = 0;
   std::exception_ptr failure_;
 };
