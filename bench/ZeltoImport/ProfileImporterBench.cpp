@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ZeltoImport/ImportLimits.hpp"
+#include "ZeltoImport/ProfileImportError.hpp"
 #include "ZeltoImport/ProfileImporter.hpp"
 
 namespace {
@@ -58,6 +59,40 @@ std::string pathDrawing() {
   return text + "\"/></svg>\n";
 }
 
+// Nine levels of entities each naming the one below ten times: 10^9 copies of a path once expanded.
+std::string billionLaughs() {
+  std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY l0 \"M0 0 L1 0 \">\n";
+  for (int level = 1; level <= 9; ++level) {
+    text += "<!ENTITY l" + std::to_string(level) + " \"";
+    for (int k = 0; k < 10; ++k) {
+      text += "&l" + std::to_string(level - 1) + ";";
+    }
+    text += "\">\n";
+  }
+  return text + "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"&l9;\"/></svg>\n";
+}
+
+// Unclosed groups nested as deep as 5 MiB allows.
+std::string nestedGroups() {
+  std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg">)";
+  while (text.size() + 3 <= fileSize) {
+    text += "<g>";
+  }
+  return text;
+}
+
+// Hostile files end in an error: each round imports and catches it.
+void refuseEach(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(zelto::ProfileImporter::read(text));
+      state.SkipWithError("the hostile file was imported");
+      return;
+    } catch (const zelto::ProfileImportError&) {
+    }
+  }
+}
+
 void importEach(benchmark::State& state, const std::string& text) {
   if (text.size() > fileSize) {
     state.SkipWithError("the drawing exceeds the size limit");
@@ -74,5 +109,11 @@ BENCHMARK(BM_ImportDxfOfTenThousandLines)->Unit(benchmark::kMillisecond);
 
 void BM_ImportSvgPathOfTenThousandLines(benchmark::State& state) { importEach(state, pathDrawing()); }
 BENCHMARK(BM_ImportSvgPathOfTenThousandLines)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseBillionLaughs(benchmark::State& state) { refuseEach(state, billionLaughs()); }
+BENCHMARK(BM_RefuseBillionLaughs)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseNestedGroups(benchmark::State& state) { refuseEach(state, nestedGroups()); }
+BENCHMARK(BM_RefuseNestedGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -142,6 +142,9 @@ class Reader {
   ProfileImportError malformedHere() const { return ProfileImportError::malformed(currentLine()); }
 
   void startElement(std::string_view name, const Attributes& attributes) {
+    if (++depth_ > maximumDepth) {
+      throw malformedHere();
+    }
     if (skippedDepth_ > 0) {
       ++skippedDepth_;
       return;
@@ -186,6 +189,7 @@ class Reader {
   }
 
   void endElement() {
+    --depth_;
     if (skippedDepth_ > 0) {
       --skippedDepth_;
     } else if (transforms_.size() >= 2) {
@@ -344,6 +348,8 @@ class Reader {
   Drawing drawing_;
   TransformStack transforms_;
   std::int64_t skippedDepth_ = 0;
+  // Elements open now, skipped ones included.
+  std::int64_t depth_ = 0;
   std::exception_ptr failure_;
 };
 

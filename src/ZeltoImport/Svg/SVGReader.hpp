@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +25,11 @@ inline constexpr std::array<std::string_view, 18> skippedElements = {
     "text",  "image",  "use",           "defs",           "symbol",         "clipPath", "mask", "pattern", "marker",
     "style", "script", "foreignObject", "linearGradient", "radialGradient", "filter",   "svg",  "switch",  "a",
 };
+
+// Most elements open at once, the root included. Expat keeps a few hundred bytes for every open
+// element, so 5 MiB of nothing but start tags would take it hundreds of megabytes; no drawing
+// program nests anywhere near this deep. Deeper nesting is malformed at the line of the element.
+inline constexpr std::int64_t maximumDepth = 10000;
 
 // A root width or height: its length in millimetres and its unit, or no unit when the value gives
 // no length (absent, blank or a percentage).

@@ -132,6 +132,24 @@ TEST(SVGReaderTests, HiddenMetadataAndUnknownSubtreesAreSkipped) {
   EXPECT_EQ(svgError(svg("", "<g>\n<title transform=\"rotate(\"/></g>")), std::nullopt);
 }
 
+TEST(SVGReaderTests, SkippedSubtreesNestDeeplyUpToTheDepthLimit) {
+  // The root, a skipped element and groups inside it fill the limit; a path after them is read.
+  const auto nested = [](std::int64_t groups) {
+    std::string body = "<foo>";
+    for (std::int64_t k = 0; k < groups; ++k) {
+      body += "<g>";
+    }
+    for (std::int64_t k = 0; k < groups; ++k) {
+      body += "</g>";
+    }
+    return svg("", body + "</foo><line x2=\"1\"/>");
+  };
+  const Drawing deepest = SVGReader::read(nested(SVGReader::maximumDepth - 2));
+  EXPECT_EQ(deepest.segments.size(), 1u);
+  EXPECT_EQ(deepest.ignored, (std::set<std::string>{"foo"}));
+  EXPECT_EQ(svgError(nested(SVGReader::maximumDepth - 1)), ProfileImportError::malformed(2));
+}
+
 TEST(SVGReaderTests, RectanglesCircleAndEllipsesFollowTheirAttributes) {
   const Drawing rounded =
       SVGReader::read(svg(R"(viewBox="0 0 1 1" width="1mm")", R"(<rect x="0" y="0" width="10" height="4" rx="3"/>)"));
