@@ -10,6 +10,8 @@ packages=(
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev libpolyclipping-dev
   # JSON
   nlohmann-json3-dev
+  # XML of imported SVG outlines
+  libexpat1-dev
   # fonts and glyph outlines for lettering
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
   # locale-aware numbers in messages

@@ -23,6 +23,25 @@ std::optional<ProfileFormat> profileFormatFromFileExtension(std::string_view ext
   return caseFromRawValue(allProfileFormats, lower);
 }
 
+ProfileFormat sniffProfileFormat(std::string_view bytes) {
+  constexpr std::size_t window = 1024;
+  for (const char c : bytes.substr(0, window)) {
+    switch (static_cast<unsigned char>(c)) {
+      case '\t':
+      case '\n':
+      case '\r':
+      case ' ':
+      case 0xEF:
+      case 0xBB:
+      case 0xBF:
+        continue;
+      default:
+        return c == '<' ? ProfileFormat::svg : ProfileFormat::dxf;
+    }
+  }
+  return ProfileFormat::dxf;
+}
+
 void to_json(nlohmann::json& json, ProfileFormat format) { json = std::string(rawValue(format)); }
 
 void from_json(const nlohmann::json& json, ProfileFormat& format) {

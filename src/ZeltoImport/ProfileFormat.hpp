@@ -22,6 +22,11 @@ std::optional<ProfileFormat> profileFormatFromRawValue(std::string_view rawValue
 // "svgz" is nothing.
 std::optional<ProfileFormat> profileFormatFromFileExtension(std::string_view extension);
 
+// The format of a file by its first bytes: within the first 1024 bytes, tabs, line breaks, spaces
+// and the bytes of a UTF-8 byte-order mark are skipped, and the first other byte decides: "<" is
+// svg, anything else dxf. Input that holds nothing else in that window is dxf.
+ProfileFormat sniffProfileFormat(std::string_view bytes);
+
 // JSON form: the raw value as a bare string.
 void to_json(nlohmann::json& json, ProfileFormat format);
 void from_json(const nlohmann::json& json, ProfileFormat& format);

@@ -25,5 +25,27 @@ TEST(ProfileFormatTests, JsonIsTheRawValue) {
   EXPECT_ANY_THROW(nlohmann::json("SVG").get<ProfileFormat>());
 }
 
+TEST(ProfileFormatTests, SniffingLooksAtTheFirstMeaningfulByte) {
+  struct Case {
+    std::string bytes;
+    ProfileFormat format;
+  };
+  const Case cases[] = {
+      {"<svg/>", ProfileFormat::svg},
+      {"\xEF\xBB\xBF\r\n \t<svg/>", ProfileFormat::svg},
+      {"\xBF\xEF <?xml?>", ProfileFormat::svg},
+      {"0\nSECTION", ProfileFormat::dxf},
+      {std::string(1024, ' ') + "<svg/>", ProfileFormat::dxf},
+      {std::string(1023, ' ') + "<svg/>", ProfileFormat::svg},
+      {"\v<svg/>", ProfileFormat::dxf},
+      {"\f<svg/>", ProfileFormat::dxf},
+      {"", ProfileFormat::dxf},
+      {"  \n", ProfileFormat::dxf},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sniffProfileFormat(c.bytes), c.format) << c.bytes.substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace zelto
