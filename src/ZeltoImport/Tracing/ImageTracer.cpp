@@ -325,8 +325,37 @@ std::vector<Contour> traceContours(std::span<const std::uint8_t> ink, int width,
 std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
   std::vector<Box> boxes;
   boxes.reserve(contours.size());
+  Box extent{{0, 0}, {0, 0}};
   for (const Contour& contour : contours) {
     boxes.push_back(contour.empty() ? Box{} : boxOf(contour));
+    extent = boxes.size() == 1
+                 ? boxes.back()
+                 : Box{{std::min(extent.low.x, boxes.back().low.x), std::min(extent.low.y, boxes.back().low.y)},
+                       {std::max(extent.high.x, boxes.back().high.x), std::max(extent.high.y, boxes.back().high.y)}};
+  }
+  // A noisy picture leaves thousands of contours: each is listed in the buckets of a grid that its
+  // box touches, so a point is tested only against the contours whose boxes may hold it.
+  constexpr int grid = 64;
+  const double bucketWidth = (extent.high.x - extent.low.x) / grid;
+  const double bucketHeight = (extent.high.y - extent.low.y) / grid;
+  const auto bucketAlong = [](double value, double low, double size) {
+    const double position = size > 0 ? (value - low) / size : 0.0;
+    return std::isfinite(position) ? static_cast<int>(std::clamp(position, 0.0, grid - 1.0)) : 0;
+  };
+  std::vector<std::vector<std::size_t>> buckets(grid * grid);
+  for (std::size_t j = 0; j < contours.size(); ++j) {
+    if (contours[j].empty()) {
+      continue;
+    }
+    const int x0 = bucketAlong(boxes[j].low.x, extent.low.x, bucketWidth);
+    const int x1 = bucketAlong(boxes[j].high.x, extent.low.x, bucketWidth);
+    const int y0 = bucketAlong(boxes[j].low.y, extent.low.y, bucketHeight);
+    const int y1 = bucketAlong(boxes[j].high.y, extent.low.y, bucketHeight);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        buckets[static_cast<std::size_t>(y * grid + x)].push_back(j);
+      }
+    }
   }
   std::vector<int> depths(contours.size(), 0);
   for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -334,8 +363,10 @@ std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
       continue;
     }
     const PlanePoint p = contours[i].front();
-    for (std::size_t j = 0; j < contours.size(); ++j) {
-      if (j != i && !contours[j].empty() && boxes[j].contains(p) && containsEvenOdd(contours[j], p)) {
+    const auto& candidates = buckets[static_cast<std::size_t>(bucketAlong(p.y, extent.low.y, bucketHeight) * grid +
+                                                              bucketAlong(p.x, extent.low.x, bucketWidth))];
+    for (const std::size_t j : candidates) {
+      if (j != i && boxes[j].contains(p) && containsEvenOdd(contours[j], p)) {
         ++depths[i];
       }
     }
@@ -420,8 +451,7 @@ TracedImage trace(const InkImage& image, const TraceSettings& settings) {
   if (contours.empty()) {
     throw ProfileImportError::noContour();
   }
-  // With the holes kept, too many contours are refused whatever their depths: no need to nest them
-  // all (quadratic in their count) first.
+  // With the holes kept, too many contours are refused whatever their depths: no need to nest them.
   if (settings.keepsHoles && std::cmp_greater(contours.size(), ImportLimits::maximumContours)) {
     throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
   }

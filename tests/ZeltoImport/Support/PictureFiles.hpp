@@ -2,9 +2,8 @@
 
 // PNG and JPEG files made in memory with libpng and libjpeg, in the encodings a decoder meets.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>

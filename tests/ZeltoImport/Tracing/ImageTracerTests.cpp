@@ -167,6 +167,24 @@ TEST(ImageTracerTests, RingsNestAndHolesCanBeDropped) {
   EXPECT_EQ(outer.contours[0], both.contours[outline]);
 }
 
+TEST(ImageTracerTests, NestingCountsTheContoursAroundTheFirstPoint) {
+  const auto square = [](double x0, double y0, double size) {
+    return Contour{{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+  };
+  // Three nested squares, then 300 small apart squares: a row of 100 in each of the three rings.
+  std::vector<Contour> contours = {square(0, 0, 900), square(100, 100, 700), square(200, 200, 500)};
+  std::vector<int> expected = {0, 1, 2};
+  for (int ring = 0; ring < 3; ++ring) {
+    for (int k = 0; k < 100; ++k) {
+      contours.push_back(square(10 + 100 * ring + 8 * k * (6 - 2 * ring) / 6.0, 20 + 100 * ring, 2));
+      expected.push_back(ring + 1);
+    }
+  }
+  EXPECT_EQ(ImageTracer::nestingDepths(contours), expected);
+  // A point on the edge of a box counts as within it; the even-odd walk then decides.
+  EXPECT_EQ(ImageTracer::nestingDepths({square(0, 0, 10), square(0, 5, 2)}), (std::vector<int>{0, 1}));
+}
+
 TEST(ImageTracerTests, AFullyInkedPictureIsOutlinedOnItsEdgesWithCutCorners) {
   const int w = 20;
   const int h = 10;
