@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "ZeltoImport/ContourAssembler.hpp"
 #include "ZeltoImport/ImportLimits.hpp"
@@ -22,26 +26,75 @@ double clampedThreshold(double threshold) {
   return threshold > range.upperBound ? range.upperBound : threshold;
 }
 
+// A flat array of slot numbers, −1 where empty. Entries are stored plus one in fresh zeroed pages
+// from the system, asked for in huge pages: nothing needs filling, and a trace of a 1024 × 1024
+// picture takes a few page faults instead of thousands (filling or faulting in two arrays of
+// 8 MB page by page costs more than the tracing itself).
+class NeighbourArray {
+ public:
+  explicit NeighbourArray(std::size_t count) : bytes_(std::max<std::size_t>(count, 1) * sizeof(std::int32_t)) {
+    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+      throw std::bad_alloc();
+    }
+    // Advice only: without huge pages the array works the same.
+    madvise(memory, bytes_, MADV_HUGEPAGE);
+    entries_ = static_cast<std::int32_t*>(memory);
+  }
+  NeighbourArray(const NeighbourArray&) = delete;
+  NeighbourArray& operator=(const NeighbourArray&) = delete;
+  ~NeighbourArray() { munmap(entries_, bytes_); }
+
+  std::int32_t at(std::size_t index) const { return entries_[index] - 1; }
+  void set(std::size_t index, std::int32_t slot) { entries_[index] = slot + 1; }
+
+ private:
+  std::size_t bytes_;
+  std::int32_t* entries_ = nullptr;
+};
+
+// One flag per slot, 64 to a word, so that runs of unset flags are skipped a word at a time.
+class Flags {
+ public:
+  explicit Flags(std::size_t count) : words_((count + 63) / 64, 0) {}
+  bool test(std::size_t index) const { return (words_[index / 64] >> (index % 64) & 1) != 0; }
+  void set(std::size_t index) { words_[index / 64] |= std::uint64_t{1} << (index % 64); }
+  std::size_t wordCount() const { return words_.size(); }
+  std::uint64_t word(std::size_t index) const { return words_[index]; }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
 // The crossing slots of the marching squares: one per pair of neighbouring samples, the samples
 // including a ring of zeros around the picture. Links go into two flat neighbour arrays, so the
 // cell loop allocates nothing.
 class Slots {
  public:
   Slots(std::span<const std::uint8_t> ink, int width, int height, double threshold)
-      : ink_(ink),
+      : padded_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2), 0),
         width_(width),
         height_(height),
         threshold_(threshold),
         horizontalCount_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 1)),
         count_(horizontalCount_ + static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width + 2)),
-        first_(count_, -1),
-        second_(count_, -1) {}
-
-  double sample(int r, int c) const {
-    if (r < 0 || c < 0 || r >= height_ || c >= width_) {
-      return 0.0;
+        first_(count_),
+        second_(count_),
+        linked_(count_) {
+    // The plane inside a ring of zeros, so that samples outside the picture need no test.
+    for (int r = 0; r < height; ++r) {
+      std::copy_n(ink.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
+                  padded_.begin() + static_cast<std::ptrdiff_t>(r + 1) * (width + 2) + 1);
     }
-    return ink_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(c)] / 255.0;
+    for (int value = 0; value < 256; ++value) {
+      values_[static_cast<std::size_t>(value)] = value / 255.0;
+    }
+  }
+
+  // Sample (r, c) for −1 ≤ r ≤ height and −1 ≤ c ≤ width.
+  double sample(int r, int c) const {
+    return values_[padded_[static_cast<std::size_t>(r + 1) * static_cast<std::size_t>(width_ + 2) +
+                           static_cast<std::size_t>(c + 1)]];
   }
 
   std::int32_t horizontal(int r, int c) const { return static_cast<std::int32_t>(r * (width_ + 1) + c); }
@@ -68,62 +121,94 @@ class Slots {
     return isHorizontal ? centre + PlanePoint{t, 0.0} : centre + PlanePoint{0.0, t};
   }
 
-  std::vector<Contour> chains() const {
-    std::vector<Contour> contours;
-    std::vector<bool> visited(count_, false);
-    Contour chain;
-    for (std::size_t start = 0; start < count_; ++start) {
-      if (first_[start] < 0 || visited[start]) {
-        continue;
-      }
-      chain.clear();
-      std::int32_t previous = -1;
-      auto slot = static_cast<std::int32_t>(start);
-      while (true) {
-        visited[static_cast<std::size_t>(slot)] = true;
-        chain.push_back(point(slot));
-        std::int32_t next = first_[static_cast<std::size_t>(slot)];
-        if (next == previous) {
-          next = second_[static_cast<std::size_t>(slot)];
+  // The chains of 3 or more points whose area (absolute shoelace) is at least `smallestArea`, in
+  // the order of their starting slots, all in one buffer. Each chain is walked once to measure it
+  // and again only when it stays: a picture of noise or a checkerboard yields hundreds of
+  // thousands of tiny contours, which then cost no memory.
+  std::vector<Contour> chains(double smallestArea) const {
+    std::vector<Contour> result;
+    Flags visited(count_);
+    for (std::size_t word = 0; word < linked_.wordCount(); ++word) {
+      // The linked slots of this word not yet visited, lowest first (a walk may visit later ones).
+      while (const std::uint64_t open = linked_.word(word) & ~visited.word(word)) {
+        const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
+        std::size_t length = 0;
+        double twiceArea = 0.0;
+        PlanePoint first;
+        PlanePoint last;
+        walk(static_cast<std::int32_t>(start), visited, [&](PlanePoint p) {
+          if (length == 0) {
+            first = p;
+          } else {
+            twiceArea += last.x * p.y - last.y * p.x;
+          }
+          last = p;
+          ++length;
+        });
+        twiceArea += last.x * first.y - last.y * first.x;
+        if (length >= 3 && std::abs(twiceArea * 0.5) >= smallestArea) {
+          retrace(static_cast<std::int32_t>(start), length, result.emplace_back());
         }
-        if (next < 0 || visited[static_cast<std::size_t>(next)]) {
-          break;
-        }
-        previous = slot;
-        slot = next;
-      }
-      if (chain.size() >= 3) {
-        contours.push_back(chain);
       }
     }
-    return contours;
+    return result;
   }
 
  private:
-  void enter(std::int32_t at, std::int32_t neighbour) {
-    auto& entry = first_[static_cast<std::size_t>(at)] < 0 ? first_ : second_;
-    entry[static_cast<std::size_t>(at)] = neighbour;
+  std::int32_t following(std::int32_t slot, std::int32_t previous) const {
+    const std::int32_t next = first_.at(static_cast<std::size_t>(slot));
+    return next == previous ? second_.at(static_cast<std::size_t>(slot)) : next;
   }
 
-  std::span<const std::uint8_t> ink_;
+  // Marks and visits the chain from `start`, which has no previous slot, up to an empty entry or a
+  // slot already visited.
+  template <class Visit>
+  void walk(std::int32_t start, Flags& visited, Visit&& visit) const {
+    std::int32_t previous = -1;
+    std::int32_t slot = start;
+    while (true) {
+      visited.set(static_cast<std::size_t>(slot));
+      visit(point(slot));
+      const std::int32_t next = following(slot, previous);
+      if (next < 0 || visited.test(static_cast<std::size_t>(next))) {
+        return;
+      }
+      previous = slot;
+      slot = next;
+    }
+  }
+
+  // The same chain again, by its length: its slots join at most two others, so the path repeats.
+  void retrace(std::int32_t start, std::size_t length, Contour& points) const {
+    points.reserve(length);
+    std::int32_t previous = -1;
+    std::int32_t slot = start;
+    for (std::size_t i = 0; i < length; ++i) {
+      points.push_back(point(slot));
+      const std::int32_t next = following(slot, previous);
+      previous = slot;
+      slot = next;
+    }
+  }
+
+  void enter(std::int32_t at, std::int32_t neighbour) {
+    auto& entry = first_.at(static_cast<std::size_t>(at)) < 0 ? first_ : second_;
+    entry.set(static_cast<std::size_t>(at), neighbour);
+    linked_.set(static_cast<std::size_t>(at));
+  }
+
+  std::vector<std::uint8_t> padded_;
+  std::array<double, 256> values_{};
   int width_;
   int height_;
   double threshold_;
   std::size_t horizontalCount_;
   std::size_t count_;
-  std::vector<std::int32_t> first_;
-  std::vector<std::int32_t> second_;
+  NeighbourArray first_;
+  NeighbourArray second_;
+  // Slots with a first entry.
+  Flags linked_;
 };
-
-double absoluteArea(const Contour& contour) {
-  double twice = 0.0;
-  for (std::size_t i = 0; i < contour.size(); ++i) {
-    const PlanePoint a = contour[i];
-    const PlanePoint b = contour[(i + 1) % contour.size()];
-    twice += a.x * b.y - a.y * b.x;
-  }
-  return std::abs(twice * 0.5);
-}
 
 struct Box {
   PlanePoint low;
@@ -259,7 +344,10 @@ TraceSettings suggestedSettings(const InkImage& image) {
   return settings;
 }
 
-std::vector<Contour> traceContours(std::span<const std::uint8_t> ink, int width, int height, double threshold) {
+namespace {
+
+std::vector<Contour> traceMeasured(std::span<const std::uint8_t> ink, int width, int height, double threshold,
+                                   double smallestArea) {
   if (width < 1 || height < 1 || ink.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return {};
   }
@@ -319,7 +407,13 @@ std::vector<Contour> traceContours(std::span<const std::uint8_t> ink, int width,
       }
     }
   }
-  return slots.chains();
+  return slots.chains(smallestArea);
+}
+
+}  // namespace
+
+std::vector<Contour> traceContours(std::span<const std::uint8_t> ink, int width, int height, double threshold) {
+  return traceMeasured(ink, width, height, threshold, 0.0);
 }
 
 std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
@@ -374,24 +468,40 @@ std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
   return depths;
 }
 
-Contour simplifyOpen(const Contour& polyline, double tolerance) {
-  const std::size_t n = polyline.size();
+namespace {
+
+// Douglas–Peucker with fixed ends, stopping as soon as more than `limit` points are kept: the
+// result is then incomplete, and only its size (above the limit) counts. The kept set does not
+// depend on the order in which ranges are split, so a complete result is the plain one.
+// Douglas–Peucker with fixed ends over the `n` points point(0) … point(n − 1), stopping as soon
+// as more than `limit` points are kept: the result is then incomplete, and only its size (above
+// the limit) counts. The kept set does not depend on the order in which ranges are split, so a
+// complete result is the plain one.
+template <class Point>
+Contour simplifyOpenUpTo(std::size_t n, const Point& point, double tolerance, std::size_t limit) {
+  Contour result;
   if (n < 3) {
-    return polyline;
+    for (std::size_t m = 0; m < n; ++m) {
+      result.push_back(point(m));
+    }
+    return result;
   }
   std::vector<bool> kept(n, false);
   kept.front() = kept.back() = true;
+  std::size_t keptCount = 2;
   std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, n - 1}};
-  while (!ranges.empty()) {
+  while (!ranges.empty() && keptCount <= limit) {
     const auto [i, j] = ranges.back();
     ranges.pop_back();
     if (j <= i + 1) {
       continue;
     }
+    const PlanePoint a = point(i);
+    const PlanePoint b = point(j);
     double farthest = -1.0;
     std::size_t k = i + 1;
     for (std::size_t m = i + 1; m < j; ++m) {
-      const double distance = segmentDistance(polyline[m], polyline[i], polyline[j]);
+      const double distance = segmentDistance(point(m), a, b);
       if (distance > farthest) {
         farthest = distance;
         k = m;
@@ -399,26 +509,30 @@ Contour simplifyOpen(const Contour& polyline, double tolerance) {
     }
     if (farthest > tolerance) {
       kept[k] = true;
+      ++keptCount;
       ranges.emplace_back(i, k);
       ranges.emplace_back(k, j);
     }
   }
-  Contour result;
+  result.reserve(keptCount);
   for (std::size_t m = 0; m < n; ++m) {
     if (kept[m]) {
-      result.push_back(polyline[m]);
+      result.push_back(point(m));
     }
   }
   return result;
 }
 
-Contour simplifyClosed(const Contour& contour, double tolerance) {
-  if (contour.size() <= 3) {
+// simplifyClosed, giving up (with more than `limit` points) as soon as the result must exceed it.
+// The halves are read in place: a noisy picture's outline can hold a million points.
+Contour simplifyClosedUpTo(const Contour& contour, double tolerance, std::size_t limit) {
+  const std::size_t n = contour.size();
+  if (n <= 3) {
     return contour;
   }
   std::size_t farthest = 0;
   double distance = 0.0;
-  for (std::size_t i = 1; i < contour.size(); ++i) {
+  for (std::size_t i = 1; i < n; ++i) {
     const double d = (contour[i] - contour.front()).length();
     if (d > distance) {
       distance = d;
@@ -428,26 +542,38 @@ Contour simplifyClosed(const Contour& contour, double tolerance) {
   if (farthest == 0) {
     return contour;
   }
-  const Contour firstHalf(contour.begin(), contour.begin() + static_cast<std::ptrdiff_t>(farthest) + 1);
-  Contour secondHalf(contour.begin() + static_cast<std::ptrdiff_t>(farthest), contour.end());
-  secondHalf.push_back(contour.front());
-  Contour result = simplifyOpen(firstHalf, tolerance);
+  // From point 0 to the farthest point, then from there round to point 0 again.
+  const auto firstHalf = [&](std::size_t i) { return contour[i]; };
+  const auto secondHalf = [&](std::size_t i) { return farthest + i < n ? contour[farthest + i] : contour.front(); };
+  Contour result = simplifyOpenUpTo(farthest + 1, firstHalf, tolerance, limit + 1);
   result.pop_back();
-  Contour second = simplifyOpen(secondHalf, tolerance);
+  if (result.size() > limit) {
+    return result;
+  }
+  const Contour second = simplifyOpenUpTo(n - farthest + 1, secondHalf, tolerance, limit + 1);
   result.insert(result.end(), second.begin(), second.end() - 1);
   return result;
+}
+
+}  // namespace
+
+Contour simplifyOpen(const Contour& polyline, double tolerance) {
+  return simplifyOpenUpTo(
+      polyline.size(), [&](std::size_t i) { return polyline[i]; }, tolerance, polyline.size());
+}
+
+Contour simplifyClosed(const Contour& contour, double tolerance) {
+  return simplifyClosedUpTo(contour, tolerance, contour.size());
 }
 
 TracedImage trace(const InkImage& image, const TraceSettings& settings) {
   const std::vector<std::uint8_t> plane = ink(image, settings.channel, settings.inverted);
   const double threshold = clampedThreshold(settings.threshold);
-  std::vector<Contour> contours = traceContours(plane, image.width(), image.height(), threshold);
-
   const double pictureArea = static_cast<double>(image.width()) * static_cast<double>(image.height());
   // A negative or NaN minimum counts as none.
   const double fraction = settings.minimumArea > 0.0 ? settings.minimumArea : 0.0;
-  const double smallest = std::max(fraction * pictureArea, 2.0);
-  std::erase_if(contours, [smallest](const Contour& contour) { return absoluteArea(contour) < smallest; });
+  std::vector<Contour> contours =
+      traceMeasured(plane, image.width(), image.height(), threshold, std::max(fraction * pictureArea, 2.0));
   if (contours.empty()) {
     throw ProfileImportError::noContour();
   }
@@ -470,20 +596,29 @@ TracedImage trace(const InkImage& image, const TraceSettings& settings) {
     throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
   }
 
+  // Every tolerance but the last only has to show whether all contours fit, so a contour stops
+  // being simplified once it cannot; the last one needs the true counts for the error.
+  constexpr auto limit = static_cast<std::size_t>(ImportLimits::maximumPointsPerContour);
+  const double coarsest = std::end(simplificationTolerances)[-1];
   std::vector<Contour> simplified;
   double tolerance = 0.0;
   for (const double candidate : simplificationTolerances) {
     tolerance = candidate;
     simplified.clear();
+    bool fits = true;
     for (const Contour& contour : contours) {
-      simplified.push_back(simplifyClosed(contour, candidate));
+      simplified.push_back(candidate == coarsest ? simplifyClosed(contour, candidate)
+                                                 : simplifyClosedUpTo(contour, candidate, limit));
+      if (simplified.back().size() > limit && candidate != coarsest) {
+        fits = false;
+        break;
+      }
     }
-    if (std::cmp_less_equal(largestPointCount(simplified), ImportLimits::maximumPointsPerContour)) {
+    if (fits && largestPointCount(simplified) <= limit) {
       break;
     }
   }
-  if (const std::size_t largest = largestPointCount(simplified);
-      std::cmp_greater(largest, ImportLimits::maximumPointsPerContour)) {
+  if (const std::size_t largest = largestPointCount(simplified); largest > limit) {
     throw ProfileImportError::contourTooDetailed(static_cast<std::int64_t>(largest));
   }
   for (const Contour& contour : simplified) {
