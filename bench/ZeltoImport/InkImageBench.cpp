@@ -1,116 +1,89 @@
 // Decoding the pictures users trace: a 12-megapixel phone photograph and a PNG at the file limit.
-// Each benchmark also reports how far decoding raised the process's peak resident memory.
+// Each benchmark also reports how far one decode raises the resident memory.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <random>
 #include <vector>
 
-#include <jpeglib.h>
-#include <png.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
+#include "../../tests/ZeltoTemplates/Support/PictureFiles.hpp"
 #include "ZeltoImport/Images/InkImage.hpp"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using RowMaker = std::function<void(int y, std::uint8_t* rgb)>;
+using zelto::Bytes;
 
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// Files are written row by row, so making them does not raise the peak the decoding is judged by.
-Bytes jpegFile(int width, int height, int quality, const RowMaker& row) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> samples(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    row(static_cast<int>(info.next_scanline), samples.data());
-    JSAMPROW rows[] = {samples.data()};
-    jpeg_write_scanlines(&info, rows, 1);
+// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:").
+long statusKilobytes(const char* field) {
+  long value = -1;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::strncmp(line, field, std::strlen(field)) == 0) {
+        value = std::strtol(line + std::strlen(field), nullptr, 10);
+      }
+    }
+    std::fclose(status);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  return value;
 }
 
-void appendBytes(png_structp png, png_bytep data, std::size_t length) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-void flushNothing(png_structp) {}
-
-Bytes pngFile(int width, int height, const RowMaker& row) {
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(png, &out, appendBytes, flushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    row(y, samples.data());
-    png_write_row(png, samples.data());
+// How far one decode raises the resident memory above what the process held before it: free heap
+// memory is first given back, and the kernel's peak reset to the present size.
+double peakRiseMegabytes(const Bytes& file) {
+  malloc_trim(0);
+  if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", clear);
+    std::fclose(clear);
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  const long before = statusKilobytes("VmRSS:");
+  (void)zelto::InkImage::decode(file);
+  return static_cast<double>(statusKilobytes("VmHWM:") - before) / 1024;
 }
 
 void decode(benchmark::State& state, const Bytes& file) {
-  const long before = peakKilobytes();
+  state.counters["peak rise MB"] = peakRiseMegabytes(file);
   for (auto _ : state) {
     benchmark::DoNotOptimize(zelto::InkImage::decode(file));
   }
   state.counters["file MB"] = static_cast<double>(file.size()) / 1048576;
-  state.counters["peak rise MB"] = static_cast<double>(peakKilobytes() - before) / 1024;
 }
 
-// A 4000 × 3000 photograph at quality 90: soft gradients with a dark logo.
+// A 4000 × 3000 photograph at quality 90: soft gradients with a dark logo, and the sensor noise
+// that gives a phone photograph its few megabytes.
 void BM_DecodePhotographJpeg(benchmark::State& state) {
-  const Bytes file = jpegFile(4000, 3000, 90, [](int y, std::uint8_t* rgb) {
+  std::mt19937 random(3);
+  zelto::RgbaImage photograph = zelto::filledPicture(4000, 3000, {0, 0, 0, 255});
+  for (int y = 0; y < 3000; ++y) {
     for (int x = 0; x < 4000; ++x) {
       const bool logo = (x - 2000) * (x - 2000) + (y - 1500) * (y - 1500) < 800 * 800;
-      rgb[x * 3] = static_cast<std::uint8_t>(logo ? 20 : 120 + x / 40);
-      rgb[x * 3 + 1] = static_cast<std::uint8_t>(logo ? 20 : 100 + y / 30);
-      rgb[x * 3 + 2] = static_cast<std::uint8_t>(logo ? 30 : 180);
+      const int noise = static_cast<int>(random() % 16);
+      std::uint8_t* pixel = zelto::pixelAt(photograph, x, y);
+      pixel[0] = static_cast<std::uint8_t>(noise + (logo ? 20 : 120 + x / 40));
+      pixel[1] = static_cast<std::uint8_t>(noise + (logo ? 20 : 100 + y / 30));
+      pixel[2] = static_cast<std::uint8_t>(noise + (logo ? 30 : 180));
     }
-  });
-  decode(state, file);
+  }
+  decode(state, zelto::jpegOf(photograph, zelto::JpegKind::rgb, 90));
 }
 BENCHMARK(BM_DecodePhotographJpeg)->Unit(benchmark::kMillisecond);
 
 // Noise does not compress: 2900 × 2400 RGB makes a PNG just under the 20 MiB limit.
 void BM_DecodeTwentyMegabytePng(benchmark::State& state) {
   std::mt19937 random(11);
-  const Bytes file = pngFile(2900, 2400, [&](int, std::uint8_t* rgb) {
-    for (int i = 0; i < 2900 * 3; ++i) {
-      rgb[i] = static_cast<std::uint8_t>(random());
+  zelto::RgbaImage noise = zelto::filledPicture(2900, 2400, {0, 0, 0, 255});
+  for (std::size_t i = 0; i < noise.rgba.size(); ++i) {
+    if (i % 4 != 3) {
+      noise.rgba[i] = static_cast<std::uint8_t>(random());
     }
-  });
+  }
+  const Bytes file = zelto::pngOf(noise, {zelto::PngKind::rgb, false, {}});
   if (file.size() > static_cast<std::size_t>(zelto::InkImage::maximumFileSize)) {
     state.SkipWithError("the PNG exceeds the file limit");
     return;

@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
-#include "ZeltoImport/Support/PictureFiles.hpp"
+#include "ZeltoTemplates/Support/PictureFiles.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
@@ -70,8 +70,8 @@ TEST(InkImageTests, FileSizeIsCheckedFirst) {
 }
 
 TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
-  const Bytes png = pngOf(Rgba::filled(20, 20, {10, 20, 30, 255}));
-  const Bytes jpeg = jpegOf(Rgba::filled(64, 64, {10, 20, 30, 255}));
+  const Bytes png = pngOf(filledPicture(20, 20, {10, 20, 30, 255}));
+  const Bytes jpeg = jpegOf(filledPicture(64, 64, {10, 20, 30, 255}));
   const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
   const std::vector<Bytes> cases = {
       {},
@@ -88,10 +88,10 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
 
 TEST(InkImageTests, EveryEncodingGivesTheSamePlanes) {
   // Left half black, right half white, opaque: a size that fills whole JPEG blocks.
-  Rgba picture = Rgba::filled(16, 16, {255, 255, 255, 255});
+  RgbaImage picture = filledPicture(16, 16, {255, 255, 255, 255});
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, picture.at(x, y));
+      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, pixelAt(picture, x, y));
     }
   }
   struct Case {
@@ -129,15 +129,15 @@ TEST(InkImageTests, LuminanceOverWhiteAndOpacity) {
                                                             {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 128}};
   const std::vector<std::uint8_t> luminance = {255, 0, 54, 182, 18, 127};
   const std::vector<std::uint8_t> opacity = {0, 255, 255, 255, 255, 128};
-  Rgba picture = Rgba::filled(6, 1, {0, 0, 0, 0});
+  RgbaImage picture = filledPicture(6, 1, {0, 0, 0, 0});
   for (int x = 0; x < 6; ++x) {
-    std::copy_n(colours[static_cast<std::size_t>(x)].begin(), 4, picture.at(x, 0));
+    std::copy_n(colours[static_cast<std::size_t>(x)].begin(), 4, pixelAt(picture, x, 0));
   }
   const InkImage decoded = InkImage::decode(pngOf(picture));
   EXPECT_EQ(decoded.luminance(), luminance);
   EXPECT_EQ(decoded.opacity(), opacity);
   // A bitmap comes premultiplied: half-transparent black is (0, 0, 0, 128) as well.
-  EXPECT_EQ(InkImage::fromPremultiplied(6, 1, picture.pixels), decoded);
+  EXPECT_EQ(InkImage::fromPremultiplied(6, 1, picture.rgba), decoded);
 }
 
 TEST(InkImageTests, OpacityStaysOnlyForRealTransparency) {
@@ -156,10 +156,10 @@ TEST(InkImageTests, OpacityStaysOnlyForRealTransparency) {
       {"a faint drawing", 0, 6, true},
   };
   for (const Case& c : cases) {
-    Rgba picture = Rgba::filled(8, 8, {255, 255, 255, c.background});
+    RgbaImage picture = filledPicture(8, 8, {255, 255, 255, c.background});
     for (int y = 2; y < 6; ++y) {
       for (int x = 2; x < 6; ++x) {
-        std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, c.drawing}.begin(), 4, picture.at(x, y));
+        std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, c.drawing}.begin(), 4, pixelAt(picture, x, y));
       }
     }
     const InkImage image = InkImage::decode(pngOf(picture));
@@ -182,8 +182,8 @@ TEST(InkImageTests, OrientationTagsTurnThePictureUpright) {
   };
   const Case cases[] = {{1, 4, 2, 1, 0}, {2, 4, 2, 2, 0}, {3, 4, 2, 2, 1}, {4, 4, 2, 1, 1},
                         {5, 2, 4, 0, 1}, {6, 2, 4, 1, 1}, {7, 2, 4, 1, 2}, {8, 2, 4, 0, 2}};
-  Rgba picture = Rgba::filled(4, 2, {255, 255, 255, 255});
-  std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, picture.at(1, 0));
+  RgbaImage picture = filledPicture(4, 2, {255, 255, 255, 255});
+  std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, pixelAt(picture, 1, 0));
   for (const Case& c : cases) {
     const InkImage image = InkImage::decode(pngOf(picture, {PngKind::rgb, false, c.orientation}));
     ASSERT_EQ(image.width(), c.width) << "orientation " << c.orientation;
@@ -199,10 +199,10 @@ TEST(InkImageTests, OrientationTagsTurnThePictureUpright) {
 
 TEST(InkImageTests, LargePhotographsAreReducedAndTurned) {
   // 4000 × 3000, white with a black square in the bottom-left corner.
-  Rgba photograph = Rgba::filled(4000, 3000, {255, 255, 255, 255});
+  RgbaImage photograph = filledPicture(4000, 3000, {255, 255, 255, 255});
   for (int y = 2600; y < 3000; ++y) {
     for (int x = 0; x < 400; ++x) {
-      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, photograph.at(x, y));
+      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, pixelAt(photograph, x, y));
     }
   }
   const InkImage level = InkImage::decode(jpegOf(photograph, JpegKind::rgb, 85));
@@ -223,10 +223,10 @@ TEST(InkImageTests, LargePhotographsAreReducedAndTurned) {
 
 TEST(InkImageTests, ReductionAveragesAreasAndKeepsProportions) {
   // 2048 × 4 columns alternating black and white: every cell averages to mid grey.
-  Rgba stripes = Rgba::filled(2048, 4, {255, 255, 255, 255});
+  RgbaImage stripes = filledPicture(2048, 4, {255, 255, 255, 255});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 2048; x += 2) {
-      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, stripes.at(x, y));
+      std::copy_n(std::array<std::uint8_t, 4>{0, 0, 0, 255}.begin(), 4, pixelAt(stripes, x, y));
     }
   }
   const InkImage image = InkImage::decode(pngOf(stripes, {PngKind::grey, true, {}}));
@@ -239,7 +239,7 @@ TEST(InkImageTests, ReductionAveragesAreasAndKeepsProportions) {
 
 TEST(InkImageTests, DeclaredSizesBeyondTheLimitsAreRefused) {
   // Longest accepted side: a 32768 × 1 strip decodes, one pixel longer does not.
-  const Bytes longest = pngOf(Rgba::filled(32768, 1, {0, 0, 0, 255}), {PngKind::grey, false, {}});
+  const Bytes longest = pngOf(filledPicture(32768, 1, {0, 0, 0, 255}), {PngKind::grey, false, {}});
   const InkImage strip = InkImage::decode(longest);
   EXPECT_EQ(strip.width(), 1024);
   EXPECT_EQ(strip.height(), 1);

@@ -11,7 +11,7 @@
 
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
-#include "ZeltoImport/Support/PictureFiles.hpp"
+#include "ZeltoTemplates/Support/PictureFiles.hpp"
 
 namespace zelto {
 namespace {
@@ -330,12 +330,12 @@ TEST(ImageTracerTests, ProfilesTakeTheAskedSize) {
 
 TEST(ImageTracerTests, AnAntiAliasedLogoFromAPhotographBecomesASolid) {
   // A ring and a disc, anti-aliased, black on white, as a 1200 × 900 JPEG of quality 85.
-  Rgba logo = Rgba::filled(1200, 900, {255, 255, 255, 255});
+  RgbaImage logo = filledPicture(1200, 900, {255, 255, 255, 255});
   for (int y = 0; y < 900; ++y) {
     for (int x = 0; x < 1200; ++x) {
       const double ink = std::max(ringCoverage(x, y, {400, 450}, 150, 300), ringCoverage(x, y, {900, 450}, 0, 150));
       const auto grey = static_cast<std::uint8_t>(std::lround(255 * (1 - ink)));
-      std::copy_n(std::array<std::uint8_t, 4>{grey, grey, grey, 255}.begin(), 4, logo.at(x, y));
+      std::copy_n(std::array<std::uint8_t, 4>{grey, grey, grey, 255}.begin(), 4, pixelAt(logo, x, y));
     }
   }
   const InkImage picture = InkImage::decode(jpegOf(logo, JpegKind::rgb, 85));

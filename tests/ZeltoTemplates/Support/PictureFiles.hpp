@@ -12,26 +12,26 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "ZeltoTemplates/Model/RgbaImage.hpp"
+
 namespace zelto {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A picture as straight R, G, B, A bytes, row by row from the top.
-struct Rgba {
-  int width = 0;
-  int height = 0;
-  Bytes pixels;
-
-  static Rgba filled(int width, int height, std::array<std::uint8_t, 4> colour) {
-    Rgba picture{width, height, {}};
-    picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int i = 0; i < width * height; ++i) {
-      picture.pixels.insert(picture.pixels.end(), colour.begin(), colour.end());
-    }
-    return picture;
+// A picture of one straight R, G, B, A colour.
+inline RgbaImage filledPicture(int width, int height, std::array<std::uint8_t, 4> colour) {
+  RgbaImage picture{width, height, {}};
+  picture.rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int i = 0; i < width * height; ++i) {
+    picture.rgba.insert(picture.rgba.end(), colour.begin(), colour.end());
   }
-  std::uint8_t* at(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
-};
+  return picture;
+}
+
+// The four bytes of pixel (x, y).
+inline std::uint8_t* pixelAt(RgbaImage& picture, int x, int y) {
+  return picture.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + x) * 4;
+}
 
 // A minimal EXIF TIFF structure holding only an orientation, big-endian; with the JPEG's
 // "Exif\0\0" header when `jpegHeader`.
@@ -85,7 +85,7 @@ inline void flushNothing(png_structp) {}
 
 // The picture in the given encoding; grey kinds take the red channel, the palette holds every
 // distinct colour (at most 256) with its alpha.
-inline Bytes pngOf(const Rgba& picture, const PngOptions& options = {}) {
+inline Bytes pngOf(const RgbaImage& picture, const PngOptions& options = {}) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -124,8 +124,8 @@ inline Bytes pngOf(const Rgba& picture, const PngOptions& options = {}) {
   Bytes indices(count);
   if (options.kind == PngKind::palette) {
     for (std::size_t i = 0; i < count; ++i) {
-      const std::array<std::uint8_t, 4> colour = {picture.pixels[i * 4], picture.pixels[i * 4 + 1],
-                                                  picture.pixels[i * 4 + 2], picture.pixels[i * 4 + 3]};
+      const std::array<std::uint8_t, 4> colour = {picture.rgba[i * 4], picture.rgba[i * 4 + 1], picture.rgba[i * 4 + 2],
+                                                  picture.rgba[i * 4 + 3]};
       auto found = std::find(palette.begin(), palette.end(), colour);
       if (found == palette.end()) {
         palette.push_back(colour);
@@ -153,7 +153,7 @@ inline Bytes pngOf(const Rgba& picture, const PngOptions& options = {}) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t x = i % static_cast<std::size_t>(picture.width);
     Bytes& row = rows[i / static_cast<std::size_t>(picture.width)];
-    const std::uint8_t* pixel = picture.pixels.data() + i * 4;
+    const std::uint8_t* pixel = picture.rgba.data() + i * 4;
     if (options.kind == PngKind::palette) {
       row[x] = indices[i];
     } else if (depth == 16) {
@@ -181,7 +181,7 @@ enum class JpegKind { rgb, grey, cmyk };
 
 // The picture as a JPEG (alpha dropped; grey takes the red channel; CMYK is written the Adobe way,
 // inverted, as Photoshop does).
-inline Bytes jpegOf(const Rgba& picture, JpegKind kind = JpegKind::rgb, int quality = 95,
+inline Bytes jpegOf(const RgbaImage& picture, JpegKind kind = JpegKind::rgb, int quality = 95,
                     std::optional<std::uint16_t> orientation = std::nullopt) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
@@ -206,7 +206,7 @@ inline Bytes jpegOf(const Rgba& picture, JpegKind kind = JpegKind::rgb, int qual
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < picture.width; ++x) {
       const std::uint8_t* pixel =
-          picture.pixels.data() + (static_cast<std::size_t>(info.next_scanline) * picture.width + x) * 4;
+          picture.rgba.data() + (static_cast<std::size_t>(info.next_scanline) * picture.width + x) * 4;
       JSAMPLE* out = row.data() + static_cast<std::size_t>(x) * components;
       if (kind == JpegKind::cmyk) {
         // Inverted inks: full ink is 0. Red, green and blue of the paper through k = 0.
