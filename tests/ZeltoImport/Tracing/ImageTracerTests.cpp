@@ -269,6 +269,12 @@ TEST(ImageTracerTests, SimplificationCoarsensOnlyAsFarAsNeeded) {
   ASSERT_EQ(traced.contours.size(), 1u);
   EXPECT_LE(traced.contours[0].size(), 256u);
 
+  // A line one pixel thick below the band: at 0.5 its long sides, half a pixel from the line
+  // through its ends, go, and it keeps only those ends.
+  const auto bandAndLine = [&](int x, int y) { return y == 46 && x >= 20 && x < 150 ? 1.0 : band(x, y); };
+  EXPECT_EQ(importErrorOf([&] { ImageTracer::trace(inkPicture(170, 50, bandAndLine), settings(0.5)); }),
+            E::degenerateContour({20, 46.5}));
+
   // A band with 40 teeth of 8 × 20 pixels above and below: every tooth keeps its four corners at
   // any tolerance, some 320 points.
   const auto comb = [](int x, int y) {
