@@ -74,7 +74,6 @@ class Slots {
   Slots(std::span<const std::uint8_t> ink, int width, int height, double threshold)
       : padded_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2), 0),
         width_(width),
-        height_(height),
         threshold_(threshold),
         horizontalCount_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 1)),
         count_(horizontalCount_ + static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width + 2)),
@@ -200,7 +199,6 @@ class Slots {
   std::vector<std::uint8_t> padded_;
   std::array<double, 256> values_{};
   int width_;
-  int height_;
   double threshold_;
   std::size_t horizontalCount_;
   std::size_t count_;

@@ -243,9 +243,10 @@ TEST(InkImageTests, DeclaredSizesBeyondTheLimitsAreRefused) {
   const InkImage strip = InkImage::decode(longest);
   EXPECT_EQ(strip.width(), 1024);
   EXPECT_EQ(strip.height(), 1);
-  for (const auto& [width, height] : {std::pair{32769u, 1u}, std::pair{10001u, 10000u}, std::pair{60000u, 60000u}}) {
-    EXPECT_EQ(importErrorOf([&] { InkImage::decode(pngDeclaring(width, height)); }), E::malformed(std::nullopt))
-        << width << " × " << height;
+  for (const auto& size : {std::pair{32769u, 1u}, std::pair{10001u, 10000u}, std::pair{60000u, 60000u}}) {
+    EXPECT_EQ(importErrorOf([&] { InkImage::decode(pngDeclaring(size.first, size.second)); }),
+              E::malformed(std::nullopt))
+        << size.first << " × " << size.second;
   }
 }
 
