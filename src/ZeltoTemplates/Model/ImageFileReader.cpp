@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -142,8 +143,20 @@ std::uint8_t greyOfCmyk(const JSAMPLE* ink, bool adobeInverted) {
   return static_cast<std::uint8_t>((luma1000 + 500) / 1000);
 }
 
-bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, int reductionTarget,
-              ImageFileReader::Sink& sink) {
+// Red, green and blue of a CMYK pixel, as four bytes with an opaque alpha.
+void rgbaOfCmyk(const JSAMPLE* ink, bool adobeInverted, std::uint8_t* rgba) {
+  const int k = adobeInverted ? ink[3] : 255 - ink[3];
+  for (int channel = 0; channel < 3; ++channel) {
+    const int paper = adobeInverted ? ink[channel] : 255 - ink[channel];
+    rgba[channel] = static_cast<std::uint8_t>((paper * k + 127) / 255);
+  }
+  rgba[3] = 255;
+}
+
+// Exactly one of the two sinks is given: grey rows, or colour rows with an opaque alpha.
+bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, std::int64_t maximumSide,
+              int reductionTarget, long decoderMemory, ImageFileReader::Sink* greySink,
+              ImageFileReader::ColourSink* colourSink) {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   jpeg_progress_mgr progress{};
@@ -156,14 +169,15 @@ bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, in
     return false;
   }
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = ImageFileReader::maximumDecoderMemory;
+  info.mem->max_memory_to_use = std::min(decoderMemory, ImageFileReader::maximumDecoderMemory);
   info.progress = &progress;
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     return false;
   }
-  if (tooLarge(info.image_width, info.image_height, maximumPixels)) {
+  if (tooLarge(info.image_width, info.image_height, maximumPixels) || info.image_width > maximumSide ||
+      info.image_height > maximumSide) {
     return false;
   }
   const int orientation = jpegOrientation(info);
@@ -177,34 +191,163 @@ bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, in
   info.scale_num = 1;
   info.scale_denom = denominator;
   const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = inks ? JCS_CMYK : JCS_GRAYSCALE;
+  info.out_color_space = inks ? JCS_CMYK : (colourSink != nullptr ? JCS_EXT_RGBA : JCS_GRAYSCALE);
   const bool adobeInverted = info.saw_Adobe_marker != 0;
   if (jpeg_start_decompress(&info) == FALSE) {
     return false;
   }
   const JDIMENSION width = info.output_width;
   const JDIMENSION components = static_cast<JDIMENSION>(info.output_components);
+  const JDIMENSION converted = colourSink != nullptr ? width * 4 : width;
   JSAMPARRAY decoded =
       (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * components, 1);
-  JSAMPARRAY grey = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width, 1);
-  sink.begin({static_cast<int>(width), static_cast<int>(info.output_height), static_cast<int>(info.image_width),
-              static_cast<int>(info.image_height), orientation});
+  JSAMPARRAY conversion = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, converted, 1);
+  const ImageFileReader::Layout layout{static_cast<int>(width), static_cast<int>(info.output_height),
+                                       static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                                       orientation};
+  if (colourSink != nullptr) {
+    colourSink->begin(layout);
+  } else {
+    greySink->begin(layout);
+  }
   while (info.output_scanline < info.output_height) {
-    const JDIMENSION y = info.output_scanline;
+    const int y = static_cast<int>(info.output_scanline);
     if (jpeg_read_scanlines(&info, decoded, 1) != 1) {
       return false;
     }
+    const JSAMPLE* row = decoded[0];
     if (inks) {
       for (JDIMENSION x = 0; x < width; ++x) {
-        grey[0][x] = greyOfCmyk(decoded[0] + x * 4, adobeInverted);
+        if (colourSink != nullptr) {
+          rgbaOfCmyk(decoded[0] + x * 4, adobeInverted, conversion[0] + x * 4);
+        } else {
+          conversion[0][x] = greyOfCmyk(decoded[0] + x * 4, adobeInverted);
+        }
       }
-      sink.row(static_cast<int>(y), grey[0]);
+      row = conversion[0];
+    }
+    if (colourSink != nullptr) {
+      colourSink->pixels(y, 0, 1, static_cast<int>(width), row);
     } else {
-      sink.row(static_cast<int>(y), decoded[0]);
+      greySink->row(y, row);
     }
   }
   jpeg_finish_decompress(&info);
   return true;
+}
+
+// ---- PNG in colour, row by row
+
+struct PngReadRelease {
+  png_structp png;
+  png_infop info;
+  ~PngReadRelease() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+struct PngSource {
+  std::span<const std::uint8_t> data;
+  std::size_t next = 0;
+};
+
+void readPngBytes(png_structp png, png_bytep out, std::size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->data.size() - source->next) {
+    png_error(png, "truncated");
+  }
+  std::memcpy(out, source->data.data() + source->next, length);
+  source->next += length;
+}
+
+[[noreturn]] void pngFailure(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// The orientation of a PNG's eXIf chunk (a TIFF structure without the JPEG's "Exif" header).
+int pngOrientation(png_structp png, png_infop info) {
+  png_uint_32 length = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(png, info, &length, &exif) == 0 || exif == nullptr || length == 0) {
+    return 1;
+  }
+  std::vector<std::uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+  block.insert(block.end(), exif, exif + length);
+  return exifOrientation(block.data(), static_cast<unsigned int>(block.size()));
+}
+
+// Reads after libpng's set-up; its errors jump back here. The row buffer lives in the caller's
+// frame, so the jump leaves nothing of this frame to release.
+bool decodeColourPng(png_structp png, png_infop info, const ImageFileReader::ColourLimits& limits,
+                     ImageFileReader::ColourSink& sink, PngSource& source, std::vector<png_byte>& row) {
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    return false;
+  }
+  png_set_read_fn(png, &source, readPngBytes);
+  // Ancillary chunks (text, colour profiles) are held whole while read: keep them small.
+  png_set_chunk_malloc_max(png, 1 << 20);
+  png_read_info(png, info);
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 0;
+  int colourType = 0;
+  int interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+  // The header alone has been read: refuse a huge declared size before allocating for it.
+  if (tooLarge(width, height, limits.maximumPixels) || width > static_cast<png_uint_32>(limits.maximumSide) ||
+      height > static_cast<png_uint_32>(limits.maximumSide)) {
+    return false;
+  }
+  const int orientation = pngOrientation(png, info);
+  // Everything becomes 8-bit RGBA: palettes and small grey depths expanded, a transparent colour
+  // turned into alpha, 16 bits scaled down, grey copied to the three channels, opaque alpha added.
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
+    return false;
+  }
+  row.resize(static_cast<std::size_t>(width) * 4);
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  sink.begin({w, h, w, h, orientation});
+  if (interlace == PNG_INTERLACE_NONE) {
+    for (int y = 0; y < h; ++y) {
+      png_read_row(png, row.data(), nullptr);
+      sink.pixels(y, 0, 1, w, row.data());
+    }
+    return true;
+  }
+  // Without libpng's interlace handling, each Adam7 pass is read as the small picture it is, and
+  // its pixels go straight to where they belong.
+  for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+    const int columns = static_cast<int>(PNG_PASS_COLS(width, pass));
+    const int rows = static_cast<int>(PNG_PASS_ROWS(height, pass));
+    if (columns == 0 || rows == 0) {
+      continue;
+    }
+    for (int r = 0; r < rows; ++r) {
+      png_read_row(png, row.data(), nullptr);
+      const int y = static_cast<int>(PNG_PASS_START_ROW(pass)) + (r << PNG_PASS_ROW_SHIFT(pass));
+      sink.pixels(y, static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass), columns, row.data());
+    }
+  }
+  return true;
+}
+
+bool readColourPng(std::span<const std::uint8_t> data, const ImageFileReader::ColourLimits& limits,
+                   ImageFileReader::ColourSink& sink) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailure, pngWarning);
+  if (png == nullptr) {
+    return false;
+  }
+  const PngReadRelease release{png, png_create_info_struct(png)};
+  if (release.info == nullptr) {
+    return false;
+  }
+  PngSource source{data};
+  std::vector<png_byte> row;
+  return decodeColourPng(png, release.info, limits, sink, source, row);
 }
 
 }  // namespace
@@ -215,7 +358,18 @@ bool ImageFileReader::read(std::span<const std::uint8_t> data, std::int64_t maxi
     return readPng(data, maximumPixels, sink);
   }
   if (isJpeg(data)) {
-    return readJpeg(data, maximumPixels, reductionTarget, sink);
+    return readJpeg(data, maximumPixels, maximumPixels, reductionTarget, maximumDecoderMemory, &sink, nullptr);
+  }
+  return false;
+}
+
+bool ImageFileReader::readColour(std::span<const std::uint8_t> data, const ColourLimits& limits, ColourSink& sink) {
+  if (startsWith(data, pngSignature)) {
+    return readColourPng(data, limits, sink);
+  }
+  if (isJpeg(data)) {
+    return readJpeg(data, limits.maximumPixels, limits.maximumSide, limits.reductionTarget, limits.decoderMemory,
+                    nullptr, &sink);
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "ZeltoFoundation/Text/Base64.hpp"
 #include "ZeltoTemplates/Model/ImageFileReader.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
+#include "ZeltoTemplates/Model/UprightReduction.hpp"
 
 namespace zelto {
 
@@ -30,38 +31,22 @@ std::uint8_t luminanceByte(double value) {
 }
 
 // Area averaging of an upright picture into the cells of a grid: every delivered pixel falls into
-// exactly one cell, and each cell is the rounded mean of its pixels. The delivered rows may be
-// stored turned (EXIF orientation) and already reduced by the decoder; the cell count comes from
-// the full upright size.
+// exactly one cell, and each cell is the rounded mean of its pixels.
 class GridReduction final : public ImageFileReader::Sink {
  public:
   void begin(const ImageFileReader::Layout& layout) override {
-    const bool turned = layout.orientation >= 5;
-    const auto [cellsAcross, cellsDown] = turned ? LuminanceGrid::reducedSize(layout.fullHeight, layout.fullWidth)
-                                                 : LuminanceGrid::reducedSize(layout.fullWidth, layout.fullHeight);
-    width_ = cellsAcross;
-    height_ = cellsDown;
-    turned_ = turned;
-    // Stored columns run across the upright picture unless it is turned, and then down it.
-    const bool mirrorsColumns = turned ? (layout.orientation == 7 || layout.orientation == 8)
-                                       : (layout.orientation == 2 || layout.orientation == 3);
-    const bool mirrorsRows = turned ? (layout.orientation == 6 || layout.orientation == 7)
-                                    : (layout.orientation == 3 || layout.orientation == 4);
-    columnCells_ = cellsAlong(layout.width, turned ? cellsDown : cellsAcross, mirrorsColumns);
-    rowCells_ = cellsAlong(layout.height, turned ? cellsAcross : cellsDown, mirrorsRows);
-    sums_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    cells_ = UprightReduction(layout, LuminanceGrid::maximumSide);
+    sums_.assign(cells_.cellCount(), 0);
     counts_.assign(sums_.size(), 0);
+    width_ = layout.width;
   }
 
   void row(int y, const std::uint8_t* grey) override {
-    if (y < 0 || static_cast<std::size_t>(y) >= rowCells_.size()) {
+    if (!cells_.contains(0, y)) {
       return;
     }
-    const std::size_t rowCell = rowCells_[static_cast<std::size_t>(y)];
-    for (std::size_t x = 0; x < columnCells_.size(); ++x) {
-      const std::size_t columnCell = columnCells_[x];
-      const std::size_t cell = turned_ ? columnCell * static_cast<std::size_t>(width_) + rowCell
-                                       : rowCell * static_cast<std::size_t>(width_) + columnCell;
+    for (int x = 0; x < width_; ++x) {
+      const std::size_t cell = cells_.cell(x, y);
       sums_[cell] += grey[x];
       ++counts_[cell];
     }
@@ -74,25 +59,12 @@ class GridReduction final : public ImageFileReader::Sink {
         pixels[i] = static_cast<std::uint8_t>((2 * sums_[i] + counts_[i]) / (2 * counts_[i]));
       }
     }
-    return LuminanceGrid(width_, height_, std::move(pixels));
+    return LuminanceGrid(cells_.width(), cells_.height(), std::move(pixels));
   }
 
  private:
-  // The cell of each of `length` positions along an axis cut into `cells` equal parts.
-  static std::vector<std::size_t> cellsAlong(int length, int cells, bool mirrored) {
-    std::vector<std::size_t> result(static_cast<std::size_t>(std::max(length, 0)));
-    for (std::int64_t i = 0; i < length; ++i) {
-      const std::int64_t position = mirrored ? length - 1 - i : i;
-      result[static_cast<std::size_t>(i)] = static_cast<std::size_t>(position * cells / length);
-    }
-    return result;
-  }
-
-  int width_ = 1;
-  int height_ = 1;
-  bool turned_ = false;
-  std::vector<std::size_t> columnCells_;
-  std::vector<std::size_t> rowCells_;
+  UprightReduction cells_{{1, 1, 1, 1, 1}, LuminanceGrid::maximumSide};
+  int width_ = 0;
   std::vector<std::uint64_t> sums_;
   std::vector<std::uint64_t> counts_;
 };
@@ -127,13 +99,7 @@ LuminanceGrid LuminanceGrid::sampling(std::int64_t width, std::int64_t height,
 }
 
 std::pair<int, int> LuminanceGrid::reducedSize(std::int64_t width, std::int64_t height) {
-  const double w = static_cast<double>(std::max<std::int64_t>(width, 1));
-  const double h = static_cast<double>(std::max<std::int64_t>(height, 1));
-  const double scale = std::min(maximumSide / std::max(w, h), 1.0);
-  const auto side = [scale](double length) {
-    return static_cast<int>(std::clamp(std::round(scale * length), 1.0, static_cast<double>(maximumSide)));
-  };
-  return {side(w), side(h)};
+  return UprightReduction::reducedSize(width, height, maximumSide);
 }
 
 LuminanceGrid LuminanceGrid::fromImageData(std::span<const std::uint8_t> data) {

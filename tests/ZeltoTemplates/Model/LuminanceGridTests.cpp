@@ -14,11 +14,11 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoTemplates/Model/LuminanceGrid.hpp"
+#include "ZeltoTemplates/Support/PictureFiles.hpp"
 
 namespace zelto {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using Case = LuminanceGrid::DecodingError::Case;
 
 template <class Make>
@@ -42,92 +42,6 @@ RgbaImage halves(int width, int height, std::uint8_t left, std::uint8_t right) {
     }
   }
   return image;
-}
-
-Bytes pngOf(const RgbaImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  EXPECT_NE(png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr), 0);
-  Bytes bytes(size);
-  EXPECT_NE(png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr), 0);
-  bytes.resize(size);
-  return bytes;
-}
-
-// A minimal EXIF block holding only an orientation, in big-endian TIFF order.
-Bytes exifWithOrientation(std::uint16_t orientation) {
-  return {'E',
-          'x',
-          'i',
-          'f',
-          0,
-          0,
-          'M',
-          'M',
-          0,
-          42,
-          0,
-          0,
-          0,
-          8,  // TIFF header, first directory at 8
-          0,
-          1,  // one entry
-          0x01,
-          0x12,
-          0,
-          3,
-          0,
-          0,
-          0,
-          1,  // orientation, SHORT, count 1
-          static_cast<std::uint8_t>(orientation >> 8),
-          static_cast<std::uint8_t>(orientation),
-          0,
-          0,
-          0,
-          0,
-          0,
-          0};  // no next directory
-}
-
-// A grey JPEG of the picture's red channel, with an EXIF orientation when one is given.
-Bytes jpegOf(const RgbaImage& image, std::optional<std::uint16_t> orientation = std::nullopt) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(image.width);
-  info.image_height = static_cast<JDIMENSION>(image.height);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  if (orientation) {
-    const Bytes exif = exifWithOrientation(*orientation);
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned int>(exif.size()));
-  }
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width));
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < image.width; ++x) {
-      row[static_cast<std::size_t>(x)] =
-          image.rgba[(static_cast<std::size_t>(info.next_scanline) * image.width + x) * 4];
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
 }
 
 std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size) {
@@ -322,7 +236,7 @@ TEST(LuminanceGridTests, PngFiles) {
 }
 
 TEST(LuminanceGridTests, JpegFilesAreReducedWhileDecoding) {
-  const LuminanceGrid grid = LuminanceGrid::fromImageData(jpegOf(halves(2048, 1024, 0, 255)));
+  const LuminanceGrid grid = LuminanceGrid::fromImageData(jpegOf(halves(2048, 1024, 0, 255), JpegKind::grey));
   ASSERT_EQ(grid.width(), 512);
   ASSERT_EQ(grid.height(), 256);
   EXPECT_LT(at(grid, 100, 128), 10);
@@ -351,7 +265,7 @@ TEST(LuminanceGridTests, JpegOrientationIsApplied) {
   };
   const RgbaImage stored = halves(64, 32, 0, 255);
   for (const Expected& expected : cases) {
-    const LuminanceGrid grid = LuminanceGrid::fromImageData(jpegOf(stored, expected.orientation));
+    const LuminanceGrid grid = LuminanceGrid::fromImageData(jpegOf(stored, JpegKind::grey, 95, expected.orientation));
     const int orientation = expected.orientation.value_or(0);
     ASSERT_EQ(grid.width(), expected.width) << orientation;
     ASSERT_EQ(grid.height(), expected.height) << orientation;
@@ -362,7 +276,7 @@ TEST(LuminanceGridTests, JpegOrientationIsApplied) {
 
 TEST(LuminanceGridTests, BytesThatAreNoPictureAreUnreadable) {
   const Bytes png = pngOf(halves(16, 16, 0, 255));
-  const Bytes jpeg = jpegOf(halves(16, 16, 0, 255));
+  const Bytes jpeg = jpegOf(halves(16, 16, 0, 255), JpegKind::grey);
   const std::string text = "width,height\n1,2\n";
   const Bytes cases[] = {
       {},
@@ -387,7 +301,7 @@ TEST(LuminanceGridTests, HugeDeclaredSizesAreRefusedBeforeDecoding) {
   EXPECT_EQ(failure([&] { return LuminanceGrid::fromImageData(png); }), Case::unreadableImage);
 
   // A JPEG whose frame header claims 60000 × 60000 pixels.
-  Bytes jpeg = jpegOf(halves(16, 16, 0, 255));
+  Bytes jpeg = jpegOf(halves(16, 16, 0, 255), JpegKind::grey);
   std::size_t frame = 2;
   while (frame + 9 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) {
     ++frame;

@@ -1,0 +1,633 @@
+#include "ZeltoImport/Tracing/ImageTracer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+
+#include "ZeltoImport/ContourAssembler.hpp"
+#include "ZeltoImport/ImportLimits.hpp"
+#include "ZeltoImport/ProfileImportError.hpp"
+
+namespace zelto::ImageTracer {
+
+namespace {
+
+double clampedThreshold(double threshold) {
+  const auto range = TraceSettings::thresholdRange;
+  if (!(threshold > range.lowerBound)) {
+    return range.lowerBound;
+  }
+  return threshold > range.upperBound ? range.upperBound : threshold;
+}
+
+// A flat array of slot numbers, −1 where empty. Entries are stored plus one in fresh zeroed pages
+// from the system, asked for in huge pages: nothing needs filling, and a trace of a 1024 × 1024
+// picture takes a few page faults instead of thousands (filling or faulting in two arrays of
+// 8 MB page by page costs more than the tracing itself).
+class NeighbourArray {
+ public:
+  explicit NeighbourArray(std::size_t count) : bytes_(std::max<std::size_t>(count, 1) * sizeof(std::int32_t)) {
+    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+      throw std::bad_alloc();
+    }
+    // Advice only: without huge pages the array works the same.
+    madvise(memory, bytes_, MADV_HUGEPAGE);
+    entries_ = static_cast<std::int32_t*>(memory);
+  }
+  NeighbourArray(const NeighbourArray&) = delete;
+  NeighbourArray& operator=(const NeighbourArray&) = delete;
+  ~NeighbourArray() { munmap(entries_, bytes_); }
+
+  std::int32_t at(std::size_t index) const { return entries_[index] - 1; }
+  void set(std::size_t index, std::int32_t slot) { entries_[index] = slot + 1; }
+
+ private:
+  std::size_t bytes_;
+  std::int32_t* entries_ = nullptr;
+};
+
+// One flag per slot, 64 to a word, so that runs of unset flags are skipped a word at a time.
+class Flags {
+ public:
+  explicit Flags(std::size_t count) : words_((count + 63) / 64, 0) {}
+  bool test(std::size_t index) const { return (words_[index / 64] >> (index % 64) & 1) != 0; }
+  void set(std::size_t index) { words_[index / 64] |= std::uint64_t{1} << (index % 64); }
+  std::size_t wordCount() const { return words_.size(); }
+  std::uint64_t word(std::size_t index) const { return words_[index]; }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
+// The crossing slots of the marching squares: one per pair of neighbouring samples, the samples
+// including a ring of zeros around the picture. Links go into two flat neighbour arrays, so the
+// cell loop allocates nothing.
+class Slots {
+ public:
+  Slots(std::span<const std::uint8_t> ink, int width, int height, double threshold)
+      : padded_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2), 0),
+        width_(width),
+        threshold_(threshold),
+        horizontalCount_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 1)),
+        count_(horizontalCount_ + static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width + 2)),
+        first_(count_),
+        second_(count_),
+        linked_(count_) {
+    // The plane inside a ring of zeros, so that samples outside the picture need no test.
+    for (int r = 0; r < height; ++r) {
+      std::copy_n(ink.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
+                  padded_.begin() + static_cast<std::ptrdiff_t>(r + 1) * (width + 2) + 1);
+    }
+    for (int value = 0; value < 256; ++value) {
+      values_[static_cast<std::size_t>(value)] = value / 255.0;
+    }
+  }
+
+  // Sample (r, c) for −1 ≤ r ≤ height and −1 ≤ c ≤ width.
+  double sample(int r, int c) const {
+    return values_[padded_[static_cast<std::size_t>(r + 1) * static_cast<std::size_t>(width_ + 2) +
+                           static_cast<std::size_t>(c + 1)]];
+  }
+
+  std::int32_t horizontal(int r, int c) const { return static_cast<std::int32_t>(r * (width_ + 1) + c); }
+  std::int32_t vertical(int r, int c) const {
+    return static_cast<std::int32_t>(horizontalCount_) + static_cast<std::int32_t>(r * (width_ + 2) + c);
+  }
+
+  void link(std::int32_t p, std::int32_t q) {
+    enter(p, q);
+    enter(q, p);
+  }
+
+  // Where the threshold crosses the slot, between its two samples' centres.
+  PlanePoint point(std::int32_t slot) const {
+    const bool isHorizontal = static_cast<std::size_t>(slot) < horizontalCount_;
+    const int index = isHorizontal ? slot : slot - static_cast<std::int32_t>(horizontalCount_);
+    const int stride = isHorizontal ? width_ + 1 : width_ + 2;
+    const int r = index / stride;
+    const int c = index % stride;
+    const double a = sample(r - 1, c - 1);
+    const double b = isHorizontal ? sample(r - 1, c) : sample(r, c - 1);
+    const double t = std::clamp((threshold_ - a) / (b - a), 0.001, 0.999);
+    const PlanePoint centre{c - 0.5, r - 0.5};
+    return isHorizontal ? centre + PlanePoint{t, 0.0} : centre + PlanePoint{0.0, t};
+  }
+
+  // The chains of 3 or more points whose area (absolute shoelace) is at least `smallestArea`, in
+  // the order of their starting slots, all in one buffer. Each chain is walked once to measure it
+  // and again only when it stays: a picture of noise or a checkerboard yields hundreds of
+  // thousands of tiny contours, which then cost no memory.
+  std::vector<Contour> chains(double smallestArea) const {
+    std::vector<Contour> result;
+    Flags visited(count_);
+    for (std::size_t word = 0; word < linked_.wordCount(); ++word) {
+      // The linked slots of this word not yet visited, lowest first (a walk may visit later ones).
+      while (const std::uint64_t open = linked_.word(word) & ~visited.word(word)) {
+        const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
+        std::size_t length = 0;
+        double twiceArea = 0.0;
+        PlanePoint first;
+        PlanePoint last;
+        walk(static_cast<std::int32_t>(start), visited, [&](PlanePoint p) {
+          if (length == 0) {
+            first = p;
+          } else {
+            twiceArea += last.x * p.y - last.y * p.x;
+          }
+          last = p;
+          ++length;
+        });
+        twiceArea += last.x * first.y - last.y * first.x;
+        if (length >= 3 && std::abs(twiceArea * 0.5) >= smallestArea) {
+          retrace(static_cast<std::int32_t>(start), length, result.emplace_back());
+        }
+      }
+    }
+    return result;
+  }
+
+ private:
+  std::int32_t following(std::int32_t slot, std::int32_t previous) const {
+    const std::int32_t next = first_.at(static_cast<std::size_t>(slot));
+    return next == previous ? second_.at(static_cast<std::size_t>(slot)) : next;
+  }
+
+  // Marks and visits the chain from `start`, which has no previous slot, up to an empty entry or a
+  // slot already visited.
+  template <class Visit>
+  void walk(std::int32_t start, Flags& visited, Visit&& visit) const {
+    std::int32_t previous = -1;
+    std::int32_t slot = start;
+    while (true) {
+      visited.set(static_cast<std::size_t>(slot));
+      visit(point(slot));
+      const std::int32_t next = following(slot, previous);
+      if (next < 0 || visited.test(static_cast<std::size_t>(next))) {
+        return;
+      }
+      previous = slot;
+      slot = next;
+    }
+  }
+
+  // The same chain again, by its length: its slots join at most two others, so the path repeats.
+  void retrace(std::int32_t start, std::size_t length, Contour& points) const {
+    points.reserve(length);
+    std::int32_t previous = -1;
+    std::int32_t slot = start;
+    for (std::size_t i = 0; i < length; ++i) {
+      points.push_back(point(slot));
+      const std::int32_t next = following(slot, previous);
+      previous = slot;
+      slot = next;
+    }
+  }
+
+  void enter(std::int32_t at, std::int32_t neighbour) {
+    auto& entry = first_.at(static_cast<std::size_t>(at)) < 0 ? first_ : second_;
+    entry.set(static_cast<std::size_t>(at), neighbour);
+    linked_.set(static_cast<std::size_t>(at));
+  }
+
+  std::vector<std::uint8_t> padded_;
+  std::array<double, 256> values_{};
+  int width_;
+  double threshold_;
+  std::size_t horizontalCount_;
+  std::size_t count_;
+  NeighbourArray first_;
+  NeighbourArray second_;
+  // Slots with a first entry.
+  Flags linked_;
+};
+
+struct Box {
+  PlanePoint low;
+  PlanePoint high;
+  bool contains(PlanePoint p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+};
+
+Box boxOf(const Contour& contour) {
+  Box box{contour.front(), contour.front()};
+  for (const PlanePoint p : contour) {
+    box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+    box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+  }
+  return box;
+}
+
+// Even-odd containment, walking each edge from a vertex back to the one before it.
+bool containsEvenOdd(const Contour& contour, PlanePoint p) {
+  bool inside = false;
+  std::size_t previous = contour.size() - 1;
+  for (std::size_t i = 0; i < contour.size(); previous = i, ++i) {
+    const PlanePoint a = contour[previous];
+    const PlanePoint b = contour[i];
+    if ((p.y < a.y) != (p.y < b.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Distance from p to the segment a–b (to a when the segment has no length).
+double segmentDistance(PlanePoint p, PlanePoint a, PlanePoint b) {
+  const PlanePoint d = b - a;
+  const double lengthSquared = d.x * d.x + d.y * d.y;
+  if (lengthSquared == 0.0) {
+    return (p - a).length();
+  }
+  const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
+  return (p - (a + d * t)).length();
+}
+
+std::size_t largestPointCount(const std::vector<Contour>& contours) {
+  std::size_t largest = 0;
+  for (const Contour& contour : contours) {
+    largest = std::max(largest, contour.size());
+  }
+  return largest;
+}
+
+Point2D pixelPoint(PlanePoint p) { return Point2D{p.x, p.y}; }
+
+}  // namespace
+
+std::vector<std::uint8_t> ink(const InkImage& image, TraceSettings::Channel channel, bool inverted) {
+  if (channel == TraceSettings::Channel::opacity && image.opacity()) {
+    return *image.opacity();
+  }
+  std::vector<std::uint8_t> plane = image.luminance();
+  if (channel == TraceSettings::Channel::opacity || !inverted) {
+    for (std::uint8_t& value : plane) {
+      value = static_cast<std::uint8_t>(255 - value);
+    }
+  }
+  return plane;
+}
+
+double otsuThreshold(std::span<const std::uint8_t> plane) {
+  std::array<double, 256> histogram{};
+  for (const std::uint8_t value : plane) {
+    histogram[value] += 1;
+  }
+  const double n = static_cast<double>(plane.size());
+  double sum = 0.0;
+  for (int v = 0; v < 256; ++v) {
+    sum += v * histogram[static_cast<std::size_t>(v)];
+  }
+  double best = -1.0;
+  int first = 127;
+  int last = 127;
+  double w0 = 0.0;
+  double s0 = 0.0;
+  for (int v = 0; v < 256; ++v) {
+    w0 += histogram[static_cast<std::size_t>(v)];
+    s0 += v * histogram[static_cast<std::size_t>(v)];
+    if (w0 > 0 && n - w0 > 0) {
+      const double m0 = s0 / w0;
+      const double m1 = (sum - s0) / (n - w0);
+      const double between = w0 * (n - w0) * (m0 - m1) * (m0 - m1);
+      // Near-equal maxima form a plateau that extends to the right.
+      if (between > best * 1.000000000001) {
+        best = between;
+        first = last = v;
+      } else if (between >= best * 0.999999999999) {
+        last = v;
+      }
+    }
+  }
+  const double t = ((first + last) * 0.5 + 0.5) / 255.0;
+  if (t <= 0.02) {
+    return 0.02;
+  }
+  return t > 0.98 ? 0.98 : t;
+}
+
+TraceSettings suggestedSettings(const InkImage& image) {
+  TraceSettings settings;
+  if (image.opacity()) {
+    settings.channel = TraceSettings::Channel::opacity;
+    settings.inverted = false;
+  } else {
+    settings.channel = TraceSettings::Channel::luminance;
+    const auto& luminance = image.luminance();
+    const auto at = [&](int r, int c) {
+      return luminance[static_cast<std::size_t>(r) * static_cast<std::size_t>(image.width()) +
+                       static_cast<std::size_t>(c)];
+    };
+    double sum = 0.0;
+    double samples = 0.0;
+    for (int c = 0; c < image.width(); ++c) {
+      sum += at(0, c) + at(image.height() - 1, c);
+      samples += 2;
+    }
+    for (int r = 0; r < image.height(); ++r) {
+      sum += at(r, 0) + at(r, image.width() - 1);
+      samples += 2;
+    }
+    // A dark border means a dark background: the light parts are the ink.
+    settings.inverted = samples > 0 && sum / samples < 128;
+  }
+  settings.threshold = otsuThreshold(ink(image, settings.channel, settings.inverted));
+  settings.keepsHoles = true;
+  settings.minimumArea = 0.001;
+  return settings;
+}
+
+namespace {
+
+std::vector<Contour> traceMeasured(std::span<const std::uint8_t> ink, int width, int height, double threshold,
+                                   double smallestArea) {
+  if (width < 1 || height < 1 || ink.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return {};
+  }
+  Slots slots(ink, width, height, threshold);
+  for (int r = 0; r <= height; ++r) {
+    for (int c = 0; c <= width; ++c) {
+      const double tl = slots.sample(r - 1, c - 1);
+      const double tr = slots.sample(r - 1, c);
+      const double br = slots.sample(r, c);
+      const double bl = slots.sample(r, c - 1);
+      const int kind =
+          (tl > threshold ? 8 : 0) + (tr > threshold ? 4 : 0) + (br > threshold ? 2 : 0) + (bl > threshold ? 1 : 0);
+      const std::int32_t top = slots.horizontal(r, c);
+      const std::int32_t bottom = slots.horizontal(r + 1, c);
+      const std::int32_t left = slots.vertical(r, c);
+      const std::int32_t right = slots.vertical(r, c + 1);
+      switch (kind) {
+        case 1:
+        case 14:
+          slots.link(left, bottom);
+          break;
+        case 2:
+        case 13:
+          slots.link(bottom, right);
+          break;
+        case 3:
+        case 12:
+          slots.link(left, right);
+          break;
+        case 4:
+        case 11:
+          slots.link(top, right);
+          break;
+        case 6:
+        case 9:
+          slots.link(top, bottom);
+          break;
+        case 7:
+        case 8:
+          slots.link(left, top);
+          break;
+        case 5:
+        case 10: {
+          // The saddle: the cell's mean decides whether the inside corners join through its centre.
+          const double mean = (bl + (br + (tr + tl))) * 0.25;
+          if ((mean > threshold) == (kind == 5)) {
+            slots.link(left, top);
+            slots.link(bottom, right);
+          } else {
+            slots.link(left, bottom);
+            slots.link(top, right);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+  return slots.chains(smallestArea);
+}
+
+}  // namespace
+
+std::vector<Contour> traceContours(std::span<const std::uint8_t> ink, int width, int height, double threshold) {
+  return traceMeasured(ink, width, height, threshold, 0.0);
+}
+
+std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
+  std::vector<Box> boxes;
+  boxes.reserve(contours.size());
+  Box extent{{0, 0}, {0, 0}};
+  for (const Contour& contour : contours) {
+    boxes.push_back(contour.empty() ? Box{} : boxOf(contour));
+    extent = boxes.size() == 1
+                 ? boxes.back()
+                 : Box{{std::min(extent.low.x, boxes.back().low.x), std::min(extent.low.y, boxes.back().low.y)},
+                       {std::max(extent.high.x, boxes.back().high.x), std::max(extent.high.y, boxes.back().high.y)}};
+  }
+  // A noisy picture leaves thousands of contours: each is listed in the buckets of a grid that its
+  // box touches, so a point is tested only against the contours whose boxes may hold it.
+  constexpr int grid = 64;
+  const double bucketWidth = (extent.high.x - extent.low.x) / grid;
+  const double bucketHeight = (extent.high.y - extent.low.y) / grid;
+  const auto bucketAlong = [](double value, double low, double size) {
+    const double position = size > 0 ? (value - low) / size : 0.0;
+    return std::isfinite(position) ? static_cast<int>(std::clamp(position, 0.0, grid - 1.0)) : 0;
+  };
+  std::vector<std::vector<std::size_t>> buckets(grid * grid);
+  for (std::size_t j = 0; j < contours.size(); ++j) {
+    if (contours[j].empty()) {
+      continue;
+    }
+    const int x0 = bucketAlong(boxes[j].low.x, extent.low.x, bucketWidth);
+    const int x1 = bucketAlong(boxes[j].high.x, extent.low.x, bucketWidth);
+    const int y0 = bucketAlong(boxes[j].low.y, extent.low.y, bucketHeight);
+    const int y1 = bucketAlong(boxes[j].high.y, extent.low.y, bucketHeight);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        buckets[static_cast<std::size_t>(y * grid + x)].push_back(j);
+      }
+    }
+  }
+  std::vector<int> depths(contours.size(), 0);
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    if (contours[i].empty()) {
+      continue;
+    }
+    const PlanePoint p = contours[i].front();
+    const auto& candidates = buckets[static_cast<std::size_t>(bucketAlong(p.y, extent.low.y, bucketHeight) * grid +
+                                                              bucketAlong(p.x, extent.low.x, bucketWidth))];
+    for (const std::size_t j : candidates) {
+      if (j != i && boxes[j].contains(p) && containsEvenOdd(contours[j], p)) {
+        ++depths[i];
+      }
+    }
+  }
+  return depths;
+}
+
+namespace {
+
+// Douglas–Peucker with fixed ends, stopping as soon as more than `limit` points are kept: the
+// result is then incomplete, and only its size (above the limit) counts. The kept set does not
+// depend on the order in which ranges are split, so a complete result is the plain one.
+// Douglas–Peucker with fixed ends over the `n` points point(0) … point(n − 1), stopping as soon
+// as more than `limit` points are kept: the result is then incomplete, and only its size (above
+// the limit) counts. The kept set does not depend on the order in which ranges are split, so a
+// complete result is the plain one.
+template <class Point>
+Contour simplifyOpenUpTo(std::size_t n, const Point& point, double tolerance, std::size_t limit) {
+  Contour result;
+  if (n < 3) {
+    for (std::size_t m = 0; m < n; ++m) {
+      result.push_back(point(m));
+    }
+    return result;
+  }
+  std::vector<bool> kept(n, false);
+  kept.front() = kept.back() = true;
+  std::size_t keptCount = 2;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, n - 1}};
+  while (!ranges.empty() && keptCount <= limit) {
+    const auto [i, j] = ranges.back();
+    ranges.pop_back();
+    if (j <= i + 1) {
+      continue;
+    }
+    const PlanePoint a = point(i);
+    const PlanePoint b = point(j);
+    double farthest = -1.0;
+    std::size_t k = i + 1;
+    for (std::size_t m = i + 1; m < j; ++m) {
+      const double distance = segmentDistance(point(m), a, b);
+      if (distance > farthest) {
+        farthest = distance;
+        k = m;
+      }
+    }
+    if (farthest > tolerance) {
+      kept[k] = true;
+      ++keptCount;
+      ranges.emplace_back(i, k);
+      ranges.emplace_back(k, j);
+    }
+  }
+  result.reserve(keptCount);
+  for (std::size_t m = 0; m < n; ++m) {
+    if (kept[m]) {
+      result.push_back(point(m));
+    }
+  }
+  return result;
+}
+
+// simplifyClosed, giving up (with more than `limit` points) as soon as the result must exceed it.
+// The halves are read in place: a noisy picture's outline can hold a million points.
+Contour simplifyClosedUpTo(const Contour& contour, double tolerance, std::size_t limit) {
+  const std::size_t n = contour.size();
+  if (n <= 3) {
+    return contour;
+  }
+  std::size_t farthest = 0;
+  double distance = 0.0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double d = (contour[i] - contour.front()).length();
+    if (d > distance) {
+      distance = d;
+      farthest = i;
+    }
+  }
+  if (farthest == 0) {
+    return contour;
+  }
+  // From point 0 to the farthest point, then from there round to point 0 again.
+  const auto firstHalf = [&](std::size_t i) { return contour[i]; };
+  const auto secondHalf = [&](std::size_t i) { return farthest + i < n ? contour[farthest + i] : contour.front(); };
+  Contour result = simplifyOpenUpTo(farthest + 1, firstHalf, tolerance, limit + 1);
+  result.pop_back();
+  if (result.size() > limit) {
+    return result;
+  }
+  const Contour second = simplifyOpenUpTo(n - farthest + 1, secondHalf, tolerance, limit + 1);
+  result.insert(result.end(), second.begin(), second.end() - 1);
+  return result;
+}
+
+}  // namespace
+
+Contour simplifyOpen(const Contour& polyline, double tolerance) {
+  return simplifyOpenUpTo(
+      polyline.size(), [&](std::size_t i) { return polyline[i]; }, tolerance, polyline.size());
+}
+
+Contour simplifyClosed(const Contour& contour, double tolerance) {
+  return simplifyClosedUpTo(contour, tolerance, contour.size());
+}
+
+TracedImage trace(const InkImage& image, const TraceSettings& settings) {
+  const std::vector<std::uint8_t> plane = ink(image, settings.channel, settings.inverted);
+  const double threshold = clampedThreshold(settings.threshold);
+  const double pictureArea = static_cast<double>(image.width()) * static_cast<double>(image.height());
+  // A negative or NaN minimum counts as none.
+  const double fraction = settings.minimumArea > 0.0 ? settings.minimumArea : 0.0;
+  std::vector<Contour> contours =
+      traceMeasured(plane, image.width(), image.height(), threshold, std::max(fraction * pictureArea, 2.0));
+  if (contours.empty()) {
+    throw ProfileImportError::noContour();
+  }
+  // With the holes kept, too many contours are refused whatever their depths: no need to nest them.
+  if (settings.keepsHoles && std::cmp_greater(contours.size(), ImportLimits::maximumContours)) {
+    throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
+  }
+  std::vector<int> depths = nestingDepths(contours);
+  if (!settings.keepsHoles) {
+    std::vector<Contour> outlines;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+      if (depths[i] == 0) {
+        outlines.push_back(std::move(contours[i]));
+      }
+    }
+    contours = std::move(outlines);
+    depths.assign(contours.size(), 0);
+  }
+  if (std::cmp_greater(contours.size(), ImportLimits::maximumContours)) {
+    throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
+  }
+
+  // Every tolerance but the last only has to show whether all contours fit, so a contour stops
+  // being simplified once it cannot; the last one needs the true counts for the error.
+  constexpr auto limit = static_cast<std::size_t>(ImportLimits::maximumPointsPerContour);
+  const double coarsest = std::end(simplificationTolerances)[-1];
+  std::vector<Contour> simplified;
+  double tolerance = 0.0;
+  for (const double candidate : simplificationTolerances) {
+    tolerance = candidate;
+    simplified.clear();
+    bool fits = true;
+    for (const Contour& contour : contours) {
+      simplified.push_back(candidate == coarsest ? simplifyClosed(contour, candidate)
+                                                 : simplifyClosedUpTo(contour, candidate, limit));
+      if (simplified.back().size() > limit && candidate != coarsest) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits && largestPointCount(simplified) <= limit) {
+      break;
+    }
+  }
+  if (const std::size_t largest = largestPointCount(simplified); largest > limit) {
+    throw ProfileImportError::contourTooDetailed(static_cast<std::int64_t>(largest));
+  }
+  for (const Contour& contour : simplified) {
+    if (contour.size() < 3) {
+      throw ProfileImportError::degenerateContour(contour.empty() ? Point2D{0.0, 0.0} : pixelPoint(contour.front()));
+    }
+  }
+  if (const auto meeting = ContourAssembler::firstCrossing(simplified)) {
+    throw ProfileImportError::intersection(pixelPoint(*meeting));
+  }
+  return TracedImage{image.width(), image.height(), std::move(simplified), std::move(depths), tolerance};
+}
+
+}  // namespace zelto::ImageTracer
