@@ -18,25 +18,6 @@ namespace {
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 bool isAsciiBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Scalar by scalar, for text that begins or ends with a byte beyond ASCII.
-std::string_view trimmedScalars(std::string_view text) {
-  std::size_t first = text.size();
-  std::size_t last = 0;
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    const std::size_t begin = offset;
-    const std::optional<char32_t> scalar = decodeUtf8Scalar(text, offset);
-    if (!scalar) {
-      offset = begin + 1;  // an ill-formed byte is content, not a blank
-    }
-    if (!scalar || !isBlank(*scalar)) {
-      first = std::min(first, begin);
-      last = offset;
-    }
-  }
-  return first < last ? text.substr(first, last - first) : std::string_view();
-}
-
 }  // namespace
 
 std::string_view trimmedBlanks(std::string_view text) {
@@ -50,7 +31,7 @@ std::string_view trimmedBlanks(std::string_view text) {
   if (text.empty() || (isAscii(text.front()) && isAscii(text.back()))) {
     return text;
   }
-  return trimmedScalars(text);
+  return trimmedScalars(text, isBlank);
 }
 
 }  // namespace zelto

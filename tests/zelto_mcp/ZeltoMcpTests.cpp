@@ -18,7 +18,7 @@
 
 #include "ZeltoFoundation/Json/JSON.hpp"
 #include "ZeltoMCP/Support/DesktopStubs.hpp"
-#include "ZeltoMCP/Support/TemporaryFolder.hpp"
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
 namespace {

@@ -1,5 +1,7 @@
 #include "ZeltoFoundation/Text/Utf8.hpp"
 
+#include <algorithm>
+
 namespace zelto {
 
 std::optional<char32_t> decodeUtf8Scalar(std::string_view text, std::size_t& offset) {
@@ -90,6 +92,24 @@ std::string replacingInvalidUtf8(std::string_view bytes) {
     }
   }
   return result;
+}
+
+std::string_view trimmedScalars(std::string_view text, bool (*isTrimmed)(char32_t)) {
+  std::size_t first = text.size();
+  std::size_t last = 0;
+  std::size_t offset = 0;
+  while (offset < text.size()) {
+    const std::size_t begin = offset;
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(text, offset);
+    if (!scalar) {
+      offset = begin + 1;
+    }
+    if (!scalar || !isTrimmed(*scalar)) {
+      first = std::min(first, begin);
+      last = offset;
+    }
+  }
+  return first < last ? text.substr(first, last - first) : std::string_view();
 }
 
 }  // namespace zelto

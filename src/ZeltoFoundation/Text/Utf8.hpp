@@ -20,6 +20,10 @@ bool isLineBreak(char32_t scalar);
 // no-break and typographic spaces (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000).
 bool isWhiteSpace(char32_t scalar);
 
+// `text` without the scalars at either end for which `isTrimmed` holds. An ill-formed byte is
+// content: trimming stops at it.
+std::string_view trimmedScalars(std::string_view text, bool (*isTrimmed)(char32_t));
+
 // `bytes` with every ill-formed sequence replaced by U+FFFD, one per maximal subpart (so a
 // sequence cut short becomes one replacement character, a stray byte one as well). Well-formed
 // text comes back unchanged.

@@ -31,25 +31,6 @@ JSON errorEnvelope(const JSON& id, int code, std::string message) {
       {"jsonrpc", "2.0"}, {"id", id}, {"error", JSON::Object{{"code", code}, {"message", std::move(message)}}}};
 }
 
-// `text` without the Unicode white space at both ends.
-std::string_view trimmed(std::string_view text) {
-  std::size_t begin = text.size();
-  std::size_t end = 0;
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    const std::size_t start = offset;
-    const std::optional<char32_t> scalar = decodeUtf8Scalar(text, offset);
-    if (!scalar) {
-      ++offset;  // not reached for checked text; a stray byte is no white space
-    }
-    if (!scalar || !isWhiteSpace(*scalar)) {
-      begin = std::min(begin, start);
-      end = offset;
-    }
-  }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view();
-}
-
 void writeAll(int output, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(output, bytes.data(), bytes.size());
@@ -70,7 +51,7 @@ std::string MCPServer::parseErrorLine() { return errorEnvelope(JSON(), parseErro
 
 std::optional<std::string> MCPServer::handle(std::string_view line) const {
   const std::string text = replacingInvalidUtf8(line);
-  const std::string_view content = trimmed(text);
+  const std::string_view content = trimmedScalars(text, isWhiteSpace);
   if (content.empty()) {
     return std::nullopt;
   }

@@ -84,5 +84,22 @@ TEST(Utf8Tests, IllFormedSequencesBecomeOneReplacementCharacterPerMaximalSubpart
   }
 }
 
+TEST(Utf8Tests, TrimmingTakesWholeScalarsAndStopsAtIllFormedBytes) {
+  const struct {
+    std::string text;
+    std::string trimmed;
+  } cases[] = {
+      {" \t a b \n", "a b"},
+      {"\xC2\xA0x\xE2\x80\xA9", "x"},             // no-break space, paragraph separator
+      {"\xE2\x80\xAF\xFF \xE3\x80\x80", "\xFF"},  // a stray byte is content
+      {"\xE2\x80", "\xE2\x80"},                   // a cut space is content too
+      {" \r\n ", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trimmedScalars(c.text, isWhiteSpace), c.trimmed) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace zelto

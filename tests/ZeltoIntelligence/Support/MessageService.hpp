@@ -18,28 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
+
 namespace zelto::testing {
-
-// A temporary folder removed with the object.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelto-remote-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Starts a program with its arguments (no shell): its standard output goes to `output`, or with
 // its standard error to /dev/null.

@@ -9,7 +9,7 @@
 
 #include "ZeltoMCP/Support/DesktopStubs.hpp"
 #include "ZeltoMCP/Support/ScopedVariable.hpp"
-#include "ZeltoMCP/Support/TemporaryFolder.hpp"
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
-#include "ZeltoMCP/Support/TemporaryFolder.hpp"
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 #include "ZeltoMCP/Support/ScopedVariable.hpp"
-#include "ZeltoMCP/Support/TemporaryFolder.hpp"
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
 namespace {

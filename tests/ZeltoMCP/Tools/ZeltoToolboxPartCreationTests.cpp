@@ -11,7 +11,7 @@
 
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
 #include "ZeltoMCP/Support/FakeCatalogue.hpp"
-#include "ZeltoMCP/Support/TemporaryFolder.hpp"
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 
