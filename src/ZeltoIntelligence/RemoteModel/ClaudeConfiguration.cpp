@@ -6,6 +6,7 @@
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeTransport.hpp"
+#include "ZeltoIntelligence/Requests/RequestText.hpp"
 
 namespace zelto {
 
@@ -22,26 +23,7 @@ ClaudeConfiguration::ClaudeConfiguration(std::string apiKey, std::string model, 
       maximumTokens(maximumTokens),
       transport_(transport ? std::move(transport) : ClaudeTransport::shared()) {}
 
-std::string ClaudeConfiguration::trimmedAPIKey() const {
-  const std::string_view key = apiKey;
-  std::size_t start = 0;
-  while (start < key.size()) {
-    std::size_t next = start;
-    const std::optional<char32_t> scalar = decodeUtf8Scalar(key, next);
-    if (!scalar || !isWhiteSpace(*scalar)) break;
-    start = next;
-  }
-  // The end is where the last scalar that is not white space ends.
-  std::size_t end = start;
-  for (std::size_t offset = start; offset < key.size();) {
-    std::size_t next = offset;
-    const std::optional<char32_t> scalar = decodeUtf8Scalar(key, next);
-    if (!scalar) next = offset + 1;  // an ill-formed byte is kept; it cannot be sent anyway
-    if (!scalar || !isWhiteSpace(*scalar)) end = next;
-    offset = next;
-  }
-  return std::string(key.substr(start, end - start));
-}
+std::string ClaudeConfiguration::trimmedAPIKey() const { return trimmedWhiteSpace(apiKey); }
 
 std::string ClaudeConfiguration::description() const {
   return "ClaudeConfiguration(model: " + model + ", endpoint: " + endpoint +

@@ -176,4 +176,25 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
   return value;
 }
 
+std::string trimmedWhiteSpace(std::string_view text) {
+  const std::string_view key = text;
+  std::size_t start = 0;
+  while (start < key.size()) {
+    std::size_t next = start;
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(key, next);
+    if (!scalar || !isWhiteSpace(*scalar)) break;
+    start = next;
+  }
+  // The end is where the last scalar that is not white space ends.
+  std::size_t end = start;
+  for (std::size_t offset = start; offset < key.size();) {
+    std::size_t next = offset;
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(key, next);
+    if (!scalar) next = offset + 1;  // an ill-formed byte is kept
+    if (!scalar || !isWhiteSpace(*scalar)) end = next;
+    offset = next;
+  }
+  return std::string(key.substr(start, end - start));
+}
+
 }  // namespace zelto
