@@ -137,6 +137,7 @@ AssistantReply DesignAssistant::fillTemplate(const std::string& request, const D
     profile.tools = attempt == Attempt::first ? firstTools : std::vector<std::shared_ptr<Tool>>();
     session = std::make_unique<LanguageModelSession>(profile.sessionProfile(),
                                                      isFresh ? Transcript() : conversation.transcript);
+    session->stopWhen(stop);
     try {
       reply = session->respond(isReframed ? reframingPrefix + request : request, schema, true, {});
       break;

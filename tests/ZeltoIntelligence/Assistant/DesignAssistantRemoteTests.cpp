@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "ZeltoIntelligence/Assistant/DesignAssistant.hpp"
@@ -82,6 +85,25 @@ TEST(DesignAssistantRemoteTests, RequestWithoutKeywordAsksFamilyTemplateAndValue
   const AssistantReply answer = remoteAssistant(service.url()).respond("quelque chose de pratique", {}, {});
   EXPECT_EQ(service.requests().size(), 3U);
   EXPECT_EQ(answer.templateID(), TemplateID("gridfinity.bin"));
+}
+
+TEST(DesignAssistantRemoteTests, StopEndsARequestWhoseReplyIsHeld) {
+  json held = structuredReply({{"message", "Trop tard."}, {"parameters", defaultParameters(gridfinityBin())}});
+  held["delay"] = 60;
+  MessageService service(json::array({held}));
+  std::stop_source stop;
+  std::jthread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop.request_stop();
+  });
+  // Were the stop not handed to the turn, the reply would arrive after a minute.
+  try {
+    remoteAssistant(service.url()).respond("bac gridfinity 3 x 2", {}, {}, stop.get_token());
+    ADD_FAILURE() << "the request succeeded";
+  } catch (const AssistantError& error) {
+    EXPECT_EQ(error, AssistantError::failed("requête annulée"));
+  }
+  EXPECT_EQ(service.requests().size(), 1U);
 }
 
 TEST(DesignAssistantRemoteTests, ServiceFailuresReachTheCallerAsOneExplainedError) {
