@@ -48,6 +48,8 @@ class DesignAssistant {
   std::int64_t historyTokenBudget() const noexcept { return historyTokenBudget_; }
 
   AssistantAvailability availability() const { return configuration_.availability(); }
+  // The availability of the platform's on-device model, with no assistant needed.
+  static AssistantAvailability currentAvailability() { return EngineConfiguration::onDevice().availability(); }
 
   // The request flow. Throws only AssistantError; a stop requested through `stop` ends the call
   // before its next model request with `failed("requête annulée")`.

@@ -51,6 +51,10 @@ TEST(DesignAssistantTests, UnavailableEngineOrEmptyRequestNeverReachTheModel) {
   const TestAssistant assistant(model, {descriptor<FakeBin>()});
   EXPECT_EQ(errorOf([&] { assistant.respond(" \n\t\u00a0", {}, {}); }), AssistantError::invalidOutput("demande vide"));
   EXPECT_TRUE(model->requests().empty());
+  // This platform has no on-device model.
+  EXPECT_EQ(DesignAssistant::currentAvailability(), AssistantAvailability::deviceNotEligible);
+  EXPECT_EQ(errorOf([&] { DesignAssistant(EngineConfiguration::onDevice(), {}).respond("un bac", {}, {}); }),
+            AssistantError::unavailable(AssistantAvailability::deviceNotEligible));
 }
 
 TEST(DesignAssistantTests, DefaultBudgetsByEngine) {
