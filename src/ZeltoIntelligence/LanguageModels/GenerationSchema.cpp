@@ -29,6 +29,14 @@ GenerationSchema GenerationSchema::stringChoice(std::vector<std::string> choices
   return schema;
 }
 
+GenerationSchema GenerationSchema::stringChoice(std::string name, std::string description,
+                                                std::vector<std::string> choices) {
+  GenerationSchema schema = stringChoice(std::move(choices));
+  schema.name_ = std::move(name);
+  schema.description_ = std::move(description);
+  return schema;
+}
+
 GenerationSchema GenerationSchema::text() { return GenerationSchema(Kind::text); }
 
 GenerationSchema GenerationSchema::integer(std::optional<std::int64_t> minimum, std::optional<std::int64_t> maximum) {

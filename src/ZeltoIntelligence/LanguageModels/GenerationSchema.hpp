@@ -23,6 +23,8 @@ class GenerationSchema {
   static GenerationSchema object(std::string name, std::string description, std::vector<Property> properties);
   static GenerationSchema anyOf(std::string name, std::string description, std::vector<GenerationSchema> choices);
   static GenerationSchema stringChoice(std::vector<std::string> choices);
+  // A string choice with its own name and description, shown to the model as the enum's title.
+  static GenerationSchema stringChoice(std::string name, std::string description, std::vector<std::string> choices);
   static GenerationSchema text();
   // Range guides: the model is told the bounds; readers still check what it answers.
   static GenerationSchema integer(std::optional<std::int64_t> minimum = {}, std::optional<std::int64_t> maximum = {});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct LanguageModelRequest {
   std::vector<Transcript::ToolDefinition> enabledTools;
   std::optional<GenerationSchema> outputSchema;
   GenerationOptions options;
+  // Once a stop is requested the executor may give the turn up with CancellationError.
+  std::stop_token stop;
 };
 
 // Where a model sends what it generates during one turn.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ZeltoIntelligence/LanguageModels/CancellationError.hpp"
 #include "ZeltoIntelligence/LanguageModels/LanguageModelError.hpp"
 
 namespace zelto {
@@ -79,11 +80,12 @@ std::string LanguageModelSession::run(Transcript::Prompt prompt, const std::opti
                                       const GenerationOptions& options) {
   Transcript working = transcript_;
   working.append(std::move(prompt));
-  LanguageModelRequest request{{}, toolDefinitions(), schema, options};
+  LanguageModelRequest request{{}, toolDefinitions(), schema, options, stop_};
   if (!request.options.temperature) request.options.temperature = temperature_;
   const auto executor = model_ ? model_->executor() : nullptr;
   if (!executor) throw LanguageModelError::other("The session has no model.");
   for (std::size_t round = 0;; ++round) {
+    if (stop_.stop_requested()) throw CancellationError();
     request.transcript = working;
     LanguageModelChannel channel;
     executor->respond(request, channel);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class LanguageModelSession {
 
   const Transcript& transcript() const noexcept { return transcript_; }
 
+  // Requests after a stop is requested fail with CancellationError before the next turn, and
+  // turns under way are handed the token.
+  void stopWhen(std::stop_token stop) { stop_ = std::move(stop); }
+
  private:
   std::string run(Transcript::Prompt prompt, const std::optional<GenerationSchema>& schema,
                   const GenerationOptions& options);
@@ -71,6 +76,7 @@ class LanguageModelSession {
   std::vector<std::shared_ptr<Tool>> tools_;
   std::optional<double> temperature_;
   Transcript transcript_;
+  std::stop_token stop_;
 };
 
 }  // namespace zelto

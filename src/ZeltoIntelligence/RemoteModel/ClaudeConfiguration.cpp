@@ -6,6 +6,7 @@
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeTransport.hpp"
+#include "ZeltoIntelligence/Requests/RequestText.hpp"
 
 namespace zelto {
 

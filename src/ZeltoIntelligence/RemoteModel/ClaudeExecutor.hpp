@@ -32,7 +32,7 @@ class ClaudeExecutor : public LanguageModelExecutor {
   const ClaudeConfiguration& configuration() const noexcept { return configuration_; }
 
   void respond(const LanguageModelRequest& request, LanguageModelChannel& channel) override {
-    respond(request, channel, std::stop_token());
+    respond(request, channel, request.stop);
   }
   // Writes the reply's text, or its tool calls, then the usage into `channel`. Throws
   // ClaudeAPIError; LanguageModelError (refusal) when the model declines; CancellationError when

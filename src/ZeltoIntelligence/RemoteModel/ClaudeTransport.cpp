@@ -141,7 +141,15 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
 [[noreturn]] void failTransfer(CURLcode code, const char* errorBuffer) {
   std::string message = curl_easy_strerror(code);
   if (errorBuffer[0] != '\0') message += std::string(": ") + errorBuffer;
-  throw ClaudeTransport::NetworkError(message);
+  TransportError::Code transportCode = TransportError::Code::other;
+  if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
+    transportCode = TransportError::Code::cannotResolveHost;
+  } else if (code == CURLE_COULDNT_CONNECT) {
+    transportCode = TransportError::Code::cannotConnect;
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    transportCode = TransportError::Code::timedOut;
+  }
+  throw TransportError(message, transportCode);
 }
 
 }  // namespace

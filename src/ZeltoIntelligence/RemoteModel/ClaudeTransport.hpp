@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoIntelligence/RemoteModel/TransportError.hpp"
+
 namespace zelto {
 
 // How the remote model's requests reach the network: HTTPS through libcurl, one connection per
@@ -39,11 +41,7 @@ class ClaudeTransport {
     const std::string* header(std::string_view name) const;
   };
 
-  // The request did not complete: no route, refused connection, TLS failure, time-out.
-  class NetworkError : public std::runtime_error {
-   public:
-    using std::runtime_error::runtime_error;
-  };
+  using NetworkError = TransportError;
 
   // Replies beyond this size (headers and body) are refused while they arrive.
   static constexpr std::size_t maximumResponseSize = std::size_t{8} << 20;

@@ -176,4 +176,6 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
   return value;
 }
 
+std::string trimmedWhiteSpace(std::string_view text) { return std::string(trimmedScalars(text, isWhiteSpace)); }
+
 }  // namespace zelto

@@ -9,6 +9,9 @@
 
 namespace zelto {
 
+// `text` without the white space and line breaks (Unicode's) at both ends.
+std::string trimmedWhiteSpace(std::string_view text);
+
 // The request as every reading sees it: lowercased by the locale-independent Unicode mapping, then
 // every comma turned into a point (so "12,5" reads 12.5). Nothing else changes.
 std::string normalizedRequest(std::string_view request);

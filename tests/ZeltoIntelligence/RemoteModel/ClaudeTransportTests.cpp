@@ -83,6 +83,15 @@ TEST(ClaudeTransportTests, PlainHTTPIsRefusedOutsideTheLoopback) {
   }
 }
 
+TEST(ClaudeTransportTests, ARefusedConnectionSaysSo) {
+  try {
+    ClaudeTransport::shared()->send(postTo("http://127.0.0.1:" + std::to_string(closedPort()) + "/v1/messages"));
+    ADD_FAILURE() << "the request was sent";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.code(), TransportError::Code::cannotConnect) << error.what();
+  }
+}
+
 TEST(ClaudeTransportTests, HeaderWithALineBreakIsNeverSent) {
   MessageService service(json::array({serviceReply(json::array())}));
   ClaudeTransport::Request request = postTo(service.url());
