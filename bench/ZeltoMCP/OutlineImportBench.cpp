@@ -4,7 +4,6 @@
 // segments and is refused, which measures how soon the limit stops it.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "Support/BenchInbox.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 
 namespace {
@@ -20,29 +20,10 @@ using namespace zelto;
 
 constexpr std::size_t contentBytes = 1048576;
 
-const std::filesystem::path& inbox() {
-  static const std::filesystem::path folder = [] {
-    const auto path = std::filesystem::temp_directory_path() / ("zelto-outline-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path / "Inbox";
-  }();
-  return folder;
-}
-
-void clearInbox() {
-  std::error_code ignored;
-  std::filesystem::remove_all(inbox(), ignored);
-}
+using bench::clearInbox;
 
 const ZeltoToolbox& toolbox() {
-  static const ZeltoToolbox instance(
-      ZeltoToolbox::Environment{.outputFolder = inbox(),
-                                .currentPart = std::nullopt,
-                                .printProfile = std::nullopt,
-                                .open = [](const std::filesystem::path&) { return false; },
-                                .generator = "Zelto bench",
-                                .now = [] { return std::chrono::system_clock::now(); }},
-      {});
+  static const ZeltoToolbox instance = bench::inboxToolbox({});
   return instance;
 }
 
@@ -81,6 +62,9 @@ void importOutline(benchmark::State& state) {
     const ToolResult result = toolbox().importProfile(arguments);
     refused = result.isError;
     benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    clearInbox();
+    state.ResumeTiming();
   }
   clearInbox();
   state.SetLabel(std::to_string(bytes) + " bytes, 64 x " + std::to_string(points) + " points, " +
