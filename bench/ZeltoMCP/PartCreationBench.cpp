@@ -2,12 +2,12 @@
 // into a real folder: the whole call through the server, and each of its stages on its own.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Support/BenchInbox.hpp"
 #include "ZeltoExport/Meshes/ThreeMFWriter.hpp"
 #include "ZeltoMCP/Protocol/MCPServer.hpp"
 #include "ZeltoMCP/Sharing/InboxFiles.hpp"
@@ -18,30 +18,10 @@ namespace {
 
 using namespace zelto;
 
-const std::filesystem::path& inbox() {
-  static const std::filesystem::path folder = [] {
-    const auto path = std::filesystem::temp_directory_path() / ("zelto-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path / "Inbox";
-  }();
-  return folder;
-}
-
-// Empties the Inbox between batches, so that name suffixes stay short as they would in use.
-void clearInbox() {
-  std::error_code ignored;
-  std::filesystem::remove_all(inbox(), ignored);
-}
+using bench::clearInbox;
 
 const ZeltoToolbox& toolbox() {
-  static const auto instance = std::make_shared<const ZeltoToolbox>(
-      ZeltoToolbox::Environment{.outputFolder = inbox(),
-                                .currentPart = std::nullopt,
-                                .printProfile = std::nullopt,
-                                .open = [](const std::filesystem::path&) { return false; },
-                                .generator = "Zelto bench",
-                                .now = [] { return std::chrono::system_clock::now(); }},
-      TemplateRegistry::all());
+  static const auto instance = std::make_shared<const ZeltoToolbox>(bench::inboxToolbox(TemplateRegistry::all()));
   return *instance;
 }
 
@@ -124,7 +104,7 @@ void files(benchmark::State& state, const std::string& id) {
   const ThreeMFMetadata metadata{"Bench", "Zelto", std::nullopt, std::chrono::system_clock::now(), "Zelto bench", {}};
   clearInbox();
   for (auto _ : state) {
-    InboxFiles placed(inbox(), "Bench", ".zelto", ".3mf");
+    InboxFiles placed(bench::inbox(), "Bench", ".zelto", ".3mf");
     placed.placeDocument(document.data());
     benchmark::DoNotOptimize(
         placed.placeMesh(ThreeMFWriter::data({ThreeMFObject{"Bench", mesh}}, metadata, LengthUnit::millimeters)));

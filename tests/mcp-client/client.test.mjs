@@ -3,7 +3,7 @@
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, existsSync, readFileSync } from "node:fs";
+import { mkdtempSync, rmSync, existsSync, readFileSync, mkdirSync, copyFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
@@ -69,4 +69,72 @@ test("an unknown tool is a protocol error, a wrong parameter a tool error", asyn
   });
   assert.equal(result.isError, true);
   assert.match(result.content[0].text, /^The part was not created:\nwidth: wrong type/);
+});
+
+const drilledPlate = {
+  title: "Drilled plate",
+  steps: [
+    { operation: "box", inputs: [], width: 40, depth: 30, height: 5 },
+    { operation: "hole", inputs: [0], radius: 3 },
+  ],
+};
+
+// A 3MF package is a ZIP archive: it starts with a local file header.
+function assertPackage(path) {
+  assert.equal(readFileSync(path).subarray(0, 4).toString("latin1"), "PK\u0003\u0004");
+}
+
+test("a recipe is built into a document and a 3MF package", async () => {
+  const result = await client.callTool({
+    name: "create_recipe",
+    arguments: { recipe: drilledPlate, export: "3mf", open_in_zelto: false },
+  });
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.equal(result.structuredContent.title, "Drilled plate");
+  assert.equal(result.structuredContent.closed_mesh, true);
+  assert.ok(existsSync(result.structuredContent.files.document));
+  assertPackage(result.structuredContent.files.mesh);
+});
+
+test("an SVG outline is extruded into a 3MF package", async () => {
+  const content =
+    '<svg xmlns="http://www.w3.org/2000/svg" width="40mm" height="30mm" viewBox="0 0 40 30">' +
+    '<rect x="0" y="0" width="40" height="30"/></svg>';
+  const result = await client.callTool({
+    name: "import_profile",
+    arguments: { content, height: 3, export: "3mf", open_in_zelto: false },
+  });
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.deepEqual(result.structuredContent.warnings, ["Read 1 closed outline(s) from SVG in mm, 40 \u00D7 30 mm."]);
+  assert.deepEqual(result.structuredContent.size_mm, [40, 30, 3]);
+  assertPackage(result.structuredContent.files.mesh);
+});
+
+test("a screw reference is looked up", async () => {
+  const result = await client.callTool({ name: "lookup_reference", arguments: { table: "clearanceHole", size: "M3" } });
+  assert.equal(result.isError, false);
+  assert.deepEqual(result.content, [
+    { type: "text", text: "M3 clearance hole (ISO 273): fine 3.2 mm, medium 3.4 mm, coarse 3.6 mm." },
+  ]);
+});
+
+test("the open part is read once the application shares it", async () => {
+  const before = await client.callTool({ name: "get_open_part", arguments: {} });
+  assert.equal(before.isError, true);
+  assert.match(before.content[0].text, /^No part is shared\./);
+
+  const created = await client.callTool({
+    name: "create_recipe",
+    arguments: { recipe: drilledPlate, title: "Shared plate", open_in_zelto: false },
+  });
+  const shared = join(home, ".local/share/io.zelto.Zelto/Shared");
+  mkdirSync(shared, { recursive: true });
+  copyFileSync(created.structuredContent.files.document, join(shared, "current.zelto"));
+
+  const result = await client.callTool({ name: "get_open_part", arguments: {} });
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.deepEqual(Object.keys(result.structuredContent).sort(), ["recipe", "title"]);
+  assert.equal(result.structuredContent.title, "Shared plate");
+  assert.deepEqual(result.structuredContent.recipe, drilledPlate);
+  assert.match(result.content[0].text, /^Shared plate: recipe \{"steps":\[\{"depth":30,/);
 });

@@ -21,13 +21,17 @@ ToolResult ZeltoToolbox::call(std::string_view name, const JSON& arguments) cons
   if (name == "create_part") {
     return createPart(arguments);
   }
-  for (const std::string_view tool : toolNames) {
-    if (name == tool) {
-      // Recipes, outlines, the open part and the reference tables come with the
-      // document writers and the outline import they need.
-      return ToolResult("The tool " + std::string(name) + " is not available in this version of Zelto.", std::nullopt,
-                        true);
-    }
+  if (name == "create_recipe") {
+    return createRecipe(arguments);
+  }
+  if (name == "get_open_part") {
+    return openPart();
+  }
+  if (name == "lookup_reference") {
+    return lookupReference(arguments);
+  }
+  if (name == "import_profile") {
+    return importProfile(arguments);
   }
   return ToolResult("Unknown tool " + std::string(name) + ".", std::nullopt, true);
 }

@@ -13,8 +13,11 @@
 
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
 #include "ZeltoFoundation/Json/JSON.hpp"
+#include "ZeltoGeometry/MetricSize.hpp"
 #include "ZeltoGeometry/Point2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
+#include "ZeltoImport/DrawingUnit.hpp"
+#include "ZeltoImport/ProfileImportError.hpp"
 #include "ZeltoMCP/Protocol/ToolResult.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
@@ -24,6 +27,8 @@
 #include "ZeltoTemplates/Model/ParameterValue.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
+#include "ZeltoTemplates/Recipes/Recipe.hpp"
+#include "ZeltoTemplates/Recipes/RecipeError.hpp"
 
 namespace zelto {
 
@@ -91,6 +96,35 @@ class ZeltoToolbox {
   ToolResult savePart(const Solid& solid, const std::string& title, const ZeltoDocument::Design& design,
                       const std::map<std::string, std::string>& metadata, std::vector<std::string> warnings,
                       const PrintProfile& printProfile, const JSON& arguments) const;
+
+  // Builds a recipe given as the "recipe" argument and saves it (createFromRecipe).
+  ToolResult createRecipe(const JSON& arguments) const;
+
+  // Reads the SVG or DXF outline of the "content" argument, extrudes or revolves it and saves it
+  // (createFromRecipe).
+  ToolResult importProfile(const JSON& arguments) const;
+
+  // Builds a recipe and saves it (savePart) with the recipe as the 3MF product metadata. Never fails.
+  ToolResult createFromRecipe(const Recipe& recipe, std::vector<std::string> warnings, const JSON& arguments) const;
+
+  // The English texts of recipe and importer errors: a clause without a final period, a sentence.
+  static std::string recipeProblem(const RecipeError& error);
+  static std::string importProblem(const ProfileImportError& error);
+
+  // The importer's unit named "mm", "cm", "m", "in", "ft" or "px", or nothing.
+  static std::optional<DrawingUnit> drawingUnit(std::string_view name);
+
+  // A recipe in its JSON form as a JSON value, or nothing when the form cannot hold it.
+  static std::optional<JSON> recipeJSON(const Recipe& recipe);
+
+  // The part the application shares, as its template and values or its recipe, read anew each time.
+  ToolResult openPart() const;
+
+  // One answer of the screw reference tables for the "size" and "table" arguments.
+  static ToolResult lookupReference(const JSON& arguments);
+
+  // The size named exactly "M2", "M2.5" ... "M8", or nothing.
+  static std::optional<MetricSize> metricSize(std::string_view name);
 
   // The printer profile the application shares, read anew at each call, and the warning for a file
   // that is there but cannot be read. No file, or no profile path, means the standard profile
