@@ -102,7 +102,7 @@ AssistantReply DesignAssistant::respond(const std::string& request, const Design
   if (trimmed.empty()) throw AssistantError::invalidOutput("demande vide");
   try {
     if (stop.stop_requested()) throw CancellationError();
-    const std::optional<TemplateDescriptor> descriptor = chooseTemplate(trimmed, context);
+    const std::optional<TemplateDescriptor> descriptor = chooseTemplate(trimmed, context, stop);
     if (stop.stop_requested()) throw CancellationError();
     if (!descriptor) return designRecipe(trimmed, context, conversation);
 
@@ -133,7 +133,8 @@ std::int64_t DesignAssistant::estimatedTokenCount(const ConversationState& conve
 }
 
 std::optional<TemplateDescriptor> DesignAssistant::chooseTemplate(std::string_view request,
-                                                                  const DesignContext& context) const {
+                                                                  const DesignContext& context,
+                                                                  std::stop_token stop) const {
   std::optional<std::string> current;
   std::optional<TemplateFamily> currentFamily;
   const bool isRecipeOpen = context.recipe.has_value();
@@ -151,21 +152,23 @@ std::optional<TemplateDescriptor> DesignAssistant::chooseTemplate(std::string_vi
     if (analysis.asksOffCatalogue()) return std::nullopt;
   }
 
-  if (templates_.size() <= singleQuestionLimit) return askTemplate(request, templates_, current);
+  if (templates_.size() <= singleQuestionLimit) return askTemplate(request, templates_, current, stop);
 
-  const std::optional<TemplateFamily> family = chooseFamily(request, currentFamily, isRecipeOpen);
+  const std::optional<TemplateFamily> family = chooseFamily(request, currentFamily, isRecipeOpen, stop);
   if (!family) return std::nullopt;
   std::vector<TemplateDescriptor> candidates;
   std::copy_if(templates_.begin(), templates_.end(), std::back_inserter(candidates),
                [&family](const TemplateDescriptor& entry) { return entry.family() == *family; });
   if (candidates.size() == 1) return candidates.front();
-  return askTemplate(request, candidates, current);
+  return askTemplate(request, candidates, current, stop);
 }
 
 std::optional<TemplateDescriptor> DesignAssistant::askTemplate(std::string_view request,
                                                                const std::vector<TemplateDescriptor>& candidates,
-                                                               const std::optional<std::string>& current) const {
+                                                               const std::optional<std::string>& current,
+                                                               std::stop_token stop) const {
   LanguageModelSession session(model_, {}, templateChoiceInstructions(candidates, current));
+  session.stopWhen(std::move(stop));
   const GenerationSchema schema = templateSelectionSchema(candidates);
   const std::string answer = session.respond(std::string(request), schema, true, choiceOptions()).string("templateID");
   if (answer == recipeAnswer) return std::nullopt;
@@ -178,8 +181,9 @@ std::optional<TemplateDescriptor> DesignAssistant::askTemplate(std::string_view 
 
 std::optional<TemplateFamily> DesignAssistant::chooseFamily(std::string_view request,
                                                             std::optional<TemplateFamily> currentFamily,
-                                                            bool currentIsRecipe) const {
+                                                            bool currentIsRecipe, std::stop_token stop) const {
   LanguageModelSession session(model_, {}, familyChoiceInstructions(templates_, currentFamily, currentIsRecipe));
+  session.stopWhen(std::move(stop));
   const GenerationSchema schema = familyChoiceSchema(templates_);
   const std::string answer = session.respond(std::string(request), schema, true, choiceOptions()).string("family");
   if (answer == recipeAnswer) return std::nullopt;

@@ -61,12 +61,13 @@ class DesignAssistant {
   virtual std::int64_t estimatedTokenCount(const ConversationState& conversation) const;
 
   // The catalogue template the request is about, or nothing for an object outside the catalogue.
-  virtual std::optional<TemplateDescriptor> chooseTemplate(std::string_view request,
-                                                           const DesignContext& context) const;
+  // `stop` reaches the questions asked for it.
+  virtual std::optional<TemplateDescriptor> chooseTemplate(std::string_view request, const DesignContext& context,
+                                                           std::stop_token stop = {}) const;
   // The family the request is about, or nothing for an object outside the catalogue.
   virtual std::optional<TemplateFamily> chooseFamily(std::string_view request,
-                                                     std::optional<TemplateFamily> currentFamily,
-                                                     bool currentIsRecipe) const;
+                                                     std::optional<TemplateFamily> currentFamily, bool currentIsRecipe,
+                                                     std::stop_token stop = {}) const;
 
   // The off-catalogue path and the conversation summary are not part of this assistant yet: the
   // defaults fail with a clear error and subclasses provide them.
@@ -77,7 +78,7 @@ class DesignAssistant {
  private:
   std::optional<TemplateDescriptor> askTemplate(std::string_view request,
                                                 const std::vector<TemplateDescriptor>& candidates,
-                                                const std::optional<std::string>& current) const;
+                                                const std::optional<std::string>& current, std::stop_token stop) const;
   AssistantReply fillTemplate(const std::string& request, const DesignContext& context,
                               const TemplateDescriptor& descriptor, const ParameterValues& currentValues,
                               bool isSameTemplate, const ConversationState& conversation,

@@ -189,10 +189,14 @@ TEST(DesignAssistantTests, FifteenTemplatesAreOneQuestionSixteenAskTheFamilyFirs
     const auto sixteen = firstTemplates(16);
     const std::string family(rawValue(sixteen[1].family()));
     const auto model = scripted({reply({{"family", family}}), reply({{"templateID", other}})});
-    const auto chosen = TestAssistant(model, sixteen).chooseTemplate("bac gridfinity", openTemplate(open.c_str()));
+    const std::stop_source source;
+    const auto chosen =
+        TestAssistant(model, sixteen).chooseTemplate("bac gridfinity", openTemplate(open.c_str()), source.get_token());
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->id().rawValue, other);
     ASSERT_EQ(model->requests().size(), 2U);
+    // A stop reaches both questions while they are asked.
+    for (const LanguageModelRequest& question : model->requests()) EXPECT_EQ(question.stop, source.get_token());
     EXPECT_EQ(model->requests()[0].outputSchema, familyChoiceSchema(sixteen));
     EXPECT_EQ(model->requests()[0].options.temperature, 0.0);
     EXPECT_EQ(
