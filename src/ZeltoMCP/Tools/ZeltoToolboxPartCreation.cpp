@@ -152,37 +152,16 @@ bool replacedInFileNames(char32_t scalar) {
 
 bool trimmedFromFileNames(char32_t scalar) { return isWhiteSpace(scalar) && !isLineBreak(scalar); }
 
-struct Scalar {
-  std::size_t begin;
-  std::size_t end;
-  char32_t value;
-};
-
-std::vector<Scalar> scalars(std::string_view text) {
-  std::vector<Scalar> result;
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    const std::size_t begin = offset;
-    const std::optional<char32_t> value = decodeUtf8Scalar(text, offset);
-    result.push_back({begin, offset, value.value_or(U'\uFFFD')});
-  }
-  return result;
-}
-
 // The title's part of a file name. Bytes that are not UTF-8 cannot arrive through JSON.
 std::string fileNameTitle(std::string_view title) {
   const std::string text = replacingInvalidUtf8(title);
-  std::vector<Scalar> parts = scalars(text);
-  const auto first =
-      std::find_if(parts.begin(), parts.end(), [](const Scalar& s) { return !trimmedFromFileNames(s.value); });
-  const auto last = std::find_if(parts.rbegin(), std::make_reverse_iterator(first), [](const Scalar& s) {
-                      return !trimmedFromFileNames(s.value);
-                    }).base();
+  const std::string_view kept = trimmedScalars(text, trimmedFromFileNames);
   std::string result;
-  for (auto scalar = first; scalar != last; ++scalar) {
-    const std::string_view piece = replacedInFileNames(scalar->value)
-                                       ? "-"
-                                       : std::string_view(text).substr(scalar->begin, scalar->end - scalar->begin);
+  for (std::size_t offset = 0; offset < kept.size();) {
+    const std::size_t begin = offset;
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(kept, offset);
+    if (!scalar) offset = begin + 1;  // not reached: the text was made well formed above
+    const std::string_view piece = scalar && replacedInFileNames(*scalar) ? "-" : kept.substr(begin, offset - begin);
     if (result.size() + piece.size() > ZeltoToolbox::maximumTitleBytes) {
       break;
     }
