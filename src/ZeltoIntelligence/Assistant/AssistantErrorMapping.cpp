@@ -116,6 +116,18 @@ AssistantError assistantError(std::exception_ptr error) {
   }
 }
 
+bool isRefusal(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const LanguageModelError& modelError) {
+    return modelError.kind() == LanguageModelError::Kind::guardrailViolation ||
+           modelError.kind() == LanguageModelError::Kind::refusal;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool isContextOverflow(std::exception_ptr error) {
   if (!error) return false;
   try {

@@ -12,6 +12,10 @@ namespace zelto {
 // its caller already knows about.
 AssistantError assistantError(std::exception_ptr error);
 
+// Whether a failure is the model declining, by its guardrails or in its own words: such a request
+// is worth asking once more, reworded.
+bool isRefusal(std::exception_ptr error);
+
 // Whether a failure says that the conversation no longer fits the model's context, whatever its
 // kind: the template path retries such a request once without the history.
 bool isContextOverflow(std::exception_ptr error);

@@ -194,12 +194,4 @@ std::optional<TemplateFamily> DesignAssistant::chooseFamily(std::string_view req
   return family;
 }
 
-AssistantReply DesignAssistant::designRecipe(std::string_view, const DesignContext&, const ConversationState&) const {
-  throw AssistantError::failed("les objets hors catalogue ne sont pas disponibles");
-}
-
-ConversationState DesignAssistant::summarize(const ConversationState&) const {
-  throw AssistantError::failed("le résumé de la conversation n'est pas disponible");
-}
-
 }  // namespace zelto

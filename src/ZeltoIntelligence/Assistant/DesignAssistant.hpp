@@ -13,8 +13,12 @@
 #include "ZeltoIntelligence/Assistant/AssistantReply.hpp"
 #include "ZeltoIntelligence/Assistant/ConversationState.hpp"
 #include "ZeltoIntelligence/Assistant/DesignContext.hpp"
+#include "ZeltoIntelligence/Assistant/DesignProfile.hpp"
 #include "ZeltoIntelligence/Assistant/EngineConfiguration.hpp"
+#include "ZeltoIntelligence/Designs/GeneratedDesign.hpp"
+#include "ZeltoIntelligence/LanguageModels/GenerationOptions.hpp"
 #include "ZeltoIntelligence/LanguageModels/LanguageModel.hpp"
+#include "ZeltoIntelligence/LanguageModels/LanguageModelSession.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 
 namespace zelto {
@@ -69,10 +73,29 @@ class DesignAssistant {
                                                      std::optional<TemplateFamily> currentFamily, bool currentIsRecipe,
                                                      std::stop_token stop = {}) const;
 
-  // The off-catalogue path and the conversation summary are not part of this assistant yet: the
-  // defaults fail with a clear error and subclasses provide them.
+  // The model's design and the session that produced it.
+  struct DesignAnswer {
+    std::unique_ptr<LanguageModelSession> session;
+    GeneratedDesign design;
+  };
+
+  // The options of every design request, made once for the process: the profile's temperature and
+  // replies of at most 1000 tokens.
+  static const GenerationOptions& designGenerationOptions();
+
+  // An object outside the catalogue: the model designs it, the design is checked as a recipe,
+  // repaired by dropping its top finishing or asked once more with the problem spelled out. The
+  // reply proposes the recipe; a design still wrong after that fails with invalidOutput. The
+  // conversation is summarised first when it exceeds the history budget. Throws only
+  // AssistantError.
   virtual AssistantReply designRecipe(std::string_view request, const DesignContext& context,
                                       const ConversationState& conversation) const;
+  // One design request in a session of `profile` continuing `history`; a refusal or a context
+  // overflow is asked once more, reworded, without history. Throws what the model or the reading
+  // of its design throws.
+  DesignAnswer generateDesign(const std::string& prompt, const Transcript& history, const DesignProfile& profile) const;
+  // The conversation condensed by the model into its summary, with an empty transcript; an
+  // earlier summary reaches the new one through the prompt. Throws only AssistantError.
   virtual ConversationState summarize(const ConversationState& conversation) const;
 
  private:

@@ -25,8 +25,6 @@ namespace zelto {
 
 namespace {
 
-constexpr const char* reframingPrefix =
-    "Conception d'une pièce en plastique imprimée en 3D, pour la maison ou l'atelier : ";
 constexpr const char* noCompartmentsMessage =
     "Ce gabarit n’a pas de compartiments. Choisissez la boîte à compartiments, la boîte avec couvercle ou un bac "
     "Gridfinity.";
@@ -38,17 +36,6 @@ constexpr const char* nothingChangedMessage =
 
 // The four ways of asking before any follow-up, in the order failures lead from one to the next.
 enum class Attempt { first, reframed, fresh, freshReframed };
-
-bool isRefusal(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const LanguageModelError& modelError) {
-    return modelError.kind() == LanguageModelError::Kind::guardrailViolation ||
-           modelError.kind() == LanguageModelError::Kind::refusal;
-  } catch (...) {
-    return false;
-  }
-}
 
 // The request to send after `failed` failed with `error`, or nothing when the error ends the path.
 std::optional<Attempt> retryAfter(Attempt failed, const std::exception_ptr& error) {
@@ -102,14 +89,6 @@ std::vector<ParameterChange> changesBetween(const ParameterSchema& schema, const
   return changes;
 }
 
-Transcript withoutInstructions(const Transcript& transcript) {
-  Transcript kept;
-  for (const Transcript::Entry& entry : transcript.entries()) {
-    if (!std::holds_alternative<Transcript::Instructions>(entry)) kept.append(entry);
-  }
-  return kept;
-}
-
 void checkStop(const std::stop_token& stop) {
   if (stop.stop_requested()) throw CancellationError();
 }
@@ -139,7 +118,7 @@ AssistantReply DesignAssistant::fillTemplate(const std::string& request, const D
                                                      isFresh ? Transcript() : conversation.transcript);
     session->stopWhen(stop);
     try {
-      reply = session->respond(isReframed ? reframingPrefix + request : request, schema, true, {});
+      reply = session->respond(isReframed ? DesignProfile::reframed(request) : request, schema, true, {});
       break;
     } catch (...) {
       const std::exception_ptr error = std::current_exception();
@@ -181,7 +160,7 @@ AssistantReply DesignAssistant::fillTemplate(const std::string& request, const D
 
   AssistantReply result{DesignProposal::templated(descriptor.id(), std::move(finalValues), std::move(changes)),
                         trimmedWhiteSpace(message), std::move(answer.reading.outOfRangeKeys),
-                        ConversationState{withoutInstructions(session->transcript()), conversation.summary}};
+                        ConversationState{session->transcript().withoutInstructions(), conversation.summary}};
   return result;
 }
 

@@ -22,6 +22,9 @@ struct DesignProfile {
   std::optional<std::string> state;
   std::vector<std::shared_ptr<Tool>> tools;
 
+  // A prompt the model declined, asked again with the setting that makes it harmless.
+  static std::string reframed(const std::string& prompt);
+
   // Instructions `base` then `state`, one line apart; the tools follow in the session's
   // instructions entry, each under its name.
   LanguageModelSession::DynamicProfile sessionProfile() const;

@@ -7,6 +7,14 @@
 
 namespace zelto {
 
+Transcript Transcript::withoutInstructions() const {
+  Transcript kept;
+  for (const Entry& entry : entries_) {
+    if (!std::holds_alternative<Instructions>(entry)) kept.append(entry);
+  }
+  return kept;
+}
+
 std::string Transcript::text(const std::vector<Segment>& segments) {
   std::string result;
   for (const Segment& segment : segments) {

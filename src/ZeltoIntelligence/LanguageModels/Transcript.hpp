@@ -73,6 +73,9 @@ class Transcript {
   const std::vector<Entry>& entries() const noexcept { return entries_; }
   bool empty() const noexcept { return entries_.empty(); }
   void append(Entry entry) { entries_.push_back(std::move(entry)); }
+  // The entries other than instructions, in order: what a conversation carries to its next
+  // session, which brings its own instructions.
+  Transcript withoutInstructions() const;
 
   // The text of a segment list: text segments as they are, structured ones as their JSON text.
   static std::string text(const std::vector<Segment>& segments);

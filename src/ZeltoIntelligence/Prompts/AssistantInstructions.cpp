@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ZeltoIntelligence/Prompts/PromptText.hpp"
+#include "ZeltoIntelligence/Prompts/RecipePromptText.hpp"
 
 namespace zelto {
 
@@ -139,6 +140,22 @@ std::string parameterInstructions(const TemplateDescriptor& descriptor, const Pa
     lines.push_back("Résumé de la conversation précédente : " + *summary);
   }
   return joinedText(lines, "\n");
+}
+
+std::string offCatalogueInstructions(const std::optional<Recipe>& openRecipe, const std::optional<std::string>& hint,
+                                     const std::optional<std::string>& summary) {
+  std::string instructions =
+      "Objet hors catalogue : choisis une forme de base (posée sur le plateau, centrée en x = 0, y = 0), puis ajoute "
+      "dans l'ordre les seules opérations utiles : add et cut placent une autre forme dont la base est en (x, y, z) ; "
+      "hole perce un trou vertical ; holeCircle répartit des trous sur un cercle ; chamferTop et filletTop "
+      "adoucissent l'arête du haut ; shell évide en laissant le haut ouvert ; engraveTop grave un texte sur le "
+      "dessus. Une cote seule donnée pour un objet rond est son diamètre : radius vaut la moitié. Les trous et les "
+      "formes retirées restent à l'intérieur de l'objet. Ne répète jamais la forme de base. Cotes en mm, 8 "
+      "opérations au plus.\n";
+  instructions += openRecipe ? promptSummary(*openRecipe) : std::string("Nouvel objet hors catalogue.");
+  if (hint) instructions += "\n" + *hint;
+  if (summary) instructions += "\nRésumé de la conversation précédente : " + *summary;
+  return instructions;
 }
 
 }  // namespace zelto

@@ -8,6 +8,7 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/TemplateFamily.hpp"
+#include "ZeltoTemplates/Recipes/Recipe.hpp"
 
 // The French instructions that tell the language model what to do, whatever the user's language.
 // Template names, summaries, titles and family titles are written in the French of their keys.
@@ -32,5 +33,11 @@ std::string systemInstructions(const PrintProfile& printProfile);
 // current values in schema order, and the summary of the earlier conversation.
 std::string parameterInstructions(const TemplateDescriptor& descriptor, const ParameterValues& values, bool isNew,
                                   const std::optional<std::string>& summary);
+
+// The state of a design session for an object outside the catalogue: the rules of generated
+// designs, then the open recipe or "Nouvel objet hors catalogue.", the request's hint and the
+// summary of the earlier conversation.
+std::string offCatalogueInstructions(const std::optional<Recipe>& openRecipe, const std::optional<std::string>& hint,
+                                     const std::optional<std::string>& summary);
 
 }  // namespace zelto
