@@ -24,11 +24,12 @@ std::string stepLine(std::size_t index, const RecipeStep& step) {
     for (const std::int64_t input : step.inputs) inputs.push_back(decimal(input));
     parts.push_back("inputs=[" + joinedText(inputs, ", ") + "]");
   }
+  // Round measures before the height, as shapes are described: "radius=2,5 height=300".
   const std::pair<const char*, const std::optional<double>*> measures[] = {{"width", &step.width},
                                                                            {"depth", &step.depth},
-                                                                           {"height", &step.height},
                                                                            {"radius", &step.radius},
                                                                            {"innerRadius", &step.innerRadius},
+                                                                           {"height", &step.height},
                                                                            {"thickness", &step.thickness},
                                                                            {"x", &step.x},
                                                                            {"y", &step.y},
