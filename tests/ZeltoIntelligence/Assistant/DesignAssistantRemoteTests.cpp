@@ -2,16 +2,19 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <variant>
 
+#include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoIntelligence/Assistant/DesignAssistant.hpp"
 #include "ZeltoIntelligence/Assistant/ReplySchemas.hpp"
 #include "ZeltoIntelligence/Support/MessageService.hpp"
 #include "ZeltoIntelligence/Support/RemoteModelFixtures.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
+#include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
 namespace zelto {
 namespace {
@@ -85,6 +88,58 @@ TEST(DesignAssistantRemoteTests, RequestWithoutKeywordAsksFamilyTemplateAndValue
   const AssistantReply answer = remoteAssistant(service.url()).respond("quelque chose de pratique", {}, {});
   EXPECT_EQ(service.requests().size(), 3U);
   EXPECT_EQ(answer.templateID(), TemplateID("gridfinity.bin"));
+}
+
+// Every object schema under `schema`, branches of unions included, refuses other properties, and no
+// list carries a count bound.
+void expectClosedWithoutCounts(const json& schema) {
+  if (schema.is_array()) {
+    for (const json& element : schema) expectClosedWithoutCounts(element);
+    return;
+  }
+  if (!schema.is_object()) return;
+  if (schema.contains("properties")) {
+    EXPECT_EQ(schema.value("additionalProperties", true), false) << schema.dump();
+  }
+  EXPECT_FALSE(schema.contains("minItems") || schema.contains("maxItems")) << schema.dump();
+  for (const auto& [key, value] : schema.items()) {
+    if (key != "enum" && key != "const") expectClosedWithoutCounts(value);
+  }
+}
+
+TEST(DesignAssistantRemoteTests, OffCatalogueRequestBuildsAGeneratedDesign) {
+  const json design = {
+      {"title", "Cube percé"},
+      {"message", "Un cube de 40 mm percé d'un trou de 6 mm."},
+      {"base", {{"type", "box"}, {"width", 40}, {"depth", 40}, {"height", 40}}},
+      {"features", json::array({{{"type", "hole"}, {"radius", 3}, {"x", 0}, {"y", 0}}})},
+  };
+  MessageService service(json::array({structuredReply(design)}));
+  const AssistantReply answer = remoteAssistant(service.url()).respond("un cube de 40 mm avec un trou de 6 mm", {}, {});
+
+  // No family or template question: the design request is the only one.
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 1U);
+  const json body = json::parse(requests[0]["body"].get<std::string>());
+  const json& schema = body["output_config"]["format"]["schema"];
+  EXPECT_EQ(schema["required"], json::array({"title", "message", "base", "features"}));
+  ASSERT_EQ(schema["properties"]["base"]["anyOf"].size(), 6U);
+  ASSERT_EQ(schema["properties"]["features"]["items"]["anyOf"].size(), 8U);
+  EXPECT_EQ(schema["properties"]["features"]["items"]["anyOf"][3]["properties"]["type"]["const"], "holeCircle");
+  expectClosedWithoutCounts(schema);
+  // The design's token limit stays with the engine's own.
+  EXPECT_EQ(body["max_tokens"], testing::applicationCeiling);
+
+  const Recipe* recipe = answer.proposal.asRecipe();
+  ASSERT_NE(recipe, nullptr);
+  EXPECT_EQ(recipe->title, "Cube percé");
+  EXPECT_EQ(answer.message, "Un cube de 40 mm percé d'un trou de 6 mm.");
+  const Solid part = RecipeInterpreter::build(*recipe);
+  testing::expectClosedSolid(part);
+  EXPECT_EQ(part.genus(), 1);
+  // The cube less a polygonal hole: within 0.2 % of the cube less a round one.
+  const double expected = 40.0 * 40 * 40 - std::numbers::pi * 3 * 3 * 40;
+  EXPECT_NEAR(part.volume().value, expected, 0.002 * expected);
 }
 
 TEST(DesignAssistantRemoteTests, StopEndsARequestWhoseReplyIsHeld) {
