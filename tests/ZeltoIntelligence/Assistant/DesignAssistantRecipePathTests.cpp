@@ -196,6 +196,9 @@ TEST(DesignAssistantRecipePathTests, RepairsRetriesAndFailures) {
     EXPECT_EQ(Transcript::text({std::get<Transcript::Prompt>(entries[expectedEntries - 2]).segments[0]}),
               testCase.sent.back().prompt);
     EXPECT_TRUE(std::holds_alternative<Transcript::Response>(entries.back()));
+    for (const Transcript::Entry& entry : entries) {
+      EXPECT_FALSE(std::holds_alternative<Transcript::Instructions>(entry));
+    }
     EXPECT_EQ(reply->conversation.summary, earlier.summary);
     EXPECT_TRUE(reply->outOfRangeKeys.empty());
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -119,10 +120,12 @@ TEST(GeneratedDesignRecipeTests, GoldenStepLists) {
 }
 
 TEST(GeneratedDesignRecipeTests, HoleCircleCountsAndTitle) {
+  // What a count beyond 64 bits reads as.
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
   const struct {
     std::int64_t count;
     std::int64_t written;
-  } counts[] = {{0, 1}, {-3, 1}, {1, 1}, {100, 100}};
+  } counts[] = {{0, 1}, {-3, 1}, {1, 1}, {100, 100}, {largest, largest}};
   for (const auto& entry : counts) {
     SCOPED_TRACE(entry.count);
     const Recipe recipe = design(box40, {{Feature::HoleCircle{entry.count, 2, 10}}}).recipe();
