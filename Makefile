@@ -17,12 +17,15 @@ run: setup
 	./build/run/src/zelto_mcp/zelto-mcp
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer. Light optimisation and no debug
-# information: CGAL's templates otherwise make single files take many minutes to compile.
+# information: CGAL's templates otherwise make single files take many minutes to compile. Files are
+# compiled in batches (unity build): every file parses the same large headers, and batching cut the
+# compile time about threefold on two cores.
 # Exact arithmetic allocates for every number: recording a stack for each allocation and keeping
 # freed blocks long, and filling each new block, doubled the Boolean tests' time: reports name the
 # faulting access only.
 test: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DZELTO_SANITIZE=ON
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DZELTO_SANITIZE=ON \
+		-DCMAKE_UNITY_BUILD=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16:max_malloc_fill_size=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 \

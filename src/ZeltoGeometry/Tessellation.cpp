@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::int64_t minimumSegments = 8;
 constexpr std::int64_t maximumSegments = 1024;
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 std::int64_t clampedToMultipleOfFour(std::int64_t count) {
   if (count < minimumSegments) {

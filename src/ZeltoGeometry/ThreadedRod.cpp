@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -12,7 +13,7 @@ namespace zelto {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr double halfSqrt3 = 0.8660254037844386;
 constexpr std::int64_t minimumProfilePoints = 48;
 constexpr double sectionsPerTurn = 24.0;

@@ -10,8 +10,6 @@ namespace zelto {
 
 namespace {
 
-constexpr std::size_t listedRegions = 12;
-
 struct LevelRegion {
   PrintFinding::Level level;
   PrintFinding::Region region;

@@ -23,6 +23,11 @@ struct Checker {
   // The title of a finding for its level and the thickness (mm) it names.
   using TitleMaker = std::function<LocalizedText(PrintFinding::Level, double)>;
 
+  // Corners this close above the lowest point lie on the bed.
+  static constexpr double bedTolerance = 0.001;
+  // A finding lists at most this many regions.
+  static constexpr std::size_t listedRegions = 12;
+
   // How a ceiling is held: on two roughly opposite sides (`bridge`, the free length between them),
   // on one side (`cantilever`, how far it reaches out), or not at all.
   struct Span {

@@ -12,7 +12,6 @@ namespace {
 
 // Vertices closer in height than this belong to one level.
 constexpr double levelTolerance = 0.0001;
-constexpr double bedTolerance = 0.001;
 constexpr double floorNormal = -0.999;
 constexpr std::size_t listedIslands = 12;
 // Below this contact a part may tip over when tall, whatever its footprint (mm²).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace zelto {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 // A normal whose -z is above this points straight down: the face rests on the bed.
 constexpr double downward = 0.999;
 constexpr std::size_t largestPlanes = 24;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 #include <utility>
 
@@ -14,12 +15,9 @@ namespace {
 using Level = PrintFinding::Level;
 using Point = SegmentIndex::Point;
 
-constexpr double pi = 3.141592653589793;
-// Corners this close above the lowest point lie on the bed.
-constexpr double bedTolerance = 0.001;
+using std::numbers::pi;
 // Faces whose normal z is below this are ceilings: horizontal to within about 2.6°.
 constexpr double ceilingNormal = -0.999;
-constexpr std::size_t listedRegions = 12;
 
 Point planar(const Vector3& point) { return {point[0], point[1]}; }
 
@@ -29,8 +27,8 @@ Point midpoint(const Vector3& a, const Vector3& b) { return {(a[0] + b[0]) / 2.0
 std::vector<PrintFinding::Region> listed(std::vector<PrintFinding::Region> regions) {
   std::stable_sort(regions.begin(), regions.end(),
                    [](const PrintFinding::Region& a, const PrintFinding::Region& b) { return b.area < a.area; });
-  if (regions.size() > listedRegions) {
-    regions.resize(listedRegions);
+  if (regions.size() > Checker::listedRegions) {
+    regions.resize(Checker::listedRegions);
   }
   return regions;
 }

@@ -9,7 +9,7 @@ namespace zelto {
 namespace {
 
 // A micrometre of slack, so a part modelled at exactly the bed's size fits despite float vertices.
-constexpr double bedTolerance = 0.001;
+constexpr double sizeSlack = 0.001;
 constexpr int sizeDigits = 1;
 
 struct Footprint {
@@ -31,10 +31,10 @@ struct Bed {
   double depth;
 
   bool fitsStraight(const Footprint& part) const {
-    return part.width <= width + bedTolerance && part.depth <= depth + bedTolerance;
+    return part.width <= width + sizeSlack && part.depth <= depth + sizeSlack;
   }
   bool fitsTurned(const Footprint& part) const {
-    return part.depth <= width + bedTolerance && part.width <= depth + bedTolerance;
+    return part.depth <= width + sizeSlack && part.width <= depth + sizeSlack;
   }
 };
 

@@ -7,7 +7,7 @@
 #include "ZeltoExport/ExportError.hpp"
 
 namespace zelto {
-namespace {
+namespace exportErrorTests {
 
 TEST(ExportErrorTests, ADrawingFailureKeepsItsCase) {
   for (const TechnicalDrawing::Failure failure : TechnicalDrawing::allFailures) {
@@ -22,5 +22,5 @@ TEST(ExportErrorTests, ADrawingFailureKeepsItsCase) {
             ExportError::drawing(TechnicalDrawing::Failure::pdfContext));
 }
 
-}  // namespace
+}  // namespace exportErrorTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/ClearanceSeries.hpp"
 
 namespace zelto {
-namespace {
+namespace clearanceSeriesTests {
 
 TEST(ClearanceSeries, ListsItsThreeSeriesAndReadsThemBack) {
   const std::array<ClearanceSeries, 3> expected{ClearanceSeries::fine, ClearanceSeries::medium,
@@ -32,5 +32,5 @@ TEST(ClearanceSeries, RefusesOtherStrings) {
   }
 }
 
-}  // namespace
+}  // namespace clearanceSeriesTests
 }  // namespace zelto

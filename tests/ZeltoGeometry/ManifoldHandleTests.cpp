@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace zelto {
-namespace {
+namespace manifoldHandleTests {
 
 int releaseCount = 0;
 
@@ -85,5 +85,5 @@ TEST_F(ManifoldHandleRelease, StatusCheckKeepsTheObject) {
   EXPECT_NO_THROW(healthy.checkStatus());
 }
 
-}  // namespace
+}  // namespace manifoldHandleTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 
 namespace zelto {
 
-namespace {
+namespace meshTests {
 
 using testing::cube;
 using testing::tetrahedron;
@@ -50,7 +50,6 @@ Mesh joined(Mesh first, const Mesh& second) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace
 
 TEST(Mesh, WithoutTriangles) {
   const Mesh pointsOnly{{{1, 2, 3}, {-1, 5, 0}}, {}};
@@ -212,4 +211,5 @@ TEST(Mesh, EqualityAndHashing) {
   EXPECT_NE(std::hash<Mesh>{}(tetrahedron()), std::hash<Mesh>{}(reversed(tetrahedron())));
 }
 
+}  // namespace meshTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/Support/SmallMeshes.hpp"
 
 namespace zelto {
-namespace {
+namespace meshWeldingTests {
 
 using testing::cube;
 using testing::tetrahedron;
@@ -66,5 +66,5 @@ TEST(MeshWelding, AMeshWithoutFaultsKeepsItsTriangles) {
   EXPECT_EQ(weldedMesh(mesh), mesh);
 }
 
-}  // namespace
+}  // namespace meshWeldingTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/MetricSize.hpp"
 
 namespace zelto {
-namespace {
+namespace metricSizeTests {
 
 TEST(MetricSize, ListsTheSevenSizesSmallestFirst) {
   const std::array<MetricSize, 7> expected{MetricSize::m2, MetricSize::m2_5, MetricSize::m3, MetricSize::m4,
@@ -67,5 +67,5 @@ TEST(MetricSize, RefusesNonStrings) {
   }
 }
 
-}  // namespace
+}  // namespace metricSizeTests
 }  // namespace zelto

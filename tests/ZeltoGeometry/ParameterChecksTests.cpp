@@ -8,7 +8,7 @@
 
 namespace zelto {
 
-namespace {
+namespace parameterChecksTests {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -25,7 +25,6 @@ std::string reasonOf(const std::function<void()>& check) {
   }
 }
 
-}  // namespace
 
 TEST(ParameterChecks, LengthChecks) {
   const struct {
@@ -70,4 +69,5 @@ TEST(ParameterChecks, TheWholeMessageNamesTheParameter) {
   }
 }
 
+}  // namespace parameterChecksTests
 }  // namespace zelto

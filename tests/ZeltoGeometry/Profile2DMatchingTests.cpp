@@ -9,7 +9,7 @@
 
 namespace zelto {
 
-namespace {
+namespace profile2DMatchingTests {
 
 Profile2D square(double side) { return Profile2D::rectangle(side, side); }
 
@@ -25,7 +25,6 @@ std::string refusalOf(const Profile2D& a, const Profile2D& b) {
   return "";
 }
 
-}  // namespace
 
 TEST(ContourMatching, ResamplesToTheProductAndAlignsTheStart) {
   // A square starting at its lower-left corner and a 12-gon starting on +x.
@@ -53,4 +52,5 @@ TEST(ContourMatching, ResamplesToTheProductAndAlignsTheStart) {
   EXPECT_EQ(refusalOf(polygon(91, 5), polygon(92, 3)), "top: trop de points pour rééchantillonner les profils.");
 }
 
+}  // namespace profile2DMatchingTests
 }  // namespace zelto

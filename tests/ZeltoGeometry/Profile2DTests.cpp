@@ -15,7 +15,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace profile2DTests {
 
 using Contour = Profile2D::Contour;
 
@@ -662,5 +662,5 @@ TEST(Profile2DValue, JsonDecodingRefusesMorePointsThanTheCap) {
   EXPECT_EQ(overCap.codingPath(), "contours");
 }
 
-}  // namespace
+}  // namespace profile2DTests
 }  // namespace zelto

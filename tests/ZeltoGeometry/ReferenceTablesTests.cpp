@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/ReferenceTables.hpp"
 
 namespace zelto {
-namespace {
+namespace referenceTablesTests {
 
 using namespace ReferenceTables;
 
@@ -131,5 +131,5 @@ TEST(ReferenceRecords, PrintClearanceJsonRoundTripsAndNeedsEveryKey) {
                DecodingError);
 }
 
-}  // namespace
+}  // namespace referenceTablesTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/SegmentPlacement.hpp"
 
 namespace zelto {
-namespace {
+namespace segmentPlacementTests {
 
 TEST(SegmentPlacementTest, GivesLengthMidpointAndDirection) {
   const SegmentPlacement diagonal = segmentPlacement(Point2D{1.0, 1.0}, Point2D{4.0, 5.0});
@@ -39,5 +39,5 @@ TEST(SegmentPlacementTest, RefusesEndsThatCoincide) {
   EXPECT_NO_THROW((void)segmentPlacement(Point2D{0.0, 0.0}, Point2D{1e-8, 0.0}));
 }
 
-}  // namespace
+}  // namespace segmentPlacementTests
 }  // namespace zelto

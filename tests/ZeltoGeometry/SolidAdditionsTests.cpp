@@ -12,7 +12,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidAdditionsTests {
 
 using testing::errorOf;
 using testing::expectBounds;
@@ -131,5 +131,5 @@ TEST(SolidAdditions, GussetBracesACorner) {
   EXPECT_NEAR(braced.volume().value, corner.volume().value + 2.0 * 8.0 * 8.0 / 2.0, 1e-9);
 }
 
-}  // namespace
+}  // namespace solidAdditionsTests
 }  // namespace zelto

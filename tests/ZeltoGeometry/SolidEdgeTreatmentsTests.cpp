@@ -14,7 +14,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidEdgeTreatmentsTests {
 
 using testing::expectBounds;
 using testing::expectClosedSolid;
@@ -232,5 +232,5 @@ TEST(SolidEdgeTreatments, RoundedOutlineWithinItsCornerRadius) {
   }
 }
 
-}  // namespace
+}  // namespace solidEdgeTreatmentsTests
 }  // namespace zelto

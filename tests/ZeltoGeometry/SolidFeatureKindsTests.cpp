@@ -6,7 +6,7 @@
 #include "ZeltoGeometry/SolidFeatureKinds.hpp"
 
 namespace zelto {
-namespace {
+namespace solidFeatureKindsTests {
 
 template <class Enum, std::size_t N>
 void expectNamesRoundTrip(const std::array<Enum, N>& cases, const std::array<const char*, N>& names,
@@ -30,5 +30,5 @@ TEST(SolidFeatureKindsTest, RawValuesAreTheCaseNames) {
   expectNamesRoundTrip(allTextStyles, {"engraved", "embossed"}, textStyleFromRawValue);
 }
 
-}  // namespace
+}  // namespace solidFeatureKindsTests
 }  // namespace zelto

@@ -15,7 +15,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidFeaturesTests {
 
 using testing::expectBounds;
 using testing::expectClosedSolid;
@@ -466,5 +466,5 @@ TEST(SolidFeatures, NotchesCutIntoTheirSide) {
   }
 }
 
-}  // namespace
+}  // namespace solidFeaturesTests
 }  // namespace zelto

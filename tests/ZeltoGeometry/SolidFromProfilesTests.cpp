@@ -12,7 +12,7 @@
 
 namespace zelto {
 
-namespace {
+namespace solidFromProfilesTests {
 
 using testing::errorOf;
 using testing::expectBounds;
@@ -60,7 +60,6 @@ Profile2D manyPointsRightOfTheAxis(std::size_t count) {
   return Profile2D(std::move(points));
 }
 
-}  // namespace
 
 TEST(SolidExtrude, RefusalsInOrder) {
   const Profile2D sq = square(2);
@@ -272,4 +271,5 @@ TEST(SolidPlate, NormalisedOutlineExtrudedByTheThickness) {
   EXPECT_EQ(refusalOf([] { Solid::plate(Profile2D(), 0); }), "profile: ne contient aucun contour.");
 }
 
+}  // namespace solidFromProfilesTests
 }  // namespace zelto

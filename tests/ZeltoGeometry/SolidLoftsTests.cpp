@@ -12,7 +12,7 @@
 
 namespace zelto {
 
-namespace {
+namespace solidLoftsTests {
 
 using testing::errorOf;
 using testing::expectBounds;
@@ -40,7 +40,6 @@ Solid::Ring ringOf(const Profile2D& profile, double z) {
   return ring;
 }
 
-}  // namespace
 
 TEST(SolidLoft, BetweenTwoProfiles) {
   // Same point counts: a frustum of a square pyramid.
@@ -145,4 +144,5 @@ TEST(SolidStitching, JoinsRingsIntoAClosedSolid) {
   EXPECT_EQ(flat->status(), EngineStatus::invalidConstruction);
 }
 
+}  // namespace solidLoftsTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidPatternsTests {
 
 using testing::errorOf;
 using testing::expectBounds;
@@ -195,5 +195,5 @@ TEST(SolidPatterns, FourBarsAroundAPointCloseIntoAFrame) {
   expectBounds(frame, Vector3D{-5, -5, 0}, Vector3D{5, 5, 2});
 }
 
-}  // namespace
+}  // namespace solidPatternsTests
 }  // namespace zelto

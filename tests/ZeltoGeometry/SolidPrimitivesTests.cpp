@@ -13,7 +13,7 @@
 
 namespace zelto {
 
-namespace {
+namespace solidPrimitivesTests {
 
 using testing::expectBounds;
 using testing::expectClosedSolid;
@@ -32,7 +32,6 @@ std::size_t verticesAtHeight(const Solid& solid, double z) {
                                                 [&](const auto& v) { return std::abs(v[2] - z) < 1e-5; }));
 }
 
-}  // namespace
 
 TEST(SolidPrimitives, ParametersAreCheckedInOrder) {
   const struct {
@@ -152,7 +151,6 @@ TEST(SolidPrimitives, HullPrimitives) {
   expectVolume(frustum, 6.0 / 6.0 * (10 * 4 + 2 * 8 + 4 * 6 * 6));
 }
 
-namespace {
 
 struct PolyhedronFacts {
   RegularPolyhedron kind;
@@ -162,7 +160,6 @@ struct PolyhedronFacts {
   double volumePerCubedEdge;
 };
 
-}  // namespace
 
 // Every edge equals the given edge, one face lies on the floor and the centre is on the z axis.
 TEST(SolidPrimitives, RegularPolyhedraRestOnAFaceWithEqualEdges) {
@@ -223,4 +220,5 @@ TEST(SolidPrimitives, PolyhedronCubeAndTetrahedron) {
   expectVolume(tetrahedron, 27.0 / (6.0 * std::sqrt(2.0)), 1e-9);
 }
 
+}  // namespace solidPrimitivesTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 
 namespace zelto {
 
-namespace {
+namespace solidProfilePrimitivesTests {
 
 using testing::expectBounds;
 using testing::expectClosedSolid;
@@ -26,7 +26,6 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // Volume of a region of n-segment revolution: n sin(2π/n) times the first moment ∫∫ x dA.
 double revolvedVolume(double n, double firstMoment) { return n * std::sin(2.0 * std::numbers::pi / n) * firstMoment; }
 
-}  // namespace
 
 TEST(SolidProfilePrimitives, ParametersAreCheckedInOrder) {
   const struct {
@@ -135,4 +134,5 @@ TEST(SolidProfilePrimitives, CapsuleIncludesItsEndsInTheLength) {
   expectVolume(capsule, ball.volume().value + polygonArea(72, 10) * 30, 1e-9);
 }
 
+}  // namespace solidProfilePrimitivesTests
 }  // namespace zelto

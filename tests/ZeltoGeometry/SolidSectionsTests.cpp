@@ -13,7 +13,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {
-namespace {
+namespace solidSectionsTests {
 
 Solid box(double x, double y, double z) {
   return Solid(std::make_shared<const ManifoldHandle>(zb_cube(x, y, z, false)));
@@ -83,5 +83,5 @@ TEST(SolidSections, RefuseASolidWithAFailureStatus) {
   }
 }
 
-}  // namespace
+}  // namespace solidSectionsTests
 }  // namespace zelto

@@ -19,7 +19,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace solidSheetsTests {
 
 using Section = StructuralSection;
 constexpr double pi = std::numbers::pi;
@@ -200,5 +200,5 @@ TEST(BentSheet, RefusesItsParametersInOrder) {
   EXPECT_EQ(refusalOf([&] { Solid::bentSheet(2, 5, 10, 10, 0.001, -0.0, standard); }), "");
 }
 
-}  // namespace
+}  // namespace solidSheetsTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidShellingTests {
 
 using testing::expectClosedSolid;
 using testing::refusalOf;
@@ -97,5 +97,5 @@ TEST(SolidShelling, HolesInTheSectionGetTheirOwnWalls) {
   testing::expectVolume(shell, solidArea * 8 - cavityArea * 7, 1e-9);
 }
 
-}  // namespace
+}  // namespace solidShellingTests
 }  // namespace zelto

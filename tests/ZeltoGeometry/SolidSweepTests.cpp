@@ -17,7 +17,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace solidSweepTests {
 
 Vector3D at(double x, double y, double z) { return Vector3D{x, y, z}; }
 
@@ -141,5 +141,5 @@ TEST(SolidSweep, PathTooLongToCountIsRefusedBeforeBuilding) {
   EXPECT_EQ(refusalOf([&] { Solid::sweep(fine, path); }), "sections: trop de points pour être construit.");
 }
 
-}  // namespace
+}  // namespace solidSweepTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {
-namespace {
+namespace solidTests {
 
 Solid unitCube() { return Solid(std::make_shared<const ManifoldHandle>(zb_cube(1, 1, 1, false))); }
 
@@ -208,5 +208,5 @@ TEST(Solid, BatchBooleans) {
               1.0, 1e-9);
 }
 
-}  // namespace
+}  // namespace solidTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace solidTextTests {
 
 using testing::errorOf;
 using testing::expectClosedSolid;
@@ -273,5 +273,5 @@ TEST(SolidLettering, NonFinitePlacementSurfacesAsAFailureNotAPart) {
   EXPECT_THROW(moved.checkStatus(), GeometryError);
 }
 
-}  // namespace
+}  // namespace solidTextTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 
 namespace zelto {
 
-namespace {
+namespace solidThreadedRodTests {
 
 using testing::expectBounds;
 using testing::expectClosedSolid;
@@ -41,7 +41,6 @@ double crestDirection(const Profile2D& section) {
   return std::atan2(y, x) * 180 / std::numbers::pi;
 }
 
-}  // namespace
 
 TEST(SolidThreadedRod, M3RodLiesBetweenItsRootAndMajorCylinders) {
   const Solid rod = Solid::threadedRod(3, 0.5, 10, 0, Tessellation::standard);
@@ -108,4 +107,5 @@ TEST(SolidThreadedRod, Refusals) {
   for (const auto& testCase : cases) EXPECT_EQ(refusalOf(testCase.build), testCase.refusal);
 }
 
+}  // namespace solidThreadedRodTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoGeometry/StructuralSection.hpp"
 
 namespace zelto {
-namespace {
+namespace structuralSectionTests {
 
 using Section = StructuralSection;
 
@@ -226,5 +226,5 @@ TEST(StructuralSectionJson, NonFiniteValuesAreNotWritten) {
   EXPECT_THROW((void)nlohmann::json(Section::angle(std::numeric_limits<double>::infinity(), 2, 1)), EncodingError);
 }
 
-}  // namespace
+}  // namespace structuralSectionTests
 }  // namespace zelto

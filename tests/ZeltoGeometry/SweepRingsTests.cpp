@@ -12,7 +12,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace sweepRingsTests {
 
 using sweep::Point;
 using sweep::Ring;
@@ -219,5 +219,5 @@ TEST(SweepRings, StretchMovesOnlyTheComponentAlongItsDirection) {
   expectPoint(ring[0][2], {2, 4, 5});
 }
 
-}  // namespace
+}  // namespace sweepRingsTests
 }  // namespace zelto

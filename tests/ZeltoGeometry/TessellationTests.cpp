@@ -11,10 +11,9 @@
 
 namespace zelto {
 
-namespace {
+namespace tessellationTests {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-}  // namespace
 
 TEST(Tessellation, SegmentTableOfThePresets) {
   const struct {
@@ -125,4 +124,5 @@ TEST(Tessellation, JsonDecodingFailures) {
   }
 }
 
+}  // namespace tessellationTests
 }  // namespace zelto

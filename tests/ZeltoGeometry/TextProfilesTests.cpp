@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/TextProfiles.hpp"
 
 namespace zelto {
-namespace {
+namespace textProfilesTests {
 
 using Kind = GlyphOutlines::Kind;
 using Contour = Profile2D::Contour;
@@ -219,5 +219,5 @@ TEST(TextProfilesTest, CoarserTessellationsGiveFewerPoints) {
   EXPECT_LT(pointCount(Tessellation::draft), pointCount(Tessellation::fine));
 }
 
-}  // namespace
+}  // namespace textProfilesTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/ThreadedRod.hpp"
 
 namespace zelto {
-namespace {
+namespace threadedRodTests {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -113,5 +113,5 @@ TEST(ThreadedRodLayout, RefusesBadParametersInOrder) {
   }
 }
 
-}  // namespace
+}  // namespace threadedRodTests
 }  // namespace zelto

@@ -12,10 +12,9 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 
 namespace zelto {
+namespace unitsTests {
 
-namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-}
 
 TEST(Units, TextForms) {
   EXPECT_EQ(Millimeters(12).description(), "12.0 mm");
@@ -119,4 +118,5 @@ TEST(Units, JsonEncodingRefusesNonFiniteValues) {
   EXPECT_THROW((void)nlohmann::json(Point2D{0, nan}), EncodingError);
 }
 
+}  // namespace unitsTests
 }  // namespace zelto

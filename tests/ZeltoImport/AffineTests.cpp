@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zelto {
-namespace {
+namespace affineTests {
 
 TEST(AffineTests, ComposesAsTheMatrixProduct) {
   const Affine a{1, 2, 3, 4, 5, 6};
@@ -15,5 +15,5 @@ TEST(AffineTests, ComposesAsTheMatrixProduct) {
   EXPECT_EQ(a.multiplied(Affine::identity()), a);
 }
 
-}  // namespace
+}  // namespace affineTests
 }  // namespace zelto

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zelto {
-namespace {
+namespace blankTextTests {
 
 TEST(BlankTextTests, TrimsTabsAndSpaceSeparatorsButNotLineBreaks) {
   struct Case {
@@ -23,5 +23,5 @@ TEST(BlankTextTests, TrimsTabsAndSpaceSeparatorsButNotLineBreaks) {
   EXPECT_FALSE(isBlank(U'\n'));
 }
 
-}  // namespace
+}  // namespace blankTextTests
 }  // namespace zelto

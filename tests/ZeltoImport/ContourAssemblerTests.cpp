@@ -12,7 +12,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace contourAssemblerTests {
 
 using E = ProfileImportError;
 using ContourAssembler::assemble;
@@ -255,5 +255,5 @@ TEST(ContourAssemblerTests, RandomSoupsEndInAProfileOrAnError) {
   }
 }
 
-}  // namespace
+}  // namespace contourAssemblerTests
 }  // namespace zelto

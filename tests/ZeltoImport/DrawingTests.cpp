@@ -6,7 +6,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace drawingTests {
 
 TEST(DrawingTests, RefusesTheSegmentBeyondTheLimit) {
   Drawing drawing;
@@ -17,5 +17,5 @@ TEST(DrawingTests, RefusesTheSegmentBeyondTheLimit) {
   EXPECT_EQ(drawing.segments.size(), 10000u);
 }
 
-}  // namespace
+}  // namespace drawingTests
 }  // namespace zelto

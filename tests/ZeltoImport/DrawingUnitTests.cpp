@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 namespace zelto {
-namespace {
+namespace drawingUnitTests {
 
 TEST(DrawingUnitTests, LengthsInMillimetres) {
   const struct {
@@ -26,5 +26,5 @@ TEST(DrawingUnitTests, LengthsInMillimetres) {
   EXPECT_EQ(drawingUnitFromRawValue("MM"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace drawingUnitTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace zelto {
-namespace {
+namespace importedProfileTests {
 
 ImportedProfile offsetSquare() {
   ImportedProfile imported;
@@ -44,5 +44,5 @@ TEST(ImportedProfileTests, EveryFieldTakesPartInEqualityAndHashing) {
   }
 }
 
-}  // namespace
+}  // namespace importedProfileTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 namespace zelto {
-namespace {
+namespace profileFormatTests {
 
 TEST(ProfileFormatTests, ExtensionsIgnoreCaseAndRawValuesDoNot) {
   EXPECT_EQ(profileFormatFromFileExtension("SVG"), ProfileFormat::svg);
@@ -47,5 +47,5 @@ TEST(ProfileFormatTests, SniffingLooksAtTheFirstMeaningfulByte) {
   }
 }
 
-}  // namespace
+}  // namespace profileFormatTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace profileImportErrorTests {
 
 using E = ProfileImportError;
 
@@ -75,5 +75,5 @@ TEST(ProfileImportErrorTests, EqualityAndHashingGoByCaseThenPayload) {
   EXPECT_EQ(set.size(), distinct.size());
 }
 
-}  // namespace
+}  // namespace profileImportErrorTests
 }  // namespace zelto

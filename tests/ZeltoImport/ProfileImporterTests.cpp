@@ -17,7 +17,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace profileImporterTests {
 
 constexpr std::int64_t limit = ImportLimits::maximumFileSize;
 
@@ -171,5 +171,5 @@ TEST(ProfileImporterTests, HostileFilesOfTheLargestSizeEndInAnError) {
   }
 }
 
-}  // namespace
+}  // namespace profileImporterTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include <numbers>
 
 namespace zelto {
-namespace {
+namespace segmentTests {
 
 constexpr double pi = std::numbers::pi;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -94,5 +94,5 @@ TEST(SegmentTests, EqualityAndHashingByCaseAndValue) {
   EXPECT_EQ(Segment(circle(1)).index(), 3u);
 }
 
-}  // namespace
+}  // namespace segmentTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace checkerIslandsTests {
 
 using testing::checkerFor;
 using Level = PrintFinding::Level;
@@ -142,5 +142,5 @@ TEST(ContactTests, ContactAreaAndSmallContact) {
   EXPECT_FALSE(checkerFor(Mesh()).smallContactFinding(0).has_value());
 }
 
-}  // namespace
+}  // namespace checkerIslandsTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
-namespace {
+namespace checkerOrientationTests {
 
 using testing::boxMesh;
 using testing::checkerFor;
@@ -110,5 +110,5 @@ TEST(OrientationTests, OverhangAreaCountsWhatFacesDownOffTheBed) {
   EXPECT_EQ(checkerFor(Mesh()).overhangArea({0, 0, -1}), 0);
 }
 
-}  // namespace
+}  // namespace checkerOrientationTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace checkerOverhangsTests {
 
 using testing::checkerFor;
 using Kind = PrintFinding::Kind;
@@ -203,5 +203,5 @@ TEST(OverhangTests, FacesBeyondTheAngleAreGradedByTheProfile) {
   }
 }
 
-}  // namespace
+}  // namespace checkerOverhangsTests
 }  // namespace zelto

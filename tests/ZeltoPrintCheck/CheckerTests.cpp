@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace checkerTests {
 
 using Kind = PrintFinding::Kind;
 using Level = PrintFinding::Level;
@@ -190,5 +190,5 @@ TEST(ThicknessTests, TheMostSevereRegionsLeadAndNameTheFinding) {
   }
 }
 
-}  // namespace
+}  // namespace checkerTests
 }  // namespace zelto

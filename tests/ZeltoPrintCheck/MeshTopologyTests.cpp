@@ -11,7 +11,7 @@
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
-namespace {
+namespace meshTopologyTests {
 
 using Regions = std::vector<std::vector<std::int64_t>>;
 using testing::boxMesh;
@@ -195,5 +195,5 @@ TEST(MeshTopologyTests, CentreIsAreaWeighted) {
   EXPECT_EQ(none.area, 0);
 }
 
-}  // namespace
+}  // namespace meshTopologyTests
 }  // namespace zelto

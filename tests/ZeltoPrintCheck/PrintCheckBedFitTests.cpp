@@ -8,7 +8,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace printCheckBedFitTests {
 
 using Level = PrintFinding::Level;
 using testing::boxMesh;
@@ -77,5 +77,5 @@ TEST(BedFitTests, EachCaseSaysWhatWouldHelp) {
   }
 }
 
-}  // namespace
+}  // namespace printCheckBedFitTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace printCheckTests {
 
 using Kind = PrintFinding::Kind;
 using Level = PrintFinding::Level;
@@ -208,5 +208,5 @@ TEST(PrintCheckTests, BrokenMeshesEndInAReport) {
   }
 }
 
-}  // namespace
+}  // namespace printCheckTests
 }  // namespace zelto

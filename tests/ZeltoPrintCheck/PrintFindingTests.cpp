@@ -10,7 +10,7 @@
 #include "ZeltoPrintCheck/SlicingAssumptions.hpp"
 
 namespace zelto {
-namespace {
+namespace printFindingTests {
 
 using Kind = PrintFinding::Kind;
 using Level = PrintFinding::Level;
@@ -82,5 +82,5 @@ TEST(PrintSettingsTests, StandardThresholdsAssumptionsAndDensities) {
   EXPECT_EQ(MaterialData::density(Material::tpu), 1.21);
 }
 
-}  // namespace
+}  // namespace printFindingTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
-namespace {
+namespace rayCasterTests {
 
 // `count` unit right triangles in the plane z = height, side by side along x.
 Mesh rowOfTriangles(std::uint32_t count, float height = 0) {
@@ -269,5 +269,5 @@ TEST(RayCasterTests, DistancesDoNotDependOnTheOrderOfTheTriangles) {
   EXPECT_GT(hits, topology.triangleCount());  // the rays do meet the blocks
 }
 
-}  // namespace
+}  // namespace rayCasterTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace zelto {
-namespace {
+namespace segmentIndexTests {
 
 TEST(SegmentIndexTests, TheTreeGivesTheNearestDistanceOfEverySegment) {
   // A comb of supported edges at random-looking places: the tree's answer is the same double as
@@ -58,5 +58,5 @@ TEST(SegmentIndexTests, ClosestPointsAndUnusualInput) {
   EXPECT_DOUBLE_EQ(wild.nearestDistance({0.5, -1e6}), 1e6);
 }
 
-}  // namespace
+}  // namespace segmentIndexTests
 }  // namespace zelto

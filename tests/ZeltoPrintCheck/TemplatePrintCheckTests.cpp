@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace templatePrintCheckTests {
 
 using testing::turned;
 
@@ -62,5 +62,5 @@ TEST_P(TemplatePrintCheckTests, TheDefaultPartGivesAWellFormedReport) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TemplatePrintCheckTests, testing::registeredPositions(), testing::positionName);
 
-}  // namespace
+}  // namespace templatePrintCheckTests
 }  // namespace zelto

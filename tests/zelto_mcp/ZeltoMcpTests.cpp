@@ -21,7 +21,7 @@
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoMcpTests {
 
 namespace fs = std::filesystem;
 using testing::contents;
@@ -226,5 +226,5 @@ TEST(ZeltoMcpTests, TwoServersCreatingTheSameTitleLoseNoDocument) {
   EXPECT_EQ(names(home.path() / ".local/share/io.zelto.Zelto/Inbox").size(), 2u * perServer);
 }
 
-}  // namespace
+}  // namespace zeltoMcpTests
 }  // namespace zelto

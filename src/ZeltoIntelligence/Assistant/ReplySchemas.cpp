@@ -49,7 +49,7 @@ std::string stepText(double value) {
 }
 
 // The whole text as a C-locale decimal number; none for anything else, infinities and NaN included.
-std::optional<double> decimalNumber(std::string_view text) {
+std::optional<double> cLocaleNumber(std::string_view text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -142,7 +142,7 @@ ParameterReading readParameterValues(const GeneratedContent& parameters, const T
     if (const auto* length = std::get_if<Kind::Length>(&payload)) {
       double value = 0;
       if (lengthSteps(field)) {
-        auto number = decimalNumber(parameters.string(key));
+        auto number = cLocaleNumber(parameters.string(key));
         if (!number) {
           reading.values.set(key, ParameterValue::length(length->default_));
           continue;

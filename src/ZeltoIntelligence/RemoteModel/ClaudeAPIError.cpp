@@ -34,7 +34,7 @@ const char* caseName(ClaudeAPIError::Case errorCase) {
 }
 
 // Between double quotes, with the quote, the backslash and control characters escaped.
-std::string quoted(const std::string& text) {
+std::string quotedText(const std::string& text) {
   std::string result = "\"";
   for (const char c : text) {
     switch (c) {
@@ -88,19 +88,19 @@ ClaudeAPIError ClaudeAPIError::server(int status) {
 }
 
 ClaudeAPIError ClaudeAPIError::invalidRequest(std::string message) {
-  ClaudeAPIError error(Case::invalidRequest, quoted(message));
+  ClaudeAPIError error(Case::invalidRequest, quotedText(message));
   error.message_ = std::move(message);
   return error;
 }
 
 ClaudeAPIError ClaudeAPIError::network(std::string message) {
-  ClaudeAPIError error(Case::network, quoted(message));
+  ClaudeAPIError error(Case::network, quotedText(message));
   error.message_ = std::move(message);
   return error;
 }
 
 ClaudeAPIError ClaudeAPIError::invalidResponse(std::string message) {
-  ClaudeAPIError error(Case::invalidResponse, quoted(message));
+  ClaudeAPIError error(Case::invalidResponse, quotedText(message));
   error.message_ = std::move(message);
   return error;
 }

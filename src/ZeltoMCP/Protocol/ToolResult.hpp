@@ -19,6 +19,9 @@ struct ToolResult {
   ToolResult(std::string text, std::optional<JSON> structured, bool isError)
       : text(std::move(text)), structured(std::move(structured)), isError(isError) {}
 
+  // A tool's answer that it cannot do what was asked, with the reason.
+  static ToolResult refusal(std::string text) { return ToolResult(std::move(text), std::nullopt, true); }
+
   // {"content": [{"type": "text", "text": text}], "isError": isError, "structuredContent": structured},
   // the last member only when there is structured content.
   JSON json() const;

@@ -33,7 +33,7 @@ ToolResult ZeltoToolbox::call(std::string_view name, const JSON& arguments) cons
   if (name == "import_profile") {
     return importProfile(arguments);
   }
-  return ToolResult("Unknown tool " + std::string(name) + ".", std::nullopt, true);
+  return ToolResult::refusal("Unknown tool " + std::string(name) + ".");
 }
 
 JSON ZeltoToolbox::valuesJSON(const std::unordered_set<ParameterValue>& values) {

@@ -165,6 +165,8 @@ class ZeltoToolbox {
   // for negatives, at most `maximumFractionDigits` fraction digits (halves away from zero) and no
   // trailing zeros.
   static std::string numberText(double value, int maximumFractionDigits);
+  // Between the numbers of a size, "12 × 30".
+  static constexpr std::string_view times = " \u00D7 ";
   // numberText with two digits and " mm".
   static std::string millimetreText(double value);
   // "(x, y) mm", each coordinate with two digits.

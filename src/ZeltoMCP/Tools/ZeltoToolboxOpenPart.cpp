@@ -70,13 +70,13 @@ ToolResult ZeltoToolbox::openPart() const {
   const std::optional<std::vector<std::uint8_t>> bytes =
       environment_.currentPart ? readDocument(*environment_.currentPart) : std::nullopt;
   if (!bytes) {
-    return ToolResult(nothingShared, std::nullopt, true);
+    return ToolResult::refusal(nothingShared);
   }
   std::optional<ZeltoDocument> document;
   try {
     document = ZeltoDocument::read(*bytes);
   } catch (const DocumentReadError&) {
-    return ToolResult(nothingShared, std::nullopt, true);
+    return ToolResult::refusal(nothingShared);
   }
   if (const auto* design = std::get_if<ZeltoDocument::TemplateDesign>(&document->design)) {
     JSON parameters = literalsJSON(design->parameters);

@@ -35,11 +35,8 @@ namespace {
 constexpr std::uintmax_t maximumProfileBytes = 1 << 20;
 
 // U+00D7, U+00B3, U+2192.
-constexpr std::string_view times = " \u00D7 ";
 constexpr std::string_view cubed = "\u00B3";
 constexpr std::string_view arrow = " \u2192 ";
-
-ToolResult failure(std::string text) { return ToolResult(std::move(text), std::nullopt, true); }
 
 // Whether a literal can become a value of the field's kind. An integral number beyond the signed
 // 64-bit range has no value: it is refused like a fraction instead of silently taking the default.
@@ -251,7 +248,7 @@ ToolResult ZeltoToolbox::createPart(const JSON& arguments) const {
   }
   const JSON* parameters = arguments["parameters"];
   if (parameters == nullptr || parameters->object() == nullptr) {
-    return failure("parameters must be an object of values by key.");
+    return ToolResult::refusal("parameters must be an object of values by key.");
   }
   const ParameterSchema& schema = found->schema();
   std::vector<std::string> problems;
@@ -303,7 +300,7 @@ ToolResult ZeltoToolbox::createPart(const JSON& arguments) const {
   try {
     solid = found->build(values, profile.profile);
   } catch (const TemplateError& error) {
-    return failure("Zelto could not build this part: " + errorText(error) + ".");
+    return ToolResult::refusal("Zelto could not build this part: " + errorText(error) + ".");
   }
   if (profile.warning) {
     warnings.push_back(*profile.warning);
@@ -326,7 +323,7 @@ ToolResult ZeltoToolbox::savePart(const Solid& solid, const std::string& title, 
   try {
     mesh = solid.toMesh();
   } catch (const GeometryError& error) {
-    return failure("Zelto could not mesh this part: " + error.description() + ".");
+    return ToolResult::refusal("Zelto could not mesh this part: " + error.description() + ".");
   }
   const PrintReport report =
       PrintCheck::analyze(*mesh, printProfile, PrintCheckThresholds::standard(), SlicingAssumptions::standard());
@@ -347,7 +344,7 @@ ToolResult ZeltoToolbox::savePart(const Solid& solid, const std::string& title, 
   InboxFiles files(environment_.outputFolder, base, ".zelto", meshExtension);
   if (const auto placed = attempt([&] { return files.placeDocument(document.data()); });
       const SaveFailure* saveFailure = std::get_if<SaveFailure>(&placed)) {
-    return failure("Zelto could not save the part: " + saveFailure->description + ".");
+    return ToolResult::refusal("Zelto could not save the part: " + saveFailure->description + ".");
   }
   std::optional<std::filesystem::path> meshPath;
   if (meshExtension) {
@@ -361,8 +358,8 @@ ToolResult ZeltoToolbox::savePart(const Solid& solid, const std::string& title, 
           ThreeMFWriter::data({ThreeMFObject{title, *mesh}}, packageMetadata, LengthUnit::millimeters));
     });
     if (const SaveFailure* saveFailure = std::get_if<SaveFailure>(&placed)) {
-      return failure("Zelto could not save the part: " + saveFailure->description +
-                     ".\nThe document was saved: " + files.documentPath().string() + ".");
+      return ToolResult::refusal("Zelto could not save the part: " + saveFailure->description +
+                                 ".\nThe document was saved: " + files.documentPath().string() + ".");
     }
     meshPath = std::get<std::filesystem::path>(placed);
   }
@@ -371,9 +368,9 @@ ToolResult ZeltoToolbox::savePart(const Solid& solid, const std::string& title, 
                       environment_.open(files.documentPath());
 
   const double volume = solid.volume().value / 1000.0;
-  std::string text = "Created " + title + ".\nSize " + numberText(size.x.value, 1) + std::string(times) +
-                     numberText(size.y.value, 1) + std::string(times) + numberText(size.z.value, 1) + " mm, volume " +
-                     numberText(volume, 1) + " cm" + std::string(cubed) + ", about " +
+  std::string text = "Created " + title + ".\nSize " + numberText(size.x.value, 1) + std::string(ZeltoToolbox::times) +
+                     numberText(size.y.value, 1) + std::string(ZeltoToolbox::times) + numberText(size.z.value, 1) +
+                     " mm, volume " + numberText(volume, 1) + " cm" + std::string(cubed) + ", about " +
                      numberText(report.estimatedMass, 1) + " g of " + upper(rawValue(printProfile.material)) +
                      ", printing time about " + durationText(report.estimatedDuration) + " (rough estimate), " +
                      std::to_string(mesh->triangles.size()) + " triangles, " + (closed ? "closed" : "open") +

@@ -27,10 +27,7 @@ namespace {
 constexpr std::size_t maximumContentBytes = 1048576;
 
 // U+00D7, U+2026.
-constexpr std::string_view times = " \u00D7 ";
 constexpr std::string_view ellipsis = "\u2026";
-
-ToolResult refusal(std::string text) { return ToolResult(std::move(text), std::nullopt, true); }
 
 const std::string* stringMember(const JSON& arguments, std::string_view key) {
   const JSON* member = arguments[key];
@@ -75,7 +72,7 @@ std::string importInformation(const ImportedProfile& imported) {
   }
   std::string text = "Read " + std::to_string(imported.profile.contours.size()) + " closed outline(s) from " + format;
   text += " in " + std::string(rawValue(imported.unit)) + ", " + ZeltoToolbox::numberText(size.width, 2);
-  text += std::string(times) + ZeltoToolbox::numberText(size.height, 2) + " mm.";
+  text += std::string(ZeltoToolbox::times) + ZeltoToolbox::numberText(size.height, 2) + " mm.";
   return text;
 }
 
@@ -169,7 +166,7 @@ std::string ZeltoToolbox::importProblem(const ProfileImportError& error) {
     case Case::tooLarge: {
       const auto* extent = std::get_if<ProfileImportError::Extent>(&payload);
       const auto whole = [](double value) { return numberText(std::trunc(value), 0); };
-      return "outline of " + whole(extent != nullptr ? extent->width : 0) + std::string(times) +
+      return "outline of " + whole(extent != nullptr ? extent->width : 0) + std::string(ZeltoToolbox::times) +
              whole(extent != nullptr ? extent->height : 0) + " mm, at most " +
              numberText(ImportLimits::maximumExtent, 0) + " mm.";
     }
@@ -192,15 +189,15 @@ ToolResult ZeltoToolbox::createRecipe(const JSON& arguments) const {
       "recipe must be {title, steps: [{operation, inputs, \u2026}]}; see the tool description.";
   const JSON* given = hasMembers(arguments) ? arguments["recipe"] : nullptr;
   if (given == nullptr) {
-    return refusal(malformed);
+    return ToolResult::refusal(malformed);
   }
   std::optional<Recipe> recipe;
   try {
     recipe = JsonReader(parseJson(given->jsonString())).decode<Recipe>();
   } catch (const DecodingError&) {
-    return refusal(malformed);
+    return ToolResult::refusal(malformed);
   } catch (const EncodingError&) {
-    return refusal(malformed);
+    return ToolResult::refusal(malformed);
   }
   return createFromRecipe(*recipe, {}, arguments);
 }
@@ -211,7 +208,7 @@ ToolResult ZeltoToolbox::createFromRecipe(const Recipe& recipe, std::vector<std:
   try {
     solid = RecipeInterpreter::build(recipe);
   } catch (const RecipeError& error) {
-    return refusal("The recipe was rejected: " + recipeProblem(error) + ".");
+    return ToolResult::refusal("The recipe was rejected: " + recipeProblem(error) + ".");
   }
   const std::string title = givenTitle(arguments).value_or(recipe.title);
   return savePart(*solid, title, recipe, {{"recipe", metadataText(recipe)}}, std::move(warnings), sharedPrintProfile(),
@@ -221,23 +218,23 @@ ToolResult ZeltoToolbox::createFromRecipe(const Recipe& recipe, std::vector<std:
 ToolResult ZeltoToolbox::importProfile(const JSON& arguments) const {
   const std::string* content = hasMembers(arguments) ? stringMember(arguments, "content") : nullptr;
   if (content == nullptr) {
-    return refusal("content must be the SVG or DXF text.");
+    return ToolResult::refusal("content must be the SVG or DXF text.");
   }
   if (content->size() > maximumContentBytes) {
-    return refusal("content is " + std::to_string(content->size()) + " bytes; at most " +
-                   std::to_string(maximumContentBytes) + ".");
+    return ToolResult::refusal("content is " + std::to_string(content->size()) + " bytes; at most " +
+                               std::to_string(maximumContentBytes) + ".");
   }
   std::optional<ProfileFormat> format;
   if (const std::string* name = stringMember(arguments, "format")) {
     if (*name != "svg" && *name != "dxf") {
-      return refusal("format must be svg or dxf.");
+      return ToolResult::refusal("format must be svg or dxf.");
     }
     format = profileFormatFromRawValue(*name);
   }
   std::optional<DrawingUnit> unit;
   if (const std::string* name = stringMember(arguments, "unit")) {
     if (*name != "mm" && *name != "cm" && *name != "in") {
-      return refusal("unit must be mm, cm or in.");
+      return ToolResult::refusal("unit must be mm, cm or in.");
     }
     unit = drawingUnit(*name);
   }
@@ -245,24 +242,24 @@ ToolResult ZeltoToolbox::importProfile(const JSON& arguments) const {
   try {
     imported = ProfileImporter::read(std::string_view(*content), format, unit);
   } catch (const ProfileImportError& error) {
-    return refusal("The outline was rejected: " + importProblem(error));
+    return ToolResult::refusal("The outline was rejected: " + importProblem(error));
   }
   const std::string title =
       givenTitle(arguments).value_or(imported->format == ProfileFormat::svg ? "SVG profile" : "DXF profile");
   const std::string* operation = stringMember(arguments, "operation");
   if (operation != nullptr && *operation != "extrude" && *operation != "revolve") {
-    return refusal("operation must be extrude or revolve.");
+    return ToolResult::refusal("operation must be extrude or revolve.");
   }
   std::optional<Recipe> recipe;
   if (operation == nullptr || *operation == "extrude") {
     const JSON* height = arguments["height"];
     if (height == nullptr || !height->number()) {
-      return refusal("height (mm) is required to extrude.");
+      return ToolResult::refusal("height (mm) is required to extrude.");
     }
     try {
       recipe = Recipe::extrusion(title, imported->centered(), *height->number());
     } catch (const RecipeError& error) {
-      return refusal("The outline was rejected: " + recipeProblem(error) + ".");
+      return ToolResult::refusal("The outline was rejected: " + recipeProblem(error) + ".");
     }
   } else {
     const JSON* angle = arguments["angle"];

@@ -9,8 +9,6 @@ namespace zelto {
 
 namespace {
 
-ToolResult refusal(std::string text) { return ToolResult(std::move(text), std::nullopt, true); }
-
 std::string sizeNames() {
   std::string names;
   for (const MetricSize size : allMetricSizes) {
@@ -28,7 +26,7 @@ ToolResult ZeltoToolbox::lookupReference(const JSON& arguments) {
   const std::string* sizeName = sizeArgument != nullptr ? sizeArgument->string() : nullptr;
   const std::optional<MetricSize> size = sizeName != nullptr ? metricSize(*sizeName) : std::nullopt;
   if (!size) {
-    return refusal("size must be one of " + sizeNames() + ".");
+    return ToolResult::refusal("size must be one of " + sizeNames() + ".");
   }
   const JSON* tableArgument = arguments["table"];
   const std::string* table = tableArgument != nullptr ? tableArgument->string() : nullptr;
@@ -47,7 +45,7 @@ ToolResult ZeltoToolbox::lookupReference(const JSON& arguments) {
   } else if (table != nullptr && *table == "coarsePitch") {
     text = name + " coarse pitch (ISO 261): " + millimetreText(ReferenceTables::coarsePitch(*size).value) + ".";
   } else {
-    return refusal("table must be clearanceHole, heatSetInsertHole or coarsePitch.");
+    return ToolResult::refusal("table must be clearanceHole, heatSetInsertHole or coarsePitch.");
   }
   return ToolResult(std::move(text), std::nullopt, false);
 }

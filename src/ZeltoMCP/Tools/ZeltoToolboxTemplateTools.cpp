@@ -143,7 +143,7 @@ ToolResult ZeltoToolbox::unknownTemplateResult(const JSON& arguments) const {
   for (std::size_t index = 0; index < templates_.size(); ++index) {
     text += (index == 0 ? "" : ", ") + templates_[index].id().rawValue;
   }
-  return ToolResult(text + ".", std::nullopt, true);
+  return ToolResult::refusal(text + ".");
 }
 
 ToolResult ZeltoToolbox::listTemplates() const {

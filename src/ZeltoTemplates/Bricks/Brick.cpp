@@ -20,10 +20,10 @@ using Axis = FunctionalDimension::Axis;
 using View = FunctionalDimension::View;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange = Grid::footprintStuds;
+constexpr ClosedRange<std::int64_t> brickStuds = Grid::footprintStuds;
 constexpr ClosedRange<std::int64_t> platesRange{1, 12};
 
-struct Measures {
+struct BrickMeasures {
   double s;
   double clutch;
   double p;  // pitch
@@ -35,8 +35,8 @@ struct Measures {
   double studTop;
 };
 
-Measures measuresOf(const Brick::Parameters& parameters) {
-  Measures m{};
+BrickMeasures measuresOf(const Brick::Parameters& parameters) {
+  BrickMeasures m{};
   m.s = Grid::factor(parameters.scale);
   m.clutch = Grid::clutchOffset(parameters.clutch);
   m.p = Grid::pitch * m.s;
@@ -84,7 +84,7 @@ std::vector<Brick::Parameters> Brick::examples() {
 }
 
 std::vector<ValidationIssue> Brick::Parameters::validationIssues(const PrintProfile& profile) const {
-  const Measures m = measuresOf(*this);
+  const BrickMeasures m = measuresOf(*this);
   std::vector<ValidationIssue> issues;
   if (auto issue = Grid::bedCheck(m.lx, m.ly, profile)) {
     issues.push_back(std::move(*issue));
@@ -125,7 +125,7 @@ std::optional<Millimeters> Brick::sectionPlane(const Parameters& parameters, con
 }
 
 std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters, const PrintProfile&) {
-  const Measures m = measuresOf(parameters);
+  const BrickMeasures m = measuresOf(parameters);
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   std::vector<FunctionalDimension> dimensions = {
@@ -152,10 +152,10 @@ std::vector<FunctionalDimension> Brick::dimensions(const Parameters& parameters,
 }
 
 Solid Brick::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.studsX, studsRange, "studsX");
-  requireCount(parameters.studsY, studsRange, "studsY");
+  requireCount(parameters.studsX, brickStuds, "studsX");
+  requireCount(parameters.studsY, brickStuds, "studsY");
   requireCount(parameters.plates, platesRange, "plates");
-  const Measures m = measuresOf(parameters);
+  const BrickMeasures m = measuresOf(parameters);
   const std::int64_t nx = parameters.studsX;
   const std::int64_t ny = parameters.studsY;
 

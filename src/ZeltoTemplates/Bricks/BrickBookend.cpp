@@ -21,9 +21,9 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange{2, Grid::mostStuds};
+constexpr ClosedRange<std::int64_t> bookendStuds{2, Grid::mostStuds};
 
-struct Measures {
+struct BookendMeasures {
   double s;
   double lx;
   double ly;
@@ -31,8 +31,8 @@ struct Measures {
   double upright;  // thickness: one cell less the play
 };
 
-Measures measuresOf(const BrickBookend::Parameters& parameters) {
-  Measures m{};
+BookendMeasures measuresOf(const BrickBookend::Parameters& parameters) {
+  BookendMeasures m{};
   m.s = Grid::factor(parameters.scale);
   m.lx = Grid::length(parameters.studsX, m.s);
   m.ly = Grid::length(parameters.studsY, m.s);
@@ -46,10 +46,10 @@ Measures measuresOf(const BrickBookend::Parameters& parameters) {
 ParameterSchema BrickBookend::schema() {
   const char* section = "Serre-livres";
   return ParameterSchema({
-      ParameterField("studsX", "Tenons en largeur", "Largeur du serre-livres, en tenons.", Kind::integer(studsRange, 6),
-                     section),
+      ParameterField("studsX", "Tenons en largeur", "Largeur du serre-livres, en tenons.",
+                     Kind::integer(bookendStuds, 6), section),
       ParameterField("studsY", "Tenons en profondeur", "Profondeur de la base sous les livres, en tenons.",
-                     Kind::integer(studsRange, 6), section),
+                     Kind::integer(bookendStuds, 6), section),
       ParameterField("height", "Hauteur", "Hauteur du montant, sans ses tenons.", Kind::length({30, 250}, 1, 150),
                      section),
       Grid::scaleField(BrickScale::x2),
@@ -67,7 +67,7 @@ std::vector<BrickBookend::Parameters> BrickBookend::examples() {
 }
 
 std::vector<ValidationIssue> BrickBookend::Parameters::validationIssues(const PrintProfile& profile) const {
-  const Measures m = measuresOf(*this);
+  const BookendMeasures m = measuresOf(*this);
   std::vector<ValidationIssue> issues;
   if (auto issue = Grid::bedCheck(m.lx, m.ly, profile)) {
     issues.push_back(std::move(*issue));
@@ -93,7 +93,7 @@ LocalizedText BrickBookend::shortDescription(const Parameters& parameters) {
 std::optional<Millimeters> BrickBookend::sectionPlane(const Parameters&, const PrintProfile&) { return Millimeters(0); }
 
 std::vector<FunctionalDimension> BrickBookend::dimensions(const Parameters& parameters, const PrintProfile&) {
-  const Measures m = measuresOf(parameters);
+  const BookendMeasures m = measuresOf(parameters);
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   return {
@@ -105,9 +105,9 @@ std::vector<FunctionalDimension> BrickBookend::dimensions(const Parameters& para
 }
 
 Solid BrickBookend::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.studsX, studsRange, "studsX");
-  requireCount(parameters.studsY, studsRange, "studsY");
-  const Measures m = measuresOf(parameters);
+  requireCount(parameters.studsX, bookendStuds, "studsX");
+  requireCount(parameters.studsY, bookendStuds, "studsY");
+  const BookendMeasures m = measuresOf(parameters);
   const double h = parameters.height.value;
   const double y = m.ly / 2;
   // The L in the (y, z) plane, extruded along x as one prism.

@@ -21,11 +21,11 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange = Grid::footprintStuds;
+constexpr ClosedRange<std::int64_t> boxStuds = Grid::footprintStuds;
 constexpr double lidGap = 10;  // between the box and the lid laid beside it
 constexpr double wallTolerance = 1e-9;
 
-struct Measures {
+struct BoxMeasures {
   double s;
   double clutch;
   double p;
@@ -39,8 +39,8 @@ struct Measures {
   double lidDepth;
 };
 
-Measures measuresOf(const BrickBox::Parameters& parameters, const PrintProfile& profile) {
-  Measures m{};
+BoxMeasures measuresOf(const BrickBox::Parameters& parameters, const PrintProfile& profile) {
+  BoxMeasures m{};
   m.s = Grid::factor(parameters.scale);
   m.clutch = Grid::clutchOffset(parameters.clutch);
   m.p = Grid::pitch * m.s;
@@ -58,8 +58,8 @@ Measures measuresOf(const BrickBox::Parameters& parameters, const PrintProfile& 
 }
 
 void requireStuds(const BrickBox::Parameters& parameters) {
-  requireCount(parameters.studsX, studsRange, "studsX");
-  requireCount(parameters.studsY, studsRange, "studsY");
+  requireCount(parameters.studsX, boxStuds, "studsX");
+  requireCount(parameters.studsY, boxStuds, "studsY");
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::vector<BrickBox::Parameters> BrickBox::examples() {
 }
 
 std::vector<ValidationIssue> BrickBox::Parameters::validationIssues(const PrintProfile& profile) const {
-  const Measures m = measuresOf(*this, profile);
+  const BoxMeasures m = measuresOf(*this, profile);
   const double w = m.wall;
   const double c = profile.fitClearance.value;
   std::vector<ValidationIssue> issues;
@@ -139,7 +139,7 @@ std::optional<Millimeters> BrickBox::sectionPlane(const Parameters& parameters, 
 }
 
 std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& parameters, const PrintProfile& profile) {
-  const Measures m = measuresOf(parameters, profile);
+  const BoxMeasures m = measuresOf(parameters, profile);
   const double x = m.lx / 2;
   const double y = m.ly / 2;
   const double h = parameters.height.value;
@@ -153,7 +153,7 @@ std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& paramete
 
 Solid BrickBox::box(const Parameters& parameters, const PrintProfile& profile) {
   requireStuds(parameters);
-  const Measures m = measuresOf(parameters, profile);
+  const BoxMeasures m = measuresOf(parameters, profile);
   const double h = parameters.height.value;
   const double w = m.wall;
   // Every cutter reaches beyond the faces it opens, so that none shares a face with the block.
@@ -178,7 +178,7 @@ Solid BrickBox::box(const Parameters& parameters, const PrintProfile& profile) {
 
 Solid BrickBox::lid(const Parameters& parameters, const PrintProfile& profile) {
   requireStuds(parameters);
-  const Measures m = measuresOf(parameters, profile);
+  const BoxMeasures m = measuresOf(parameters, profile);
   const double t = m.lidThickness;
   const Solid plate = Solid::box(m.lidWidth, m.lidDepth, t);
   const Solid studs = Grid::studs(Grid::studCentres(parameters.studsX, parameters.studsY, m.s),
@@ -187,7 +187,7 @@ Solid BrickBox::lid(const Parameters& parameters, const PrintProfile& profile) {
 }
 
 Solid BrickBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  const Measures m = measuresOf(parameters, profile);
+  const BoxMeasures m = measuresOf(parameters, profile);
   const Solid body = box(parameters, profile);
   const Solid cover = lid(parameters, profile).translated(0, m.ly / 2 + lidGap + m.lidDepth / 2, 0);
   const Solid layout = Solid::union_(std::vector<Solid>{body, cover});

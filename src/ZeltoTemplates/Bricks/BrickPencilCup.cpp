@@ -21,18 +21,18 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Grid = BrickGrid;
 
-constexpr ClosedRange<std::int64_t> studsRange{3, 12};
+constexpr ClosedRange<std::int64_t> cupStuds{3, 12};
 constexpr double narrowestOpening = 20;  // for a hand to reach in and pencils to lean
 
-struct Measures {
+struct CupMeasures {
   double s;
   double side;
   double opening;  // the rim is one cell less the play
   double floor;
 };
 
-Measures measuresOf(const BrickPencilCup::Parameters& parameters) {
-  Measures m{};
+CupMeasures measuresOf(const BrickPencilCup::Parameters& parameters) {
+  CupMeasures m{};
   m.s = Grid::factor(parameters.scale);
   m.side = Grid::length(parameters.studs, m.s);
   m.opening = Grid::pitch * m.s * (static_cast<double>(parameters.studs) - 2) + Grid::play * m.s;
@@ -46,7 +46,7 @@ ParameterSchema BrickPencilCup::schema() {
   const char* section = "Pot";
   return ParameterSchema({
       ParameterField("studs", "Tenons par côté", "Le pot est carré : nombre de tenons sur chaque côté.",
-                     Kind::integer(studsRange, 6), section),
+                     Kind::integer(cupStuds, 6), section),
       ParameterField("height", "Hauteur", "Hauteur du pot, sans les tenons.", Kind::length({30, 250}, 1, 96), section),
       Grid::scaleField(BrickScale::x1),
       Grid::clutchField(),
@@ -63,7 +63,7 @@ std::vector<BrickPencilCup::Parameters> BrickPencilCup::examples() {
 }
 
 std::vector<ValidationIssue> BrickPencilCup::Parameters::validationIssues(const PrintProfile& profile) const {
-  const Measures m = measuresOf(*this);
+  const CupMeasures m = measuresOf(*this);
   std::vector<ValidationIssue> issues;
   if (auto issue = Grid::bedCheck(m.side, m.side, profile)) {
     issues.push_back(std::move(*issue));
@@ -93,7 +93,7 @@ std::optional<Millimeters> BrickPencilCup::sectionPlane(const Parameters&, const
 }
 
 std::vector<FunctionalDimension> BrickPencilCup::dimensions(const Parameters& parameters, const PrintProfile&) {
-  const Measures m = measuresOf(parameters);
+  const CupMeasures m = measuresOf(parameters);
   const double l = m.side / 2;
   const double o = m.opening / 2;
   const double h = parameters.height.value;
@@ -120,8 +120,8 @@ std::vector<Point2D> BrickPencilCup::rimCentres(std::int64_t studs, double s) {
 }
 
 Solid BrickPencilCup::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.studs, studsRange, "studs");
-  const Measures m = measuresOf(parameters);
+  requireCount(parameters.studs, cupStuds, "studs");
+  const CupMeasures m = measuresOf(parameters);
   const double h = parameters.height.value;
   const Solid studs = Grid::studs(rimCentres(parameters.studs, m.s), h - 0.5 * m.s, h + Grid::studHeight * m.s, m.s,
                                   Grid::clutchOffset(parameters.clutch));

@@ -31,8 +31,6 @@ constexpr double feltRim = 2;
 // The head is sunk at least this far below the floor face.
 constexpr double headCover = 2;
 
-double tangent(Degrees angle) { return std::tan(angle.value * std::numbers::pi / 180); }
-
 double nominal(MetricSize size) { return nominalDiameter(size).value; }
 
 }  // namespace
@@ -79,7 +77,9 @@ std::vector<FurnitureFoot::Parameters> FurnitureFoot::examples() {
   };
 }
 
-double FurnitureFoot::Parameters::floorSize() const { return diameter.value - 2 * height.value * tangent(taper); }
+double FurnitureFoot::Parameters::floorSize() const {
+  return diameter.value - 2 * height.value * std::tan(taper.radians());
+}
 
 double FurnitureFoot::Parameters::holeDiameter() const {
   return ReferenceTables::clearanceHole(screwSize, ClearanceSeries::medium).value;
@@ -96,7 +96,7 @@ double FurnitureFoot::Parameters::sink() const {
 double FurnitureFoot::Parameters::cornerRadius() const {
   // Offsets shrink the corners by as much as the flanks move in: started this much larger, they
   // keep their radius up to the floor face.
-  return std::min(diameter.value / 2, floorCornerRadius + height.value * tangent(taper));
+  return std::min(diameter.value / 2, floorCornerRadius + height.value * std::tan(taper.radians()));
 }
 
 Profile2D FurnitureFoot::Parameters::baseOutline() const {
@@ -152,7 +152,7 @@ Solid FurnitureFoot::makeSolid(const Parameters& parameters, const PrintProfile&
   if (!(parameters.floorSize() > c_b)) {
     throw GeometryError::invalidParameter("taper", "ne laisse pas de place au logement de la vis.");
   }
-  const double t = tangent(parameters.taper);
+  const double t = std::tan(parameters.taper.radians());
   const double s = parameters.seat();
   const double k = parameters.sink();
   const Profile2D outline = parameters.baseOutline();

@@ -39,8 +39,6 @@ constexpr double saucerRibAngles[] = {45, 135, 225, 315};
 // The saucer stands this far beside the pot.
 constexpr double bodySpacing = 10;
 
-double tangent(Degrees angle) { return std::tan(angle.value * std::numbers::pi / 180); }
-
 }  // namespace
 
 std::string_view rawValue(Planter::Shape shape) {
@@ -89,10 +87,10 @@ std::vector<Planter::Parameters> Planter::examples() {
   };
 }
 
-double Planter::Parameters::bottomSize() const { return diameter.value - 2 * height.value * tangent(taper); }
+double Planter::Parameters::bottomSize() const { return diameter.value - 2 * height.value * std::tan(taper.radians()); }
 
 double Planter::Parameters::innerFloorSize() const {
-  return bottomSize() + 2 * floorThickness.value * tangent(taper) - 2 * wallThickness.value;
+  return bottomSize() + 2 * floorThickness.value * std::tan(taper.radians()) - 2 * wallThickness.value;
 }
 
 double Planter::Parameters::drainCircle() const { return innerFloorSize() / 2 - drainInset; }
@@ -121,7 +119,7 @@ Profile2D Planter::Parameters::baseOutline() const {
 
 double Planter::Parameters::saucerGap() const {
   // So that the flared pot, lifted by the ribs, still clears the saucer's rim.
-  return 3 + saucerRim * tangent(taper);
+  return 3 + saucerRim * std::tan(taper.radians());
 }
 
 std::vector<ValidationIssue> Planter::Parameters::validationIssues(const PrintProfile& profile) const {
@@ -156,7 +154,7 @@ std::vector<FunctionalDimension> Planter::dimensions(const Parameters& parameter
   const double w = parameters.wallThickness.value;
   const double f = parameters.floorThickness.value;
   // The nominal half size at mid height; the wall is w thick horizontally at every height.
-  const double middle = parameters.bottomSize() / 2 + H / 2 * tangent(parameters.taper);
+  const double middle = parameters.bottomSize() / 2 + H / 2 * std::tan(parameters.taper.radians());
   const double y0 = -parameters.drainCircle() / 2;
   std::vector<FunctionalDimension> dimensions{
       featureDimension({middle - w, 0, H / 2}, {middle, 0, H / 2}, Axis::x, View::sectionA, "wallThickness"),
@@ -183,7 +181,7 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
   const double H = parameters.height.value;
   const double w = parameters.wallThickness.value;
   const double f = parameters.floorThickness.value;
-  const double s = tangent(parameters.taper);
+  const double s = std::tan(parameters.taper.radians());
   const Profile2D outline = parameters.baseOutline();
   double bevel = std::min({profile.edgeRadius.value, f / 2, w / 2});
   if (parameters.shape == Shape::square) {

@@ -24,7 +24,7 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Contour = Profile2D::Contour;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr ClosedRange<std::int64_t> zoomRange{100, 400};
 constexpr ClosedRange<std::int64_t> offsetRange{-100, 100};
 // Shorter steps would only add triangles a nozzle cannot print.

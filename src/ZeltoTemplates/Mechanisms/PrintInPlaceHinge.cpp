@@ -30,7 +30,7 @@ using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> knuckleRange{PrintInPlaceHinge::fewestKnuckles, PrintInPlaceHinge::mostKnuckles};
 constexpr ClosedRange<std::int64_t> screwHoleRange{0, PrintInPlaceHinge::mostScrewHoles};
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Twice the signed area of the triangle o, a, b: positive when it turns counter-clockwise.
 double turn(Point2D o, Point2D a, Point2D b) {

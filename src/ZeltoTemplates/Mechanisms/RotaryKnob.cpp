@@ -25,7 +25,7 @@ using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> fluteRange{0, RotaryKnob::mostFlutes};
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 double shortestEdge(const Profile2D::Contour& contour) {
   double shortest = std::numeric_limits<double>::infinity();

@@ -43,7 +43,7 @@ constexpr std::array<GrooveRow, 9> grooveTable = {{
 }};
 
 constexpr double smallestKeyedBore = 6;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 }  // namespace
 

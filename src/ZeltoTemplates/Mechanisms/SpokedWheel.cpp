@@ -24,7 +24,7 @@ using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> spokeRange{SpokedWheel::fewestSpokes, SpokedWheel::mostSpokes};
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 Point2D polar(Millimeters radius, double angle) {
   return {radius.value * std::cos(angle), radius.value * std::sin(angle)};

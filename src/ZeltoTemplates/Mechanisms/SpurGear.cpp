@@ -26,7 +26,7 @@ using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> teethRange{SpurGear::fewestTeeth, SpurGear::mostTeeth};
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 double involute(double angle) { return std::tan(angle) - angle; }
 

@@ -11,13 +11,13 @@ namespace zelto {
 
 using Kind = ParameterField::Kind;
 using Visibility = ParameterField::Visibility;
-using Profile = DraftedExtrusion::Profile;
+using DraftedProfile = DraftedExtrusion::Profile;
 
-std::string_view rawValue(Profile profile) {
+std::string_view rawValue(DraftedProfile profile) {
   switch (profile) {
-    case Profile::roundedRectangle:
+    case DraftedProfile::roundedRectangle:
       return "roundedRectangle";
-    case Profile::circle:
+    case DraftedProfile::circle:
       return "circle";
   }
   return "roundedRectangle";
@@ -25,7 +25,7 @@ std::string_view rawValue(Profile profile) {
 
 namespace {
 
-Visibility shownFor(Profile profile) {
+Visibility shownFor(DraftedProfile profile) {
   return Visibility("profile", {ParameterValue::choice(std::string(rawValue(profile)))});
 }
 
@@ -38,13 +38,13 @@ ParameterSchema DraftedExtrusion::schema() {
           Kind::choice({{"roundedRectangle", "Rectangle arrondi"}, {"circle", "Cercle"}}, "roundedRectangle"),
           "Profil"),
       ParameterField("width", "Largeur", "Dimension selon X.", Kind::length({2, 250}, 0.5, 50), "Profil",
-                     shownFor(Profile::roundedRectangle)),
+                     shownFor(DraftedProfile::roundedRectangle)),
       ParameterField("depth", "Profondeur", "Dimension selon Y.", Kind::length({2, 250}, 0.5, 30), "Profil",
-                     shownFor(Profile::roundedRectangle)),
+                     shownFor(DraftedProfile::roundedRectangle)),
       ParameterField("cornerRadius", "Rayon des coins", "Arrondi des quatre coins du rectangle.",
-                     Kind::length({0.5, 50}, 0.5, 8), "Profil", shownFor(Profile::roundedRectangle)),
+                     Kind::length({0.5, 50}, 0.5, 8), "Profil", shownFor(DraftedProfile::roundedRectangle)),
       ParameterField("diameter", "Diamètre", "Diamètre de la base.", Kind::length({2, 250}, 0.5, 40), "Profil",
-                     shownFor(Profile::circle)),
+                     shownFor(DraftedProfile::circle)),
       ParameterField("height", "Hauteur d'extrusion", "Épaisseur ou hauteur de la pièce.",
                      Kind::length({0.5, 200}, 0.5, 20), "Dépouille"),
       ParameterField("draftAngle", "Angle de dépouille", "Inclinaison de chaque paroi vers l'intérieur, en montant.",
@@ -53,16 +53,16 @@ ParameterSchema DraftedExtrusion::schema() {
 }
 
 std::vector<DraftedExtrusion::Parameters> DraftedExtrusion::examples() {
-  return {{Profile::roundedRectangle, 50, 30, 8, 40, 20, 10},
-          {Profile::circle, 50, 30, 8, 60, 30, 15},
-          {Profile::roundedRectangle, 80, 80, 15, 40, 10, 20},
-          {Profile::circle, 50, 30, 8, 25, 40, 5}};
+  return {{DraftedProfile::roundedRectangle, 50, 30, 8, 40, 20, 10},
+          {DraftedProfile::circle, 50, 30, 8, 60, 30, 15},
+          {DraftedProfile::roundedRectangle, 80, 80, 15, 40, 10, 20},
+          {DraftedProfile::circle, 50, 30, 8, 25, 40, 5}};
 }
 
 std::vector<ValidationIssue> DraftedExtrusion::Parameters::validationIssues(const PrintProfile&) const {
   // How far each wall moves inward between the base and the top.
   const Millimeters inset = height * std::tan(draftAngle.value * std::numbers::pi / 180);
-  if (profile == Profile::circle) {
+  if (profile == DraftedProfile::circle) {
     if (!(2 * inset < diameter)) {
       return {{"draftAngle", "Dépouille qui referme la pièce avant le sommet.", ValidationIssue::Severity::blocking}};
     }
@@ -81,7 +81,7 @@ std::vector<ValidationIssue> DraftedExtrusion::Parameters::validationIssues(cons
 
 LocalizedText DraftedExtrusion::shortDescription(const Parameters& parameters) {
   const std::string angle = formattedNumber(parameters.draftAngle.value);
-  if (parameters.profile == Profile::circle) {
+  if (parameters.profile == DraftedProfile::circle) {
     return LocalizedText("Cylindre Ø %@ mm, dépouille %@°", {formattedNumber(parameters.diameter.value), angle});
   }
   return LocalizedText("Pavé %@ × %@ mm, dépouille %@°",
@@ -90,7 +90,7 @@ LocalizedText DraftedExtrusion::shortDescription(const Parameters& parameters) {
 
 Solid DraftedExtrusion::makeSolid(const Parameters& parameters, const PrintProfile&) {
   Profile2D base;
-  if (parameters.profile == Profile::circle) {
+  if (parameters.profile == DraftedProfile::circle) {
     const Millimeters radius = parameters.diameter * 0.5;
     base = Profile2D::regularPolygon(Tessellation::standard.segmentsForRadius(radius), radius, Degrees(0));
   } else {

@@ -14,17 +14,17 @@ namespace zelto {
 
 using Kind = ParameterField::Kind;
 using Visibility = ParameterField::Visibility;
-using Profile = ProfileExtrusion::Profile;
+using ExtrudedProfile = ProfileExtrusion::Profile;
 
-std::string_view rawValue(Profile profile) {
+std::string_view rawValue(ExtrudedProfile profile) {
   switch (profile) {
-    case Profile::polygon:
+    case ExtrudedProfile::polygon:
       return "polygon";
-    case Profile::star:
+    case ExtrudedProfile::star:
       return "star";
-    case Profile::roundedRectangle:
+    case ExtrudedProfile::roundedRectangle:
       return "roundedRectangle";
-    case Profile::oblong:
+    case ExtrudedProfile::oblong:
       return "oblong";
   }
   return "polygon";
@@ -32,9 +32,9 @@ std::string_view rawValue(Profile profile) {
 
 namespace {
 
-Visibility shownFor(std::initializer_list<Profile> profiles) {
+Visibility shownFor(std::initializer_list<ExtrudedProfile> profiles) {
   std::unordered_set<ParameterValue> values;
-  for (const Profile profile : profiles) {
+  for (const ExtrudedProfile profile : profiles) {
     values.insert(ParameterValue::choice(std::string(rawValue(profile))));
   }
   return Visibility("profile", std::move(values));
@@ -52,28 +52,29 @@ ParameterSchema ProfileExtrusion::schema() {
                                   "polygon"),
                      "Profil"),
       ParameterField("sides", "Côtés ou branches", "Nombre de côtés du polygone ou de branches de l'étoile.",
-                     Kind::integer({3, 12}, 5), "Profil", shownFor({Profile::polygon, Profile::star})),
+                     Kind::integer({3, 12}, 5), "Profil", shownFor({ExtrudedProfile::polygon, ExtrudedProfile::star})),
       ParameterField("diameter", "Diamètre extérieur", "Diamètre du cercle qui passe par les sommets ou les pointes.",
-                     Kind::length({2, 300}, 0.5, 40), "Profil", shownFor({Profile::polygon, Profile::star})),
+                     Kind::length({2, 300}, 0.5, 40), "Profil",
+                     shownFor({ExtrudedProfile::polygon, ExtrudedProfile::star})),
       ParameterField("innerDiameter", "Diamètre intérieur", "Diamètre du cercle qui passe par les creux de l'étoile.",
-                     Kind::length({1, 290}, 0.5, 20), "Profil", shownFor({Profile::star})),
+                     Kind::length({1, 290}, 0.5, 20), "Profil", shownFor({ExtrudedProfile::star})),
       ParameterField("width", "Largeur", "Dimension selon X.", Kind::length({2, 300}, 0.5, 40), "Profil",
-                     shownFor({Profile::roundedRectangle, Profile::oblong})),
+                     shownFor({ExtrudedProfile::roundedRectangle, ExtrudedProfile::oblong})),
       ParameterField("depth", "Profondeur", "Dimension selon Y.", Kind::length({2, 300}, 0.5, 20), "Profil",
-                     shownFor({Profile::roundedRectangle, Profile::oblong})),
+                     shownFor({ExtrudedProfile::roundedRectangle, ExtrudedProfile::oblong})),
       ParameterField("cornerRadius", "Rayon des coins", "Arrondi des quatre coins du rectangle.",
-                     Kind::length({0, 50}, 0.5, 3), "Profil", shownFor({Profile::roundedRectangle})),
+                     Kind::length({0, 50}, 0.5, 3), "Profil", shownFor({ExtrudedProfile::roundedRectangle})),
       ParameterField("height", "Hauteur d'extrusion", "Épaisseur ou hauteur de la pièce.",
                      Kind::length({0.5, 300}, 0.5, 10), "Extrusion"),
   });
 }
 
 std::vector<ProfileExtrusion::Parameters> ProfileExtrusion::examples() {
-  return {{Profile::polygon, 5, 40, 20, 40, 20, 3, 10},
-          {Profile::star, 5, 60, 25, 40, 20, 3, 4},
-          {Profile::roundedRectangle, 5, 40, 20, 80, 40, 8, 3},
-          {Profile::oblong, 5, 40, 20, 50, 12, 3, 5},
-          {Profile::polygon, 8, 30, 20, 40, 20, 3, 20}};
+  return {{ExtrudedProfile::polygon, 5, 40, 20, 40, 20, 3, 10},
+          {ExtrudedProfile::star, 5, 60, 25, 40, 20, 3, 4},
+          {ExtrudedProfile::roundedRectangle, 5, 40, 20, 80, 40, 8, 3},
+          {ExtrudedProfile::oblong, 5, 40, 20, 50, 12, 3, 5},
+          {ExtrudedProfile::polygon, 8, 30, 20, 40, 20, 3, 20}};
 }
 
 namespace {
@@ -88,22 +89,23 @@ struct Section {
 constexpr std::int64_t mostSides = 1024;
 
 Section section(const ProfileExtrusion::Parameters& parameters) {
-  if ((parameters.profile == Profile::polygon || parameters.profile == Profile::star) && parameters.sides > mostSides) {
+  if ((parameters.profile == ExtrudedProfile::polygon || parameters.profile == ExtrudedProfile::star) &&
+      parameters.sides > mostSides) {
     throw GeometryError::invalidParameter("sides", "doit valoir au plus " + std::to_string(mostSides) + " (reçu " +
                                                        std::to_string(parameters.sides) + ").");
   }
   switch (parameters.profile) {
-    case Profile::polygon:
+    case ExtrudedProfile::polygon:
       return {Profile2D::regularPolygon(parameters.sides, parameters.diameter * 0.5, Degrees(90)),
               parameters.diameter * 0.5};
-    case Profile::star:
+    case ExtrudedProfile::star:
       return {Profile2D::star(parameters.sides, parameters.diameter * 0.5, parameters.innerDiameter * 0.5),
               parameters.innerDiameter * 0.5};
-    case Profile::roundedRectangle:
+    case ExtrudedProfile::roundedRectangle:
       return {Profile2D::roundedRectangle(parameters.width, parameters.depth, parameters.cornerRadius,
                                           Tessellation::standard),
               std::min(parameters.width, parameters.depth)};
-    case Profile::oblong:
+    case ExtrudedProfile::oblong:
       break;
   }
   return {Profile2D::slot(parameters.width, parameters.depth, Tessellation::standard),
@@ -116,7 +118,7 @@ Section section(const ProfileExtrusion::Parameters& parameters) {
 Millimeters bottomChamfer(const ProfileExtrusion::Parameters& parameters, const PrintProfile& profile,
                           Millimeters size) {
   Millimeters chamfer = std::min(std::min(parameters.height / 3, size * 0.25), profile.edgeRadius);
-  if (parameters.profile == Profile::roundedRectangle && parameters.cornerRadius > Millimeters::zero) {
+  if (parameters.profile == ExtrudedProfile::roundedRectangle && parameters.cornerRadius > Millimeters::zero) {
     chamfer = std::min(chamfer, parameters.cornerRadius / 2);
   }
   return chamfer;
@@ -144,9 +146,9 @@ bool bevelFits(const ProfileExtrusion::Parameters& parameters, const PrintProfil
 
 std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(const PrintProfile& printProfile) const {
   switch (profile) {
-    case Profile::polygon:
+    case ExtrudedProfile::polygon:
       break;
-    case Profile::star:
+    case ExtrudedProfile::star:
       if (!(innerDiameter < diameter)) {
         return {{"innerDiameter", "Le creux de l'étoile doit être plus petit que ses pointes.",
                  ValidationIssue::Severity::blocking}};
@@ -157,13 +159,13 @@ std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(cons
                  ValidationIssue::Severity::blocking}};
       }
       break;
-    case Profile::roundedRectangle:
+    case ExtrudedProfile::roundedRectangle:
       if (std::min(width, depth) < 2 * cornerRadius) {
         return {{"cornerRadius", "Rayon plus grand que la moitié du plus petit côté.",
                  ValidationIssue::Severity::blocking}};
       }
       break;
-    case Profile::oblong:
+    case ExtrudedProfile::oblong:
       if (width < depth) {
         return {{"width", "L'oblong doit être au moins aussi long que large.", ValidationIssue::Severity::blocking}};
       }
@@ -175,16 +177,16 @@ std::vector<ValidationIssue> ProfileExtrusion::Parameters::validationIssues(cons
 LocalizedText ProfileExtrusion::shortDescription(const Parameters& parameters) {
   const std::string height = formattedNumber(parameters.height.value);
   switch (parameters.profile) {
-    case Profile::polygon:
+    case ExtrudedProfile::polygon:
       return LocalizedText("Prisme à %lld côtés Ø %@ × %@ mm",
                            {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
-    case Profile::star:
+    case ExtrudedProfile::star:
       return LocalizedText("Étoile à %lld branches Ø %@ × %@ mm",
                            {std::to_string(parameters.sides), formattedNumber(parameters.diameter.value), height});
-    case Profile::roundedRectangle:
+    case ExtrudedProfile::roundedRectangle:
       return LocalizedText("Rectangle arrondi %@ × %@ × %@ mm",
                            {formattedNumber(parameters.width.value), formattedNumber(parameters.depth.value), height});
-    case Profile::oblong:
+    case ExtrudedProfile::oblong:
       break;
   }
   return LocalizedText("Oblong %@ × %@ × %@ mm",

@@ -12,15 +12,15 @@ namespace zelto {
 using Kind = ParameterField::Kind;
 using Visibility = ParameterField::Visibility;
 using View = FunctionalDimension::View;
-using Profile = ProfileRevolution::Profile;
+using TurnedProfile = ProfileRevolution::Profile;
 
-std::string_view rawValue(Profile profile) {
+std::string_view rawValue(TurnedProfile profile) {
   switch (profile) {
-    case Profile::rectangle:
+    case TurnedProfile::rectangle:
       return "rectangle";
-    case Profile::halfRound:
+    case TurnedProfile::halfRound:
       return "halfRound";
-    case Profile::circle:
+    case TurnedProfile::circle:
       return "circle";
   }
   return "rectangle";
@@ -48,15 +48,15 @@ ParameterSchema ProfileRevolution::schema() {
 }
 
 std::vector<ProfileRevolution::Parameters> ProfileRevolution::examples() {
-  return {{Profile::rectangle, 20, 5, 10, 180},
-          {Profile::circle, 15, 6, 6, 360},
-          {Profile::halfRound, 30, 8, 6, 90},
-          {Profile::rectangle, 0, 40, 5, 120}};
+  return {{TurnedProfile::rectangle, 20, 5, 10, 180},
+          {TurnedProfile::circle, 15, 6, 6, 360},
+          {TurnedProfile::halfRound, 30, 8, 6, 90},
+          {TurnedProfile::rectangle, 0, 40, 5, 120}};
 }
 
 std::vector<ValidationIssue> ProfileRevolution::Parameters::validationIssues(const PrintProfile&) const {
   // Lower than half its width, a half-round has no room for its arc above the bed.
-  if (profile == Profile::halfRound && 2 * sectionHeight < sectionWidth) {
+  if (profile == TurnedProfile::halfRound && 2 * sectionHeight < sectionWidth) {
     return {
         {"sectionHeight", "Section demi-ronde moins haute que sa demi-largeur.", ValidationIssue::Severity::blocking}};
   }
@@ -73,7 +73,8 @@ LocalizedText ProfileRevolution::shortDescription(const Parameters& parameters) 
 
 std::vector<FunctionalDimension> ProfileRevolution::dimensions(const Parameters& parameters, const PrintProfile&) {
   const Millimeters a = parameters.axisDistance;
-  const Millimeters top = parameters.profile == Profile::circle ? parameters.sectionWidth : parameters.sectionHeight;
+  const Millimeters top =
+      parameters.profile == TurnedProfile::circle ? parameters.sectionWidth : parameters.sectionHeight;
   return {FunctionalDimension(Vector3D{a, 0, top}, Vector3D{a + parameters.sectionWidth, 0, top},
                               FunctionalDimension::Axis::x, {View::top}, 1, false, "sectionWidth", false, false, false,
                               std::nullopt, std::nullopt)};
@@ -88,9 +89,9 @@ Profile2D section(const ProfileRevolution::Parameters& parameters) {
   const Millimeters h = parameters.sectionHeight;
   const Millimeters r = w * 0.5;
   switch (parameters.profile) {
-    case Profile::rectangle:
+    case TurnedProfile::rectangle:
       return Profile2D(Profile2D::Contour{{a, 0}, {a + w, 0}, {a + w, h}, {a, h}});
-    case Profile::halfRound: {
+    case TurnedProfile::halfRound: {
       // Straight flanks under a half-round top; without room for flanks the arc closes on its chord.
       Profile2D::Contour points;
       if (h - r > Millimeters::zero) {
@@ -102,7 +103,7 @@ Profile2D section(const ProfileRevolution::Parameters& parameters) {
       }
       return Profile2D(std::move(points));
     }
-    case Profile::circle:
+    case TurnedProfile::circle:
       break;
   }
   return Profile2D::regularPolygon(Tessellation::standard.segmentsForRadius(r), r, Degrees(0)).translated(a + r, r);

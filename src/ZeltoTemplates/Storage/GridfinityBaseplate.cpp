@@ -17,7 +17,7 @@ namespace {
 using Kind = ParameterField::Kind;
 using Grid = GridfinityGrid;
 
-constexpr ClosedRange<std::int64_t> unitsRange{1, 8};
+constexpr ClosedRange<std::int64_t> plateUnits{1, 8};
 constexpr double plateCornerRadius = 4;
 // Thin enough to leave the hull of two of them the straight join of their squares.
 constexpr double slabHeight = 0.001;
@@ -46,9 +46,9 @@ ParameterSchema GridfinityBaseplate::schema() {
   const char* gridSection = "Dimensions Gridfinity";
   return ParameterSchema({
       ParameterField("unitsX", "Cases en largeur", "Nombre de cases de 42 mm selon la largeur.",
-                     Kind::integer(unitsRange, 3), gridSection),
+                     Kind::integer(plateUnits, 3), gridSection),
       ParameterField("unitsY", "Cases en profondeur", "Nombre de cases de 42 mm selon la profondeur.",
-                     Kind::integer(unitsRange, 3), gridSection),
+                     Kind::integer(plateUnits, 3), gridSection),
   });
 }
 

@@ -24,9 +24,9 @@ using View = FunctionalDimension::View;
 using Severity = ValidationIssue::Severity;
 using Grid = GridfinityGrid;
 
-constexpr ClosedRange<std::int64_t> unitsRange{1, 8};
+constexpr ClosedRange<std::int64_t> binUnits{1, 8};
 constexpr ClosedRange<std::int64_t> heightUnitsRange{2, 12};
-constexpr ClosedRange<std::int64_t> compartmentsRange{1, 12};
+constexpr ClosedRange<std::int64_t> binCompartments{1, 12};
 
 // The lip's inset at its base: the wall thickens towards it from `chamferBase` at 45°.
 constexpr double lipBaseInset = Grid::lipProfile[0].inset;
@@ -85,16 +85,16 @@ ParameterSchema GridfinityBin::schema() {
   const char* optionSection = "Options";
   return ParameterSchema({
       ParameterField("unitsX", "Cases en largeur", "Nombre de cases de 42 mm selon la largeur.",
-                     Kind::integer(unitsRange, 2), gridSection),
+                     Kind::integer(binUnits, 2), gridSection),
       ParameterField("unitsY", "Cases en profondeur", "Nombre de cases de 42 mm selon la profondeur.",
-                     Kind::integer(unitsRange, 1), gridSection),
+                     Kind::integer(binUnits, 1), gridSection),
       ParameterField("unitsZ", "Unités de hauteur", "Hauteur en unités de 7 mm, rebord d'empilement en plus.",
                      Kind::integer(heightUnitsRange, 3), gridSection),
       ParameterField("compartmentsX", "Compartiments en largeur",
-                     "Nombre de compartiments côte à côte selon la largeur.", Kind::integer(compartmentsRange, 1),
+                     "Nombre de compartiments côte à côte selon la largeur.", Kind::integer(binCompartments, 1),
                      compartmentSection),
       ParameterField("compartmentsY", "Compartiments en profondeur",
-                     "Nombre de rangées de compartiments selon la profondeur.", Kind::integer(compartmentsRange, 1),
+                     "Nombre de rangées de compartiments selon la profondeur.", Kind::integer(binCompartments, 1),
                      compartmentSection),
       ParameterField("dividerThickness", "Épaisseur des cloisons", "Épaisseur des cloisons entre compartiments.",
                      Kind::length({0.8, 3}, 0.1, 1.2), compartmentSection),
@@ -153,7 +153,7 @@ GridfinityBin::Metrics GridfinityBin::metrics(const Parameters& parameters) {
 
 std::vector<Point2D> GridfinityBin::cellCentres(const Parameters& parameters) {
   // Beyond the form's range the list would only grow without bound; such values never build.
-  if (!unitsRange.contains(parameters.unitsX) || !unitsRange.contains(parameters.unitsY)) {
+  if (!binUnits.contains(parameters.unitsX) || !binUnits.contains(parameters.unitsY)) {
     return {};
   }
   return Grid::cellCentres(parameters.unitsX, parameters.unitsY);
@@ -401,11 +401,11 @@ Solid GridfinityBin::labelLedge(const Parameters& parameters, const Metrics& m, 
 }
 
 Solid GridfinityBin::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
-  requireCount(parameters.unitsX, unitsRange, "unitsX");
-  requireCount(parameters.unitsY, unitsRange, "unitsY");
+  requireCount(parameters.unitsX, binUnits, "unitsX");
+  requireCount(parameters.unitsY, binUnits, "unitsY");
   requireCount(parameters.unitsZ, heightUnitsRange, "unitsZ");
-  requireCount(parameters.compartmentsX, compartmentsRange, "compartmentsX");
-  requireCount(parameters.compartmentsY, compartmentsRange, "compartmentsY");
+  requireCount(parameters.compartmentsX, binCompartments, "compartmentsX");
+  requireCount(parameters.compartmentsY, binCompartments, "compartmentsY");
 
   const Metrics m = metrics(parameters);
   const double top = m.top();

@@ -20,8 +20,8 @@ namespace {
 using Kind = ParameterField::Kind;
 using Grid = GridfinityGrid;
 
-constexpr ClosedRange<std::int64_t> unitsRange{1, 8};
-constexpr double plateCornerRadius = 1;
+constexpr ClosedRange<std::int64_t> labelUnits{1, 8};
+constexpr double labelCornerRadius = 1;
 constexpr double widthPlay = 1;
 constexpr double depthPlay = 0.5;
 constexpr double largestTextSize = 8;
@@ -45,7 +45,7 @@ ParameterSchema GridfinityLabel::schema() {
     markings.push_back(std::move(size));
   }
   return ParameterSchema({
-      ParameterField("unitsX", "Cases en largeur", "Largeur du bac, en cases de 42 mm.", Kind::integer(unitsRange, 2),
+      ParameterField("unitsX", "Cases en largeur", "Largeur du bac, en cases de 42 mm.", Kind::integer(labelUnits, 2),
                      binSection),
       ParameterField("wallThickness", "Épaisseur de paroi", "Épaisseur des parois du bac.",
                      Kind::length({0.8, 2.6}, 0.1, 1.2), binSection),
@@ -93,7 +93,7 @@ double GridfinityLabel::textSize(const Parameters& parameters) {
 Solid GridfinityLabel::makeSolid(const Parameters& parameters, const PrintProfile&) {
   Grid::requireUnits(parameters.unitsX, "unitsX");
   const Profile2D outline = Profile2D::roundedRectangle(plateWidth(parameters), plateDepth(parameters),
-                                                        plateCornerRadius, Tessellation::standard);
+                                                        labelCornerRadius, Tessellation::standard);
   const Solid plate = Solid::extrude(outline, parameters.thickness);
   const std::optional<std::string> text = parameters.engravedText();
   if (!text) {

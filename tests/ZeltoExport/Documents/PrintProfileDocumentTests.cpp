@@ -14,7 +14,7 @@
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace printProfileDocumentTests {
 
 using namespace std::chrono;
 using ::testing::HasSubstr;
@@ -96,5 +96,5 @@ TEST(PrintProfileDocumentTests, NonFiniteSettingsAreNotWritten) {
   EXPECT_THROW((void)document.data(), EncodingError);
 }
 
-}  // namespace
+}  // namespace printProfileDocumentTests
 }  // namespace zelto

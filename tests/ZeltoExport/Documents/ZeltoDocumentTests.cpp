@@ -14,7 +14,7 @@
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoDocumentTests {
 
 using namespace std::chrono;
 using ::testing::HasSubstr;
@@ -171,5 +171,5 @@ TEST(ZeltoDocumentTests, ValuesJsonCannotHoldAreNotWritten) {
   EXPECT_THROW((void)document.data(), EncodingError);
 }
 
-}  // namespace
+}  // namespace zeltoDocumentTests
 }  // namespace zelto

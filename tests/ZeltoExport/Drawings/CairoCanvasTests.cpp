@@ -15,7 +15,7 @@
 #include "ZeltoExport/Support/PdfTools.hpp"
 
 namespace zelto {
-namespace {
+namespace cairoCanvasTests {
 
 constexpr double sheetWidth = DraftingStandard::Sheet::width;
 constexpr double sheetHeight = DraftingStandard::Sheet::height;
@@ -116,5 +116,5 @@ TEST(CairoCanvasTests, RealTextLinesAreMeasuredAndWiderWhenBold) {
   EXPECT_FALSE(makeTextLine("x", false, -1).line);
 }
 
-}  // namespace
+}  // namespace cairoCanvasTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoExport/Drawings/DimensionCollector.hpp"
 
 namespace zelto {
-namespace {
+namespace dimensionCollectorTests {
 
 using Axis = FunctionalDimension::Axis;
 using View = FunctionalDimension::View;
@@ -107,5 +107,5 @@ TEST(DimensionCollectorTests, RadiiBecomeCalloutsWhenTheirArcIsDrawn) {
   EXPECT_EQ(c.callouts[0], (RadiusCallout{Kind::top, {10, 15}, {13, 15}, "R 3"}));
 }
 
-}  // namespace
+}  // namespace dimensionCollectorTests
 }  // namespace zelto

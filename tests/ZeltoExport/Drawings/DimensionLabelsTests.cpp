@@ -8,7 +8,7 @@
 #include "ZeltoExport/Drawings/DimensionLabels.hpp"
 
 namespace zelto {
-namespace {
+namespace dimensionLabelsTests {
 
 using Symbol = FunctionalDimension::Symbol;
 
@@ -81,5 +81,5 @@ TEST(DimensionLabelsTests, EdgeTreatmentsReadAsFilletEvenOrUnevenChamfer) {
   EXPECT_EQ(radiusLabel(2.346, "en_US"), "R 2.35");
 }
 
-}  // namespace
+}  // namespace dimensionLabelsTests
 }  // namespace zelto

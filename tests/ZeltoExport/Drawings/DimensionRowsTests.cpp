@@ -5,7 +5,7 @@
 #include "ZeltoExport/Drawings/DimensionRows.hpp"
 
 namespace zelto {
-namespace {
+namespace dimensionRowsTests {
 
 using DimensionRows::Item;
 
@@ -53,5 +53,5 @@ TEST(DimensionRowsTests, ShortestGoesInnermostAndSharedEndsDoNotCross) {
   EXPECT_EQ(DimensionRows::assign({}).count, 0);
 }
 
-}  // namespace
+}  // namespace dimensionRowsTests
 }  // namespace zelto

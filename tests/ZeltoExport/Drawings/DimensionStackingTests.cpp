@@ -9,7 +9,7 @@
 #include "ZeltoExport/Support/FixedAdvance.hpp"
 
 namespace zelto {
-namespace {
+namespace dimensionStackingTests {
 
 using Kind = SheetView::Kind;
 using testing::fixedAdvance;
@@ -138,5 +138,5 @@ TEST(DimensionStackingTests, StackedFiguresAndLinesOfASideNeverOverlap) {
   }
 }
 
-}  // namespace
+}  // namespace dimensionStackingTests
 }  // namespace zelto

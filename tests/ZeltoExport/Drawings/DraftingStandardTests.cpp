@@ -9,7 +9,7 @@
 #include "ZeltoExport/Drawings/DraftingStandard.hpp"
 
 namespace zelto {
-namespace {
+namespace draftingStandardTests {
 
 using namespace DraftingStandard;
 
@@ -114,5 +114,5 @@ TEST(DraftingStandardTests, DerivedConstantsAgreeWithTheirDefinitions) {
   EXPECT_EQ(LineGroup::a4().thin(), 0.25);
 }
 
-}  // namespace
+}  // namespace draftingStandardTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 
 namespace zelto {
-namespace {
+namespace drawingInfoTests {
 
 TEST(DrawingInfoTests, ParametersCompareLabelFirstThenValue) {
   const DrawingParameter width{"Largeur", "40 mm"};
@@ -36,5 +36,5 @@ TEST(DrawingInfoTests, TheSectionPlaneIsLeftToTheSheetUnlessGiven) {
   EXPECT_EQ(info.dimensions.front().value().value, 40);
 }
 
-}  // namespace
+}  // namespace drawingInfoTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoExport/Support/FixedAdvance.hpp"
 
 namespace zelto {
-namespace {
+namespace drawingPrimitivesTests {
 
 using Mark = RecordingCanvas::Mark;
 using MarkKind = RecordingCanvas::MarkKind;
@@ -267,5 +267,5 @@ TEST(DrawingPrimitivesTests, ProjectionSymbolHasChainAxesTrapezoidAndTwoCircles)
   }
 }
 
-}  // namespace
+}  // namespace drawingPrimitivesTests
 }  // namespace zelto

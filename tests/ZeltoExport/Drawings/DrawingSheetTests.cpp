@@ -13,7 +13,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {
-namespace {
+namespace drawingSheetTests {
 
 using TechnicalDrawing::Hole;
 using TechnicalDrawing::Sheet;
@@ -239,5 +239,5 @@ TEST(DrawingSheetTests, AMeshWithoutVerticesIsRefused) {
   }
 }
 
-}  // namespace
+}  // namespace drawingSheetTests
 }  // namespace zelto

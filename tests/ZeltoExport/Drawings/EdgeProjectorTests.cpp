@@ -10,7 +10,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace edgeProjectorTests {
 
 using testing::canonical;
 using Points = std::vector<PlanePoint>;
@@ -205,5 +205,5 @@ TEST(EdgeProjectorTests, BrokenMeshesProjectWithoutFault) {
   }
 }
 
-}  // namespace
+}  // namespace edgeProjectorTests
 }  // namespace zelto

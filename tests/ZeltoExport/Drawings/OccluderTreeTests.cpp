@@ -9,7 +9,7 @@
 #include "ZeltoExport/Drawings/OccluderTree.hpp"
 
 namespace zelto {
-namespace {
+namespace occluderTreeTests {
 
 std::vector<OccluderTree::Triangle> scatteredTriangles(std::size_t count) {
   std::mt19937 random(7);
@@ -88,5 +88,5 @@ TEST(OccluderTreeTests, AnEmptyTreeOffersNothing) {
   EXPECT_TRUE(tree.nodes().empty());
 }
 
-}  // namespace
+}  // namespace occluderTreeTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace partMeasuresTests {
 
 using Kind = PartMeasures::EdgeTreatment::Kind;
 using Treatment = std::optional<PartMeasures::EdgeTreatment>;
@@ -219,5 +219,5 @@ TEST(PartMeasuresTests, BrokenMeshesMeasureWithoutFault) {
   }
 }
 
-}  // namespace
+}  // namespace partMeasuresTests
 }  // namespace zelto

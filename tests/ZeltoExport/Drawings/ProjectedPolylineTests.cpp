@@ -7,7 +7,7 @@
 #include "ZeltoExport/Drawings/ProjectedPolyline.hpp"
 
 namespace zelto {
-namespace {
+namespace projectedPolylineTests {
 
 using Segment = ProjectedPolyline::Segment;
 using Points = std::vector<PlanePoint>;
@@ -50,5 +50,5 @@ TEST(ProjectedPolylineTests, OutOfRangeInputsNeitherStopNorLoop) {
   }
 }
 
-}  // namespace
+}  // namespace projectedPolylineTests
 }  // namespace zelto

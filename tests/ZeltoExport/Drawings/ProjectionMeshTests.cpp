@@ -7,7 +7,7 @@
 #include "ZeltoExport/Drawings/ProjectionMesh.hpp"
 
 namespace zelto {
-namespace {
+namespace projectionMeshTests {
 
 TEST(ProjectionMeshTests, WeldsEqualVerticesInOrderAndDropsDegenerateOrForeignTriangles) {
   Mesh mesh;
@@ -33,5 +33,5 @@ TEST(ProjectionMeshTests, NaNVerticesStayApart) {
   EXPECT_EQ(welded.triangles.size(), 1u);
 }
 
-}  // namespace
+}  // namespace projectionMeshTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include "ZeltoExport/Drawings/SegmentIndex.hpp"
 
 namespace zelto {
-namespace {
+namespace segmentIndexTests {
 
 using Segment = ProjectedPolyline::Segment;
 using Segments = std::vector<Segment>;
@@ -49,5 +49,5 @@ TEST(SegmentIndexTests, AcceptedPiecesCoverLaterOnes) {
   EXPECT_TRUE(index.insert({1, 0}, {13, 0}).empty());
 }
 
-}  // namespace
+}  // namespace segmentIndexTests
 }  // namespace zelto

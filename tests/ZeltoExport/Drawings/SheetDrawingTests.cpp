@@ -15,7 +15,7 @@
 #include "ZeltoGeometry/Solid.hpp"
 
 namespace zelto {
-namespace {
+namespace sheetDrawingTests {
 
 using TechnicalDrawing::Sheet;
 using testing::boxAt;
@@ -202,5 +202,5 @@ TEST(SheetDrawingTests, AnEmptyMeshDrawsNothing) {
   EXPECT_TRUE(canvas.marks().empty());
 }
 
-}  // namespace
+}  // namespace sheetDrawingTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoExport/Drawings/SheetLayout.hpp"
 
 namespace zelto {
-namespace {
+namespace sheetLayoutTests {
 
 using Kind = SheetView::Kind;
 using SheetLayout::Arrangement;
@@ -156,5 +156,5 @@ TEST(SheetViewTests, NearAnchorMeasuresToSegmentsAndClosingEdges) {
   EXPECT_FALSE(dot.isNearAnchor({1, 1.1}, t));
 }
 
-}  // namespace
+}  // namespace sheetLayoutTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include "ZeltoExport/Drawings/StraightRuns.hpp"
 
 namespace zelto {
-namespace {
+namespace straightRunsTests {
 
 using Segments = std::vector<ProjectedPolyline::Segment>;
 
@@ -44,5 +44,5 @@ TEST(StraightRunsTests, OnlyStraightContinuationsThroughTwoSegmentsJoin) {
   }
 }
 
-}  // namespace
+}  // namespace straightRunsTests
 }  // namespace zelto

@@ -22,7 +22,7 @@
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 namespace zelto {
-namespace {
+namespace technicalDrawingTests {
 
 using TechnicalDrawing::Failure;
 
@@ -243,5 +243,5 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateDrawingTests,
                            return name;
                          });
 
-}  // namespace
+}  // namespace technicalDrawingTests
 }  // namespace zelto

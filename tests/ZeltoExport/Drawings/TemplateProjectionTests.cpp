@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/RegisteredTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace templateProjectionTests {
 
 using Segment = ProjectedPolyline::Segment;
 
@@ -82,5 +82,5 @@ TEST_P(TemplateProjectionTests, TheDefaultPartHasCleanViewsAndMeasures) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateProjectionTests, testing::registeredPositions(), testing::positionName);
 
-}  // namespace
+}  // namespace templateProjectionTests
 }  // namespace zelto

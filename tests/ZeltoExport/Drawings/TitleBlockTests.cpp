@@ -12,7 +12,7 @@
 #include "ZeltoExport/Support/FixedAdvance.hpp"
 
 namespace zelto {
-namespace {
+namespace titleBlockTests {
 
 using TechnicalDrawing::TitleBlockFacts;
 using Mark = RecordingCanvas::Mark;
@@ -193,5 +193,5 @@ TEST(TitleBlockTests, TheBottomBlockNamesScaleDateAndGenerator) {
   EXPECT_DOUBLE_EQ(generator->origin.y, 12.5);
 }
 
-}  // namespace
+}  // namespace titleBlockTests
 }  // namespace zelto

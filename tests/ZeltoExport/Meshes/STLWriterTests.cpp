@@ -18,7 +18,7 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace sTLWriterTests {
 
 std::uint32_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
@@ -149,5 +149,5 @@ TEST(STLWriterTests, LengthUnitJson) {
   EXPECT_EQ(scale(LengthUnit::inches), 1 / 25.4);
 }
 
-}  // namespace
+}  // namespace sTLWriterTests
 }  // namespace zelto

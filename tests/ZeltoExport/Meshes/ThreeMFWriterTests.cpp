@@ -11,7 +11,7 @@
 #include "ZeltoExport/Support/ZipReading.hpp"
 
 namespace zelto {
-namespace {
+namespace threeMFWriterTests {
 
 using namespace std::chrono;
 using ::testing::HasSubstr;
@@ -181,5 +181,5 @@ TEST(ThreeMFWriterTests, MeshesNoFileCanHoldAreRefused) {
   EXPECT_THROW((void)ThreeMFWriter::data({slab("a", 0, 1), broken}, metadata(), LengthUnit::millimeters), ExportError);
 }
 
-}  // namespace
+}  // namespace threeMFWriterTests
 }  // namespace zelto

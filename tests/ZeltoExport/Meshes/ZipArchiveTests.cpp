@@ -14,7 +14,7 @@
 #include "ZeltoExport/Support/ZipReading.hpp"
 
 namespace zelto {
-namespace {
+namespace zipArchiveTests {
 
 using namespace std::chrono;
 
@@ -170,5 +170,5 @@ TEST_F(ZipArchiveTests, RefusedEntriesLeaveTheArchiveUnchanged) {
   EXPECT_EQ(testing::readZip(archive.finish()).size(), 65535u);
 }
 
-}  // namespace
+}  // namespace zipArchiveTests
 }  // namespace zelto

@@ -31,7 +31,7 @@
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 
 namespace zelto {
-namespace {
+namespace outsideToolsTests {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -306,5 +306,5 @@ TEST_F(OutsideToolsTests, TheSlicerTakesCataloguePartsWithoutRepair) {
   }
 }
 
-}  // namespace
+}  // namespace outsideToolsTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 
 namespace zelto {
-namespace {
+namespace atomicWriteTests {
 
 namespace fs = std::filesystem;
 
@@ -122,5 +122,5 @@ TEST_F(AtomicWriteTests, RenamingWithoutReplacingLeavesATakenNameAlone) {
   EXPECT_THROW(writeTemporaryFile(folder_ / "missing" / "file", bytes("x")), FileWriteError);
 }
 
-}  // namespace
+}  // namespace atomicWriteTests
 }  // namespace zelto

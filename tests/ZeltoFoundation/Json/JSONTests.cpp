@@ -11,7 +11,7 @@
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace jSONTests {
 
 TEST(JSONTests, TextReadsAndWritesBackInTheSystemsForm) {
   const struct {
@@ -134,5 +134,5 @@ TEST(JSONTests, SubscriptReadsOnlyMembersOfObjects) {
   }
 }
 
-}  // namespace
+}  // namespace jSONTests
 }  // namespace zelto

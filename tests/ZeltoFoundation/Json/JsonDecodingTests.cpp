@@ -12,7 +12,7 @@
 
 namespace zelto {
 
-namespace {
+namespace jsonDecodingTests {
 
 // The error a read raises, so that tests can look at its kind, path and text.
 template <class Read>
@@ -44,7 +44,6 @@ void from_json(const nlohmann::json& json, PlanePoint& point) {
   point = PlanePoint{reader.decode<double>("x"), reader.decode<double>("y")};
 }
 
-}  // namespace
 
 TEST(JsonDecoding, IntegerFieldsTakeOnlyIntegralNumbersInRange) {
   const struct {
@@ -226,4 +225,5 @@ TEST(JsonDecoding, OverflowingNumbersAreRefusedOrKeptAsInfinities) {
   }
 }
 
+}  // namespace jsonDecodingTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include "ZeltoFoundation/Text/Base64.hpp"
 
 namespace zelto {
-namespace {
+namespace base64Tests {
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -45,5 +45,5 @@ TEST(Base64Tests, TextThatIsNotPaddedStandardBase64IsRefused) {
   }
 }
 
-}  // namespace
+}  // namespace base64Tests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace zelto {
-namespace {
+namespace utf8Tests {
 
 TEST(Utf8Tests, WellFormedScalarsDecodeAndAdvance) {
   const struct {
@@ -101,5 +101,5 @@ TEST(Utf8Tests, TrimmingTakesWholeScalarsAndStopsAtIllFormedBytes) {
   }
 }
 
-}  // namespace
+}  // namespace utf8Tests
 }  // namespace zelto

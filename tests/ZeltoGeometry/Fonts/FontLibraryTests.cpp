@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/Fonts/FontLibrary.hpp"
 
 namespace zelto {
-namespace {
+namespace fontLibraryTests {
 
 struct AliasCase {
   const char* requested;
@@ -74,5 +74,5 @@ TEST(FontLibraryTest, RefusesSizesThatAreNotPositive) {
   EXPECT_FALSE(Font::opening(FontFile{"/nonexistent/font.otf", 0, "X"}, 10.0).has_value());
 }
 
-}  // namespace
+}  // namespace fontLibraryTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/Fonts/TextLine.hpp"
 
 namespace zelto {
-namespace {
+namespace glyphOutlinesTests {
 
 using Kind = GlyphOutlines::Kind;
 
@@ -81,5 +81,5 @@ TEST(GlyphOutlinesTest, GlyphsWithoutOutlineHaveNoPath) {
   EXPECT_FALSE(GlyphOutlines::path(space.font, 0xFFFFFFu, Point2D{0.0, 0.0}).has_value());
 }
 
-}  // namespace
+}  // namespace glyphOutlinesTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include "ZeltoGeometry/Fonts/TextLine.hpp"
 
 namespace zelto {
-namespace {
+namespace textLineTests {
 
 Font helveticaBold() {
   std::optional<Font> font = Font::named("Helvetica-Bold", 10.0);
@@ -69,5 +69,5 @@ TEST(TextLineTest, ReadsInvalidBytesAsReplacementCharacters) {
   EXPECT_GE(glyphCount(line), 1u);
 }
 
-}  // namespace
+}  // namespace textLineTests
 }  // namespace zelto

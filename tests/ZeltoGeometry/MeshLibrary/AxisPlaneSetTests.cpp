@@ -10,11 +10,11 @@
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace axisPlaneSetTests {
 
 using testing::boxMesh;
 using testing::cylinderMesh;
-using testing::isClosedManifold;
+using testing::isClosedOrEmpty;
 
 std::size_t pointsAtHeight(const TriangleMesh& mesh, double z) {
   std::size_t count = 0;
@@ -26,7 +26,7 @@ TEST(AxisPlaneSet, SplitsACutterWhereItCrossesTheFacesOfTheBase) {
   const AxisPlaneSet faces = AxisPlaneSet::facesOf(boxMesh({0, 0, 0}, {20, 20, 3}));
   const TriangleMesh hole = cylinderMesh({10, 10, -1}, 4, 5, 16);
   const TriangleMesh split = faces.split(hole, MeshBox::of(hole));
-  EXPECT_TRUE(isClosedManifold(split));
+  EXPECT_TRUE(isClosedOrEmpty(split));
   EXPECT_NEAR(volumeOf(split), volumeOf(hole), 1e-9);
   // Every wall now meets the top and the bottom along edges of its own; nothing else was added,
   // as the plate's side walls at x, y = 0 and 20 lie beyond the hole.
@@ -71,5 +71,5 @@ TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
   EXPECT_EQ(topOf(boxMesh({30, -1, 2}, {40, 1, short1})), short1);
 }
 
-}  // namespace
+}  // namespace axisPlaneSetTests
 }  // namespace zelto::meshlib

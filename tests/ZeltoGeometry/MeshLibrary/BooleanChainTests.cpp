@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace booleanChainTests {
 
 using namespace testing;
 
@@ -133,15 +133,15 @@ TEST_P(BooleanChain, StaysClosedWithTheSampledVolume) {
     if (evaluateEachStep) {
       const SolidResult& r = resultOf(*result);
       ASSERT_EQ(r.status, 0) << "step " << i;
-      ASSERT_TRUE(isClosedManifold(r.mesh)) << "step " << i;
+      ASSERT_TRUE(isClosedOrEmpty(r.mesh)) << "step " << i;
     }
   }
   const SolidResult& r = resultOf(*result);
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
+  EXPECT_TRUE(isClosedOrEmpty(r.mesh));
   const double expected = sampledVolume(steps);
   EXPECT_GT(expected, 10.0);
-  EXPECT_NEAR(volumeOf(r.mesh), expected, 0.01 * expected);
+  EXPECT_NEAR(signedVolume(r.mesh), expected, 0.01 * expected);
 }
 
 std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
@@ -163,5 +163,5 @@ constexpr ChainCase steppedChain{200, true};
 #endif
 INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(lazyChain, steppedChain), chainName);
 
-}  // namespace
+}  // namespace booleanChainTests
 }  // namespace zelto::meshlib

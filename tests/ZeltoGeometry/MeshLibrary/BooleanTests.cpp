@@ -6,7 +6,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace booleanTests {
 
 using namespace testing;
 
@@ -49,8 +49,8 @@ TEST_P(BooleanPairs, GiveClosedSolidsOfTheExpectedVolume) {
   ASSERT_NE(result, nullptr);
   const SolidResult& r = resultOf(*result);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
-  EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9);
+  EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+  EXPECT_NEAR(signedVolume(r.mesh), c.volume, 1e-9);
   // The operands are untouched.
   EXPECT_EQ(resultOf(*a).mesh.triangles, c.a.triangles);
   EXPECT_EQ(resultOf(*b).mesh.vertices, c.b.vertices);
@@ -66,8 +66,8 @@ TEST(Boolean, EdgeSharingBoxesGiveAClosedSolidOrAReportedFailure) {
   const SolidResult& r = resultOf(*result);
   if (r.status == 0) {
     // The touching boxes may be kept a hair apart.
-    EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-6);
+    EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+    EXPECT_NEAR(signedVolume(r.mesh), 2.0, 1e-6);
   } else {
     EXPECT_EQ(r.status, 11);
   }
@@ -97,17 +97,17 @@ TEST(Boolean, BoxesTouchingAlongAnEdgeOrAtACornerStayUsable) {
       EXPECT_EQ(r.status, 11);
       continue;
     }
-    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-4);
+    EXPECT_NEAR(signedVolume(r.mesh), c.volume, 1e-4);
     if (c.volume == 0.0) continue;
-    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_TRUE(isClosedOrEmpty(r.mesh));
     // A slab through the contact: the next Boolean starts from the touching result.
     SolidPointer slab = solidOf(boxMesh({-1, -1, 0.25}, {3, 3, 0.75}));
     SolidPointer cut(zb_boolean(result.get(), slab.get(), zbSubtract));
     const SolidResult& s = resultOf(*cut);
     ASSERT_EQ(s.status, 0);
-    EXPECT_TRUE(isClosedManifold(s.mesh));
+    EXPECT_TRUE(isClosedOrEmpty(s.mesh));
     const double removed = c.operation == zbAdd && c.corner[2] == 0 ? 1.0 : 0.5;
-    EXPECT_NEAR(volumeOf(s.mesh), c.volume - removed, 1e-4);
+    EXPECT_NEAR(signedVolume(s.mesh), c.volume - removed, 1e-4);
   }
 }
 
@@ -125,16 +125,16 @@ TEST(BatchBoolean, ResultTouchingItselfAtAPointStaysUsable) {
   SolidPointer octants(zb_batch_boolean(operands.data(), static_cast<std::int32_t>(operands.size()), zbSubtract));
   const SolidResult& r = resultOf(*octants);
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
-  EXPECT_NEAR(volumeOf(r.mesh), 2.0, 1e-4);
+  EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+  EXPECT_NEAR(signedVolume(r.mesh), 2.0, 1e-4);
   for (const std::int32_t operation : {zbAdd, zbSubtract}) {
     SCOPED_TRACE(operation);
     SolidPointer bar = solidOf(boxMesh({0.25, 0.25, -1}, {0.75, 0.75, 3}));
     SolidPointer next(zb_boolean(octants.get(), bar.get(), operation));
     const SolidResult& s = resultOf(*next);
     ASSERT_EQ(s.status, 0);
-    EXPECT_TRUE(isClosedManifold(s.mesh));
-    EXPECT_NEAR(volumeOf(s.mesh), operation == zbAdd ? 2.0 + 0.25 * 3 : 2.0 - 0.25, 1e-4);
+    EXPECT_TRUE(isClosedOrEmpty(s.mesh));
+    EXPECT_NEAR(signedVolume(s.mesh), operation == zbAdd ? 2.0 + 0.25 * 3 : 2.0 - 0.25, 1e-4);
   }
 }
 
@@ -153,7 +153,7 @@ TEST(Boolean, OperandWhoseFacesCollapseWhenMovedStaysUsable) {
        std::vector<std::array<std::uint32_t, 3>>{{1, 4, q}, {1, q, p}, {1, p, 0}, {2, 0, p}, {2, p, q}, {2, q, 4}}) {
     mesh.triangles.push_back(t);
   }
-  ASSERT_TRUE(isClosedManifold(mesh));
+  ASSERT_TRUE(isClosedOrEmpty(mesh));
   SolidPointer cube = solidOf(mesh);
   SolidPointer moved(zb_translate(cube.get(), 1, 0, 1.5));
   SolidPointer slab = solidOf(boxMesh({0.5, -1, 1.8}, {4, 4, 2.2}));
@@ -164,8 +164,8 @@ TEST(Boolean, OperandWhoseFacesCollapseWhenMovedStaysUsable) {
     SolidPointer result(zb_boolean(slab.get(), moved.get(), operation));
     const SolidResult& r = resultOf(*result);
     ASSERT_EQ(r.status, 0);
-    EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), volume, 1e-9);
+    EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+    EXPECT_NEAR(signedVolume(r.mesh), volume, 1e-9);
   }
 }
 
@@ -182,8 +182,8 @@ TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
   SolidPointer result(zb_batch_boolean(list.data(), static_cast<std::int32_t>(list.size()), zbSubtract));
   const SolidResult& r = resultOf(*result);
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
-  EXPECT_NEAR(volumeOf(r.mesh), 100.0 - 7.0 - 4.0, 1e-9);
+  EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+  EXPECT_NEAR(signedVolume(r.mesh), 100.0 - 7.0 - 4.0, 1e-9);
 }
 
 TEST(Boolean, RefusesMissingOperands) {
@@ -224,8 +224,8 @@ TEST(BatchBoolean, FollowsTheOperationCodes) {
     SolidPointer result(zb_batch_boolean(list, 3, k.operation));
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(resultOf(*result).status, 0);
-    EXPECT_TRUE(isClosedManifold(resultOf(*result).mesh));
-    EXPECT_NEAR(volumeOf(result.get()), k.volume, 1e-9) << k.operation;
+    EXPECT_TRUE(isClosedOrEmpty(resultOf(*result).mesh));
+    EXPECT_NEAR(signedVolume(result.get()), k.volume, 1e-9) << k.operation;
   }
   SolidPointer one(zb_batch_boolean(list, 1, zbSubtract));
   EXPECT_EQ(&resultOf(*one), &resultOf(*a));
@@ -249,9 +249,9 @@ TEST(BatchBoolean, ChainedSubtractionsDrillEveryHole) {
   }
   const SolidResult& r = resultOf(*plate);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(isClosedManifold(r.mesh));
+  EXPECT_TRUE(isClosedOrEmpty(r.mesh));
   const double holeArea = 0.5 * segments * 16 * std::sin(2 * std::numbers::pi / segments);
-  EXPECT_NEAR(volumeOf(r.mesh), (100.0 * grid * grid - grid * grid * holeArea) * 3, 1e-6);
+  EXPECT_NEAR(signedVolume(r.mesh), (100.0 * grid * grid - grid * grid * holeArea) * 3, 1e-6);
 }
 
 struct TrimCase {
@@ -272,8 +272,8 @@ TEST(TrimByPlane, KeepsTheSideTheNormalPointsTo) {
     ASSERT_NE(result, nullptr);
     const SolidResult& r = resultOf(*result);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9) << c.normal[0] << " " << c.normal[2] << " " << c.offset;
+    EXPECT_TRUE(isClosedOrEmpty(r.mesh));
+    EXPECT_NEAR(signedVolume(r.mesh), c.volume, 1e-9) << c.normal[0] << " " << c.normal[2] << " " << c.offset;
   }
   EXPECT_EQ(zb_trim_by_plane(nullptr, 0, 0, 1, 0), nullptr);
 }
@@ -282,9 +282,9 @@ TEST(TrimByPlane, CutsASphereInHalf) {
   const TriangleMesh sphere = sphereMesh({0, 0, 0}, 2, 32);
   SolidPointer solid = solidOf(sphere);
   SolidPointer half(zb_trim_by_plane(solid.get(), 0, 0, 1, 0));
-  EXPECT_TRUE(isClosedManifold(resultOf(*half).mesh));
-  EXPECT_NEAR(volumeOf(half.get()), volumeOf(sphere) / 2, 1e-9);
+  EXPECT_TRUE(isClosedOrEmpty(resultOf(*half).mesh));
+  EXPECT_NEAR(signedVolume(half.get()), signedVolume(sphere) / 2, 1e-9);
 }
 
-}  // namespace
+}  // namespace booleanTests
 }  // namespace zelto::meshlib

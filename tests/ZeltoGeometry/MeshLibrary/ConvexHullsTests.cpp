@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace convexHullsTests {
 
 using testing::boxOf;
 using testing::isClosedManifold;
@@ -105,5 +105,5 @@ TEST(ConvexHulls, HullOfSolids) {
   EXPECT_EQ(zb_batch_hull(withNull, 2), nullptr);
 }
 
-}  // namespace
+}  // namespace convexHullsTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace extrusionTests {
 
 using testing::circle;
 using testing::FlatProfile;
@@ -170,5 +170,5 @@ TEST(Extrude, KeepsTheProfilePointsExactly) {
   EXPECT_TRUE(found);
 }
 
-}  // namespace
+}  // namespace extrusionTests
 }  // namespace zelto::meshlib

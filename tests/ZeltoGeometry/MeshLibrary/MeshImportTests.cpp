@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace meshImportTests {
 
 using testing::isClosedManifold;
 using testing::ReadMesh;
@@ -226,5 +226,5 @@ TEST(MeshImport, TorusHasGenusOne) {
   EXPECT_GT(zb_volume(torus.get()), 0.0);
 }
 
-}  // namespace
+}  // namespace meshImportTests
 }  // namespace zelto

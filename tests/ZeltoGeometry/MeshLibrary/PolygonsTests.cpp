@@ -3,7 +3,7 @@
 #include "ZeltoGeometry/MeshLibrary/Polygons.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace polygonsTests {
 
 TEST(PolygonsFromFlat, EmptyCountsLeaveEmptyContoursAndTakeNoPoints) {
   const double points[] = {0, 0, 1, 0, 1, 1, 0, 1, 5, 5, 6, 5, 5, 6};
@@ -36,5 +36,5 @@ TEST(PolygonsFromFlat, MissingArraysOrNegativeContourCountGiveNothing) {
   EXPECT_TRUE(noPoints[0].empty());
 }
 
-}  // namespace
+}  // namespace polygonsTests
 }  // namespace zelto::meshlib

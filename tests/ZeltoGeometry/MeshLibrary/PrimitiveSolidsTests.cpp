@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace primitiveSolidsTests {
 
 using testing::boxOf;
 using testing::isClosedManifold;
@@ -199,5 +199,5 @@ TEST(PrimitiveSolids, TetrahedronIsOutward) {
   EXPECT_EQ(boxOf(tetrahedron.get()), (std::array<double, 6>{-1, -1, -1, 1, 1, 1}));
 }
 
-}  // namespace
+}  // namespace primitiveSolidsTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace queriesAndMeshesTests {
 
 using testing::boxOf;
 using testing::MeshPtr;
@@ -92,5 +92,5 @@ TEST(AdapterMeshes, ReleasesAcceptNull) {
   EXPECT_EQ(zb_mesh_triangle_count(nullptr), 0);
 }
 
-}  // namespace
+}  // namespace queriesAndMeshesTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace revolutionTests {
 
 using testing::FlatProfile;
 using testing::rectangle;
@@ -121,5 +121,5 @@ TEST(DefaultRevolutionSegments, FollowsTheRadiusUpToTenDegreeSteps) {
   EXPECT_EQ(defaultRevolutionSegments(100.0, 1.0), 1);
 }
 
-}  // namespace
+}  // namespace revolutionTests
 }  // namespace zelto::meshlib

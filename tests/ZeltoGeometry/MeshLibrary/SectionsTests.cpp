@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace sectionsTests {
 
 using testing::FlatProfile;
 using testing::PolygonsHandle;
@@ -139,5 +139,5 @@ TEST(PolygonSet, AccessorsTolerateNullAndOutOfRangeContours) {
   EXPECT_EQ(untouched[0], 7.0);
 }
 
-}  // namespace
+}  // namespace sectionsTests
 }  // namespace zelto::meshlib

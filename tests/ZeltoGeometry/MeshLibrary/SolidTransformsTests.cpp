@@ -7,7 +7,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace solidTransformsTests {
 
 using testing::boxOf;
 using testing::isClosedManifold;
@@ -123,5 +123,5 @@ TEST(SolidTransformsOfNothing, NullSolidsGiveNull) {
   EXPECT_EQ(zb_hull(nullptr), nullptr);
 }
 
-}  // namespace
+}  // namespace solidTransformsTests
 }  // namespace zelto

@@ -12,11 +12,11 @@
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace subtractionGridTests {
 
 using testing::boxMesh;
 using testing::cylinderMesh;
-using testing::isClosedManifold;
+using testing::isClosedOrEmpty;
 
 struct Batch {
   std::vector<TriangleMesh> meshes;
@@ -72,7 +72,7 @@ TEST(SubtractionGrid, DrillsEveryHoleOfALargeGrid) {
     const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->result.status, 0);
-    EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+    EXPECT_TRUE(isClosedOrEmpty(outcome->result.mesh));
     EXPECT_EQ(genusOf(outcome->result.mesh), n * n);
     EXPECT_NEAR(volumeOf(outcome->result.mesh), (21.0 * 21 * n * n - n * n * octagonArea()) * 3, 1e-6);
   }
@@ -84,7 +84,7 @@ TEST(SubtractionGrid, CuttersAcrossTheWholePlateLeaveOnlyTheOtherAxis) {
   for (int j = 1; j < 4; ++j) batch.add(boxMesh({-1, 21.0 * j - 1, -1}, {85, 21.0 * j + 1, 4}));
   const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
   ASSERT_TRUE(outcome.has_value());
-  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_TRUE(isClosedOrEmpty(outcome->result.mesh));
   EXPECT_NEAR(volumeOf(outcome->result.mesh), (84.0 * 84 - 16 * octagonArea() - 3 * 84 * 2) * 3, 1e-6);
 }
 
@@ -112,7 +112,7 @@ TEST(SubtractionGrid, CuttersMayOverlapBeyondTheBase) {
   const auto outcome = subtractCountingParts(batch, parts);
   ASSERT_TRUE(outcome.has_value());
   EXPECT_GT(parts, 1);
-  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_TRUE(isClosedOrEmpty(outcome->result.mesh));
   EXPECT_EQ(genusOf(outcome->result.mesh), 16);
   const auto octagon = [](double r) { return 2 * std::numbers::sqrt2 * r * r; };
   const double low = octagon(4 + 8.0 / 6);
@@ -127,7 +127,7 @@ TEST(SubtractionGrid, CutterHoldingPartOfTheBaseKeepsItsWholeBox) {
   batch.add(boxMesh({-10, -10, -10}, {40, 100, 10}));
   const auto outcome = SubtractionGrid::subtract(batch.pointers(), wholeSubtraction);
   ASSERT_TRUE(outcome.has_value());
-  EXPECT_TRUE(isClosedManifold(outcome->result.mesh));
+  EXPECT_TRUE(isClosedOrEmpty(outcome->result.mesh));
   EXPECT_NEAR(volumeOf(outcome->result.mesh), (44.0 * 84 - 8 * octagonArea()) * 3, 1e-6);
 }
 
@@ -152,5 +152,5 @@ TEST(SubtractionGrid, DeclinesWhenAPartFails) {
   EXPECT_FALSE(outcome.has_value());
 }
 
-}  // namespace
+}  // namespace subtractionGridTests
 }  // namespace zelto::meshlib

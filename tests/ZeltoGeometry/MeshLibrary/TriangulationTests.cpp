@@ -9,7 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib {
-namespace {
+namespace triangulationTests {
 
 using testing::circle;
 using testing::FlatProfile;
@@ -153,5 +153,5 @@ TEST(Triangulate, ManyHolesCoverTheirNetArea) {
   EXPECT_NEAR(coveredArea(profile, result), expected, 1e-6);
 }
 
-}  // namespace
+}  // namespace triangulationTests
 }  // namespace zelto::meshlib

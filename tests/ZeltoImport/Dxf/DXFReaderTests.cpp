@@ -12,7 +12,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace dXFReaderTests {
 
 constexpr double pi = std::numbers::pi;
 // Angles and bulge centres come out of a few trigonometric calls: a few rounding errors.
@@ -294,5 +294,5 @@ TEST(DXFReaderTests, EntityAndSegmentCountsAreBounded) {
   EXPECT_EQ(dxfError(zigzag, DrawingUnit::millimeter), ProfileImportError::tooManyEntities());
 }
 
-}  // namespace
+}  // namespace dXFReaderTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace inkImageTests {
 
 using E = ProfileImportError;
 
@@ -289,5 +289,5 @@ TEST(InkImageTests, FileExtensions) {
   EXPECT_EQ(InkImage::fileExtensions(), (std::set<std::string>{"png", "jpg", "jpeg"}));
 }
 
-}  // namespace
+}  // namespace inkImageTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace pathDataTests {
 
 constexpr double pi = std::numbers::pi;
 // Arc centres and angles come out of square roots and atan2: a few rounding errors.
@@ -146,5 +146,5 @@ TEST(PathDataTests, EllipsesAreFullTurnsInTheirOwnCoordinates) {
   EXPECT_EQ(drawing.segments, (std::vector<Segment>{SegmentArc{{1, 2}, {3, 4}, 0.0, 0.0, 2 * pi, scale}}));
 }
 
-}  // namespace
+}  // namespace pathDataTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace sVGReaderTests {
 
 constexpr double pi = std::numbers::pi;
 constexpr double pixel = 25.4 / 96.0;
@@ -251,5 +251,5 @@ TEST(SVGReaderTests, EntitiesStayInsideTheDocument) {
   std::filesystem::remove(secret);
 }
 
-}  // namespace
+}  // namespace sVGReaderTests
 }  // namespace zelto

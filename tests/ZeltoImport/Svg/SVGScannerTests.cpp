@@ -8,7 +8,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace sVGScannerTests {
 
 // Reads numbers while one may start; the rest of the text is what stays unread.
 std::vector<double> numbersOf(std::string_view text, std::string* rest = nullptr) {
@@ -69,5 +69,5 @@ TEST(SVGScannerTests, CommandsAreTheTwentyPathLetters) {
   EXPECT_EQ(SVGScanner("").readCommand(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace sVGScannerTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
 
 namespace zelto {
-namespace {
+namespace transformListTests {
 
 // Sines and cosines of whole quarter turns are off by one rounding error at most.
 constexpr double trigTolerance = 1e-12;
@@ -77,5 +77,5 @@ TEST(TransformListTests, SyntaxErrorsNameTheLineAndNumberErrorsDoNot) {
   }
 }
 
-}  // namespace
+}  // namespace transformListTests
 }  // namespace zelto

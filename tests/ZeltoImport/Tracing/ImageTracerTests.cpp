@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Support/PictureFiles.hpp"
 
 namespace zelto {
-namespace {
+namespace imageTracerTests {
 
 using E = ProfileImportError;
 using Channel = TraceSettings::Channel;
@@ -364,5 +364,5 @@ TEST(ImageTracerTests, AnAntiAliasedLogoFromAPhotographBecomesASolid) {
   EXPECT_NEAR(solid.volume().value, profile.signedArea().value * height, 1e-6 * solid.volume().value);
 }
 
-}  // namespace
+}  // namespace imageTracerTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace assistantEngineTests {
 
 struct EngineCase {
   AssistantEngine engine;
@@ -46,5 +46,5 @@ TEST(AssistantEngineTests, OnlyTheExactRawValuesMakeAnEngine) {
   }
 }
 
-}  // namespace
+}  // namespace assistantEngineTests
 }  // namespace zelto

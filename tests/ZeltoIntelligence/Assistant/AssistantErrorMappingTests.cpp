@@ -15,7 +15,7 @@
 #include "ZeltoIntelligence/RemoteModel/TransportError.hpp"
 
 namespace zelto {
-namespace {
+namespace assistantErrorMappingTests {
 
 using Case = AssistantError::Case;
 using ModelKind = LanguageModelError::Kind;
@@ -114,5 +114,5 @@ TEST(AssistantErrorMappingTests, ContextOverflowIsTheModelsErrorOrItsTell) {
   }
 }
 
-}  // namespace
+}  // namespace assistantErrorMappingTests
 }  // namespace zelto

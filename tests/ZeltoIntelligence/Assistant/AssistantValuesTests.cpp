@@ -15,7 +15,7 @@
 #include "ZeltoIntelligence/Assistant/DesignContext.hpp"
 
 namespace zelto {
-namespace {
+namespace assistantValuesTests {
 
 using Case = AssistantError::Case;
 
@@ -142,5 +142,5 @@ TEST(AssistantValuesTests, EmptyConversationIsOneConstantAcrossThreads) {
   }
 }
 
-}  // namespace
+}  // namespace assistantValuesTests
 }  // namespace zelto

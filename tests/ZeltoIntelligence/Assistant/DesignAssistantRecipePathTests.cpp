@@ -12,7 +12,7 @@
 #include "ZeltoIntelligence/Support/RecipePrinting.hpp"
 
 namespace zelto {
-namespace {
+namespace designAssistantRecipePathTests {
 
 using testing::scripted;
 using testing::ScriptedLanguageModel;
@@ -278,5 +278,5 @@ TEST(DesignAssistantRecipePathTests, SummaryOnlyBeyondTheBudget) {
   EXPECT_EQ(failing->requests().size(), 1U);
 }
 
-}  // namespace
+}  // namespace designAssistantRecipePathTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
 namespace zelto {
-namespace {
+namespace designAssistantRemoteTests {
 
 using nlohmann::json;
 using testing::MessageService;
@@ -187,5 +187,5 @@ TEST(DesignAssistantRemoteTests, ServiceFailuresReachTheCallerAsOneExplainedErro
   }
 }
 
-}  // namespace
+}  // namespace designAssistantRemoteTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoIntelligence/Support/AssistantFixtures.hpp"
 
 namespace zelto {
-namespace {
+namespace designAssistantTemplatePathTests {
 
 using fakes::FakeBin;
 using fakes::FakeWasher;
@@ -259,5 +259,5 @@ TEST(DesignAssistantTemplatePathTests, ReferenceTableCallsStayInTheConversation)
   EXPECT_EQ(answer.message, "Rondelle M3.");
 }
 
-}  // namespace
+}  // namespace designAssistantTemplatePathTests
 }  // namespace zelto

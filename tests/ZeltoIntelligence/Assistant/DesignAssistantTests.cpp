@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
-namespace {
+namespace designAssistantTests {
 
 using fakes::FakeBin;
 using fakes::FakeGear;
@@ -281,5 +281,5 @@ TEST(DesignAssistantTests, ChoiceAnswersAreTakenExactly) {
   }
 }
 
-}  // namespace
+}  // namespace designAssistantTests
 }  // namespace zelto

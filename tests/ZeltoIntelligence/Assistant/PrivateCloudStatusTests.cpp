@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zelto {
-namespace {
+namespace privateCloudStatusTests {
 
 using Usage = PrivateCloudStatus::Usage;
 
@@ -25,5 +25,5 @@ TEST(PrivateCloudStatusTests, StatusesDifferByAnyField) {
   EXPECT_NE(base, PrivateCloudStatus(AssistantAvailability::available, Usage::belowLimit, std::nullopt, true));
 }
 
-}  // namespace
+}  // namespace privateCloudStatusTests
 }  // namespace zelto

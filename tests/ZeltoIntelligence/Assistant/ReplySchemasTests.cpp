@@ -9,7 +9,7 @@
 #include "ZeltoIntelligence/Support/RequestTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace replySchemasTests {
 
 using fakes::FakeBin;
 using fakes::FakeBrick;
@@ -181,5 +181,5 @@ TEST(ReplySchemasTests, MissingOrIllTypedPropertyFailsTheWholeReading) {
   }
 }
 
-}  // namespace
+}  // namespace replySchemasTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
 namespace zelto {
-namespace {
+namespace generatedDesignRecipeTests {
 
 using Shape = GeneratedShape;
 using Feature = GeneratedFeature;
@@ -243,5 +243,5 @@ TEST(GeneratedDesignRecipeTests, ValidityAndTopFinishingRepair) {
   }
 }
 
-}  // namespace
+}  // namespace generatedDesignRecipeTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace zelto {
-namespace {
+namespace generatedDesignTests {
 
 using Shape = GeneratedShape;
 using Feature = GeneratedFeature;
@@ -151,5 +151,5 @@ TEST(GeneratedDesignTests, SchemaFixesEachBranchToItsType) {
   EXPECT_EQ(shapes.matchingChoice(GeneratedShape{Shape::Tube{5, 4, 3}}.generatedContent()), 4U);
 }
 
-}  // namespace
+}  // namespace generatedDesignTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace zelto {
-namespace {
+namespace generatedContentTests {
 
 TEST(GeneratedContentTests, IntegerReads) {
   constexpr auto largest = std::numeric_limits<std::int64_t>::max();
@@ -84,5 +84,5 @@ TEST(GeneratedContentTests, MalformedRepliesFailWithTheirRawContent) {
   }
 }
 
-}  // namespace
+}  // namespace generatedContentTests
 }  // namespace zelto

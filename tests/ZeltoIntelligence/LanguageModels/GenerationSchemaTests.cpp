@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zelto {
-namespace {
+namespace generationSchemaTests {
 
 GenerationSchema shapeSchema(const char* name, const char* type, const char* sizeName) {
   return GenerationSchema::object(
@@ -76,5 +76,5 @@ TEST(GenerationSchemaTests, RepliesFitTheirShapeOrNoChoice) {
                GeneratedContent::ParsingError);
 }
 
-}  // namespace
+}  // namespace generationSchemaTests
 }  // namespace zelto

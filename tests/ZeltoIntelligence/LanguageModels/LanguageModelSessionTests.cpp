@@ -13,7 +13,7 @@
 #include "ZeltoIntelligence/Support/ScriptedLanguageModel.hpp"
 
 namespace zelto {
-namespace {
+namespace languageModelSessionTests {
 
 using testing::ScriptedLanguageModel;
 
@@ -184,5 +184,5 @@ TEST(StandInModelTests, ReportDeviceNotEligibleAndFail) {
   EXPECT_THROW((void)SystemLanguageModel::defaultModel()->tokenCount({}), LanguageModelError);
 }
 
-}  // namespace
+}  // namespace languageModelSessionTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 
 namespace zelto {
-namespace {
+namespace transcriptTests {
 
 Transcript fiveKinds() {
   return Transcript({
@@ -75,5 +75,5 @@ TEST(TranscriptTests, MalformedCodedFormsFailWithDecodingErrors) {
   }
 }
 
-}  // namespace
+}  // namespace transcriptTests
 }  // namespace zelto

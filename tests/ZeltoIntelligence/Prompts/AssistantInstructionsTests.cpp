@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Support/RecordTemplate.hpp"
 
 namespace zelto {
-namespace {
+namespace assistantInstructionsTests {
 
 using Kind = ParameterField::Kind;
 
@@ -179,5 +179,5 @@ TEST(AssistantInstructionsTests, ParameterInstructions) {
             "Objet en cours : Organiseur (box.organiser).\nValeurs actuelles :");
 }
 
-}  // namespace
+}  // namespace assistantInstructionsTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace zelto {
-namespace {
+namespace promptTextTests {
 
 TEST(PromptTextTests, NumbersAreWrittenTheFrenchWay) {
   const struct {
@@ -29,5 +29,5 @@ TEST(PromptTextTests, ValueTexts) {
   EXPECT_EQ(promptValueText(ParameterValue::angle(Degrees(45))), "45°");
 }
 
-}  // namespace
+}  // namespace promptTextTests
 }  // namespace zelto

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace zelto {
-namespace {
+namespace recipePromptTextTests {
 
 TEST(RecipePromptTextTests, EveryRefusalHasItsSentence) {
   const struct {
@@ -55,5 +55,5 @@ TEST(RecipePromptTextTests, SummaryOfAnOpenRecipe) {
             "8: engrave inputs=[7] height=6 text=A B");
 }
 
-}  // namespace
+}  // namespace recipePromptTextTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace zelto {
-namespace {
+namespace claudeAPIErrorTests {
 
 TEST(ClaudeAPIErrorTests, TextFormIsTheCaseNameWithItsValue) {
   using Case = ClaudeAPIError::Case;
@@ -32,5 +32,5 @@ TEST(ClaudeAPIErrorTests, EqualWhenTheSameCaseCarriesEqualValues) {
   EXPECT_NE(ClaudeAPIError::network("x"), ClaudeAPIError::invalidResponse("x"));
 }
 
-}  // namespace
+}  // namespace claudeAPIErrorTests
 }  // namespace zelto

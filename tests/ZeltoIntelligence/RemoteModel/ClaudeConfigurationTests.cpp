@@ -9,7 +9,7 @@
 #include "ZeltoIntelligence/RemoteModel/ClaudeTransport.hpp"
 
 namespace zelto {
-namespace {
+namespace claudeConfigurationTests {
 
 TEST(ClaudeConfigurationTests, DescriptionNeverShowsTheKey) {
   const ClaudeConfiguration empty("", "claude-test", "https://api.example.com/v1/messages", 16000);
@@ -53,5 +53,5 @@ TEST(ClaudeConfigurationTests, TrimmedKeyLosesUnicodeWhiteSpaceAndLineBreaksAtBo
   }
 }
 
-}  // namespace
+}  // namespace claudeConfigurationTests
 }  // namespace zelto

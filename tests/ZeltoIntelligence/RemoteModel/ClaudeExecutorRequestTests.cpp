@@ -11,7 +11,7 @@
 #include "ZeltoIntelligence/Support/RemoteModelFixtures.hpp"
 
 namespace zelto {
-namespace {
+namespace claudeExecutorRequestTests {
 
 using nlohmann::json;
 using namespace zelto::testing;
@@ -234,5 +234,5 @@ TEST(ClaudeExecutorRequestTests, ToolSchemaThatIsNotJSONEndsTheTurnBeforeAnythin
   EXPECT_TRUE(service.requests().empty());
 }
 
-}  // namespace
+}  // namespace claudeExecutorRequestTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include "ZeltoIntelligence/RemoteModel/ClaudeExecutor.hpp"
 
 namespace zelto {
-namespace {
+namespace claudeExecutorSchemaTests {
 
 struct ConversionCase {
   const char* name;
@@ -61,5 +61,5 @@ TEST(ClaudeExecutorSchemaTests, DecimalTextHasAtMostThreeDecimalsAndNoTrailingZe
   for (const auto& [value, text] : cases) EXPECT_EQ(ClaudeExecutor::decimalText(value), text) << value;
 }
 
-}  // namespace
+}  // namespace claudeExecutorSchemaTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoIntelligence/Support/RemoteModelFixtures.hpp"
 
 namespace zelto {
-namespace {
+namespace claudeExecutorTests {
 
 using nlohmann::json;
 using namespace zelto::testing;
@@ -287,5 +287,5 @@ TEST(ClaudeExecutorTests, KeyIsSentTrimmedAndNeverWithCharactersThatCouldEndTheH
   }
 }
 
-}  // namespace
+}  // namespace claudeExecutorTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoIntelligence/Support/RemoteModelFixtures.hpp"
 
 namespace zelto {
-namespace {
+namespace claudeTransportTests {
 
 using nlohmann::json;
 using namespace zelto::testing;
@@ -114,5 +114,5 @@ TEST(ClaudeTransportTests, HeadersAreFoundWhateverTheirCase) {
   EXPECT_EQ(response.header("x-absent"), nullptr);
 }
 
-}  // namespace
+}  // namespace claudeTransportTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoIntelligence/Support/RequestTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace requestAnalysisCorrectionsTests {
 
 using fakes::FakeBin;
 using fakes::FakeBrick;
@@ -156,5 +156,5 @@ TEST(RequestAnalysisCorrectionsTests, CompartmentKeys) {
   EXPECT_EQ(RequestAnalysis::compartmentKeys(descriptor<DividedOnlyOneWay>()), std::nullopt);
 }
 
-}  // namespace
+}  // namespace requestAnalysisCorrectionsTests
 }  // namespace zelto

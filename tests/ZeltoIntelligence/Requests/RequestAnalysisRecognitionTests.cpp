@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
-namespace {
+namespace requestAnalysisRecognitionTests {
 
 std::optional<std::string> recognized(const char* request,
                                       const std::vector<TemplateDescriptor>& catalogue = TemplateRegistry::all()) {
@@ -98,5 +98,5 @@ TEST(RequestAnalysisRecognitionTests, EveryTableIdentifierNamesACatalogueTemplat
   }
 }
 
-}  // namespace
+}  // namespace requestAnalysisRecognitionTests
 }  // namespace zelto

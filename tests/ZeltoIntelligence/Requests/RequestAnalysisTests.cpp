@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Model/ParameterField.hpp"
 
 namespace zelto {
-namespace {
+namespace requestAnalysisTests {
 
 using Values = std::vector<double>;
 using Keywords = std::map<std::string, ParameterValue>;
@@ -258,5 +258,5 @@ TEST(RequestAnalysisTests, KeywordGuides) {
   }
 }
 
-}  // namespace
+}  // namespace requestAnalysisTests
 }  // namespace zelto

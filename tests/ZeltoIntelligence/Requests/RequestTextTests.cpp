@@ -9,7 +9,7 @@
 #include "ZeltoIntelligence/Requests/TextPattern.hpp"
 
 namespace zelto {
-namespace {
+namespace requestTextTests {
 
 TEST(RequestTextTests, Normalisation) {
   EXPECT_EQ(normalizedRequest("Boîte 12,5 CM, ÉTIQUETTE"), "boîte 12.5 cm. étiquette");
@@ -81,5 +81,5 @@ TEST(RequestTextTests, ABacktrackingSearchStopsAsNoMatch) {
   EXPECT_FALSE(pattern.matchesSomewhere(std::string(60, '1') + "y"));
 }
 
-}  // namespace
+}  // namespace requestTextTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoIntelligence/Requests/TemplateKeywords.hpp"
 
 namespace zelto {
-namespace {
+namespace requestWordsTests {
 
 // Searches compare composed texts with the words as written, so every word must be written
 // composed ("é" as one character) to be found in a request that spells it decomposed.
@@ -44,5 +44,5 @@ TEST(RequestWordsTests, EveryWordIsWrittenComposed) {
   EXPECT_EQ(countedWords().size(), 7U);
 }
 
-}  // namespace
+}  // namespace requestWordsTests
 }  // namespace zelto

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zelto {
-namespace {
+namespace referenceTableToolTests {
 
 TEST(ReferenceTableToolTests, AnswersOneSentencePerTableAndSize) {
   const struct {
@@ -50,5 +50,5 @@ TEST(ReferenceTableToolTests, OffersItsTablesAndSizesToTheModel) {
             R"("title":"Arguments","type":"object","x-order":["table","size"]})");
 }
 
-}  // namespace
+}  // namespace referenceTableToolTests
 }  // namespace zelto

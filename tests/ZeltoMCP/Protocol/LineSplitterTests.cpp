@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace zelto {
-namespace {
+namespace lineSplitterTests {
 
 using Line = LineSplitter::Line;
 
@@ -72,5 +72,5 @@ TEST(LineSplitterTests, LinesOverTheLimitAreDroppedToTheirTerminator) {
   }
 }
 
-}  // namespace
+}  // namespace lineSplitterTests
 }  // namespace zelto

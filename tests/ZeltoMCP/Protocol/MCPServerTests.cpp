@@ -17,7 +17,7 @@
 #include "ZeltoMCP/Support/FakeCatalogue.hpp"
 
 namespace zelto {
-namespace {
+namespace mCPServerTests {
 
 constexpr std::string_view parseError =
     R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
@@ -276,5 +276,5 @@ TEST(MCPServerTests, RandomAndMutatedLinesGetOneWellFormedReplyOrNone) {
   }
 }
 
-}  // namespace
+}  // namespace mCPServerTests
 }  // namespace zelto

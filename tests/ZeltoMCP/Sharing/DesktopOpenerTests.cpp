@@ -12,7 +12,7 @@
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
-namespace {
+namespace desktopOpenerTests {
 
 using testing::ScopedVariable;
 
@@ -71,5 +71,5 @@ TEST(DesktopOpenerTests, HelpersThatAreMissingOrFailGiveNoOutput) {
   EXPECT_EQ(DesktopOpener::firstOutputLine({"printf", "a\\nb\\n"}), "a");
 }
 
-}  // namespace
+}  // namespace desktopOpenerTests
 }  // namespace zelto

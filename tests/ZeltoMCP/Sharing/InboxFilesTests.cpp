@@ -11,7 +11,7 @@
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
-namespace {
+namespace inboxFilesTests {
 
 using testing::bytes;
 using testing::contents;
@@ -83,5 +83,5 @@ TEST(InboxFilesTests, AFolderThatCannotBeMadeLeavesNothing) {
   EXPECT_EQ(names(folder.path()), std::set<std::string>{"Inbox"});
 }
 
-}  // namespace
+}  // namespace inboxFilesTests
 }  // namespace zelto

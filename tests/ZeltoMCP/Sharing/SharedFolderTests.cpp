@@ -12,7 +12,7 @@
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 
 namespace zelto {
-namespace {
+namespace sharedFolderTests {
 
 using testing::bytes;
 using testing::contents;
@@ -85,5 +85,5 @@ TEST(SharedFolderTests, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
   EXPECT_EQ(contents(root.path() / "Shared"), "a file where the folder goes");
 }
 
-}  // namespace
+}  // namespace sharedFolderTests
 }  // namespace zelto

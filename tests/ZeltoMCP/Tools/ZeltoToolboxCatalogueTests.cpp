@@ -7,7 +7,7 @@
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxCatalogueTests {
 
 std::vector<std::string> keys(const JSON& object) {
   std::vector<std::string> result;
@@ -91,5 +91,5 @@ TEST(ZeltoToolboxCatalogueTests, PublishedTextsAndSchemas) {
             R"("type":"array"},"maxItems":8,"minItems":1,"type":"array"}},"required":["contours"],"type":"object"})");
 }
 
-}  // namespace
+}  // namespace zeltoToolboxCatalogueTests
 }  // namespace zelto

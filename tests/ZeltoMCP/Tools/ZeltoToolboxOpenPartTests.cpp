@@ -16,7 +16,7 @@
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxOpenPartTests {
 
 using testing::TemporaryFolder;
 
@@ -120,5 +120,5 @@ TEST_F(OpenPartTests, ASharedPartIsItsTemplateAndValuesOrItsRecipe) {
   }
 }
 
-}  // namespace
+}  // namespace zeltoToolboxOpenPartTests
 }  // namespace zelto

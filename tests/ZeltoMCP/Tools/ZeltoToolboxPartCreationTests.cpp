@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
-#include "ZeltoMCP/Support/FakeCatalogue.hpp"
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
+#include "ZeltoMCP/Support/FakeCatalogue.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxPartCreationTests {
 
 using testing::contents;
 using testing::names;
@@ -47,18 +47,18 @@ struct WarnedParameters {
 void to_json(nlohmann::json& json, const WarnedParameters& parameters) { json = parameters.record; }
 void from_json(const nlohmann::json& json, WarnedParameters& parameters) { parameters.record = json; }
 
-}  // namespace
+}  // namespace zeltoToolboxPartCreationTests
 }  // namespace zelto
 
 template <>
-struct std::hash<zelto::WarnedParameters> {
-  std::size_t operator()(const zelto::WarnedParameters& parameters) const {
+struct std::hash<zelto::zeltoToolboxPartCreationTests::WarnedParameters> {
+  std::size_t operator()(const zelto::zeltoToolboxPartCreationTests::WarnedParameters& parameters) const {
     return std::hash<std::string>{}(parameters.record.dump());
   }
 };
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxPartCreationTests {
 
 struct WarnedCube : fakes::RecordTemplate {
   using Parameters = WarnedParameters;
@@ -438,5 +438,5 @@ TEST(PartCreationNamingTests, DurationsAreRoundedToMinutes) {
   }
 }
 
-}  // namespace
+}  // namespace zeltoToolboxPartCreationTests
 }  // namespace zelto

@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxRecipeToolsTests {
 
 using testing::contents;
 using testing::TemporaryFolder;
@@ -317,5 +317,5 @@ TEST_F(RecipeToolsTests, ContentOfExactlyTheLimitIsRead) {
   EXPECT_FALSE(result.isError) << result.text;
 }
 
-}  // namespace
+}  // namespace zeltoToolboxRecipeToolsTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxReferenceToolsTests {
 
 const std::string badSize = "size must be one of M2, M2.5, M3, M4, M5, M6, M8.";
 const std::string badTable = "table must be clearanceHole, heatSetInsertHole or coarsePitch.";
@@ -85,5 +85,5 @@ TEST(ZeltoToolboxReferenceToolsTests, SizeNamesMapBackExactly) {
   }
 }
 
-}  // namespace
+}  // namespace zeltoToolboxReferenceToolsTests
 }  // namespace zelto

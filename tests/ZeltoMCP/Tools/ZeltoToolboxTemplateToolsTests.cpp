@@ -6,7 +6,7 @@
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxTemplateToolsTests {
 
 const std::string known = ". Known: storage.batteries, bricks.sampler, boxes.empty, shapes.unwritable.";
 
@@ -119,5 +119,5 @@ TEST(ZeltoToolboxTemplateToolsTests, ValueSetsAsJSON) {
   EXPECT_EQ(ZeltoToolbox::valuesJSON({}).jsonString(), "[]");
 }
 
-}  // namespace
+}  // namespace zeltoToolboxTemplateToolsTests
 }  // namespace zelto

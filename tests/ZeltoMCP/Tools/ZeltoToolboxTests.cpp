@@ -8,7 +8,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace zeltoToolboxTests {
 
 TEST(ZeltoToolboxTests, NamesThatAreNoToolGiveTheUnknownToolResult) {
   const auto toolbox = fakes::fakeToolbox();
@@ -43,5 +43,5 @@ TEST(ZeltoToolboxTests, NumberTextsAreThoseOfThePosixLocaleWhateverTheCurrentOne
   EXPECT_EQ(ZeltoToolbox::pointText(Point2D{1.005, -3}), "(1.01, -3) mm");
 }
 
-}  // namespace
+}  // namespace zeltoToolboxTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickAdapterTests {
 
 using namespace zelto::testing;
 using Parameters = BrickAdapter::Parameters;
@@ -133,5 +133,5 @@ TEST(BrickAdapterTests, Drawing) {
   EXPECT_EQ(BrickAdapter::sectionPlane(adapter(2, 1, true), PrintProfile::standard()), Millimeters(-34));
 }
 
-}  // namespace
+}  // namespace brickAdapterTests
 }  // namespace zelto

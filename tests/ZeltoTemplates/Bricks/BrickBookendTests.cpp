@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickBookendTests {
 
 using namespace zelto::testing;
 using Parameters = BrickBookend::Parameters;
@@ -95,5 +95,5 @@ TEST(BrickBookendTests, Drawing) {
   EXPECT_EQ(BrickBookend::sectionPlane(p, PrintProfile::standard()), Millimeters(0));
 }
 
-}  // namespace
+}  // namespace brickBookendTests
 }  // namespace zelto

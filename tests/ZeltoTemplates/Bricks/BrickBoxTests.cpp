@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickBoxTests {
 
 using namespace zelto::testing;
 using Parameters = BrickBox::Parameters;
@@ -156,5 +156,5 @@ TEST(BrickBoxTests, Drawing) {
   EXPECT_EQ(BrickBox::sectionPlane(BrickBox::examples()[3], PrintProfile::standard()), Millimeters(0));
 }
 
-}  // namespace
+}  // namespace brickBoxTests
 }  // namespace zelto

@@ -20,7 +20,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickGridTests {
 
 using namespace zelto::testing;
 
@@ -165,5 +165,5 @@ TEST(BrickGridTests, ExtremeCountsAreAnsweredOrRefused) {
   }
 }
 
-}  // namespace
+}  // namespace brickGridTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickPencilCupTests {
 
 using namespace zelto::testing;
 using Parameters = BrickPencilCup::Parameters;
@@ -98,5 +98,5 @@ TEST(BrickPencilCupTests, Drawing) {
   EXPECT_EQ(BrickPencilCup::sectionPlane(p, PrintProfile::standard()), Millimeters(0));
 }
 
-}  // namespace
+}  // namespace brickPencilCupTests
 }  // namespace zelto

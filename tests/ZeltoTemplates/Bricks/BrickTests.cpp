@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace brickTests {
 
 using namespace zelto::testing;
 using Parameters = Brick::Parameters;
@@ -224,5 +224,5 @@ TEST(BrickTests, TheDrawingOfATileIsTurnedWithIt) {
   EXPECT_EQ(Brick::sectionPlane(brick(1, 3, 3), PrintProfile::standard()), Millimeters(0));
 }
 
-}  // namespace
+}  // namespace brickTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace zelto {
-namespace {
+namespace countsTests {
 
 TEST(CountProductTests, AnyTwoCountsMultiplyExactly) {
   constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
@@ -30,5 +30,5 @@ TEST(CountProductTests, AnyTwoCountsMultiplyExactly) {
   }
 }
 
-}  // namespace
+}  // namespace countsTests
 }  // namespace zelto

@@ -8,7 +8,7 @@
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 
 namespace zelto {
-namespace {
+namespace placementTests {
 
 using namespace zelto::testing;
 
@@ -73,5 +73,5 @@ TEST(TurnedExtrusionTests, TheExtrusionsRefusalsPassThrough) {
   EXPECT_EQ(refusalOf([] { turnedExtrusion(offCentreRectangle(), 0, 90); }).rfind("height: ", 0), 0u);
 }
 
-}  // namespace
+}  // namespace placementTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoGeometry/Tessellation.hpp"
 
 namespace zelto {
-namespace {
+namespace printedHolesTests {
 
 using namespace zelto::testing;
 
@@ -131,5 +131,5 @@ TEST(HoleReachTests, TheWidenedRadiusOrThePolyholesCircumradius) {
   }
 }
 
-}  // namespace
+}  // namespace printedHolesTests
 }  // namespace zelto

@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace screwHolesTests {
 
 using namespace zelto::testing;
 
@@ -102,5 +102,5 @@ TEST(ScrewHolesTests, TheWayFollowsThePrintedHoleRule) {
   }
 }
 
-}  // namespace
+}  // namespace screwHolesTests
 }  // namespace zelto

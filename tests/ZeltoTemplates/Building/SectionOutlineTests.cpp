@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace sectionOutlineTests {
 
 using namespace zelto::testing;
 
@@ -63,5 +63,5 @@ TEST(SectionOutlineTests, ALeaningBodyIsLoftedBetweenOffsetsOfItsOutline) {
   }
 }
 
-}  // namespace
+}  // namespace sectionOutlineTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 
 namespace zelto {
 
-namespace {
+namespace templateConformanceTests {
 
 bool hasBlockingIssue(const std::vector<ValidationIssue>& issues) {
   return std::any_of(issues.begin(), issues.end(), [](const ValidationIssue& issue) {
@@ -113,5 +113,5 @@ TEST_P(TemplateConformanceTests, EveryValueSetBuildsWithBevelledEdgesAndCompensa
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateConformanceTests, testing::registeredPositions(), testing::positionName);
 
-}  // namespace
+}  // namespace templateConformanceTests
 }  // namespace zelto

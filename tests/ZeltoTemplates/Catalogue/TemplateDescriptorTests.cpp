@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Support/FakeTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace templateDescriptorTests {
 
 using fakes::Anchor;
 using fakes::Block;
@@ -291,5 +291,5 @@ TEST(TemplateDescriptorTests, RepeatedCallsGiveEqualResults) {
   }
 }
 
-}  // namespace
+}  // namespace templateDescriptorTests
 }  // namespace zelto

@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 namespace zelto {
-namespace {
+namespace templateRegistryTests {
 
 using Family = TemplateFamily;
 
@@ -219,5 +219,5 @@ TEST(TemplateRegistryDeathTest, EachListIsBuiltOnItsOwnFirstUse) {
       ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace templateRegistryTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace angleBracketTests {
 
 using namespace zelto::testing;
 using Parameters = AngleBracket::Parameters;
@@ -163,5 +163,5 @@ TEST(AngleBracketTests, TheDescriptionGivesBothLegs) {
             "Équerre de 80 × 62,5 mm");
 }
 
-}  // namespace
+}  // namespace angleBracketTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace bushingTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -141,5 +141,5 @@ TEST(BushingTests, ABoreShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace bushingTests
 }  // namespace zelto

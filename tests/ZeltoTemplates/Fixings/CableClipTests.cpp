@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace cableClipTests {
 
 using namespace zelto::testing;
 
@@ -147,5 +147,5 @@ TEST(CableClipTests, RefusalsNameTheirCause) {
   }
 }
 
-}  // namespace
+}  // namespace cableClipTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace cableGuideTests {
 
 using namespace zelto::testing;
 
@@ -166,5 +166,5 @@ TEST_P(CableGuideChamferTests, TheDistanceIsTheEdgeRadiusBoundedByTheFloor) { ex
 
 INSTANTIATE_TEST_SUITE_P(CableGuides, CableGuideChamferTests, ::testing::ValuesIn(chamferCases), chamferCaseName);
 
-}  // namespace
+}  // namespace cableGuideTests
 }  // namespace zelto

@@ -21,7 +21,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace fixingChamferTests {
 
 using namespace zelto::testing;
 using Shape = Spacer::Shape;
@@ -166,5 +166,5 @@ TEST(FixingChamferTests, EveryExampleBuildsWithRoundedEdgesAndWidenedPolyholes) 
   }
 }
 
-}  // namespace
+}  // namespace fixingChamferTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace insertBossTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -195,5 +195,5 @@ TEST(InsertBossTests, AHoleShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace insertBossTests
 }  // namespace zelto

@@ -20,7 +20,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace perforatedPlateTests {
 
 using namespace zelto::testing;
 using Parameters = PerforatedPlate::Parameters;
@@ -323,5 +323,5 @@ TEST(PerforatedPlateTests, ValuesOutsideTheFormAreRefused) {
   EXPECT_NE(refusalOf([] { (void)buildPlate(plateWith([](Parameters& p) { p.cornerRadius = 31; })); }), "");
 }
 
-}  // namespace
+}  // namespace perforatedPlateTests
 }  // namespace zelto

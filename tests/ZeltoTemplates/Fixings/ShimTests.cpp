@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace shimTests {
 
 using namespace zelto::testing;
 
@@ -158,5 +158,5 @@ TEST_P(ShimChamferTests, TheDistanceIsTheEdgeRadiusBoundedByTheThinEnd) { expect
 
 INSTANTIATE_TEST_SUITE_P(Shims, ShimChamferTests, ::testing::ValuesIn(chamferCases), chamferCaseName);
 
-}  // namespace
+}  // namespace shimTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace snapClipTests {
 
 using namespace zelto::testing;
 
@@ -158,5 +158,5 @@ TEST(SnapClipTests, AHoleShrunkToNothingIsRefusedOnlyWithTheTab) {
             "");
 }
 
-}  // namespace
+}  // namespace snapClipTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace spacerTests {
 
 using namespace zelto::testing;
 using Shape = Spacer::Shape;
@@ -136,5 +136,5 @@ TEST(SpacerTests, AHoleShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace spacerTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
-namespace {
+namespace tubeCapTests {
 
 using namespace zelto::testing;
 using Shape = TubeCap::Shape;
@@ -100,5 +100,5 @@ TEST(TubeCapTests, TheDescriptionNamesTheShapeAndTheCoveredSize) {
   EXPECT_EQ(TubeCap::shortDescription({Shape::square, 12.5, 12, 2, 2}).string(), "Capuchon carré pour 12,5 mm");
 }
 
-}  // namespace
+}  // namespace tubeCapTests
 }  // namespace zelto

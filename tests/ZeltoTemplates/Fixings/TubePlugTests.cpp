@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
-namespace {
+namespace tubePlugTests {
 
 using namespace zelto::testing;
 using Shape = TubePlug::Shape;
@@ -137,5 +137,5 @@ TEST(TubePlugTests, TheDescriptionNamesTheShapeAndTheInnerSize) {
       TubePlug::dimensions(TubePlug::Parameters{Shape::round, 20, 10, 25, 3, true}, PrintProfile::standard()).empty());
 }
 
-}  // namespace
+}  // namespace tubePlugTests
 }  // namespace zelto

@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Support/TubeSectionArea.hpp"
 
 namespace zelto {
-namespace {
+namespace tubeSectionTests {
 
 using namespace zelto::testing;
 
@@ -45,5 +45,5 @@ TEST(TubeSectionTests, ASizeWithNothingLeftIsRefused) {
   }
 }
 
-}  // namespace
+}  // namespace tubeSectionTests
 }  // namespace zelto

@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace uBracketTests {
 
 using namespace zelto::testing;
 
@@ -96,5 +96,5 @@ TEST(UBracketTests, AHoleShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace uBracketTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace wallHookTests {
 
 using namespace zelto::testing;
 
@@ -130,5 +130,5 @@ TEST(WallHookTests, TheDescriptionNamesTheReach) {
   EXPECT_EQ(WallHook::shortDescription({15, 32.5, 15, 60, 5, 2, MetricSize::m4}).string(), "Crochet mural de 32,5 mm");
 }
 
-}  // namespace
+}  // namespace wallHookTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace washerTests {
 
 using namespace zelto::testing;
 
@@ -137,5 +137,5 @@ TEST(WasherTests, AHoleShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace washerTests
 }  // namespace zelto

@@ -20,7 +20,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace calibrationCouponTests {
 
 using namespace zelto::testing;
 using Parameters = CalibrationCoupon::Parameters;
@@ -438,5 +438,5 @@ TEST(CalibrationCouponTests, MeasuresNoFormAllowsAreRefused) {
   }
 }
 
-}  // namespace
+}  // namespace calibrationCouponTests
 }  // namespace zelto

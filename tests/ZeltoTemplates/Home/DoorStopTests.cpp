@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace doorStopTests {
 
 using namespace zelto::testing;
 using Stop = DoorStop::Parameters;
@@ -116,5 +116,5 @@ TEST(DoorStopTests, TheDescriptionNamesTheThreeSizes) {
   EXPECT_EQ(DoorStop::shortDescription({80, 30, 15.5, true, 5}).string(), "Butée de porte de 80 × 30 × 15,5 mm");
 }
 
-}  // namespace
+}  // namespace doorStopTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace funnelTests {
 
 using namespace zelto::testing;
 using Cone = Funnel::Parameters;
@@ -188,5 +188,5 @@ TEST(FunnelTests, TheDescriptionNamesMouthAndSpout) {
             "Entonnoir Ø 50 mm, douille Ø 32,5 mm");
 }
 
-}  // namespace
+}  // namespace funnelTests
 }  // namespace zelto

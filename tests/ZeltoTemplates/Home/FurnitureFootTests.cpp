@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace furnitureFootTests {
 
 using namespace zelto::testing;
 using Foot = FurnitureFoot::Parameters;
@@ -270,5 +270,5 @@ TEST(FurnitureFootTests, TheDescriptionNamesTheShape) {
             "Pied de meuble rond Ø 40,5 × 25 mm");
 }
 
-}  // namespace
+}  // namespace furnitureFootTests
 }  // namespace zelto

@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace furnitureHandleTests {
 
 using namespace zelto::testing;
 using Handle = FurnitureHandle::Parameters;
@@ -179,5 +179,5 @@ TEST(FurnitureHandleTests, TheDescriptionNamesTheSpacing) {
             "Poignée de meuble, entraxe 96,5 mm");
 }
 
-}  // namespace
+}  // namespace furnitureHandleTests
 }  // namespace zelto

@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace furnitureRiserTests {
 
 using namespace zelto::testing;
 using Riser = FurnitureRiser::Parameters;
@@ -166,5 +166,5 @@ TEST(FurnitureRiserTests, TheDescriptionNamesTheLegsShape) {
             "Rehausseur de 30 mm pour pied Ø 32,5 mm");
 }
 
-}  // namespace
+}  // namespace furnitureRiserTests
 }  // namespace zelto

@@ -18,7 +18,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace hexKeyHolderTests {
 
 using namespace zelto::testing;
 using Holder = HexKeyHolder::Parameters;
@@ -210,5 +210,5 @@ TEST(HexKeyHolderTests, TheDescriptionCountsTheKeys) {
   EXPECT_EQ(HexKeyHolder::shortDescription(examples[1]).string(), "Support de 6 clés six pans, de 2 à 6 mm");
 }
 
-}  // namespace
+}  // namespace hexKeyHolderTests
 }  // namespace zelto

@@ -19,7 +19,7 @@
 #include "ZeltoTemplates/Home/SpoolHolder.hpp"
 
 namespace zelto {
-namespace {
+namespace homeRequestKeysTests {
 
 using Kind = ParameterField::Kind;
 
@@ -136,5 +136,5 @@ TEST(HomeRequestKeysTests, OnlyTheSizesOfOptionalCutsHideWithTheirToggle) {
   }
 }
 
-}  // namespace
+}  // namespace homeRequestKeysTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace phoneStandTests {
 
 using namespace zelto::testing;
 using Stand = PhoneStand::Parameters;
@@ -144,5 +144,5 @@ TEST(PhoneStandTests, TheDescriptionNamesWidthAndWholeDegrees) {
             "Support de téléphone de 72,5 mm à 67°");
 }
 
-}  // namespace
+}  // namespace phoneStandTests
 }  // namespace zelto

@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace planterTests {
 
 using namespace zelto::testing;
 using Pot = Planter::Parameters;
@@ -228,5 +228,5 @@ TEST(PlanterTests, TheDescriptionNamesTheSaucerWhenThereIsOne) {
             "Pot de fleurs de 90,5 × 80 mm");
 }
 
-}  // namespace
+}  // namespace planterTests
 }  // namespace zelto

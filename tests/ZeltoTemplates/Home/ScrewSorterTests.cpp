@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace screwSorterTests {
 
 using namespace zelto::testing;
 using Sorter = ScrewSorter::Parameters;
@@ -128,5 +128,5 @@ TEST(ScrewSorterTests, TheDescriptionCountsTheCompartments) {
   EXPECT_EQ(ScrewSorter::shortDescription(ScrewSorter::examples()[1]).string(), "Range-vis à 18 compartiments");
 }
 
-}  // namespace
+}  // namespace screwSorterTests
 }  // namespace zelto

@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace spiralPortraitTests {
 
 using namespace zelto::testing;
 using Portrait = SpiralPortrait::Parameters;
@@ -233,5 +233,5 @@ TEST(SpiralPortraitTests, TheDescriptorCarriesItsPictureAndRebindsToAnother) {
   EXPECT_EQ(reread["grid"].get<LuminanceGrid>(), uniformGrid(0));
 }
 
-}  // namespace
+}  // namespace spiralPortraitTests
 }  // namespace zelto

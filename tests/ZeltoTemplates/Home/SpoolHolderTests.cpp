@@ -20,7 +20,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace spoolHolderTests {
 
 using namespace zelto::testing;
 using Holder = SpoolHolder::Parameters;
@@ -224,5 +224,5 @@ TEST(SpoolHolderTests, TheDescriptionNamesHoleAndSpool) {
             "Porte-bobine Ø 52,5 mm pour bobine de 70 mm");
 }
 
-}  // namespace
+}  // namespace spoolHolderTests
 }  // namespace zelto

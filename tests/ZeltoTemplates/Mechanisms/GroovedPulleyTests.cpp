@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace groovedPulleyTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -202,5 +202,5 @@ TEST(GroovedPulleyTests, TheRequestKeysFitTheForm) {
   EXPECT_EQ(request.decode<GroovedPulley::Parameters>().groove, Groove::vee);
 }
 
-}  // namespace
+}  // namespace groovedPulleyTests
 }  // namespace zelto

@@ -22,7 +22,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace printInPlaceHingeTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -377,5 +377,5 @@ TEST(PrintInPlaceHingeTests, TheRequestKeysFitTheForm) {
   EXPECT_TRUE(p.countersunk);
 }
 
-}  // namespace
+}  // namespace printInPlaceHingeTests
 }  // namespace zelto

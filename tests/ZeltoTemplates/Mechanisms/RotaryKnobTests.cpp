@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace rotaryKnobTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -196,5 +196,5 @@ TEST(RotaryKnobTests, TheRequestKeysFitTheForm) {
   EXPECT_EQ(p.shaft, ShaftProfile::dFlat);
 }
 
-}  // namespace
+}  // namespace rotaryKnobTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace sectionStackTests {
 
 using namespace zelto::testing;
 
@@ -55,5 +55,5 @@ TEST(SectionStackTests, ABevelWiderThanTheWallIsRefused) {
             "distance: dépasse le rayon d'un coin ou la largeur d'un détail du profil.");
 }
 
-}  // namespace
+}  // namespace sectionStackTests
 }  // namespace zelto

@@ -19,7 +19,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace shaftBoreTests {
 
 using namespace zelto::testing;
 using Groove = ShaftBore::HubGroove;
@@ -217,5 +217,5 @@ TEST(ShaftBoreTests, TheDrawingGivesTheNominalBoreInSection) {
   EXPECT_EQ(ShaftBore({ShaftProfile::keyway, 8, 0.5}).dimension(5), expected);
 }
 
-}  // namespace
+}  // namespace shaftBoreTests
 }  // namespace zelto

@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace spokedWheelTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -224,5 +224,5 @@ TEST(SpokedWheelTests, TheRequestKeysFitTheForm) {
   EXPECT_EQ(p.shaft, ShaftProfile::dFlat);
 }
 
-}  // namespace
+}  // namespace spokedWheelTests
 }  // namespace zelto

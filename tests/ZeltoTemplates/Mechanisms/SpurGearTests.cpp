@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace spurGearTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -341,5 +341,5 @@ TEST(SpurGearTests, TheRequestKeysFitTheForm) {
   EXPECT_EQ(request.decode<SpurGear::Parameters>().module_, Millimeters(1.5));
 }
 
-}  // namespace
+}  // namespace spurGearTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
 
 namespace zelto {
-namespace {
+namespace coreTypesTests {
 
 using Severity = ValidationIssue::Severity;
 
@@ -123,5 +123,5 @@ TEST(TemplateErrorTests, GeometryErrorsAreEqualExactlyWhenTheirGeometryErrorsAre
   EXPECT_EQ(TemplateError::geometry(width).malformedValuesReason(), nullptr);
 }
 
-}  // namespace
+}  // namespace coreTypesTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
 namespace zelto {
-namespace {
+namespace formattedNumberTests {
 
 struct FormattedCase {
   const char* locale;
@@ -38,5 +38,5 @@ TEST(FormattedNumberTests, FollowsALaterChangeOfLocale) {
   EXPECT_EQ(formattedNumber(2.4), "2.4");
 }
 
-}  // namespace
+}  // namespace formattedNumberTests
 }  // namespace zelto

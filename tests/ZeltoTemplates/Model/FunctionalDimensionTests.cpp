@@ -6,7 +6,7 @@
 #include "ZeltoTemplates/Model/FunctionalDimension.hpp"
 
 namespace zelto {
-namespace {
+namespace functionalDimensionTests {
 
 using Axis = FunctionalDimension::Axis;
 using View = FunctionalDimension::View;
@@ -117,5 +117,5 @@ TEST(FunctionalDimensionTests, EveryMemberTakesPartInEquality) {
   EXPECT_EQ(std::hash<FunctionalDimension>{}(base), std::hash<FunctionalDimension>{}(other));
 }
 
-}  // namespace
+}  // namespace functionalDimensionTests
 }  // namespace zelto

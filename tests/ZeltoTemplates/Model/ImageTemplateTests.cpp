@@ -4,7 +4,7 @@
 #include "ZeltoTemplates/Support/FakeTemplates.hpp"
 
 namespace zelto {
-namespace {
+namespace imageTemplateTests {
 
 using fakes::Relief;
 using fakes::ReliefParameters;
@@ -63,5 +63,5 @@ TEST(ImageTemplateTests, GeometryRefusalsAreWrapped) {
   }
 }
 
-}  // namespace
+}  // namespace imageTemplateTests
 }  // namespace zelto

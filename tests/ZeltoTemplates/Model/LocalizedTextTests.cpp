@@ -5,7 +5,7 @@
 #include "ZeltoTemplates/Model/LocalizedText.hpp"
 
 namespace zelto {
-namespace {
+namespace localizedTextTests {
 
 TEST(LocalizedTextTests, WithoutACatalogueTheFrenchSentenceComesBack) {
   EXPECT_EQ(LocalizedText("Valeur manquante.").string(), "Valeur manquante.");
@@ -42,5 +42,5 @@ TEST(LocalizedTextTests, ATextKeepsTheDomainOfItsModule) {
   EXPECT_NE(other, LocalizedText("A %@", {"1"}));
 }
 
-}  // namespace
+}  // namespace localizedTextTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/PictureFiles.hpp"
 
 namespace zelto {
-namespace {
+namespace luminanceGridTests {
 
 using Case = LuminanceGrid::DecodingError::Case;
 
@@ -369,5 +369,5 @@ TEST(LuminanceGridTests, StoredGridsThatDoNotFitAreRefused) {
   }
 }
 
-}  // namespace
+}  // namespace luminanceGridTests
 }  // namespace zelto

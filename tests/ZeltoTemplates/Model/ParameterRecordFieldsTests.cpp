@@ -15,7 +15,7 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 
 namespace zelto {
-namespace {
+namespace parameterRecordFieldsTests {
 
 // A record with one member of every kind a form offers.
 struct ShelfParameters {
@@ -161,5 +161,5 @@ TEST(ParameterRecordFieldsTests, EqualRecordsHashAlike) {
   EXPECT_NE(std::hash<ShelfParameters>{}(square), std::hash<ShelfParameters>{}(shelf));
 }
 
-}  // namespace
+}  // namespace parameterRecordFieldsTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 
 namespace zelto {
 
-namespace {
+namespace parameterRecordTests {
 
 enum class LidStyle { pressFit, sliding };
 
@@ -210,5 +210,5 @@ TEST(ParameterRecordTests, AnyFailureOfTheRecordsReaderIsMalformed) {
   }
 }
 
-}  // namespace
+}  // namespace parameterRecordTests
 }  // namespace zelto

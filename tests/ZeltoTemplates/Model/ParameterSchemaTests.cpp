@@ -5,7 +5,7 @@
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 
 namespace zelto {
-namespace {
+namespace parameterSchemaTests {
 
 using Kind = ParameterField::Kind;
 using Visibility = ParameterField::Visibility;
@@ -121,5 +121,5 @@ TEST(ParameterSchemaTests, ChoiceOptionsAreIdentifiedByTheirIdentifier) {
   EXPECT_NE(a, ChoiceOption("resting", "Emboîté"));
 }
 
-}  // namespace
+}  // namespace parameterSchemaTests
 }  // namespace zelto

@@ -7,7 +7,7 @@
 #include "ZeltoTemplates/Model/ParameterSchema.hpp"
 
 namespace zelto {
-namespace {
+namespace parameterValidationTests {
 
 using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
@@ -227,5 +227,5 @@ TEST(LiteralConversionTests, IntegersUpToTheEdgesOfTheSignedRange) {
   EXPECT_EQ(rows(3.0), ParameterValue::integer(3));
 }
 
-}  // namespace
+}  // namespace parameterValidationTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 
 namespace zelto {
-namespace {
+namespace parameterValuesTests {
 
 template <class T>
 T decoded(const std::string& text) {
@@ -170,5 +170,5 @@ TEST(ParameterLiteralTests, WrittenAsBareScalars) {
             std::hash<ParameterLiteral>{}(ParameterLiteral::number(-0.0)));
 }
 
-}  // namespace
+}  // namespace parameterValuesTests
 }  // namespace zelto

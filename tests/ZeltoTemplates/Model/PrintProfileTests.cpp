@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 namespace zelto {
-namespace {
+namespace printProfileTests {
 
 PrintProfile decoded(const std::string& text) { return JsonReader(parseJson(text)).decode<PrintProfile>(); }
 
@@ -130,5 +130,5 @@ TEST(MaterialTests, RawValuesAreLowerCase) {
   EXPECT_EQ(materialFromRawValue("nylon"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace printProfileTests
 }  // namespace zelto

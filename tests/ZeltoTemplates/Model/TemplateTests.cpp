@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Model/Template.hpp"
 
 namespace zelto {
-namespace {
+namespace templateTests {
 
 using Severity = ValidationIssue::Severity;
 
@@ -58,19 +58,19 @@ void from_json(const nlohmann::json& json, PlateParameters& parameters) {
   parameters.alwaysValid = reader.decode<bool>("alwaysValid");
 }
 
-}  // namespace
+}  // namespace templateTests
 }  // namespace zelto
 
 template <>
-struct std::hash<zelto::PlateParameters> {
-  std::size_t operator()(const zelto::PlateParameters& parameters) const {
+struct std::hash<zelto::templateTests::PlateParameters> {
+  std::size_t operator()(const zelto::templateTests::PlateParameters& parameters) const {
     return zelto::hashCombine(std::hash<zelto::Millimeters>{}(parameters.width),
                               std::hash<zelto::Millimeters>{}(parameters.thickness));
   }
 };
 
 namespace zelto {
-namespace {
+namespace templateTests {
 
 int plateBuilds = 0;
 
@@ -223,5 +223,5 @@ TEST(TemplateTests, DrawingDefaultsAndOverrides) {
   EXPECT_EQ(DimensionedPlate::sectionPlane(parameters, PrintProfile::standard()), Millimeters(0));
 }
 
-}  // namespace
+}  // namespace templateTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Recipes/RecipeWorkEstimate.hpp"
 
 namespace zelto {
-namespace {
+namespace recipeInterpreterTests {
 
 using Op = RecipeOperation;
 using testing::expectBounds;
@@ -697,5 +697,5 @@ TEST(RecipeWorkEstimate, BoundsWhatEachSourceStepMakes) {
   }
 }
 
-}  // namespace
+}  // namespace recipeInterpreterTests
 }  // namespace zelto

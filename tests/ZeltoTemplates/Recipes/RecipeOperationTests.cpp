@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Recipes/RecipeOperation.hpp"
 
 namespace zelto {
-namespace {
+namespace recipeOperationTests {
 
 using Op = RecipeOperation;
 using F = RecipeField;
@@ -106,5 +106,5 @@ TEST(RecipeField, NamedByTheirJsonKeys) {
   EXPECT_EQ(recipeFieldFromRawValue("Width"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace recipeOperationTests
 }  // namespace zelto

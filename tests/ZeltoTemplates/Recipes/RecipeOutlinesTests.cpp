@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
 namespace zelto {
-namespace {
+namespace recipeOutlinesTests {
 
 using Op = RecipeOperation;
 using Contour = Profile2D::Contour;
@@ -260,5 +260,5 @@ TEST(OutlineRevolution, IsOneStepOfTheNormalisedProfile) {
   expectVolume(solid, 0.75 * fullTurn, 2e-3);
 }
 
-}  // namespace
+}  // namespace recipeOutlinesTests
 }  // namespace zelto

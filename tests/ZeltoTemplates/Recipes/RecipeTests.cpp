@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
 namespace zelto {
-namespace {
+namespace recipeTests {
 
 using Op = RecipeOperation;
 
@@ -205,5 +205,5 @@ TEST(Recipe, StepOrderAndInputOrderMatter) {
             (RecipeStep{.operation = Op::union_, .inputs = {1, 0}}));
 }
 
-}  // namespace
+}  // namespace recipeTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace blockShapeTests {
 
 using namespace zelto::testing;
 using Parameters = BlockShape::Parameters;
@@ -83,5 +83,5 @@ TEST(BlockShapeTests, TheOutlineRefusesARadiusBeyondHalfASide) {
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace blockShapeTests
 }  // namespace zelto

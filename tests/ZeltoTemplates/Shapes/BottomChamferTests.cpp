@@ -20,7 +20,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace bottomChamferTests {
 
 using namespace zelto::testing;
 
@@ -132,5 +132,5 @@ TEST(BottomChamferTests, TaperedPartsAndWedgesAreNeverChamfered) {
   }
 }
 
-}  // namespace
+}  // namespace bottomChamferTests
 }  // namespace zelto

@@ -10,7 +10,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace draftedExtrusionTests {
 
 using namespace zelto::testing;
 using Parameters = DraftedExtrusion::Parameters;
@@ -164,5 +164,5 @@ TEST(DraftedExtrusionTests, TheGeometryRefusesWhatTheRulesBlock) {
   EXPECT_NE(refusalOf([&] { (void)DraftedExtrusion::makeSolid(circle(20, 20, 30), profile); }), "");
 }
 
-}  // namespace
+}  // namespace draftedExtrusionTests
 }  // namespace zelto

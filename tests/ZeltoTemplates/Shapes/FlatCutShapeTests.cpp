@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace flatCutShapeTests {
 
 using namespace zelto::testing;
 constexpr double pi = std::numbers::pi;
@@ -268,5 +268,5 @@ TEST(FlatCutShapeTests, ValuesTheFormBlocksAreRefusedByTheBuild) {
             "radiusY: doit être strictement positif (reçu -1.0 mm).");
 }
 
-}  // namespace
+}  // namespace flatCutShapeTests
 }  // namespace zelto

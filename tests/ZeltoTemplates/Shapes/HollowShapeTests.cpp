@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace hollowShapeTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -221,5 +221,5 @@ TEST(HollowShapeTests, AHoleShrunkToNothingIsRefused) {
             "diameter: doit être strictement positif (reçu -0.5 mm).");
 }
 
-}  // namespace
+}  // namespace hollowShapeTests
 }  // namespace zelto

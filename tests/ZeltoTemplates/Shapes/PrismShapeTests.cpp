@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace prismShapeTests {
 
 using namespace zelto::testing;
 using Axis = FunctionalDimension::Axis;
@@ -297,5 +297,5 @@ TEST(PrismShapeTests, PrimitivesRefuseValuesOutsideTheForm) {
             "baseDepth: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace prismShapeTests
 }  // namespace zelto

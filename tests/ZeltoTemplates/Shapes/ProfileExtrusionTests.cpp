@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace profileExtrusionTests {
 
 using namespace zelto::testing;
 using Parameters = ProfileExtrusion::Parameters;
@@ -269,5 +269,5 @@ TEST(ProfileExtrusionTests, ProfilesAreReadByTheirRawValues) {
   EXPECT_ANY_THROW((void)unknown.get<Parameters>());
 }
 
-}  // namespace
+}  // namespace profileExtrusionTests
 }  // namespace zelto

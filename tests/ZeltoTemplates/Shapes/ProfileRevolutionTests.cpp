@@ -9,7 +9,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace profileRevolutionTests {
 
 using namespace zelto::testing;
 using Parameters = ProfileRevolution::Parameters;
@@ -145,5 +145,5 @@ TEST(ProfileRevolutionTests, TheRevolutionRefusesValuesOutsideTheForm) {
             "profile: le profil doit rester du côté x ≥ 0 de l'axe.");
 }
 
-}  // namespace
+}  // namespace profileRevolutionTests
 }  // namespace zelto

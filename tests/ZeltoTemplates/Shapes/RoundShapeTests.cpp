@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace roundShapeTests {
 
 using namespace zelto::testing;
 
@@ -163,5 +163,5 @@ TEST(RoundShapeTests, ALayerHeightOfZeroLeavesTheBandWithoutHeight) {
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace roundShapeTests
 }  // namespace zelto

@@ -6,7 +6,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace structuralProfileTests {
 
 using namespace zelto::testing;
 using Parameters = StructuralProfile::Parameters;
@@ -179,5 +179,5 @@ TEST(StructuralProfileTests, AShortStandingBarCannotTakeTheChamfer) {
             "height: doit être strictement positif (reçu 0.0 mm).");
 }
 
-}  // namespace
+}  // namespace structuralProfileTests
 }  // namespace zelto

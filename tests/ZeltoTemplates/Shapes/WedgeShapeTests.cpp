@@ -6,7 +6,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace wedgeShapeTests {
 
 using namespace zelto::testing;
 using Parameters = WedgeShape::Parameters;
@@ -74,5 +74,5 @@ TEST(WedgeShapeTests, ARampWithALipTwoLayersTall) {
   }
 }
 
-}  // namespace
+}  // namespace wedgeShapeTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace batteryTrayTests {
 
 using namespace zelto::testing;
 using Parameters = BatteryTray::Parameters;
@@ -239,5 +239,5 @@ TEST(BatteryTrayTests, CountsOutsideTheFormAreRefused) {
   EXPECT_EQ(refusalOf([&] { BatteryTray::makeSolid(flat, standard); }).rfind("height: ", 0), 0u);
 }
 
-}  // namespace
+}  // namespace batteryTrayTests
 }  // namespace zelto

@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace compartmentBoxTests {
 
 using namespace zelto::testing;
 using Parameters = CompartmentBox::Parameters;
@@ -389,5 +389,5 @@ TEST(CompartmentBoxTests, DirectCallsOutsideTheFormAreRefused) {
   EXPECT_EQ(refusalOf([] { build(with([](Parameters& q) { q.labelHeight = 40; })); }).rfind("labelHeight: ", 0), 0u);
 }
 
-}  // namespace
+}  // namespace compartmentBoxTests
 }  // namespace zelto

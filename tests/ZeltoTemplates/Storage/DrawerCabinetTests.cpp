@@ -16,7 +16,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace drawerCabinetTests {
 
 using namespace zelto::testing;
 using Parameters = DrawerCabinet::Parameters;
@@ -252,5 +252,5 @@ TEST(DrawerCabinetTests, BothDescriptionsGiveTheCabinetsSize) {
   EXPECT_EQ(DrawerCabinet::shortDescription(defaults()).key(), "Caisson %@ mm à %lld tiroirs");
 }
 
-}  // namespace
+}  // namespace drawerCabinetTests
 }  // namespace zelto

@@ -14,7 +14,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace gridfinityBaseplateTests {
 
 using namespace zelto::testing;
 using Parameters = GridfinityBaseplate::Parameters;
@@ -128,5 +128,5 @@ TEST(GridfinityBaseplateTests, CountsOutsideTheFormAreRefused) {
   }
 }
 
-}  // namespace
+}  // namespace gridfinityBaseplateTests
 }  // namespace zelto

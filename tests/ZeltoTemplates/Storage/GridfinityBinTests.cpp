@@ -18,7 +18,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace gridfinityBinTests {
 
 using namespace zelto::testing;
 using Parameters = GridfinityBin::Parameters;
@@ -422,5 +422,5 @@ TEST(GridfinityBinTests, CountsOutsideTheFormAreRefusedWithoutWork) {
   EXPECT_TRUE(GridfinityBin::dimensions(many, PrintProfile::standard()).empty());
 }
 
-}  // namespace
+}  // namespace gridfinityBinTests
 }  // namespace zelto

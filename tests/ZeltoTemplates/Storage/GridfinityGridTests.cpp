@@ -11,7 +11,7 @@
 #include "ZeltoTemplates/Support/GridfinityTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace gridfinityGridTests {
 
 using namespace zelto::testing;
 
@@ -109,5 +109,5 @@ TEST(GridfinityGridTests, ACompensationThatEatsTheMagnetHoleIsRefused) {
   EXPECT_EQ(refusalOf([&] { (void)GridfinityGrid::magnetHoles({}, profile); }), "");
 }
 
-}  // namespace
+}  // namespace gridfinityGridTests
 }  // namespace zelto

@@ -17,7 +17,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace gridfinityLabelTests {
 
 using namespace zelto::testing;
 using Parameters = GridfinityLabel::Parameters;
@@ -169,5 +169,5 @@ TEST(GridfinityLabelTests, DirectCallsOutsideTheFormAreRefused) {
   EXPECT_NE(refusalOf([] { (void)buildLabel({1, 1.2, 0.5, 1.2, "none"}); }), "");
 }
 
-}  // namespace
+}  // namespace gridfinityLabelTests
 }  // namespace zelto

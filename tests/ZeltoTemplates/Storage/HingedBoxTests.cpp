@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace hingedBoxTests {
 
 using namespace zelto::testing;
 using Parameters = HingedBox::Parameters;
@@ -304,5 +304,5 @@ TEST(HingedBoxTests, TheDescriptionGivesTheOuterSize) {
             "Boîte à charnière 80 × 60 × 22,5 mm");
 }
 
-}  // namespace
+}  // namespace hingedBoxTests
 }  // namespace zelto

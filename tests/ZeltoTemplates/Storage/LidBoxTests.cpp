@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace lidBoxTests {
 
 using namespace zelto::testing;
 using Parameters = LidBox::Parameters;
@@ -311,5 +311,5 @@ TEST(LidBoxTests, TheDescriptionGivesTheOuterSize) {
             "Boîte 80 × 50 × 27,5 mm avec couvercle");
 }
 
-}  // namespace
+}  // namespace lidBoxTests
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
-namespace {
+namespace trayTests {
 
 using namespace zelto::testing;
 using Parameters = Tray::Parameters;
@@ -235,5 +235,5 @@ TEST(TrayTests, TheDescriptionGivesTheOuterSize) {
             "Plateau 200 × 120 × 12,5 mm");
 }
 
-}  // namespace
+}  // namespace trayTests
 }  // namespace zelto

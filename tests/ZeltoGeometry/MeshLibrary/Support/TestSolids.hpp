@@ -13,6 +13,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 
 namespace zelto::meshlib::testing {
 
@@ -87,32 +88,9 @@ inline TriangleMesh sphereMesh(Point centre, double radius, int segments) {
 
 inline SolidPointer solidOf(TriangleMesh mesh) { return SolidPointer(newSolid(std::move(mesh))); }
 
-inline double volumeOf(const TriangleMesh& mesh) {
-  double sum = 0;
-  for (const auto& t : mesh.triangles) {
-    const Point& a = mesh.vertices[t[0]];
-    const Point& b = mesh.vertices[t[1]];
-    const Point& c = mesh.vertices[t[2]];
-    sum += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
-  }
-  return sum / 6;
-}
+// A closed manifold, or nothing at all: what a Boolean may rightly give.
+inline bool isClosedOrEmpty(const TriangleMesh& mesh) { return mesh.triangles.empty() || isClosedManifold(mesh); }
 
-// Every edge is used once in each direction: the surface is closed and consistently oriented.
-inline bool isClosedManifold(const TriangleMesh& mesh) {
-  std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
-  for (const auto& t : mesh.triangles) {
-    for (int k = 0; k < 3; ++k) {
-      if (t[k] >= mesh.vertices.size() || t[k] == t[(k + 1) % 3]) return false;
-      if (++edges[{t[k], t[(k + 1) % 3]}] > 1) return false;
-    }
-  }
-  for (const auto& [edge, count] : edges) {
-    if (!edges.contains({edge.second, edge.first})) return false;
-  }
-  return true;
-}
-
-inline double volumeOf(const zb_solid* solid) { return volumeOf(resultOf(*solid).mesh); }
+inline double signedVolume(const zb_solid* solid) { return signedVolume(resultOf(*solid).mesh); }
 
 }  // namespace zelto::meshlib::testing
