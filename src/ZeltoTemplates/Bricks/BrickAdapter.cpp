@@ -61,7 +61,12 @@ std::vector<BrickAdapter::Parameters> BrickAdapter::examples() {
   };
 }
 
-std::vector<ValidationIssue> BrickAdapter::Parameters::validationIssues(const PrintProfile&) const { return {}; }
+std::vector<ValidationIssue> BrickAdapter::Parameters::validationIssues(const PrintProfile& profile) const {
+  if (magnetHoles && Gridfinity::magnetHolesLeaveNoWall(profile)) {
+    return {{"magnetHoles", "Pied percé par le trou d'aimant compensé.", ValidationIssue::Severity::blocking}};
+  }
+  return {};
+}
 
 LocalizedText BrickAdapter::shortDescription(const Parameters& parameters) {
   std::vector<std::string> arguments = {std::to_string(parameters.unitsX), std::to_string(parameters.unitsY)};

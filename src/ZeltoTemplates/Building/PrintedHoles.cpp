@@ -43,16 +43,21 @@ Millimeters holeReach(Millimeters diameter, const PrintProfile& profile) {
   return radius / std::cos(std::numbers::pi / static_cast<double>(sides));
 }
 
+bool holeReachesSide(Millimeters room, Millimeters holeDiameter, const PrintProfile& profile) {
+  // Negated so that a room that is not a number counts as none.
+  return !(holeReach(holeDiameter, profile) < room);
+}
+
 bool holeLeavesNoWall(Millimeters outerDiameter, Millimeters holeDiameter, const PrintProfile& profile) {
   const Millimeters outerRadius = outerDiameter / 2;
   const std::int64_t sides = Tessellation::standard.segmentsForRadius(outerRadius);
   const Millimeters flats =
       outerRadius * std::cos(std::numbers::pi / static_cast<double>(std::max<std::int64_t>(sides, 3)));
-  return !(holeReach(holeDiameter, profile) < flats);
+  return holeReachesSide(flats, holeDiameter, profile);
 }
 
 bool holeLeavesNoWallBetweenFlats(Millimeters acrossFlats, Millimeters holeDiameter, const PrintProfile& profile) {
-  return !(holeReach(holeDiameter, profile) < acrossFlats / 2);
+  return holeReachesSide(acrossFlats / 2, holeDiameter, profile);
 }
 
 }  // namespace zelto

@@ -33,6 +33,12 @@ std::int64_t polyholeSides(Millimeters radius);
 // positive comes back as it is.
 Millimeters holeReach(Millimeters diameter, const PrintProfile& profile);
 
+// Whether a round hole of nominal `holeDiameter`, cut with `profile`, leaves no material between
+// its axis and a flat side `room` away: its reach, polyhole corners included, is not inside that
+// side. For two equal holes side by side, `room` is half the distance between their axes. Every
+// wall rule about a compensated hole comes down to this.
+bool holeReachesSide(Millimeters room, Millimeters holeDiameter, const PrintProfile& profile);
+
 // Whether a round hole of nominal `holeDiameter`, cut with `profile`, reaches the side of a round
 // body of `outerDiameter` around it (a cylinder of the standard tessellation, whose flats lie
 // inside its circle): polyhole corners then cut the part apart, though its nominal wall looked

@@ -23,6 +23,14 @@ Millimeters holeNeed(MetricSize size, const PrintProfile& profile) {
   return AngleBracket::clearance(size) + 2 * profile.recommendedWall();
 }
 
+// From the axis of the outermost holes of a leg of `length` to the leg's end or to the other leg's
+// inner face, whichever is nearer. Called with one hole at least and a count within the form's
+// range, so that the row it lays out stays small whatever the stored lengths.
+Millimeters legRoom(const AngleBracket::Parameters& parameters, Millimeters length, const PrintProfile& profile) {
+  const std::vector<double> positions = AngleBracket::holePositions(parameters, length, profile);
+  return std::min(Millimeters(positions.front()) - parameters.thickness, length - Millimeters(positions.back()));
+}
+
 }  // namespace
 
 Millimeters AngleBracket::clearance(MetricSize size) {
@@ -62,18 +70,23 @@ std::vector<ValidationIssue> AngleBracket::Parameters::validationIssues(const Pr
   const Millimeters need = holeNeed(screwSize, profile);
   // The gussets cover the outer thickness of each side edge.
   const Millimeters freeWidth = gussets ? width - 2 * thickness : width;
+  const Millimeters c = clearance(screwSize);
   if (freeWidth < need) {
     issues.push_back({"width", "Équerre trop étroite pour le trou de vis.", ValidationIssue::Severity::blocking});
+  } else if (holeLeavesNoWallBetweenFlats(width, c, profile)) {
+    issues.push_back({"width", "Aile percée par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   // In doubles: the count is a stored value and may be anything.
   const Millimeters row = need * static_cast<double>(holesPerLeg) + thickness;
-  if (horizontalLeg < row) {
-    issues.push_back(
-        {"horizontalLeg", "Aile trop courte pour ce nombre de trous.", ValidationIssue::Severity::blocking});
-  }
-  if (verticalLeg < row) {
-    issues.push_back({"verticalLeg", "Aile trop courte pour ce nombre de trous.", ValidationIssue::Severity::blocking});
-  }
+  const auto checkLeg = [&](const char* field, Millimeters length) {
+    if (length < row) {
+      issues.push_back({field, "Aile trop courte pour ce nombre de trous.", ValidationIssue::Severity::blocking});
+    } else if (holesPerLeg <= mostHolesPerLeg && holeReachesSide(legRoom(*this, length, profile), c, profile)) {
+      issues.push_back({field, "Aile percée par le trou compensé.", ValidationIssue::Severity::blocking});
+    }
+  };
+  checkLeg("horizontalLeg", horizontalLeg);
+  checkLeg("verticalLeg", verticalLeg);
   return issues;
 }
 

@@ -73,6 +73,15 @@ std::vector<ValidationIssue> CableGuide::Parameters::validationIssues(const Prin
   if (screwHoles >= 1 && length < 3 * holeDiameter() * static_cast<double>(screwHoles)) {
     return {{"length", "Goulotte trop courte pour ses trous de vis.", ValidationIssue::Severity::blocking}};
   }
+  // Across the floor, from side to side; along it, 1.5 hole diameters from the ends (one hole sits
+  // in the middle).
+  if (screwHoles >= 1 && holeLeavesNoWallBetweenFlats(outerWidth(), holeDiameter(), profile)) {
+    return {{"screwSize", "Fond percé par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
+  const Millimeters endRoom = screwHoles == 1 ? length / 2 : 1.5 * holeDiameter();
+  if (screwHoles >= 1 && holeReachesSide(endRoom, holeDiameter(), profile)) {
+    return {{"length", "Goulotte percée par le trou compensé.", ValidationIssue::Severity::blocking}};
+  }
   if (wallThickness < profile.minimumWall()) {
     return {{"wallThickness", "Paroi plus fine que deux lignes de buse.", ValidationIssue::Severity::warning}};
   }

@@ -78,13 +78,17 @@ std::vector<InsertBoss::Parameters> InsertBoss::examples() {
 }
 
 std::vector<ValidationIssue> InsertBoss::Parameters::validationIssues(const PrintProfile& profile) const {
-  // Only the first rule that holds is reported; both use the nominal hole.
+  // Only the first rule that holds is reported; the first two use the nominal hole.
   const HeatSetInsertHole insert = ReferenceTables::heatSetInsertHole(screwSize);
   if (baseThickness + bossHeight - 4 * profile.layerHeight < insert.insertLength + 1) {
     return {{"bossHeight", "Bossage moins haut que l'insert qu'il reçoit.", ValidationIssue::Severity::blocking}};
   }
   if (bosses >= 2 && spacing < insert.holeDiameter + 2 * insert.minimumWallThickness + 1) {
     return {{"spacing", "Bossages trop rapprochés : ils se touchent.", ValidationIssue::Severity::blocking}};
+  }
+  const Measures m(*this);
+  if (holeLeavesNoWall(m.bossDiameter, m.hole, profile)) {
+    return {{"screwSize", "Bossage percé par le trou compensé.", ValidationIssue::Severity::blocking}};
   }
   return {};
 }

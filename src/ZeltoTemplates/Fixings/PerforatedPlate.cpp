@@ -34,6 +34,16 @@ double firstCentre(Millimeters spacing, std::int64_t count) {
 // The countersink's depth below the top face.
 double sinkDepth(const PerforatedPlate::Parameters& p) { return (p.headDiameter.value - p.holeDiameter.value) * 0.5; }
 
+// From the axis of a corner hole to the plate's outline, its rounded corner included.
+double outlineRoom(const PerforatedPlate::Parameters& p) {
+  const double r = p.cornerRadius.value;
+  const double qx = -firstCentre(p.spacing, p.columns) - (p.width.value / 2 - r);
+  const double qy = -firstCentre(p.spacing, p.rows) - (p.depth.value / 2 - r);
+  return r - std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) - std::min(std::max(qx, qy), 0.0);
+}
+
+bool isGrid(const PerforatedPlate::Parameters& p) { return p.columns > 1 || p.rows > 1; }
+
 FunctionalDimension topDimension(Vector3D from, Vector3D to, Axis axis, std::int64_t count,
                                  std::optional<std::string> parameter, bool fromAxis, bool toAxis, bool spansRepeats,
                                  std::optional<FunctionalDimension::Symbol> symbol = std::nullopt,
@@ -84,6 +94,8 @@ std::vector<ValidationIssue> PerforatedPlate::Parameters::validationIssues(const
   std::vector<ValidationIssue> issues;
   if (s - v < wall) {
     issues.emplace_back("spacing", "Trous trop rapprochés pour leur diamètre.", Severity::blocking);
+  } else if (isGrid(*this) && holeReachesSide(spacing / 2, holeDiameter, profile)) {
+    issues.emplace_back("spacing", "Cloison percée par le trou compensé.", Severity::blocking);
   }
   // One corner radius, not two: the grid may reach into the rounded corners' width.
   if (width.value - cornerRadius.value < 2 * wall + v + s * static_cast<double>(columns - 1)) {
@@ -94,6 +106,10 @@ std::vector<ValidationIssue> PerforatedPlate::Parameters::validationIssues(const
   }
   if (std::min(width, depth) < 2 * cornerRadius) {
     issues.emplace_back("cornerRadius", "Rayon plus grand que la moitié du plus petit côté.", Severity::blocking);
+  }
+  // Only for a grid that fits the plate: the rules above already refuse one that does not.
+  if (issues.empty() && holeReachesSide(Millimeters(outlineRoom(*this)), holeDiameter, profile)) {
+    issues.emplace_back("holeDiameter", "Plaque percée par le trou compensé.", Severity::blocking);
   }
   if (countersunk) {
     if (headDiameter <= holeDiameter) {
@@ -145,14 +161,10 @@ Millimeters PerforatedPlate::bottomChamfer(const Parameters& p, const PrintProfi
   // The holes' bottom edges are bevelled too: a quarter of the material between two holes, and
   // between a corner hole and the outline, keeps the bevels from meeting.
   const double reach = holeReach(p.holeDiameter, profile).value;
-  if (p.columns > 1 || p.rows > 1) {
+  if (isGrid(p)) {
     distance = std::min(distance, (p.spacing.value - 2 * reach) / 4);
   }
-  const double r = p.cornerRadius.value;
-  const double qx = -firstCentre(p.spacing, p.columns) - (p.width.value / 2 - r);
-  const double qy = -firstCentre(p.spacing, p.rows) - (p.depth.value / 2 - r);
-  const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
-  distance = std::min(distance, (-outside - reach) / 4);
+  distance = std::min(distance, (outlineRoom(p) - reach) / 4);
   return Millimeters(distance);
 }
 

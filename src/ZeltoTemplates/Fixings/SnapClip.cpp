@@ -53,6 +53,8 @@ std::vector<ValidationIssue> SnapClip::Parameters::validationIssues(const PrintP
   // Tested whatever the ring: a hole wider than the tab would cut the clip in two.
   if (mountingTab && width < 2 * profile.minimumWall() + screwClearance()) {
     issues.push_back({"width", "Clip trop étroit pour le trou de la patte.", ValidationIssue::Severity::blocking});
+  } else if (mountingTab && holeLeavesNoWallBetweenFlats(width, screwClearance(), profile)) {
+    issues.push_back({"width", "Clip percé par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   return issues;
 }

@@ -43,11 +43,16 @@ std::vector<ValidationIssue> UBracket::Parameters::validationIssues(const PrintP
   // The hole with two nozzle lines on each side, along the flange and across the band.
   const Millimeters needed = holeDiameter() + 2 * profile.minimumWall();
   std::vector<ValidationIssue> issues;
+  // The hole sits in the middle of the flange both ways.
   if (flangeLength < needed) {
     issues.push_back({"flangeLength", "Patte trop courte pour le trou de vis.", ValidationIssue::Severity::blocking});
+  } else if (holeLeavesNoWallBetweenFlats(flangeLength, holeDiameter(), profile)) {
+    issues.push_back({"flangeLength", "Patte percée par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   if (strapWidth < needed) {
     issues.push_back({"strapWidth", "Support trop étroit pour le trou de vis.", ValidationIssue::Severity::blocking});
+  } else if (holeLeavesNoWallBetweenFlats(strapWidth, holeDiameter(), profile)) {
+    issues.push_back({"strapWidth", "Support percé par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   return issues;
 }

@@ -60,10 +60,16 @@ std::vector<ValidationIssue> WallHook::Parameters::validationIssues(const PrintP
   std::vector<ValidationIssue> issues;
   if (width < room) {
     issues.push_back({"width", "Crochet trop étroit pour le trou de vis.", ValidationIssue::Severity::blocking});
+  } else if (holeLeavesNoWallBetweenFlats(width, screwClearance(), profile)) {
+    issues.push_back({"width", "Crochet percé par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   if (plateHeight < profile.recommendedWall() + thickness + static_cast<double>(holes) * room) {
     issues.push_back(
         {"plateHeight", "Platine trop basse pour ce nombre de trous.", ValidationIssue::Severity::blocking});
+  } else if (holes >= 1 && holes <= mostHoles &&
+             holeReachesSide(plateHeight - Millimeters(holeHeights(profile).back()), screwClearance(), profile)) {
+    // The top hole, from which the hook hangs, opening through the plate's top edge.
+    issues.push_back({"plateHeight", "Platine percée par le trou compensé.", ValidationIssue::Severity::blocking});
   }
   if (reach < 3 * thickness) {
     issues.push_back({"reach", "Bras trop court pour l'épaisseur choisie.", ValidationIssue::Severity::blocking});

@@ -63,10 +63,14 @@ double DoorStop::Parameters::slope() const {
   return std::atan((height.value - nose()) / (length.value - flatTop())) * 180 / std::numbers::pi;
 }
 
-std::vector<ValidationIssue> DoorStop::Parameters::validationIssues(const PrintProfile&) const {
+std::vector<ValidationIssue> DoorStop::Parameters::validationIssues(const PrintProfile& profile) const {
   std::vector<ValidationIssue> issues;
   if (slope() > steepestSlope) {
     issues.push_back({"height", "Pente de plus de 20° : la butée risque de glisser.", Severity::warning});
+  }
+  // The hole stands in the middle of the flat top, which ends at the back face and at the ramp.
+  if (hole && holeReachesSide(Millimeters(std::min(flatTop(), width.value) / 2), holeDiameter, profile)) {
+    issues.push_back({"holeDiameter", "Butée percée par le trou compensé.", Severity::blocking});
   }
   return issues;
 }

@@ -95,6 +95,10 @@ std::vector<ValidationIssue> Funnel::Parameters::validationIssues(const PrintPro
   if (halfAngle() > steepestHalfAngle) {
     issues.push_back({"coneHeight", "Cône trop évasé : plus de 60° de surplomb à l'impression.", Severity::warning});
   }
+  // The hole is centred in the tab's round end.
+  if (hangingTab && holeLeavesNoWall(Millimeters(tabWidth), Millimeters(tabHoleDiameter), profile)) {
+    issues.push_back({"hangingTab", "Patte percée par le trou compensé.", Severity::blocking});
+  }
   return issues;
 }
 

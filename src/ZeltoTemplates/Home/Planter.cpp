@@ -137,7 +137,15 @@ std::vector<ValidationIssue> Planter::Parameters::validationIssues(const PrintPr
     const double spacing = 2 * rho * std::sin(std::numbers::pi / static_cast<double>(drainHoles));
     if (rho < smallestDrainCircle || spacing < closestHoleCentres) {
       issues.push_back({"drainHoles", "Trop de trous d'écoulement pour le fond.", Severity::blocking});
+    } else if (holeReachesSide(Millimeters(std::min(spacing / 2, drainInset)), Millimeters(drainHoleDiameter),
+                               profile)) {
+      // Holes run together would free the middle of the floor; past the cavity's floor edge they
+      // would cut into the foot of the wall.
+      issues.push_back({"drainHoles", "Fond percé par le trou compensé.", Severity::blocking});
     }
+  } else if (drainHoles == 1 &&
+             holeReachesSide(Millimeters(innerFloorSize() / 2), Millimeters(drainHoleDiameter), profile)) {
+    issues.push_back({"drainHoles", "Fond percé par le trou compensé.", Severity::blocking});
   }
   return issues;
 }

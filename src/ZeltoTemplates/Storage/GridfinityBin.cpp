@@ -187,6 +187,12 @@ std::vector<ValidationIssue> GridfinityBin::Parameters::validationIssues(const P
   if (labelTab && labelTabDepth.value > room) {
     issues.emplace_back("labelTabDepth", "Porte-étiquette plus profond que le compartiment.", Severity::blocking);
   }
+  // The floor windows' sides lie a recommended wall inside the nominal holes' inner edges.
+  const double magnetRoom =
+      openFloor ? std::min(Grid::magnetSideRoom, Grid::magnetDiameter / 2 + m3.value) : Grid::magnetSideRoom;
+  if (magnetHoles && Grid::magnetHolesLeaveNoWall(profile, magnetRoom)) {
+    issues.emplace_back("magnetHoles", "Pied percé par le trou d'aimant compensé.", Severity::blocking);
+  }
   return issues;
 }
 

@@ -49,6 +49,10 @@ std::vector<Solid> GridfinityGrid::magnetHoles(const std::vector<Point2D>& cells
   return holes;
 }
 
+bool GridfinityGrid::magnetHolesLeaveNoWall(const PrintProfile& profile, double room) {
+  return holeReachesSide(Millimeters(room), Millimeters(magnetDiameter), profile);
+}
+
 Solid gridfinityFoot() {
   const Profile2D top = Profile2D::roundedRectangle(GridfinityGrid::footSide, GridfinityGrid::footSide,
                                                     GridfinityGrid::cornerRadius, Tessellation::standard);

@@ -42,6 +42,9 @@ struct GridfinityGrid {
   static constexpr double magnetDiameter = 6.5;
   static constexpr double magnetDepth = 2.4;
   static constexpr double magnetOffset = 13;  // from the cell centre along x and y
+  // From a magnet hole's axis to the nearest side of the foot's bottom face, where the foot is
+  // narrowest around it.
+  static constexpr double magnetSideRoom = footSide / 2 - footProfile[0].inset - magnetOffset;
 
   // The centres of `columns` × `rows` cells centred on the origin, row by row from the front
   // (smallest y), each row from the left; none unless both counts are positive. Callers bound the
@@ -56,6 +59,10 @@ struct GridfinityGrid {
   // each cell in the cells' order, to subtract all at once. Throws GeometryError named "diameter"
   // when the profile's hole compensation leaves no hole.
   static std::vector<Solid> magnetHoles(const std::vector<Point2D>& cells, const PrintProfile& profile);
+
+  // Whether the magnet holes, cut with `profile`, leave no wall `room` from their axis: the
+  // foot's side, or a nearer opening of the part's own. Polyhole corners included.
+  static bool magnetHolesLeaveNoWall(const PrintProfile& profile, double room = magnetSideRoom);
 
   // Every template on the grid spans 1 to 8 cells along a side. Counts drive allocations, so
   // builders refuse any other count before making anything: throws GeometryError named `name`.

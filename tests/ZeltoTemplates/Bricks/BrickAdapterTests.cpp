@@ -92,7 +92,16 @@ TEST(BrickAdapterTests, MagnetHolesAsUnderABin) {
   EXPECT_EQ(magnets.section(Millimeters(1)).contours.size(), 2u * 5u);
 }
 
-// No checks of its own: the ranges alone make every value build.
+// As under a bin: the magnet hole must stay inside the 4.8 mm to the foot's side, polyhole corners
+// included (19 sides widened by 3.05 reach 4.8410; by 2.9, 4.7650).
+TEST(BrickAdapterTests, CompensatedMagnetHolesMustLeaveTheFootAWall) {
+  const Lines pierced = {"magnetHoles: Pied percé par le trou d'aimant compensé. (blocking)"};
+  EXPECT_EQ(issueLines(adapter(2, 1, true).validationIssues(polyholeProfile(3.05))), pierced);
+  EXPECT_EQ(issueLines(adapter(2, 1, true).validationIssues(polyholeProfile(2.9))), Lines{});
+  EXPECT_EQ(issueLines(adapter(2, 1, false).validationIssues(polyholeProfile(3.05))), Lines{});
+}
+
+// With an ordinary profile the ranges alone make every value build: no other check of its own.
 TEST(BrickAdapterTests, EveryExtremeOfTheFormBuildsWithoutAnyIssue) {
   const PrintProfile bevelled = profileWith([](PrintProfile& p) {
     p.edgeRadius = 1;

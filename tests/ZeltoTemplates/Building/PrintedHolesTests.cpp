@@ -8,6 +8,7 @@
 
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
 
 namespace zelto {
 namespace printedHolesTests {
@@ -129,6 +130,34 @@ TEST(HoleReachTests, TheWidenedRadiusOrThePolyholesCircumradius) {
     EXPECT_NEAR(holeReach(c.diameter, profile).value, c.reach, 1e-12)
         << c.diameter << " " << c.compensation << " " << c.polyholes;
   }
+}
+
+// The sides a hole of Ø 3.4 reaches: as a circle 1.7 from its axis, as a polyhole of seven sides
+// 1.7 / cos(π / 7) = 1.8869. A round body of Ø 3.79 has 32 flats, 1.8859 from its axis; a band
+// 3.79 wide has its sides 1.895 away.
+TEST(HoleReachTests, AHoleLeavesNoWallWhereItsReachMeetsTheSide) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const PrintProfile round = PrintProfile::standard();
+  const PrintProfile polyholes = polyholeProfile(0);
+  const struct {
+    const char* name;
+    const PrintProfile& profile;
+    double room;
+    bool reached;
+  } sides[] = {
+      {"circle, touching", round, 1.7, true},
+      {"circle, inside", round, 1.71, false},
+      {"corners past the side", polyholes, 1.885, true},
+      {"corners inside", polyholes, 1.888, false},
+      {"no room that is a number", round, nan, true},
+  };
+  for (const auto& c : sides) {
+    EXPECT_EQ(holeReachesSide(c.room, 3.4, c.profile), c.reached) << c.name;
+  }
+  EXPECT_TRUE(holeLeavesNoWall(3.79, 3.4, polyholes));
+  EXPECT_FALSE(holeLeavesNoWallBetweenFlats(3.79, 3.4, polyholes));
+  EXPECT_FALSE(holeLeavesNoWall(3.8, 3.4, polyholes));
+  EXPECT_FALSE(holeLeavesNoWall(3.79, 3.4, round));
 }
 
 }  // namespace printedHolesTests

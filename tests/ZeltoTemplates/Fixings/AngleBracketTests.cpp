@@ -125,6 +125,40 @@ TEST(AngleBracketTests, TheRulesMakeRoomForTheHoleAndItsWalls) {
   }
 }
 
+// The M4 hole (Ø 4.5) widened and cut as a polyhole: across a 10 mm leg it must stay inside 5 mm,
+// and along a leg of two holes inside the 3.45 mm between the outer holes and the leg's end.
+TEST(AngleBracketTests, TheCompensatedHoleMustLeaveAWallAcrossAndAlongTheLegs) {
+  const std::string width = "width: Aile percée par le trou compensé. (blocking)";
+  const std::string flat = "horizontalLeg: Aile percée par le trou compensé. (blocking)";
+  const std::string upright = "verticalLeg: Aile percée par le trou compensé. (blocking)";
+  const Parameters narrow = bracket(10, 40, 4, 1, MetricSize::m4, false);
+  const Parameters twoHoles = bracket(40, 40, 4, 2, MetricSize::m4, false);
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 2.25; });
+  const struct {
+    const char* name;
+    Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      // 20 sides of radius 4.975 reach 5.0370; of radius 4.9, 4.9611.
+      {"corners across the leg", narrow, polyholeProfile(5.45), {width}},
+      {"inside the leg", narrow, polyholeProfile(5.3), {}},
+      // 14 sides of radius 3.375 reach 3.4618; 13 of radius 3.325, 3.4245; a circle 3.375.
+      {"corners past the ends", twoHoles, polyholeProfile(2.25), {flat, upright}},
+      {"inside the ends", twoHoles, polyholeProfile(2.15), {}},
+      {"round hole inside the ends", twoHoles, round, {}},
+      {"the nominal rule first",
+       bracket(6.5, 40, 4, 1, MetricSize::m4, false),
+       polyholeProfile(5.45),
+       {"width: Équerre trop étroite pour le trou de vis. (blocking)"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues) << c.name;
+  }
+  expectHoleWallLimit<AngleBracket>(narrow, polyholeProfile(5.3), polyholeProfile(5.45), width, 2);
+  expectHoleWallLimit<AngleBracket>(twoHoles, polyholeProfile(2.15), polyholeProfile(2.25), flat, 4);
+}
+
 TEST(AngleBracketTests, ABracketBuildsWithPolyholesAndWiderHoles) {
   const Parameters p = AngleBracket::examples()[2];
   const PrintProfile profile = profileWith([](PrintProfile& q) {

@@ -102,6 +102,41 @@ TEST(CableGuideTests, TheLengthRuleComesBeforeTheWallRule) {
   expectPrintableBody(CableGuide::makeSolid({6, 3, 40, 1.5, 2, MetricSize::m3}, wideNozzle), 2);
 }
 
+// The M3 hole (Ø 3.4) widened and cut as a polyhole: inside the 2.7 mm to the sides of a floor
+// 5.4 mm wide, and inside the 5.1 mm (one and a half holes) to the ends.
+TEST(CableGuideTests, TheCompensatedHoleMustLeaveAWallAcrossTheFloorAndAtTheEnds) {
+  const std::string floor = "screwSize: Fond percé par le trou compensé. (blocking)";
+  const std::string end = "length: Goulotte percée par le trou compensé. (blocking)";
+  const CableGuide::Parameters narrow{2, 1, 40, 1.2, 2, MetricSize::m3};
+  const CableGuide::Parameters duct{6, 3, 40, 2, 2, MetricSize::m3};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 6.75; });
+  const struct {
+    CableGuide::Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      // Ten sides of radius 2.6 reach 2.7338; of radius 2.5, 2.6287.
+      {narrow, polyholeProfile(1.8), {floor}},
+      {narrow, polyholeProfile(1.6), {}},
+      // Twenty sides of radius 5.075 reach 5.1383; of radius 5, 5.0623; a circle 5.075.
+      {duct, polyholeProfile(6.75), {end}},
+      {duct, polyholeProfile(6.6), {}},
+      {duct, round, {}},
+      // One hole sits in the middle, 20 mm from either end.
+      {{6, 3, 40, 2, 1, MetricSize::m3}, polyholeProfile(6.75), {}},
+      {{6, 3, 40, 2, 0, MetricSize::m3}, polyholeProfile(30), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.cableDiameter.value << " " << c.parameters.screwHoles << " "
+        << c.profile.holeCompensation.value;
+  }
+  // Cut across, the floor still hangs from the side walls above the hole, which only opens in the
+  // duct's sides: the same body of the same genus, so only the sound side is built.
+  expectPrintableBody(CableGuide::makeSolid(narrow, polyholeProfile(1.6)), 2);
+  expectHoleWallLimit<CableGuide>(duct, polyholeProfile(6.6), polyholeProfile(6.75), end, 2);
+}
+
 TEST(CableGuideTests, TheScrewSizeIsShownOnlyWithHoles) {
   const ParameterSchema schema = CableGuide::schema();
   const ParameterField& screw = schema.fields.back();

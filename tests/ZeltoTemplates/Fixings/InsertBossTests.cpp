@@ -108,6 +108,19 @@ TEST(InsertBossTests, TheHoleLeavesFourLayersAndNeighboursAMillimetre) {
   EXPECT_TRUE(closest.validationIssues(widened).empty());
 }
 
+// The M3 insert's Ø 4 hole in its Ø 7.2 boss, whose 56 flats lie 3.5908 from the axis: widened by
+// 3.05 as a polyhole of 14 sides it reaches 3.6157; by 2.95, 3.5644; as a circle, 3.525.
+TEST(InsertBossTests, TheCompensatedHoleMustLeaveTheBossAWall) {
+  const Lines pierced = {"screwSize: Bossage percé par le trou compensé. (blocking)"};
+  const InsertBoss::Parameters boss{MetricSize::m3, 1, 20, 8, 2.4};
+  EXPECT_EQ(issueLines(boss.validationIssues(polyholeProfile(3.05))), pierced);
+  EXPECT_EQ(issueLines(boss.validationIssues(polyholeProfile(2.95))), Lines{});
+  EXPECT_EQ(issueLines(boss.validationIssues(profileWith([](PrintProfile& p) { p.holeCompensation = 3.05; }))),
+            Lines{});
+  // A blind hole: it leaves genus 0 whether its wall holds or not.
+  expectPrintableBody(InsertBoss::makeSolid(boss, polyholeProfile(2.95)), 0);
+}
+
 TEST(InsertBossTests, SizesShareTheInsertLengthButNotTheHole) {
   // M6 and M8 holes are equally deep; the M8 boss is wider.
   const InsertBoss::Parameters m6{MetricSize::m6, 1, 20, 12, 3};

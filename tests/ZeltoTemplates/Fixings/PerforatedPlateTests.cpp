@@ -132,6 +132,41 @@ TEST(PerforatedPlateTests, ValidationReportsEveryBrokenRuleInOrder) {
   }
 }
 
+// The Ø 3.4 hole widened and cut as a polyhole, against its neighbour 6 mm away (3 mm each), and
+// against a rounded corner: holes 8 mm from the middle of a 31 mm plate whose 10 mm corners lie
+// 10 − √(2.5² + 2.5²) = 6.4645 from them.
+TEST(PerforatedPlateTests, TheCompensatedHoleMustLeaveAWallToItsNeighbourAndTheOutline) {
+  const std::string between = "spacing: Cloison percée par le trou compensé. (blocking)";
+  const std::string outline = "holeDiameter: Plaque percée par le trou compensé. (blocking)";
+  const Parameters row{40, 20, 2, 0, 3, 1, 6, 3.4, false, 6.7};
+  const Parameters corners{31, 31, 2, 10, 2, 2, 16, 3.4, false, 6.7};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 9.5; });
+  const struct {
+    const char* name;
+    Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      // Twelve sides of radius 2.925 reach 3.0282; of radius 2.875, 2.9764.
+      {"neighbours run together", row, polyholeProfile(2.45), {between}},
+      {"neighbours apart", row, polyholeProfile(2.35), {}},
+      {"a single hole has no neighbour", {40, 20, 2, 0, 1, 1, 6, 3.4, false, 6.7}, polyholeProfile(2.45), {}},
+      // 26 sides of radius 6.45 reach 6.4974; 25 of radius 6.35, 6.4005; a circle 6.45.
+      {"corner holes through the outline", corners, polyholeProfile(9.5), {outline}},
+      {"corner holes inside", corners, polyholeProfile(9.3), {}},
+      {"round corner holes inside", corners, round, {}},
+      {"a grid past the plate is told once",
+       {30, 31, 2, 10, 2, 2, 16, 3.4, false, 6.7},
+       polyholeProfile(9.5),
+       {"columns: La grille dépasse la largeur de la plaque. (blocking)"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues) << c.name;
+  }
+  expectHoleWallLimit<PerforatedPlate>(row, polyholeProfile(2.35), polyholeProfile(2.45), between, 3);
+  expectHoleWallLimit<PerforatedPlate>(corners, polyholeProfile(9.3), polyholeProfile(9.5), outline, 4);
+}
+
 // Plates with straight holes: the outline's area less the holes', times the thickness.
 TEST(PerforatedPlateTests, PlatesAreClosedBodiesOfTheirComputedVolume) {
   const PrintProfile polyholes = profileWith([](PrintProfile& p) { p.polyholes = true; });

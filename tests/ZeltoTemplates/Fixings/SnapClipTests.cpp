@@ -63,6 +63,23 @@ TEST(SnapClipTests, AThinRingWarnsAndANarrowTabBlocksEachOnItsOwn) {
   EXPECT_THROW((void)build<SnapClip>({20, 0.3, 1.5, 4, 100, true, MetricSize::m8}, nozzle(0.6)), TemplateError);
 }
 
+// The M3 hole (Ø 3.4) through the tab and the ring's back, in a clip 6 mm wide: twelve sides of
+// radius 2.925 reach 3.0282, past its 3 mm sides; of radius 2.875, 2.9764; a circle 2.925.
+TEST(SnapClipTests, TheCompensatedHoleMustLeaveAWallAcrossTheClip) {
+  const std::string pierced = "width: Clip percé par le trou compensé. (blocking)";
+  const SnapClip::Parameters clip{12, 0.3, 2, 6, 100, true, MetricSize::m3};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 2.45; });
+  EXPECT_EQ(issueLines(clip.validationIssues(polyholeProfile(2.45))), Lines{pierced});
+  EXPECT_EQ(issueLines(clip.validationIssues(polyholeProfile(2.35))), Lines{});
+  EXPECT_EQ(issueLines(clip.validationIssues(round)), Lines{});
+  EXPECT_EQ(issueLines(SnapClip::Parameters{12, 0.3, 2, 6, 100, false, MetricSize::m3}.validationIssues(
+                polyholeProfile(2.45))),
+            Lines{});
+  // Sound, one body of genus 3: the tab holds by a bridge above the hole and one below it, and the
+  // hole runs through tab and ring. Pierced, both bridges and the ring's back are cut through.
+  expectHoleWallLimit<SnapClip>(clip, polyholeProfile(2.35), polyholeProfile(2.45), pierced, 3);
+}
+
 // The ring less its opening, with the two lips: half of each lip lies in the gap.
 double openRingVolume(const SnapClip::Parameters& p) {
   const double ri = p.boreRadius().value;

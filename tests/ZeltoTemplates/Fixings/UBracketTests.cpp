@@ -83,6 +83,36 @@ TEST(UBracketTests, BothRulesAreReportedFlangeFirst) {
   }
 }
 
+// The M4 hole (Ø 4.5) widened by 3.4 is a polyhole of 16 sides reaching 4.0274 from its axis, past
+// the 4 mm to the sides of an 8 mm flange or band; widened by 3.3 it reaches 3.9764, and as a
+// circle 3.95.
+TEST(UBracketTests, TheCompensatedHoleMustLeaveAWallInTheFlangeAndTheBand) {
+  const std::string flange = "flangeLength: Patte percée par le trou compensé. (blocking)";
+  const std::string band = "strapWidth: Support percé par le trou compensé. (blocking)";
+  const UBracket::Parameters shortFlange{20, 20, 3, 10, 8, MetricSize::m4};
+  const UBracket::Parameters narrowBand{20, 20, 3, 8, 12, MetricSize::m4};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 3.4; });
+  const struct {
+    UBracket::Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {shortFlange, polyholeProfile(3.4), {flange}},
+      {shortFlange, polyholeProfile(3.3), {}},
+      {shortFlange, round, {}},
+      {narrowBand, polyholeProfile(3.4), {band}},
+      {narrowBand, round, {}},
+      {{20, 20, 3, 8, 8, MetricSize::m4}, polyholeProfile(3.4), {flange, band}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.strapWidth.value << " " << c.parameters.flangeLength.value << " "
+        << c.profile.holeCompensation.value;
+  }
+  expectHoleWallLimit<UBracket>(shortFlange, polyholeProfile(3.3), polyholeProfile(3.4), flange, 2);
+  expectHoleWallLimit<UBracket>(narrowBand, polyholeProfile(3.3), polyholeProfile(3.4), band, 2);
+}
+
 TEST(UBracketTests, TheDescriptionNamesTheInnerWidth) {
   const ScopedLocale french("fr_FR");
   EXPECT_EQ(UBracket::shortDescription(UBracket::examples()[0]).string(), "Support en U de 20 mm");

@@ -46,6 +46,34 @@ TEST(WallHookTests, NarrowLowOrShortHooksAreBlockedInFieldOrder) {
   }
 }
 
+// The M3 hole (Ø 3.4) widened and cut as a polyhole: inside 2.6 mm of a 5.2 mm wide hook, and
+// inside the 2.9 mm (its radius and three nozzle widths) above the top hole.
+TEST(WallHookTests, TheCompensatedHoleMustLeaveAWallAcrossThePlateAndAboveTheTopHole) {
+  const std::string width = "width: Crochet percé par le trou compensé. (blocking)";
+  const std::string top = "plateHeight: Platine percée par le trou compensé. (blocking)";
+  const WallHook::Parameters narrow{5.2, 30, 15, 60, 5, 2, MetricSize::m3};
+  const WallHook::Parameters hook{15, 30, 15, 60, 5, 2, MetricSize::m3};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 2.25; });
+  const struct {
+    WallHook::Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      // Ten sides of radius 2.5 reach 2.6287; of radius 2.45, 2.5761.
+      {narrow, polyholeProfile(1.6), {width}},
+      {narrow, polyholeProfile(1.5), {}},
+      // Eleven sides of radius 2.825 reach 2.9443; of radius 2.75, 2.8661; a circle 2.825.
+      {hook, polyholeProfile(2.25), {top}},
+      {hook, polyholeProfile(2.1), {}},
+      {hook, round, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.width.value << " " << c.profile.holeCompensation.value;
+  }
+  expectHoleWallLimit<WallHook>(hook, polyholeProfile(2.1), polyholeProfile(2.25), top, 2);
+}
+
 TEST(WallHookTests, HolesSpreadFromAboveTheArmToTheTopOrSitAtTheTop) {
   const struct {
     WallHook::Parameters parameters;

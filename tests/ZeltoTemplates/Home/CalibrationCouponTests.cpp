@@ -266,7 +266,8 @@ TEST(CalibrationCouponTests, HolesAreCutAtTheirNominalSize) {
       EXPECT_NEAR(hole.area, c.area(4), 1e-6) << x;
     }
 
-    for (const double compensation : {0.3, -0.2}) {
+    // Not even a compensation that would pierce their walls.
+    for (const double compensation : {0.3, -0.2, 3.0}) {
       PrintProfile compensated = profile;
       compensated.holeCompensation = compensation;
       EXPECT_EQ(surfaceOf(buildCoupon({3, true}, compensated).toMesh()), surfaceOf(coupon.toMesh())) << compensation;

@@ -52,6 +52,18 @@ TEST(DoorStopTests, ASteepRampIsWarned) {
   EXPECT_EQ(issueLines(standard.validationIssues(PrintProfile::standard())), Lines{});
 }
 
+// A Ø 4 hole in the middle of a flat top 10 mm long: widened by 5.95 as a polyhole of 20 sides it
+// reaches 5.0370, past the back face and the ramp's edge; by 5.8, 4.9611; as a circle, 4.975.
+TEST(DoorStopTests, TheCompensatedHoleMustLeaveAWallAroundIt) {
+  const std::string pierced = "holeDiameter: Butée percée par le trou compensé. (blocking)";
+  const Stop stop{60, 20, 15, true, 4};
+  EXPECT_EQ(issueLines(stop.validationIssues(polyholeProfile(5.95))), Lines{pierced});
+  EXPECT_EQ(issueLines(stop.validationIssues(profileWith([](PrintProfile& p) { p.holeCompensation = 5.95; }))),
+            Lines{});
+  EXPECT_EQ(issueLines(Stop{60, 20, 15, false, 4}.validationIssues(polyholeProfile(5.95))), Lines{});
+  expectHoleWallLimit<DoorStop>(stop, polyholeProfile(5.8), polyholeProfile(5.95), pierced, 1);
+}
+
 TEST(DoorStopTests, TheRampIsExtrudedAcrossTheWidthAndPiercedThroughTheFlatTop) {
   const struct {
     Stop parameters;

@@ -100,6 +100,19 @@ TEST(FunnelTests, EveryFailingRuleIsReportedInOrder) {
   }
 }
 
+// The tab's Ø 6 hole in its Ø 14 round end, whose 72 flats lie 6.9904 from the axis: widened by
+// 7.95 as a polyhole of 28 sides it reaches 7.0191; by 7.85, 6.9688; as a circle, 6.975.
+TEST(FunnelTests, TheCompensatedHoleMustLeaveTheTabAWall) {
+  const std::string pierced = "hangingTab: Patte percée par le trou compensé. (blocking)";
+  const Cone hung{160, 90, 20, 40, 2, true, false, true};
+  EXPECT_EQ(issueLines(hung.validationIssues(polyholeProfile(7.95))), Lines{pierced});
+  EXPECT_EQ(issueLines(hung.validationIssues(profileWith([](PrintProfile& p) { p.holeCompensation = 7.95; }))),
+            Lines{});
+  EXPECT_EQ(issueLines(Cone{160, 90, 20, 40, 2, true, false, false}.validationIssues(polyholeProfile(7.95))), Lines{});
+  // Open at both ends, and hung by the tab's hole.
+  expectHoleWallLimit<Funnel>(hung, polyholeProfile(7.85), polyholeProfile(7.95), pierced, 2);
+}
+
 TEST(FunnelTests, TheWallIsOneRevolutionOpenAtBothEnds) {
   const struct {
     Cone parameters;

@@ -105,6 +105,33 @@ TEST(PlanterTests, EveryFailingRuleIsReportedInOrder) {
   }
 }
 
+// Six Ø 6 drain holes on a circle of 11.607 in a floor of 39.21, 11.607 apart: widened by 5.55 as
+// polyholes of 23 sides they reach 5.8293, past the 5.8034 halfway to the next; by 5.45, 5.7788;
+// as circles, 5.775. Run together, they would cut out the middle of the floor.
+TEST(PlanterTests, CompensatedDrainHolesMustLeaveTheFloorWhole) {
+  const std::string pierced = "drainHoles: Fond percé par le trou compensé. (blocking)";
+  const Pot pot{Shape::round, 60, 50, 10, 2, 2.4, 6, false};
+  const PrintProfile round = profileWith([](PrintProfile& p) { p.holeCompensation = 5.55; });
+  const struct {
+    Pot parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {pot, polyholeProfile(5.55), {pierced}},
+      {pot, polyholeProfile(5.45), {}},
+      {pot, round, {}},
+      // One hole in the middle reaches the floor's edge, 19.6 away, widened by 34.
+      {{Shape::round, 60, 50, 10, 2, 2.4, 1, false}, polyholeProfile(34), {pierced}},
+      {{Shape::round, 60, 50, 10, 2, 2.4, 1, false}, polyholeProfile(30), {}},
+      {{Shape::round, 60, 50, 10, 2, 2.4, 0, false}, polyholeProfile(34), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.drainHoles << " " << c.profile.holeCompensation.value;
+  }
+  expectHoleWallLimit<Planter>(pot, polyholeProfile(5.45), polyholeProfile(5.55), pierced, 6);
+}
+
 TEST(PlanterTests, ThePotIsTheDifferenceOfTwoPrismatoids) {
   const struct {
     Pot parameters;

@@ -166,6 +166,7 @@ TEST(ShaftBoreTests, TheDrawnBoreCutsAsTheCuttersAndFlaresAsTheChamfer) {
 }
 
 TEST(ShaftBoreTests, ChecksOfTheWallTheFlatAndTheKey) {
+  const PrintProfile polyholes = polyholeProfile(0);
   const Lines wall = {"bore: Paroi autour de l'alésage plus fine que deux lignes de buse. (blocking)"};
   const Lines flat = {"flatDepth: Méplat plus profond que le rayon de l'axe. (blocking)"};
   const Lines key = {"shaft: Clavette normalisée à partir d'un axe de 6 mm. (blocking)"};
@@ -173,10 +174,14 @@ TEST(ShaftBoreTests, ChecksOfTheWallTheFlatAndTheKey) {
     ShaftBore bore;
     double limit;
     Lines issues;
+    const PrintProfile* profile = &PrintProfile::standard();
   } cases[] = {
       {{ShaftProfile::round, 5, 0.5}, 3.4, {}},    // 0.9 of wall
       {{ShaftProfile::round, 5, 0.5}, 3.2, wall},  // 0.7
-      {{ShaftProfile::keyway, 8, 0.5}, 5.9, {}},   // 0.801 to the groove's corner
+      // Ten sides of radius 2.5 reach 2.6287.
+      {{ShaftProfile::round, 5, 0.5}, 3.45, {}, &polyholes},
+      {{ShaftProfile::round, 5, 0.5}, 3.4, wall, &polyholes},
+      {{ShaftProfile::keyway, 8, 0.5}, 5.9, {}},  // 0.801 to the groove's corner
       {{ShaftProfile::keyway, 8, 0.5}, 5.8, wall},
       {{ShaftProfile::dFlat, 5, 2.45}, 10, {}},
       {{ShaftProfile::dFlat, 5, 2.5}, 10, flat},
@@ -188,7 +193,7 @@ TEST(ShaftBoreTests, ChecksOfTheWallTheFlatAndTheKey) {
   };
   for (const auto& c : cases) {
     std::vector<ValidationIssue> issues;
-    c.bore.appendIssues(c.limit, PrintProfile::standard(), issues);
+    c.bore.appendIssues(c.limit, *c.profile, issues);
     EXPECT_EQ(issueLines(issues), c.issues) << rawValue(c.bore.shaft) << " " << c.bore.bore.value << " " << c.limit;
   }
 }

@@ -162,6 +162,42 @@ TEST(GridfinityBinTests, ValidationReportsEveryBrokenRule) {
   }
 }
 
+// A Ø 6.5 magnet hole lies 4.8 from the side of the foot's 35.6 mm bottom face, and with an open
+// floor 3.25 + 1.2 from the window's side. As polyholes widened by 3.05 (19 sides) it reaches
+// 4.8410, by 2.9 4.7650; by 2.3 (18 sides) 4.4679, by 2.2 (17 sides) 4.4253; as a circle widened by
+// 3.05, 4.775.
+TEST(GridfinityBinTests, CompensatedMagnetHolesMustLeaveTheFootAWall) {
+  const std::string pierced = "magnetHoles: Pied percé par le trou d'aimant compensé. (blocking)";
+  const Parameters magnets = binWith([](Parameters& p) {
+    p.magnetHoles = true;
+    p.openFloor = false;
+  });
+  const Parameters windows = binWith([](Parameters& p) {
+    p.magnetHoles = true;
+    p.openFloor = true;
+  });
+  const Parameters none = binWith([](Parameters& p) {
+    p.magnetHoles = false;
+    p.openFloor = true;
+  });
+  const struct {
+    const char* name;
+    Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {"through the foot's side", magnets, polyholeProfile(3.05), {pierced}},
+      {"inside the foot", magnets, polyholeProfile(2.9), {}},
+      {"round, inside the foot", magnets, profileWith([](PrintProfile& p) { p.holeCompensation = 3.05; }), {}},
+      {"into the window", windows, polyholeProfile(2.3), {pierced}},
+      {"beside the window", windows, polyholeProfile(2.2), {}},
+      {"no magnets", none, polyholeProfile(3.05), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues) << c.name;
+  }
+}
+
 TEST(GridfinityBinTests, TheSectionCutsMagnetsOrACompartmentNeverADivider) {
   const struct {
     const char* name;

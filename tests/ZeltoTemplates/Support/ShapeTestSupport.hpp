@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Support/SolidChecks.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
@@ -91,6 +93,27 @@ inline void expectPrintableBody(const Solid& solid, int genus) {
   const auto box = solid.boundingBox();
   ASSERT_TRUE(box.has_value());
   EXPECT_NEAR(box->min.z.value, 0, 1e-9);
+}
+
+// A wall rule about the compensated hole, checked on both sides of its limit. With `sound` the
+// values raise no `issue` and build one closed body of `genus`. With `pierced` validation blocks
+// them with `issue`; built anyway, they come apart or a hole opens through its wall (another
+// genus), unless the kernel refuses them outright.
+template <typename Shape>
+void expectHoleWallLimit(const typename Shape::Parameters& parameters, const PrintProfile& sound,
+                         const PrintProfile& pierced, const std::string& issue, int genus) {
+  const auto raises = [&](const PrintProfile& profile) {
+    const Lines lines = issueLines(parameters.validationIssues(profile));
+    return std::find(lines.begin(), lines.end(), issue) != lines.end();
+  };
+  EXPECT_FALSE(raises(sound));
+  expectPrintableBody(Shape::makeSolid(parameters, sound), genus);
+  EXPECT_TRUE(raises(pierced));
+  try {
+    const Solid broken = Shape::makeSolid(parameters, pierced);
+    EXPECT_TRUE(broken.toMesh().bodies().size() != 1 || broken.genus() != genus);
+  } catch (const GeometryError&) {
+  }
 }
 
 }  // namespace zelto::testing
