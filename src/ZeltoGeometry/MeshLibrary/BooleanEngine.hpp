@@ -2,6 +2,7 @@
 
 // The mesh Booleans behind the lazy solid nodes: one batch of operands in, one solid out.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -22,12 +23,22 @@ struct BooleanOperand {
   const TriangleMesh* mesh = nullptr;
   MeshBox box;
   std::shared_ptr<const ExactCoordinates> exact;
+  // Known not to cross itself (in its exact coordinates when it has them): corefinement need not
+  // check it. Any operand without it makes corefinement check the faces near the cuts.
+  bool crossingFree = false;
 };
 
 struct BooleanOutcome {
   SolidResult result;
   std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when kept
+  bool crossingFree = false;
 };
+
+// Whether corefinement may take the operands without checking them for crossings.
+inline bool allCrossingFree(const std::vector<const BooleanOperand*>& operands) {
+  return std::all_of(operands.begin(), operands.end(),
+                     [](const BooleanOperand* operand) { return operand->crossingFree; });
+}
 
 class BooleanEngine {
  public:

@@ -23,6 +23,9 @@ class InexactBooleanPass {
   // True when the mesh does not cross itself near the given vertices (those moved by rounding).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 
+  // True when no two faces of the mesh meet other than along their shared edges and vertices.
+  static bool isFreeOfCrossings(const TriangleMesh& mesh);
+
   // The part of the mesh on the side of the unit normal where n·p >= offset, or nothing when the
   // rounded cut cannot be trusted.
   static std::optional<TriangleMesh> trim(const TriangleMesh& mesh, const std::array<double, 3>& unitNormal,

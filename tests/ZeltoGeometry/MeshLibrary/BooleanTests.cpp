@@ -204,6 +204,27 @@ TEST(Boolean, OpenOperandGivesInvalidConstruction) {
   EXPECT_EQ(resultOf(*result).status, 11);
 }
 
+// Two overlapping boxes in one mesh: the faces of each cut through the other. Such a mesh is
+// refused however it reaches the Boolean, also once moved, and however sound the other operand.
+TEST(Boolean, OperandCrossingItselfGivesInvalidConstruction) {
+  TriangleMesh crossing = boxMesh({0, 0, 0}, {2, 2, 2});
+  const TriangleMesh second = boxMesh({1, 1, 1}, {3, 3, 3});
+  const auto offset = static_cast<std::uint32_t>(crossing.vertices.size());
+  crossing.vertices.insert(crossing.vertices.end(), second.vertices.begin(), second.vertices.end());
+  for (const auto& t : second.triangles) crossing.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  SolidPointer imported = solidOf(crossing);
+  SolidPointer moved(zb_translate(imported.get(), 0.25, 0, 0));
+  SolidPointer cube(zb_cube(1, 1, 4, false));
+  SolidPointer cutter(zb_translate(cube.get(), 1.5, 1.5, -1));
+  for (const zb_solid* operand : {imported.get(), moved.get()}) {
+    for (std::int32_t operation : {zbAdd, zbSubtract, zbIntersect}) {
+      SolidPointer result(zb_boolean(operand, cutter.get(), operation));
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(resultOf(*result).status, 11) << operation;
+    }
+  }
+}
+
 TEST(Boolean, FailedOperandPassesItsStatusOn) {
   SolidPointer a(newSolid({}, 4));
   SolidPointer b = solidOf(unitCube());
