@@ -92,7 +92,8 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
 }
 
 // The fast pass, or the exact pass where the fast one cannot be trusted.
-BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
+BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                         ResultVertices vertices) {
   // Operands that only exist exactly go straight to the exact pass.
   const bool exactOperands = std::any_of(operands.begin(), operands.end(),
                                          [](const BooleanOperand* operand) { return operand->exact != nullptr; });
@@ -116,7 +117,7 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
     }
     // The fast pass checks the surface around every point it rounded: with operands free of
     // crossings, so is its result.
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands)) {
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands, vertices)) {
       return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
     }
   }
@@ -127,27 +128,33 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
 }
 
-BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                             ResultVertices vertices) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
   const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
   if (operation == BooleanOperation::subtract && plain) {
+    // The parts are joined along the vertices they share on the planes between them.
     const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
-      return runPasses(BooleanOperation::subtract, part);
+      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
     };
     if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
+      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
+        InexactBooleanPass::removeFlatVertices(outcome->result.mesh);
+      }
       return std::move(*outcome);
     }
   }
-  return runPasses(operation, plan.operands);
+  return runPasses(operation, plan.operands, vertices);
 }
 
 }  // namespace
 
-BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                       ResultVertices vertices) {
   try {
-    return evaluateBatch(operation, operands);
+    return evaluateBatch(operation, operands, vertices);
   } catch (const MeshRefusal&) {
     return {{{}, statusInvalidConstruction}, nullptr};
   }

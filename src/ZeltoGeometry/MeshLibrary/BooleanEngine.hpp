@@ -34,6 +34,10 @@ struct BooleanOutcome {
   bool crossingFree = false;
 };
 
+// Whether a result drops the vertices that carry no shape (see FlatVertexRemoval) or keeps every
+// vertex, as parts that are joined again along their shared vertices must.
+enum class ResultVertices { lean, all };
+
 // Whether corefinement may take the operands without checking them for crossings.
 inline bool allCrossingFree(const std::vector<const BooleanOperand*>& operands) {
   return std::all_of(operands.begin(), operands.end(),
@@ -45,7 +49,8 @@ class BooleanEngine {
   // The Boolean of all operands at once; for subtract, the first minus all the others. Operands
   // must be closed, outward-oriented meshes. A refusal comes back as status 11; exceptions other
   // than the library's own refusals pass through.
-  static BooleanOutcome evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands);
+  static BooleanOutcome evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                 ResultVertices vertices = ResultVertices::lean);
 
   // The part of the mesh where normal·p >= offset·|normal| (the normal is normalised). A zero
   // normal keeps everything when the offset is at most zero and nothing otherwise; non-finite

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
+#include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -130,11 +131,14 @@ class InexactSteps {
 }  // namespace
 
 std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
-                                                    const std::vector<const BooleanOperand*>& operands) {
+                                                    const std::vector<const BooleanOperand*>& operands,
+                                                    ResultVertices vertices) {
   try {
     InexactSteps steps(!allCrossingFree(operands));
     BooleanBatch<InexactSteps> batch(steps);
-    return Meshes::store(batch.run(operation, operands));
+    InexactMesh result = batch.run(operation, operands);
+    if (vertices == ResultVertices::lean) FlatVertexRemoval<InexactMesh>::run(result);
+    return Meshes::store(result);
   } catch (const NeedsExactPass&) {
     return std::nullopt;
   } catch (const CGAL::Failure_exception&) {
@@ -158,6 +162,11 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
   } catch (const CGAL::Failure_exception&) {
     return false;
   }
+}
+
+void InexactBooleanPass::removeFlatVertices(TriangleMesh& mesh) {
+  InexactMesh loaded = Meshes::load(mesh);
+  if (FlatVertexRemoval<InexactMesh>::run(loaded) > 0) mesh = Meshes::store(loaded);
 }
 
 bool InexactBooleanPass::isFreeOfCrossings(const TriangleMesh& mesh) {
