@@ -1,5 +1,6 @@
 // Speed of the mesh adapter's Booleans on typical workloads. Each iteration builds the Boolean
-// from ready primitives and reads one measure, which forces the evaluation.
+// from ready primitives and reads one measure, which forces the evaluation. CPU time is that of
+// the whole process: large batches spread over threads, and the machine may be shared.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ void SphereUnion(benchmark::State& state) {
     zb_release(result);
   }
 }
-BENCHMARK(SphereUnion)->Unit(benchmark::kMillisecond);
+BENCHMARK(SphereUnion)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A plate of n × n holes of 8 mm on a 21 mm pitch, subtracted in one batch or one at a time.
 void DrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
@@ -65,9 +66,9 @@ void DrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
     zb_release(result);
   }
 }
-BENCHMARK_CAPTURE(DrilledPlate, Grid10Batch, 10, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A 4 × 4 union of 42 × 42 × 5 rounded squares (hull of four corner cylinders) on a 41.5 mm pitch.
 void RoundedFeet(benchmark::State& state) {
@@ -89,7 +90,7 @@ void RoundedFeet(benchmark::State& state) {
     zb_release(result);
   }
 }
-BENCHMARK(RoundedFeet)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // 200 random steps on a half-millimetre grid, each evaluated before the next: boxes, prisms and
 // small spheres added (45 %), subtracted (45 %) or intersected with a large box (10 %). Many
@@ -137,6 +138,6 @@ void RandomChain(benchmark::State& state) {
     zb_release(result);
   }
 }
-BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
