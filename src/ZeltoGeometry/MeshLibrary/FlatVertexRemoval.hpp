@@ -16,7 +16,9 @@
 #include <CGAL/boost/graph/Euler_operations.h>
 #include <CGAL/boost/graph/iterator.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <set>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -30,34 +32,34 @@ class FlatVertexRemoval {
 
   // Removes such vertices until none is left; returns how many went. The mesh must be closed.
   static std::size_t run(Mesh& mesh) {
-    std::vector<Vertex> pending(mesh.vertices().begin(), mesh.vertices().end());
-    std::vector<char> queued(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 1);
+    // Vertices go in the order of their positions, and onto the first neighbour by position: the
+    // same surface comes out whatever the order of its vertices, as results reached by different
+    // batches of the same operations must.
+    const auto byPosition = [&mesh](Vertex a, Vertex b) { return before(mesh, a, b); };
+    std::set<Vertex, decltype(byPosition)> pending(byPosition);
+    for (Vertex v : mesh.vertices()) pending.insert(v);
     std::size_t removed = 0;
     while (!pending.empty()) {
-      const Vertex v = pending.back();
-      pending.pop_back();
-      queued[v.idx()] = 0;
+      const Vertex v = *pending.begin();
+      pending.erase(pending.begin());
       if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) continue;
       const Vertex kept = removeIfFlat(mesh, v);
       if (kept == Mesh::null_vertex()) continue;
       ++removed;
       // The neighbours of the vertex that stayed may have become removable.
-      for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(kept), mesh)) {
-        if (queued[u.idx()] == 0) {
-          queued[u.idx()] = 1;
-          pending.push_back(u);
-        }
-      }
-      if (queued[kept.idx()] == 0) {
-        queued[kept.idx()] = 1;
-        pending.push_back(kept);
-      }
+      for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(kept), mesh)) pending.insert(u);
+      pending.insert(kept);
     }
     if (removed > 0) mesh.collect_garbage();
     return removed;
   }
 
  private:
+  static bool before(const Mesh& mesh, Vertex a, Vertex b) {
+    const CGAL::Comparison_result order = CGAL::compare_xyz(mesh.point(a), mesh.point(b));
+    return order == CGAL::SMALLER || (order == CGAL::EQUAL && a < b);
+  }
+
   // The halfedges pointing into v, in order around it.
   static std::vector<Halfedge> spokes(const Mesh& mesh, Vertex v) {
     std::vector<Halfedge> into;
@@ -155,7 +157,10 @@ class FlatVertexRemoval {
   static Vertex removeIfFlat(Mesh& mesh, Vertex v) {
     const std::vector<Halfedge> into = spokes(mesh, v);
     if (into.size() < 3) return Mesh::null_vertex();
-    for (Halfedge toV : candidates(mesh, v, into)) {
+    std::vector<Halfedge> choices = candidates(mesh, v, into);
+    std::sort(choices.begin(), choices.end(),
+              [&mesh](Halfedge a, Halfedge b) { return before(mesh, mesh.source(a), mesh.source(b)); });
+    for (Halfedge toV : choices) {
       const Vertex u = mesh.source(toV);
       if (!keepsEveryFace(mesh, v, u, into)) continue;
       const auto edge = mesh.edge(toV);
