@@ -1,8 +1,11 @@
 // Speed of the mesh adapter's Booleans on typical workloads. Each iteration builds the Boolean
-// from ready primitives and reads one measure, which forces the evaluation.
+// from ready primitives and reads one measure, which forces the evaluation. CPU time is that of
+// the whole process: large batches spread over threads, and the machine may be shared.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
@@ -29,10 +32,11 @@ void SphereUnion(benchmark::State& state) {
   for (auto _ : state) {
     zb_solid* result = zb_boolean(a, b, zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
+    state.counters["triangles"] = static_cast<double>(zb_triangle_count(result));
     zb_release(result);
   }
 }
-BENCHMARK(SphereUnion)->Unit(benchmark::kMillisecond);
+BENCHMARK(SphereUnion)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A plate of n × n holes of 8 mm on a 21 mm pitch, subtracted in one batch or one at a time.
 void DrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
@@ -57,13 +61,14 @@ void DrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
     }
     zb_mesh* mesh = zb_mesh_create(result);
     benchmark::DoNotOptimize(zb_mesh_triangle_count(mesh));
+    state.counters["triangles"] = zb_mesh_triangle_count(mesh);
     zb_mesh_release(mesh);
     zb_release(result);
   }
 }
-BENCHMARK_CAPTURE(DrilledPlate, Grid10Batch, 10, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A 4 × 4 union of 42 × 42 × 5 rounded squares (hull of four corner cylinders) on a 41.5 mm pitch.
 void RoundedFeet(benchmark::State& state) {
@@ -81,9 +86,58 @@ void RoundedFeet(benchmark::State& state) {
   for (auto _ : state) {
     zb_solid* result = zb_batch_boolean(feet.data(), static_cast<std::int32_t>(feet.size()), zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
+    state.counters["triangles"] = static_cast<double>(zb_triangle_count(result));
     zb_release(result);
   }
 }
-BENCHMARK(RoundedFeet)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// 200 random steps on a half-millimetre grid, each evaluated before the next: boxes, prisms and
+// small spheres added (45 %), subtracted (45 %) or intersected with a large box (10 %). Many
+// faces are coplanar and edges coincide, so later steps meet every degenerate contact there is.
+zb_solid* randomPiece(std::mt19937& random, std::int32_t& operation) {
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+  const auto grid = [&pick](int low, int high) { return 0.5 * (low + pick(high - low + 1)); };
+  const int roll = pick(20);
+  operation = roll < 9 ? zbAdd : (roll < 18 ? zbSubtract : zbIntersect);
+  Solids parts;
+  if (operation == zbIntersect) {
+    const double low[3] = {grid(0, 2), grid(0, 2), grid(0, 2)};
+    const double high[3] = {grid(14, 16), grid(14, 16), grid(14, 16)};
+    return zb_translate(parts.keep(zb_cube(high[0] - low[0], high[1] - low[1], high[2] - low[2], false)), low[0],
+                        low[1], low[2]);
+  }
+  const int kind = pick(3);
+  const double at[3] = {grid(2, 12), grid(2, 12), grid(2, 12)};
+  zb_solid* piece = nullptr;
+  if (kind == 0) {
+    piece = zb_cube(grid(1, 6), grid(1, 6), grid(1, 6), false);
+  } else if (kind == 1) {
+    const double radius = grid(1, 3);
+    piece = zb_cylinder(grid(1, 6), radius, radius, 8 + 4 * pick(3), false);
+  } else {
+    piece = zb_sphere(grid(1, 3), 8 + 4 * pick(2));
+  }
+  return zb_translate(parts.keep(piece), at[0], at[1], at[2]);
+}
+
+void RandomChain(benchmark::State& state) {
+  for (auto _ : state) {
+    std::mt19937 random(20240611u);
+    zb_solid* result = zb_translate(Solids().keep(zb_cube(4, 4, 4, false)), 2, 2, 2);
+    for (int i = 0; i < state.range(0); ++i) {
+      std::int32_t operation = zbAdd;
+      zb_solid* piece = randomPiece(random, operation);
+      zb_solid* next = zb_boolean(result, piece, operation);
+      benchmark::DoNotOptimize(zb_status(next));
+      zb_release(piece);
+      zb_release(result);
+      result = next;
+    }
+    state.counters["triangles"] = static_cast<double>(zb_triangle_count(result));
+    zb_release(result);
+  }
+}
+BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,11 @@ constexpr std::int32_t statusInvalidConstruction = 11;
 
 bool isEmptyOperand(const BooleanOperand& operand) { return operand.mesh->triangles.empty(); }
 
+// An operand that is the result as it stands.
+BooleanOutcome outcomeOf(const BooleanOperand& operand) {
+  return {{*operand.mesh, 0}, operand.exact, operand.crossingFree};
+}
+
 // The operands that matter, or a result found without any corefinement.
 struct Plan {
   std::optional<BooleanOutcome> answer;
@@ -47,7 +52,7 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
         if (!isEmptyOperand(operands[i]) && operands[i].box.overlapsInside(base.box))
           plan.operands.push_back(&operands[i]);
       }
-      if (plan.operands.size() == 1) plan.answer = BooleanOutcome{{*base.mesh, 0}, base.exact};
+      if (plan.operands.size() == 1) plan.answer = outcomeOf(base);
       return plan;
     }
     case BooleanOperation::intersect: {
@@ -70,7 +75,7 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
           return plan;
         }
       }
-      if (plan.operands.size() == 1) plan.answer = BooleanOutcome{{*operands.front().mesh, 0}, operands.front().exact};
+      if (plan.operands.size() == 1) plan.answer = outcomeOf(operands.front());
       return plan;
     }
     case BooleanOperation::add:
@@ -81,13 +86,14 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
   }
   if (plan.operands.empty()) plan.answer = BooleanOutcome{};
   if (plan.operands.size() == 1) {
-    plan.answer = BooleanOutcome{{*plan.operands.front()->mesh, 0}, plan.operands.front()->exact};
+    plan.answer = outcomeOf(*plan.operands.front());
   }
   return plan;
 }
 
 // The fast pass, or the exact pass where the fast one cannot be trusted.
-BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
+BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                         ResultVertices vertices) {
   // Operands that only exist exactly go straight to the exact pass.
   const bool exactOperands = std::any_of(operands.begin(), operands.end(),
                                          [](const BooleanOperand* operand) { return operand->exact != nullptr; });
@@ -103,42 +109,52 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
       splitOperands.reserve(operands.size());
       for (std::size_t i = 1; i < operands.size() && !faces.empty(); ++i) {
         splitMeshes.push_back(faces.split(faces.snapped(*operands[i]->mesh, operands[i]->box), operands[i]->box));
-        splitOperands.push_back({&splitMeshes.back(), operands[i]->box, nullptr});
+        // Splitting and snapping move points by a few units in the last place at most: a cutter
+        // free of crossings stays so.
+        splitOperands.push_back({&splitMeshes.back(), operands[i]->box, nullptr, operands[i]->crossingFree});
         fastOperands[i] = &splitOperands.back();
       }
     }
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands)) {
-      return {{std::move(*mesh), 0}, nullptr};
+    // The fast pass checks the surface around every point it rounded: with operands free of
+    // crossings, so is its result.
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands, vertices)) {
+      return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
     }
   }
   ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, operands);
   // Exact coordinates are kept only where rounding breaks the surface: they grow with every
   // operation, so chains go back to plain doubles as soon as they can.
   if (InexactBooleanPass::isSoundAround(exact.mesh, exact.roundedVertices)) exact.exact.reset();
-  return {{std::move(exact.mesh), 0}, std::move(exact.exact)};
+  return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
 }
 
-BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                             ResultVertices vertices) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
   const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
   if (operation == BooleanOperation::subtract && plain) {
+    // The parts are joined along the vertices they share on the planes between them.
     const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
-      return runPasses(BooleanOperation::subtract, part);
+      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
     };
     if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
+      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
+        InexactBooleanPass::removeFlatVertices(outcome->result.mesh);
+      }
       return std::move(*outcome);
     }
   }
-  return runPasses(operation, plan.operands);
+  return runPasses(operation, plan.operands, vertices);
 }
 
 }  // namespace
 
-BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                       ResultVertices vertices) {
   try {
-    return evaluateBatch(operation, operands);
+    return evaluateBatch(operation, operands, vertices);
   } catch (const MeshRefusal&) {
     return {{{}, statusInvalidConstruction}, nullptr};
   }

@@ -2,6 +2,7 @@
 
 // The mesh Booleans behind the lazy solid nodes: one batch of operands in, one solid out.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -22,19 +23,34 @@ struct BooleanOperand {
   const TriangleMesh* mesh = nullptr;
   MeshBox box;
   std::shared_ptr<const ExactCoordinates> exact;
+  // Known not to cross itself (in its exact coordinates when it has them): corefinement need not
+  // check it. Any operand without it makes corefinement check the faces near the cuts.
+  bool crossingFree = false;
 };
 
 struct BooleanOutcome {
   SolidResult result;
   std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when kept
+  bool crossingFree = false;
 };
+
+// Whether a result drops the vertices that carry no shape (see FlatVertexRemoval) or keeps every
+// vertex, as parts that are joined again along their shared vertices must.
+enum class ResultVertices { lean, all };
+
+// Whether corefinement may take the operands without checking them for crossings.
+inline bool allCrossingFree(const std::vector<const BooleanOperand*>& operands) {
+  return std::all_of(operands.begin(), operands.end(),
+                     [](const BooleanOperand* operand) { return operand->crossingFree; });
+}
 
 class BooleanEngine {
  public:
   // The Boolean of all operands at once; for subtract, the first minus all the others. Operands
   // must be closed, outward-oriented meshes. A refusal comes back as status 11; exceptions other
   // than the library's own refusals pass through.
-  static BooleanOutcome evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands);
+  static BooleanOutcome evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                 ResultVertices vertices = ResultVertices::lean);
 
   // The part of the mesh where normal·p >= offset·|normal| (the normal is normalised). A zero
   // normal keeps everything when the offset is at most zero and nothing otherwise; non-finite

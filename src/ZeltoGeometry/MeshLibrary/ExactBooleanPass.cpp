@@ -42,8 +42,8 @@ struct ExactCoordinates {
 
 namespace {
 
-bool corefine(BooleanOperation operation, ExactMesh& a, ExactMesh& b, ExactMesh& out) {
-  const auto np = NP::throw_on_self_intersection(true);
+bool corefine(BooleanOperation operation, ExactMesh& a, ExactMesh& b, ExactMesh& out, bool checkOperands) {
+  const auto np = NP::throw_on_self_intersection(checkOperands);
   switch (operation) {
     case BooleanOperation::subtract:
       return PMP::corefine_and_compute_difference(a, b, out, np);
@@ -67,11 +67,17 @@ ExactMesh perturbed(BooleanOperation operation, const ExactMesh& mesh, const Mes
   return result;
 }
 
-void separateTouchingPoints(ExactMesh& mesh);
+bool separateTouchingPoints(ExactMesh& mesh);
 
 class ExactSteps {
  public:
   using Mesh = ExactMesh;
+
+  // Operands not known to be free of crossings are checked near the cuts by corefinement.
+  explicit ExactSteps(bool checkOperands) : checkOperands_(checkOperands) {}
+
+  // False once a step has left a contact that could not be parted: from then on, each step checks.
+  bool crossingFree() const { return !checkOperands_; }
 
   ExactMesh load(const std::vector<const BooleanOperand*>& operands) {
     ExactMesh mesh;
@@ -110,18 +116,21 @@ class ExactSteps {
       ExactMesh out;
       bool manifold = false;
       try {
-        manifold = corefine(operation, first, second, out);
+        manifold = corefine(operation, first, second, out, checkOperands_);
       } catch (const PMP::Corefinement::Self_intersection_exception&) {
         throw MeshRefusal{};
       }
       if (manifold && CGAL::is_closed(out) && (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
-        separateTouchingPoints(out);
+        if (!separateTouchingPoints(out)) checkOperands_ = true;
         a = std::move(out);
         return;
       }
     }
     throw MeshRefusal{};
   }
+
+ private:
+  bool checkOperands_;
 };
 
 using Direction = std::array<double, 3>;
@@ -185,10 +194,11 @@ std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vec
 // whose move makes faces cross tries the next one: the guessed sense at decreasing distances (for
 // features finer than the first move), then the opposite sense; after the last it stays as it is.
 // Contacts advance one by one, so that one that cannot be parted keeps no other from parting.
-void separateTouchingPoints(ExactMesh& mesh) {
+// False when a contact stays.
+bool separateTouchingPoints(ExactMesh& mesh) {
   PMP::duplicate_non_manifold_vertices(mesh);
   const std::vector<std::vector<ExactMesh::Vertex_index>> touching = Meshes::coincidentVertices(mesh);
-  if (touching.empty()) return;
+  if (touching.empty()) return true;
   constexpr double tries[] = {1.0, 1e-3, 1e-6, -1.0, -1e-3, -1e-6};
   constexpr std::size_t kept = std::size(tries);
   struct Contact {
@@ -234,13 +244,15 @@ void separateTouchingPoints(ExactMesh& mesh) {
       }
     }
     bool advanced = false;
+    bool stays = false;
     for (std::size_t c = 0; c < contacts.size(); ++c) {
       if (involved[c] != 0 && contacts[c].attempt < kept) {
         ++contacts[c].attempt;
         advanced = true;
       }
+      if (contacts[c].attempt == kept) stays = true;
     }
-    if (!advanced) return;
+    if (!advanced) return !stays;
   }
 }
 
@@ -249,15 +261,17 @@ void separateTouchingPoints(ExactMesh& mesh) {
 ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
                                                const std::vector<const BooleanOperand*>& operands) {
   ExactMesh mesh;
+  bool crossingFree = false;
   try {
-    ExactSteps steps;
+    ExactSteps steps(!allCrossingFree(operands));
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
-    separateTouchingPoints(mesh);
+    crossingFree = separateTouchingPoints(mesh) && steps.crossingFree();
   } catch (const CGAL::Failure_exception&) {
     throw MeshRefusal{};
   }
   Result result;
+  result.crossingFree = crossingFree;
   std::vector<ExactMesh::Vertex_index> origin;
   result.mesh = Meshes::store(mesh, &origin);
   auto exact = std::make_shared<ExactCoordinates>();

@@ -20,6 +20,7 @@ class ExactBooleanPass {
     TriangleMesh mesh;  // rounded
     std::shared_ptr<const ExactCoordinates> exact;
     std::vector<std::uint32_t> roundedVertices;  // those whose exact position is not a double
+    bool crossingFree = false;                   // in exact coordinates; no contact left unparted
   };
 
   // Throws MeshRefusal when no closed result can be made.

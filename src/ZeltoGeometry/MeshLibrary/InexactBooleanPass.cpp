@@ -11,10 +11,12 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
+#include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -59,6 +61,9 @@ class InexactSteps {
  public:
   using Mesh = InexactMesh;
 
+  // Operands not known to be free of crossings are checked near the cuts by corefinement.
+  explicit InexactSteps(bool checkOperands) : checkOperands_(checkOperands) {}
+
   InexactMesh load(const std::vector<const BooleanOperand*>& operands) {
     InexactMesh mesh;
     std::vector<const TriangleMesh*> sources;
@@ -82,7 +87,7 @@ class InexactSteps {
   void apply(BooleanOperation operation, InexactMesh& a, InexactMesh& b, const MeshBox&) {
     InexactMesh out;
     auto onCurve = out.add_property_map<InexactMesh::Edge_index, bool>("e:on_curve", false).first;
-    const auto np = NP::throw_on_self_intersection(true);
+    const auto np = NP::throw_on_self_intersection(checkOperands_);
     const auto npOut = NP::edge_is_constrained_map(onCurve);
     bool manifold = false;
     try {
@@ -118,16 +123,22 @@ class InexactSteps {
     out.remove_property_map(onCurve);
     a = std::move(out);
   }
+
+ private:
+  bool checkOperands_;
 };
 
 }  // namespace
 
 std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
-                                                    const std::vector<const BooleanOperand*>& operands) {
+                                                    const std::vector<const BooleanOperand*>& operands,
+                                                    ResultVertices vertices) {
   try {
-    InexactSteps steps;
+    InexactSteps steps(!allCrossingFree(operands));
     BooleanBatch<InexactSteps> batch(steps);
-    return Meshes::store(batch.run(operation, operands));
+    InexactMesh result = batch.run(operation, operands);
+    if (vertices == ResultVertices::lean) FlatVertexRemoval<InexactMesh>::run(result);
+    return Meshes::store(result);
   } catch (const NeedsExactPass&) {
     return std::nullopt;
   } catch (const CGAL::Failure_exception&) {
@@ -146,6 +157,22 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
     return noCrossingNear(loaded, moved);
+  } catch (const MeshRefusal&) {
+    return false;
+  } catch (const CGAL::Failure_exception&) {
+    return false;
+  }
+}
+
+void InexactBooleanPass::removeFlatVertices(TriangleMesh& mesh) {
+  InexactMesh loaded = Meshes::load(mesh);
+  if (FlatVertexRemoval<InexactMesh>::run(loaded) > 0) mesh = Meshes::store(loaded);
+}
+
+bool InexactBooleanPass::isFreeOfCrossings(const TriangleMesh& mesh) {
+  try {
+    const InexactMesh loaded = Meshes::load(mesh);
+    return !PMP::does_self_intersect(loaded);
   } catch (const MeshRefusal&) {
     return false;
   } catch (const CGAL::Failure_exception&) {

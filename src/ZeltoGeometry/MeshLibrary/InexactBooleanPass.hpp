@@ -17,11 +17,18 @@ class InexactBooleanPass {
   // The batch's result, or nothing when a step gave a surface that is not a clean closed one
   // (touching operands, rounding that made it cross itself): the exact pass decides then. Throws
   // MeshRefusal for operands that are not closed solids.
-  static std::optional<TriangleMesh> run(BooleanOperation operation,
-                                         const std::vector<const BooleanOperand*>& operands);
+  static std::optional<TriangleMesh> run(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                                         ResultVertices vertices);
+
+  // Removes the vertices that carry no shape from a closed mesh. Throws MeshRefusal for a mesh
+  // that cannot be read as a closed surface.
+  static void removeFlatVertices(TriangleMesh& mesh);
 
   // True when the mesh does not cross itself near the given vertices (those moved by rounding).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+
+  // True when no two faces of the mesh meet other than along their shared edges and vertices.
+  static bool isFreeOfCrossings(const TriangleMesh& mesh);
 
   // The part of the mesh on the side of the unit normal where n·p >= offset, or nothing when the
   // rounded cut cannot be trusted.

@@ -3,6 +3,7 @@
 // as a failure of the call.
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +29,12 @@ const SolidResult& resultOrThrow(const zb_solid* solid) {
   return meshlib::resultOf(*solid);
 }
 
-zb_solid* newSolid(SolidResult result) { return meshlib::newSolid(std::move(result.mesh), result.status); }
+zb_solid* newSolid(SolidResult result, meshlib::Crossings crossings = meshlib::Crossings::unchecked) {
+  return meshlib::newSolid(std::move(result.mesh), result.status, crossings);
+}
+
+// Built here so that no two faces can cross.
+zb_solid* newSoundSolid(SolidResult result) { return newSolid(std::move(result), meshlib::Crossings::none); }
 
 template <class Build>
 zb_solid* guarded(Build&& build) noexcept {
@@ -57,8 +63,12 @@ std::size_t checkedCount(const T* array, std::int32_t count, std::size_t perItem
   return static_cast<std::size_t>(count) * perItem;
 }
 
+// An invertible map keeps faces apart that were apart; rounding moves points by units in the last
+// place, far less than the gaps a solid of ours leaves between its faces.
 zb_solid* transformedSolid(const zb_solid* solid, const meshlib::AffineTransform& transform) {
-  return newSolid(meshlib::transformed(resultOrThrow(solid), transform));
+  SolidResult result = meshlib::transformed(resultOrThrow(solid), transform);
+  const bool invertible = std::isnormal(transform.determinant());
+  return newSolid(std::move(result), invertible ? meshlib::knownCrossingsOf(*solid) : meshlib::Crossings::unchecked);
 }
 
 // The hull of every vertex of the solids; the first failed solid passes its status on.
@@ -69,7 +79,7 @@ zb_solid* hullOfSolids(const zb_solid* const* solids, std::size_t count) {
     if (result.status != 0) return meshlib::newSolid({}, result.status);
     points.insert(points.end(), result.mesh.vertices.begin(), result.mesh.vertices.end());
   }
-  return newSolid(meshlib::convexHull(points));
+  return newSoundSolid(meshlib::convexHull(points));
 }
 
 }  // namespace
@@ -79,19 +89,20 @@ zb_solid* zb_empty() {
 }
 
 zb_solid* zb_cube(double x, double y, double z, bool center) {
-  return guarded([&] { return newSolid(meshlib::buildCube(x, y, z, center)); });
+  return guarded([&] { return newSoundSolid(meshlib::buildCube(x, y, z, center)); });
 }
 
 zb_solid* zb_cylinder(double height, double radiusLow, double radiusHigh, std::int32_t segments, bool center) {
-  return guarded([&] { return newSolid(meshlib::buildCylinder(height, radiusLow, radiusHigh, segments, center)); });
+  return guarded(
+      [&] { return newSoundSolid(meshlib::buildCylinder(height, radiusLow, radiusHigh, segments, center)); });
 }
 
 zb_solid* zb_sphere(double radius, std::int32_t segments) {
-  return guarded([&] { return newSolid(meshlib::buildSphere(radius, segments)); });
+  return guarded([&] { return newSoundSolid(meshlib::buildSphere(radius, segments)); });
 }
 
 zb_solid* zb_tetrahedron() {
-  return guarded([] { return newSolid(meshlib::buildTetrahedron()); });
+  return guarded([] { return newSoundSolid(meshlib::buildTetrahedron()); });
 }
 
 zb_solid* zb_hull_points(const double* xyz, std::int32_t count) {
@@ -99,7 +110,7 @@ zb_solid* zb_hull_points(const double* xyz, std::int32_t count) {
     const std::size_t n = checkedCount(xyz, count);
     std::vector<std::array<double, 3>> points(n);
     for (std::size_t i = 0; i < n; ++i) points[i] = {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]};
-    return newSolid(meshlib::convexHull(points));
+    return newSoundSolid(meshlib::convexHull(points));
   });
 }
 
@@ -152,7 +163,7 @@ zb_solid* zb_mirror(const zb_solid* solid, double normalX, double normalY, doubl
     const SolidResult& input = resultOrThrow(solid);
     // A zero normal names no plane: the result is empty.
     if (normalX == 0.0 && normalY == 0.0 && normalZ == 0.0) return meshlib::newSolid({}, input.status);
-    return newSolid(meshlib::transformed(input, meshlib::AffineTransform::mirror(normalX, normalY, normalZ)));
+    return transformedSolid(solid, meshlib::AffineTransform::mirror(normalX, normalY, normalZ));
   });
 }
 

@@ -60,7 +60,11 @@ zb_solid* zb_extrude(const double* points, const std::int32_t* counts, std::int3
     const meshlib::RegionTriangulation region = triangulatedRegion(contours, false);
     if (region.triangles.empty()) return meshlib::newSolid({});
     const meshlib::ExtrusionShape shape{divisions, height, twistDegrees, scaleX, scaleY};
-    return meshlib::newSolid(meshlib::extrudeRegion(region.contours, region.triangles, shape));
+    // Without twist and with one positive scale, every layer is a copy of the region and the walls
+    // are flat. A twist or an unequal scale bends the walls, and an apex cone may fold over.
+    const bool straight = twistDegrees == 0.0 && scaleX == scaleY && scaleX > 0.0;
+    return meshlib::newSolid(meshlib::extrudeRegion(region.contours, region.triangles, shape), 0,
+                             straight ? meshlib::Crossings::none : meshlib::Crossings::unchecked);
   } catch (...) {
     return nullptr;
   }
@@ -82,7 +86,8 @@ zb_solid* zb_revolve(const double* points, const std::int32_t* counts, std::int3
       }
       segments = meshlib::defaultRevolutionSegments(radius, degrees);
     }
-    return meshlib::newSolid(meshlib::revolveRegion(region.contours, region.triangles, segments, degrees));
+    return meshlib::newSolid(meshlib::revolveRegion(region.contours, region.triangles, segments, degrees), 0,
+                             meshlib::Crossings::none);
   } catch (...) {
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 
 namespace zelto::meshlib {
 
@@ -17,7 +18,8 @@ constexpr std::int32_t statusException = 1000;
 // asked for. Evaluation runs once (call_once), so nodes can be shared between threads.
 class SolidNode {
  public:
-  explicit SolidNode(SolidResult result) : result_(std::move(result)), box_(MeshBox::of(result_.mesh)) {
+  SolidNode(SolidResult result, Crossings crossings)
+      : result_(std::move(result)), box_(MeshBox::of(result_.mesh)), crossings_(crossings) {
     evaluated_.store(true, std::memory_order_release);
   }
 
@@ -49,6 +51,21 @@ class SolidNode {
   const MeshBox& box() const {
     result();
     return box_;
+  }
+
+  // Whether the mesh a Boolean takes from this solid (its exact coordinates when it keeps them)
+  // is free of crossings; a mesh not known to be is checked here, once.
+  bool isFreeOfCrossings() const {
+    result();
+    if (crossings_ == Crossings::none) return true;
+    if (exact_ != nullptr) return false;
+    std::call_once(checkOnce_, [this] { checkedFree_ = InexactBooleanPass::isFreeOfCrossings(result_.mesh); });
+    return checkedFree_;
+  }
+
+  Crossings knownCrossings() const {
+    result();
+    return crossings_ == Crossings::none && exact_ == nullptr ? Crossings::none : Crossings::unchecked;
   }
 
  private:
@@ -101,7 +118,7 @@ class SolidNode {
       for (const SolidNode* node : batch) {
         const SolidResult& operand = node->result();
         if (operand.status != 0 && failure == 0) failure = operand.status;
-        operands.push_back({&operand.mesh, node->box(), node->exact_});
+        operands.push_back({&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings()});
       }
       if (failure != 0) {
         result_ = SolidResult{{}, failure};
@@ -109,6 +126,7 @@ class SolidNode {
         BooleanOutcome outcome = BooleanEngine::evaluate(operation_, operands);
         result_ = std::move(outcome.result);
         exact_ = std::move(outcome.exact);
+        if (outcome.crossingFree) crossings_ = Crossings::none;
       }
     } catch (const std::exception&) {
       result_ = SolidResult{{}, statusException};
@@ -127,10 +145,14 @@ class SolidNode {
   mutable SolidResult result_;
   mutable MeshBox box_;
   mutable std::shared_ptr<const ExactCoordinates> exact_;
+  // Written once, by the constructor or by evaluate().
+  mutable Crossings crossings_ = Crossings::unchecked;
+  mutable std::once_flag checkOnce_;
+  mutable bool checkedFree_ = false;
 };
 
-zb_solid* newSolid(TriangleMesh mesh, std::int32_t status) {
-  auto node = std::make_shared<const SolidNode>(SolidResult{std::move(mesh), status});
+zb_solid* newSolid(TriangleMesh mesh, std::int32_t status, Crossings crossings) {
+  auto node = std::make_shared<const SolidNode>(SolidResult{std::move(mesh), status}, crossings);
   return new zb_solid{std::move(node)};
 }
 
@@ -140,5 +162,7 @@ zb_solid* newBooleanSolid(BooleanOperation operation, std::vector<std::shared_pt
 }
 
 const SolidResult& resultOf(const zb_solid& solid) { return solid.node->result(); }
+
+Crossings knownCrossingsOf(const zb_solid& solid) { return solid.node->knownCrossings(); }
 
 }  // namespace zelto::meshlib

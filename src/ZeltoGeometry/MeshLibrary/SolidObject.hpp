@@ -21,6 +21,13 @@ struct SolidResult {
 
 class SolidNode;
 
+// What is known of a mesh crossing itself. Corefinement takes meshes that do not; checking that
+// before every Boolean costs as much as the Boolean, so solids that cannot cross themselves by
+// construction (primitives, hulls, straight extrusions, revolutions, Boolean results, their
+// rigid and scaled copies) say so, and any other mesh is checked once, the first time a Boolean
+// takes it.
+enum class Crossings { unchecked, none };
+
 }  // namespace zelto::meshlib
 
 // A solid object shares an immutable node; the node may stand for an operation that is only
@@ -44,7 +51,7 @@ struct zb_polygons {
 namespace zelto::meshlib {
 
 // A new solid object over a finished mesh.
-zb_solid* newSolid(TriangleMesh mesh, std::int32_t status = 0);
+zb_solid* newSolid(TriangleMesh mesh, std::int32_t status = 0, Crossings crossings = Crossings::unchecked);
 
 // A new solid object standing for a Boolean of the operands (for subtract, the first minus the
 // others). Nothing is computed here: the operation runs when its result is first needed, with
@@ -53,5 +60,9 @@ zb_solid* newBooleanSolid(BooleanOperation operation, std::vector<std::shared_pt
 
 // The result of a solid, evaluated once on first use; safe to call from several threads.
 const SolidResult& resultOf(const zb_solid& solid);
+
+// `Crossings::none` when the solid's double mesh is known not to cross itself without a check:
+// what a copy of it moved by an invertible transform may inherit.
+Crossings knownCrossingsOf(const zb_solid& solid);
 
 }  // namespace zelto::meshlib

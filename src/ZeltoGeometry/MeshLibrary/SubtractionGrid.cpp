@@ -215,18 +215,19 @@ struct Cell {
 };
 
 // Every cell's subtraction, spread over the hardware threads. A failed cell keeps no outcome.
-void subtractCells(std::vector<Cell>& cells, const SubtractionGrid::PartSubtraction& subtractPart) {
+void subtractCells(std::vector<Cell>& cells, bool baseCrossingFree,
+                   const SubtractionGrid::PartSubtraction& subtractPart) {
   std::atomic<std::size_t> next{0};
   const auto work = [&]() {
     for (std::size_t i = next++; i < cells.size(); i = next++) {
       Cell& cell = cells[i];
-      const BooleanOperand base{&cell.base, MeshBox::of(cell.base), nullptr};
+      const BooleanOperand base{&cell.base, MeshBox::of(cell.base), nullptr, baseCrossingFree};
       Cutters operands{&base};
       for (const BooleanOperand* cutter : cell.cutters) {
         if (cutter->box.overlapsInside(base.box)) operands.push_back(cutter);
       }
       if (operands.size() == 1) {
-        cell.outcome = BooleanOutcome{{std::move(cell.base), 0}, nullptr};
+        cell.outcome = BooleanOutcome{{std::move(cell.base), 0}, nullptr, baseCrossingFree};
         continue;
       }
       try {
@@ -314,14 +315,16 @@ std::optional<BooleanOutcome> SubtractionGrid::subtract(const std::vector<const 
     const std::size_t c = stretchOf(reaches[i].centre(gridAxes[1]), offsets[1]);
     grid[s * across + c].cutters.push_back(cutters[i]);
   }
-  subtractCells(grid, subtractPart);
+  subtractCells(grid, base.crossingFree, subtractPart);
   std::optional<TriangleMesh> result = joinGrid([](const Cell& cell) -> const TriangleMesh* {
     const std::optional<BooleanOutcome>& outcome = cell.outcome;
     if (!outcome || outcome->result.status != 0 || outcome->exact != nullptr) return nullptr;
     return &outcome->result.mesh;
   });
   if (!result) return std::nullopt;
-  return BooleanOutcome{{std::move(*result), 0}, nullptr};
+  const bool crossingFree =
+      std::all_of(grid.begin(), grid.end(), [](const Cell& cell) { return cell.outcome->crossingFree; });
+  return BooleanOutcome{{std::move(*result), 0}, nullptr, crossingFree};
 }
 
 }  // namespace zelto::meshlib

@@ -15,8 +15,9 @@ namespace zelto::meshlib {
 
 class SubtractionGrid {
  public:
-  // The subtraction of one part: its base first, then the cutters that reach into it. May throw
-  // MeshRefusal.
+  // The subtraction of one part: its base first, then the cutters that reach into it. It keeps
+  // every vertex (ResultVertices::all): the parts are joined along the vertices they share. May
+  // throw MeshRefusal.
   using PartSubtraction = std::function<BooleanOutcome(const std::vector<const BooleanOperand*>&)>;
 
   // The base (first operand) minus all the others, or none when no plane passes between the

@@ -186,6 +186,55 @@ TEST(BatchBoolean, OverlappingCuttersAreRemovedOnce) {
   EXPECT_NEAR(signedVolume(r.mesh), 100.0 - 7.0 - 4.0, 1e-9);
 }
 
+struct LeanCase {
+  const char* name;
+  std::vector<TriangleMesh> operands;
+  std::int32_t operation;
+  double volume;
+  std::int32_t genus;
+  std::size_t corners;  // vertices where the surface bends: all a lean result keeps
+};
+
+// Corefinement splits the faces it meets; where the pieces stay on one plane, or along a straight
+// edge between two, their vertices carry no shape and the result keeps only the corners, with the
+// 2V − 4 + 4g triangles a closed surface of genus g needs over V vertices.
+TEST(BatchBoolean, ResultsKeepOnlyTheVerticesWhereTheSurfaceBends) {
+  const std::vector<LeanCase> cases{
+      {"face-sharing boxes", {unitCube(), unitCube({1, 0, 0})}, zbAdd, 2.0, 0, 8},
+      {"row of four cubes",
+       {unitCube(), unitCube({1, 0, 0}), unitCube({2, 0, 0}), unitCube({3, 0, 0})},
+       zbAdd,
+       4.0,
+       0,
+       8},
+      {"L of three cubes", {unitCube(), unitCube({1, 0, 0}), unitCube({0, 1, 0})}, zbAdd, 3.0, 0, 12},
+      {"square hole through a plate",
+       {boxMesh({0, 0, 0}, {4, 4, 1}), boxMesh({1, 1, -1}, {3, 3, 2})},
+       zbSubtract,
+       12.0,
+       1,
+       16},
+  };
+  for (const LeanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SolidPointer> solids;
+    std::vector<const zb_solid*> list;
+    for (const TriangleMesh& mesh : c.operands) {
+      solids.push_back(solidOf(mesh));
+      list.push_back(solids.back().get());
+    }
+    SolidPointer result(zb_batch_boolean(list.data(), static_cast<std::int32_t>(list.size()), c.operation));
+    ASSERT_NE(result, nullptr);
+    const SolidResult& r = resultOf(*result);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9);
+    EXPECT_EQ(zb_genus(result.get()), c.genus);
+    EXPECT_EQ(r.mesh.vertices.size(), c.corners);
+    EXPECT_EQ(r.mesh.triangles.size(), 2 * c.corners - 4 + 4 * static_cast<std::size_t>(c.genus));
+  }
+}
+
 TEST(Boolean, RefusesMissingOperands) {
   SolidPointer a = solidOf(unitCube());
   EXPECT_EQ(zb_boolean(a.get(), nullptr, zbAdd), nullptr);
@@ -202,6 +251,27 @@ TEST(Boolean, OpenOperandGivesInvalidConstruction) {
   SolidPointer result(zb_boolean(a.get(), b.get(), zbAdd));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(resultOf(*result).status, 11);
+}
+
+// Two overlapping boxes in one mesh: the faces of each cut through the other. Such a mesh is
+// refused however it reaches the Boolean, also once moved, and however sound the other operand.
+TEST(Boolean, OperandCrossingItselfGivesInvalidConstruction) {
+  TriangleMesh crossing = boxMesh({0, 0, 0}, {2, 2, 2});
+  const TriangleMesh second = boxMesh({1, 1, 1}, {3, 3, 3});
+  const auto offset = static_cast<std::uint32_t>(crossing.vertices.size());
+  crossing.vertices.insert(crossing.vertices.end(), second.vertices.begin(), second.vertices.end());
+  for (const auto& t : second.triangles) crossing.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  SolidPointer imported = solidOf(crossing);
+  SolidPointer moved(zb_translate(imported.get(), 0.25, 0, 0));
+  SolidPointer cube(zb_cube(1, 1, 4, false));
+  SolidPointer cutter(zb_translate(cube.get(), 1.5, 1.5, -1));
+  for (const zb_solid* operand : {imported.get(), moved.get()}) {
+    for (std::int32_t operation : {zbAdd, zbSubtract, zbIntersect}) {
+      SolidPointer result(zb_boolean(operand, cutter.get(), operation));
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(resultOf(*result).status, 11) << operation;
+    }
+  }
 }
 
 TEST(Boolean, FailedOperandPassesItsStatusOn) {

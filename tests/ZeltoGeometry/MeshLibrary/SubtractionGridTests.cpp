@@ -47,11 +47,14 @@ Batch drilledPlate(int n, double pitch) {
 double octagonArea() { return 0.5 * 8 * 16 * std::sin(2 * std::numbers::pi / 8); }
 
 BooleanOutcome wholeSubtraction(const std::vector<const BooleanOperand*>& operands) {
-  return BooleanEngine::evaluate(BooleanOperation::subtract, [&] {
-    std::vector<BooleanOperand> copies;
-    for (const BooleanOperand* operand : operands) copies.push_back(*operand);
-    return copies;
-  }());
+  return BooleanEngine::evaluate(
+      BooleanOperation::subtract,
+      [&] {
+        std::vector<BooleanOperand> copies;
+        for (const BooleanOperand* operand : operands) copies.push_back(*operand);
+        return copies;
+      }(),
+      ResultVertices::all);
 }
 
 // The grid's subtraction, counting the parts it subtracts.
