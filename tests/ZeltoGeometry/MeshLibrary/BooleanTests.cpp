@@ -228,7 +228,7 @@ TEST(BatchBoolean, ResultsKeepOnlyTheVerticesWhereTheSurfaceBends) {
     const SolidResult& r = resultOf(*result);
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), c.volume, 1e-9);
+    EXPECT_NEAR(signedVolume(r.mesh), c.volume, 1e-9);
     EXPECT_EQ(zb_genus(result.get()), c.genus);
     EXPECT_EQ(r.mesh.vertices.size(), c.corners);
     EXPECT_EQ(r.mesh.triangles.size(), 2 * c.corners - 4 + 4 * static_cast<std::size_t>(c.genus));
