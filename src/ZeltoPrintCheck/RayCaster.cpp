@@ -121,15 +121,19 @@ class TreeBuilder {
 
 // The corners of a triangle; a triangle with a corner out of range gets NaN corners: boxes ignore
 // them and no ray hits it.
-std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle) {
-  const auto& positions = topology.positions();
-  const auto vertexCount = static_cast<std::int64_t>(positions.size());
+bool hasCorners(const MeshTopology& topology, std::size_t triangle) {
+  const auto vertexCount = topology.vertexCount();
   const MeshTopology::Triangle& corners = topology.triangles()[triangle];
-  const bool valid = std::all_of(corners.begin(), corners.end(),
-                                 [vertexCount](std::int64_t index) { return index >= 0 && index < vertexCount; });
-  if (!valid) {
+  return std::all_of(corners.begin(), corners.end(),
+                     [vertexCount](std::int64_t index) { return index >= 0 && index < vertexCount; });
+}
+
+std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle) {
+  if (!hasCorners(topology, triangle)) {
     return {nanCorner, nanCorner, nanCorner};
   }
+  const auto& positions = topology.positions();
+  const MeshTopology::Triangle& corners = topology.triangles()[triangle];
   return {positions[static_cast<std::size_t>(corners[0])], positions[static_cast<std::size_t>(corners[1])],
           positions[static_cast<std::size_t>(corners[2])]};
 }
@@ -332,13 +336,22 @@ class CastingTreeBuilder {
       return false;
     }
     const double scale = binCount / extent;
-    std::array<Bin, binCount> bins{};
-    for (auto it = first; it != first + count; ++it) {
+    // Neighbouring triangles mostly share a bin; two sets of bins, taken in turn, halve the chain
+    // of updates that each waits for the one before.
+    std::array<std::array<Bin, binCount>, 2> sets{};
+    std::size_t set = 0;
+    for (auto it = first; it != first + count; ++it, set ^= 1U) {
       it->bin = binOf(it->center[a], lower, scale);
-      Bin& bin = bins[static_cast<std::size_t>(it->bin)];
+      Bin& bin = sets[set][static_cast<std::size_t>(it->bin)];
       ++bin.count;
       it->growBox(bin.box);
       it->growCenters(bin.centers);
+    }
+    std::array<Bin, binCount>& bins = sets[0];
+    for (std::size_t b = 0; b < binCount; ++b) {
+      bins[b].count += sets[1][b].count;
+      bins[b].box.grow(sets[1][b].box);
+      bins[b].centers.grow(sets[1][b].centers);
     }
     // The bins right of each boundary, then a sweep from the left.
     std::array<Bin, binCount> right{};
@@ -531,7 +544,7 @@ Corner narrowed(const Vector3& position) {
 
 }  // namespace
 
-RayCaster::RayCaster(const MeshTopology& topology) : centers_(topology.centroids()) {
+RayCaster::RayCaster(const MeshTopology& topology) {
   const std::size_t triangleCount = topology.triangles().size();
   if (triangleCount == 0) {
     return;
@@ -542,7 +555,7 @@ RayCaster::RayCaster(const MeshTopology& topology) : centers_(topology.centroids
     Vector3 lower;
     Vector3 upper;
     boxOf(a, b, c, lower, upper);
-    items[t] = {narrowed(centers_[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)};
+    items[t] = {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)};
   }
   // A binary tree whose leaves hold at least one triangle has fewer inner nodes than triangles.
   std::vector<Fork> forks;
@@ -554,8 +567,13 @@ RayCaster::RayCaster(const MeshTopology& topology) : centers_(topology.centroids
   facets_.reserve(triangleCount);
   for (const BoxedItem& item : items) {
     const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(item.index));
-    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), item.index});
+    const bool valid = hasCorners(topology, static_cast<std::size_t>(item.index));
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), valid, item.index});
   }
+}
+
+Vector3 RayCaster::Facet::center() const {
+  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -563,13 +581,13 @@ void RayCaster::buildBalancedTree() const {
     return;
   }
   balanced_ = true;
-  const std::size_t triangleCount = centers_.size();
+  const std::size_t triangleCount = facets_.size();
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
   for (const Facet& facet : facets_) {
     const auto t = static_cast<std::size_t>(facet.index);
-    items[t] = {centers_[t], facet.index};
+    items[t] = {facet.center(), facet.index};
     boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {

@@ -64,13 +64,16 @@ class RayCaster {
     Corner a{};
     Corner b{};
     Corner c{};
+    bool valid = false;  // false when a corner index is out of range: then the corners are NaN
     std::int64_t index = -1;
+
+    // The centroid as the topology gives it.
+    Vector3 center() const;
   };
 
   void buildBalancedTree() const;
   bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
 
-  std::vector<Vector3> centers_;
   std::vector<Branch> branches_;
   std::vector<Facet> facets_;
   std::int64_t root_ = 0;  // a branch index or a leaf, as `Branch::child`
