@@ -316,13 +316,13 @@ class CastingTreeBuilder {
     return true;
   }
 
-  // The bin of a centre coordinate; NaN and values outside go to the end bins.
-  static int binOf(float value, double lower, double scale) {
+  // The bin of a centre coordinate among `used`; NaN and values outside go to the end bins.
+  static int binOf(float value, double lower, double scale, int used) {
     const double position = (static_cast<double>(value) - lower) * scale;
     if (!(position >= 0.0)) {
       return 0;
     }
-    return position < binCount ? static_cast<int>(position) : binCount - 1;
+    return position < used ? static_cast<int>(position) : used - 1;
   }
 
   // The cheapest split between bins along the widest spread of centres, made when it leaves
@@ -335,29 +335,37 @@ class CastingTreeBuilder {
     if (!(extent > 0.0) || !std::isfinite(extent)) {
       return false;
     }
-    const double scale = binCount / extent;
-    // Neighbouring triangles mostly share a bin; two sets of bins, taken in turn, halve the chain
-    // of updates that each waits for the one before.
-    std::array<std::array<Bin, binCount>, 2> sets{};
+    // A small range needs no more bins than triangles, and clearing bins costs as much as filling
+    // them there.
+    const int used = static_cast<int>(std::min<std::int64_t>(binCount, count));
+    const double scale = used / extent;
+    // Neighbouring triangles mostly share a bin; on long ranges two sets of bins, taken in turn,
+    // halve the chain of updates that each waits for the one before.
+    const std::size_t setCount = count >= 64 ? 2 : 1;
+    for (std::size_t set = 0; set < setCount; ++set) {
+      std::fill_n(sets_[set].begin(), used, Bin{});
+    }
     std::size_t set = 0;
-    for (auto it = first; it != first + count; ++it, set ^= 1U) {
-      it->bin = binOf(it->center[a], lower, scale);
-      Bin& bin = sets[set][static_cast<std::size_t>(it->bin)];
+    for (auto it = first; it != first + count; ++it, set = (set + 1) % setCount) {
+      it->bin = binOf(it->center[a], lower, scale, used);
+      Bin& bin = sets_[set][static_cast<std::size_t>(it->bin)];
       ++bin.count;
       it->growBox(bin.box);
       it->growCenters(bin.centers);
     }
-    std::array<Bin, binCount>& bins = sets[0];
-    for (std::size_t b = 0; b < binCount; ++b) {
-      bins[b].count += sets[1][b].count;
-      bins[b].box.grow(sets[1][b].box);
-      bins[b].centers.grow(sets[1][b].centers);
+    std::array<Bin, binCount>& bins = sets_[0];
+    if (setCount > 1) {
+      for (std::size_t b = 0; b < static_cast<std::size_t>(used); ++b) {
+        bins[b].count += sets_[1][b].count;
+        bins[b].box.grow(sets_[1][b].box);
+        bins[b].centers.grow(sets_[1][b].centers);
+      }
     }
     // The bins right of each boundary, then a sweep from the left.
-    std::array<Bin, binCount> right{};
-    for (int b = binCount - 1; b > 0; --b) {
+    std::array<Bin, binCount>& right = right_;
+    for (int b = used - 1; b > 0; --b) {
       const auto i = static_cast<std::size_t>(b);
-      right[i] = b + 1 < binCount ? right[i + 1] : Bin{};
+      right[i] = b + 1 < used ? right[i + 1] : Bin{};
       right[i].count += bins[i].count;
       right[i].box.grow(bins[i].box);
       right[i].centers.grow(bins[i].centers);
@@ -365,7 +373,7 @@ class CastingTreeBuilder {
     Bin left;
     Bin bestLeft;
     int boundary = 0;
-    for (int b = 1; b < binCount; ++b) {
+    for (int b = 1; b < used; ++b) {
       const Bin& added = bins[static_cast<std::size_t>(b - 1)];
       left.count += added.count;
       left.box.grow(added.box);
@@ -393,6 +401,9 @@ class CastingTreeBuilder {
 
   std::vector<Fork>& branches_;
   std::vector<BoxedItem>& items_;
+  // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
+  std::array<std::array<Bin, binCount>, 2> sets_{};
+  std::array<Bin, binCount> right_{};
 };
 
 // The casting tree from the binary one: each branch takes its children's children in place of its
