@@ -273,32 +273,7 @@ TEST(RayCasterTests, DistancesDoNotDependOnTheOrderOfTheTriangles) {
 // caster of one triangle tests it without any box). Enough triangles of mixed sizes that branches
 // hold both leaves and branches, with rays into and out of the solid, short and long.
 TEST(RayCasterTests, ACastFindsTheNearestOfAllTriangles) {
-  Mesh ball;
-  const std::uint32_t rings = 12;
-  const std::uint32_t segments = 16;
-  ball.vertices.push_back({0, 0, -8});
-  for (std::uint32_t ring = 1; ring < rings; ++ring) {
-    const double polar = 3.141592653589793 * ring / rings;
-    for (std::uint32_t segment = 0; segment < segments; ++segment) {
-      const double azimuth = 2 * 3.141592653589793 * segment / segments;
-      ball.vertices.push_back({static_cast<float>(8 * std::sin(polar) * std::cos(azimuth)),
-                               static_cast<float>(8 * std::sin(polar) * std::sin(azimuth)),
-                               static_cast<float>(-8 * std::cos(polar))});
-    }
-  }
-  ball.vertices.push_back({0, 0, 8});
-  const auto at = [](std::uint32_t ring, std::uint32_t segment) {
-    return 1 + (ring - 1) * segments + segment % segments;
-  };
-  const auto top = static_cast<std::uint32_t>(ball.vertices.size() - 1);
-  for (std::uint32_t segment = 0; segment < segments; ++segment) {
-    ball.triangles.push_back({0, at(1, segment + 1), at(1, segment)});
-    ball.triangles.push_back({top, at(rings - 1, segment), at(rings - 1, segment + 1)});
-    for (std::uint32_t ring = 1; ring + 1 < rings; ++ring) {
-      ball.triangles.push_back({at(ring, segment), at(ring, segment + 1), at(ring + 1, segment + 1)});
-      ball.triangles.push_back({at(ring, segment), at(ring + 1, segment + 1), at(ring + 1, segment)});
-    }
-  }
+  const Mesh ball = testing::latitudeSphere(8, 12, 16);
   Mesh sliver;
   sliver.vertices = {{-12, -0.5F, 0.25F}, {12, -0.5F, 0.25F}, {-12, 0.5F, 0.75F}};
   sliver.triangles = {{0, 1, 2}};
