@@ -14,8 +14,9 @@ namespace zelto {
 // over the triangles. Built once per print check; casting never changes it.
 //
 // Casts walk a tree shaped for them: each split is chosen by the surface-area heuristic over binned
-// centres, so that long thin triangles do not swell the boxes of their small neighbours, and the
-// nearer child is entered first. The answer does not depend on the tree: it is the nearest hit
+// centres, so that long thin triangles do not swell the boxes of their small neighbours; every two
+// levels of that binary tree make one level of branches with up to four children, and the children
+// are entered nearest first. The answer does not depend on the tree: it is the nearest hit
 // among all triangles, each tested exactly as described at `cast`, and a box is passed over only
 // when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the
 // balanced tree of the same triangles (a median split of the centres along the longest side),
@@ -55,7 +56,7 @@ class RayCaster {
     std::array<std::array<float, 4>, 3> lower{};  // [axis][child]
     std::array<std::array<float, 4>, 3> upper{};
     // A child branch's index, or for a leaf -1 - (first facet × 8 + facets), with 1 to 4 facets. A
-    // missing child is an empty leaf whose box no ray enters.
+    // missing child is a leaf of no facets with the box +∞ to +∞, which no finite ray enters.
     std::array<std::int64_t, 4> child{};
   };
 
