@@ -74,37 +74,6 @@ using zelto::RayCaster;
 using zelto::SegmentIndex;
 using zelto::SlicingAssumptions;
 
-// A closed latitude-longitude sphere of radius 20 mm with 2 × segments × (rings - 1) triangles.
-Mesh sphere(std::uint32_t rings, std::uint32_t segments) {
-  Mesh mesh;
-  const double pi = 3.141592653589793;
-  const float radius = 20;
-  mesh.vertices.push_back({0, 0, -radius});
-  for (std::uint32_t ring = 1; ring < rings; ++ring) {
-    const double polar = pi * ring / rings;
-    for (std::uint32_t segment = 0; segment < segments; ++segment) {
-      const double azimuth = 2 * pi * segment / segments;
-      mesh.vertices.push_back({static_cast<float>(radius * std::sin(polar) * std::cos(azimuth)),
-                               static_cast<float>(radius * std::sin(polar) * std::sin(azimuth)),
-                               static_cast<float>(-radius * std::cos(polar))});
-    }
-  }
-  const auto top = static_cast<std::uint32_t>(mesh.vertices.size());
-  mesh.vertices.push_back({0, 0, radius});
-  const auto at = [segments](std::uint32_t ring, std::uint32_t segment) {
-    return 1 + (ring - 1) * segments + segment % segments;
-  };
-  for (std::uint32_t segment = 0; segment < segments; ++segment) {
-    mesh.triangles.push_back({0, at(1, segment + 1), at(1, segment)});
-    mesh.triangles.push_back({top, at(rings - 1, segment), at(rings - 1, segment + 1)});
-    for (std::uint32_t ring = 1; ring + 1 < rings; ++ring) {
-      mesh.triangles.push_back({at(ring, segment), at(ring, segment + 1), at(ring + 1, segment + 1)});
-      mesh.triangles.push_back({at(ring, segment), at(ring + 1, segment + 1), at(ring + 1, segment)});
-    }
-  }
-  return mesh;
-}
-
 Mesh binMesh(const GridfinityBin::Parameters& parameters) {
   return zelto::build<GridfinityBin>(parameters, PrintProfile::standard()).toMesh();
 }
@@ -127,12 +96,12 @@ const Mesh& largeBinWithMagnets() {
 }
 
 const Mesh& sphere100k() {
-  static const Mesh mesh = sphere(201, 250);  // 100 000 triangles
+  static const Mesh mesh = zelto::testing::latitudeSphere(20, 201, 250);  // 100 000 triangles
   return mesh;
 }
 
 const Mesh& sphere1M() {
-  static const Mesh mesh = sphere(1001, 500);  // 1 000 000 triangles
+  static const Mesh mesh = zelto::testing::latitudeSphere(20, 1001, 500);  // 1 000 000 triangles
   return mesh;
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zelto {
 
 namespace {
@@ -117,15 +121,19 @@ class TreeBuilder {
 
 // The corners of a triangle; a triangle with a corner out of range gets NaN corners: boxes ignore
 // them and no ray hits it.
-std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle) {
-  const auto& positions = topology.positions();
-  const auto vertexCount = static_cast<std::int64_t>(positions.size());
+bool hasCorners(const MeshTopology& topology, std::size_t triangle) {
+  const auto vertexCount = topology.vertexCount();
   const MeshTopology::Triangle& corners = topology.triangles()[triangle];
-  const bool valid = std::all_of(corners.begin(), corners.end(),
-                                 [vertexCount](std::int64_t index) { return index >= 0 && index < vertexCount; });
-  if (!valid) {
+  return std::all_of(corners.begin(), corners.end(),
+                     [vertexCount](std::int64_t index) { return index >= 0 && index < vertexCount; });
+}
+
+std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle) {
+  if (!hasCorners(topology, triangle)) {
     return {nanCorner, nanCorner, nanCorner};
   }
+  const auto& positions = topology.positions();
+  const MeshTopology::Triangle& corners = topology.triangles()[triangle];
   return {positions[static_cast<std::size_t>(corners[0])], positions[static_cast<std::size_t>(corners[1])],
           positions[static_cast<std::size_t>(corners[2])]};
 }
@@ -149,168 +157,295 @@ constexpr std::int64_t leafLimitForCasting = 4;  // a casting-tree leaf holds at
 constexpr int binnedDepth = 40;
 constexpr std::size_t castingStackSize = binnedDepth + 64 + 1;
 
-// A triangle while the casting tree is built, with its box, so that the passes over a range read
-// nothing else.
-struct BoxedItem {
-  Vector3 center;
-  Vector3 lower;
-  Vector3 upper;
-  std::int64_t index;
+using Corner = std::array<float, 3>;
+constexpr float floatInfinity = std::numeric_limits<float>::infinity();
+
+// A box or a spread of centres while the casting tree is built. Corners are floats, as in the mesh;
+// the fourth lane only pads.
+struct Bounds {
+  alignas(16) std::array<float, 4> lower{floatInfinity, floatInfinity, floatInfinity, floatInfinity};
+  alignas(16) std::array<float, 4> upper{-floatInfinity, -floatInfinity, -floatInfinity, -floatInfinity};
+
+  // Grows by the box from `otherLower` to `otherUpper`, each three floats followed by four more
+  // readable bytes of the same object. NaN is passed over.
+  void grow(const float* otherLower, const float* otherUpper) {
+#if defined(__SSE2__)
+    _mm_store_ps(lower.data(), _mm_min_ps(_mm_loadu_ps(otherLower), _mm_load_ps(lower.data())));
+    _mm_store_ps(upper.data(), _mm_max_ps(_mm_loadu_ps(otherUpper), _mm_load_ps(upper.data())));
+#else
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      lower[axis] = otherLower[axis] < lower[axis] ? otherLower[axis] : lower[axis];
+      upper[axis] = otherUpper[axis] > upper[axis] ? otherUpper[axis] : upper[axis];
+    }
+#endif
+  }
+  void grow(const Bounds& other) { grow(other.lower.data(), other.upper.data()); }
+
+  // Half the surface: the chance that a ray through the parent also meets the box scales so.
+  double halfArea() const {
+    const Vector3 extent{static_cast<double>(upper[0]) - lower[0], static_cast<double>(upper[1]) - lower[1],
+                         static_cast<double>(upper[2]) - lower[2]};
+    return extent[0] * extent[1] + extent[1] * extent[2] + extent[2] * extent[0];
+  }
+
+  int widestAxis() const {
+    const std::array<double, 3> spread{static_cast<double>(upper[0]) - lower[0],
+                                       static_cast<double>(upper[1]) - lower[1],
+                                       static_cast<double>(upper[2]) - lower[2]};
+    return spread[0] >= spread[1] ? (spread[0] >= spread[2] ? 0 : 2) : (spread[1] >= spread[2] ? 1 : 2);
+  }
 };
 
-// Half the surface of a box: the chance that a ray through the parent also meets it scales so.
-double halfArea(const Vector3& lower, const Vector3& upper) {
-  const Vector3 extent = difference(upper, lower);
-  return extent[0] * extent[1] + extent[1] * extent[2] + extent[2] * extent[0];
-}
+// A triangle while the casting tree is built: its box and its centre (rounded to a float: it only
+// chooses splits, the boxes stay exact), so that the passes over a range read nothing else. Each
+// corner is followed by four more bytes, as `Bounds::grow` reads them.
+struct BoxedItem {
+  Corner center;
+  Corner lower;
+  Corner upper;
+  std::int32_t bin = 0;  // along the split being chosen
+  std::int64_t index;
 
-// Grows [lower, upper] by [otherLower, otherUpper]; NaN is passed over.
-void grow(Vector3& lower, Vector3& upper, const Vector3& otherLower, const Vector3& otherUpper) {
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    lower[axis] = otherLower[axis] < lower[axis] ? otherLower[axis] : lower[axis];
-    upper[axis] = otherUpper[axis] > upper[axis] ? otherUpper[axis] : upper[axis];
-  }
-}
+  void growBox(Bounds& box) const { box.grow(lower.data(), upper.data()); }
+  void growCenters(Bounds& centers) const { centers.grow(center.data(), center.data()); }
+};
 
-// Builds the casting tree over `items`, which ends in the casting order. `Box` is the caster's
-// node type.
-template <class Box>
+// How a range is split: the left part's size, and the boxes and centre spreads of both parts.
+struct Split {
+  std::int64_t leftCount = 0;
+  int axis = 0;
+  Bounds leftBox;
+  Bounds leftCenters;
+  Bounds rightBox;
+  Bounds rightCenters;
+};
+
+// A leaf as `RayCaster::Branch::child` holds it.
+std::int64_t leafReference(std::int64_t first, std::int64_t count) { return -1 - (first * 8 + count); }
+
+// An inner node of the binary tree that the casting tree is made from: its children's boxes and
+// references, as in the caster's branches.
+struct Fork {
+  std::array<std::array<float, 2>, 3> lower{};  // [axis][child]
+  std::array<std::array<float, 2>, 3> upper{};
+  std::array<std::int64_t, 2> child{};
+};
+
+// Builds the binary tree over `items`, which ends in the casting order.
 class CastingTreeBuilder {
  public:
-  CastingTreeBuilder(std::vector<Box>& boxes, std::vector<BoxedItem>& items) : boxes_(boxes), items_(items) {}
+  CastingTreeBuilder(std::vector<Fork>& branches, std::vector<BoxedItem>& items) : branches_(branches), items_(items) {}
 
-  std::int64_t build(std::int64_t start, std::int64_t count, int depth) {
-    Box box{{infinity, infinity, infinity}, {-infinity, -infinity, -infinity}, start, static_cast<std::int32_t>(0), 0};
-    Vector3 centerLower{infinity, infinity, infinity};
-    Vector3 centerUpper{-infinity, -infinity, -infinity};
-    const auto first = items_.begin() + start;
-    const auto last = first + count;
-    for (auto it = first; it != last; ++it) {
-      grow(box.lower, box.upper, it->lower, it->upper);
-      grow(centerLower, centerUpper, it->center, it->center);
+  // The reference of the subtree over the whole range.
+  std::int64_t build() {
+    Bounds box;
+    Bounds centers;
+    for (const BoxedItem& item : items_) {
+      item.growBox(box);
+      item.growCenters(centers);
     }
-    const auto index = static_cast<std::int64_t>(boxes_.size());
-    boxes_.push_back(box);
-    std::int64_t leftCount = 0;
-    int axis = 0;
-    if (!split(first, count, depth, halfArea(box.lower, box.upper), centerLower, centerUpper, leftCount, axis)) {
-      boxes_[static_cast<std::size_t>(index)].count = static_cast<std::int32_t>(count);
-      return index;
-    }
-    build(start, leftCount, depth + 1);
-    const std::int64_t right = build(start + leftCount, count - leftCount, depth + 1);
-    boxes_[static_cast<std::size_t>(index)].first = right;
-    boxes_[static_cast<std::size_t>(index)].axis = axis;
-    return index;
+    return build(0, static_cast<std::int64_t>(items_.size()), 0, box, centers);
   }
 
  private:
   using Iterator = std::vector<BoxedItem>::iterator;
 
-  // Splits the range, lower centres first along `axis`, or leaves it whole (false).
-  bool split(Iterator first, std::int64_t count, int depth, double area, const Vector3& centerLower,
-             const Vector3& centerUpper, std::int64_t& leftCount, int& axis) {
+  struct Bin {
+    std::int64_t count = 0;
+    Bounds box;
+    Bounds centers;
+  };
+
+  std::int64_t build(std::int64_t start, std::int64_t count, int depth, const Bounds& box, const Bounds& centers) {
+    Split split;
+    if (!splits(items_.begin() + start, count, depth, box, centers, split)) {
+      return leafReference(start, count);
+    }
+    const auto index = static_cast<std::size_t>(branches_.size());
+    Fork branch;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      branch.lower[axis] = {split.leftBox.lower[axis], split.rightBox.lower[axis]};
+      branch.upper[axis] = {split.leftBox.upper[axis], split.rightBox.upper[axis]};
+    }
+    branches_.push_back(branch);
+    const std::int64_t left = build(start, split.leftCount, depth + 1, split.leftBox, split.leftCenters);
+    const std::int64_t right =
+        build(start + split.leftCount, count - split.leftCount, depth + 1, split.rightBox, split.rightCenters);
+    branches_[index].child = {left, right};
+    return static_cast<std::int64_t>(index);
+  }
+
+  // Splits the range, lower centres first, or leaves it whole (false).
+  bool splits(Iterator first, std::int64_t count, int depth, const Bounds& box, const Bounds& centers, Split& split) {
     if (count <= 2) {
       return false;
     }
     if (depth < binnedDepth) {
       // Binned along the widest spread of centres only: a third of the work of trying all three
       // axes, for nearly the same tree.
+      const double area = box.halfArea();
       double cost = infinity;
-      int bin = 0;
-      bestBinnedSplit(first, count, widestAxis(centerLower, centerUpper), centerLower, centerUpper, cost, axis, bin);
-      // A leaf costs a test of each triangle; a split costs a box test more than its children.
-      if (count <= leafLimitForCasting && !(area + cost < area * static_cast<double>(count))) {
-        return false;
-      }
-      if (cost < infinity) {
-        const auto a = static_cast<std::size_t>(axis);
-        const double lower = centerLower[a];
-        const double scale = binCount / (centerUpper[a] - lower);
-        const auto middle = std::partition(
-            first, first + count, [&](const BoxedItem& item) { return binOf(item.center[a], lower, scale) < bin; });
-        leftCount = middle - first;
-        if (leftCount > 0 && leftCount < count) {
-          return true;
+      if (binnedSplit(first, count, centers, cost, split)) {
+        // A leaf costs a test of each triangle; a split costs a box test more than its children.
+        if (count <= leafLimitForCasting && !(area + cost < area * static_cast<double>(count))) {
+          return false;
         }
+        return true;
       }
     } else if (count <= leafLimitForCasting) {
       return false;
     }
     // No useful binned split (equal or unusable centres), or deep down: halve along the widest
     // spread of centres.
-    axis = widestAxis(centerLower, centerUpper);
-    const auto a = static_cast<std::size_t>(axis);
-    leftCount = count / 2;
-    std::nth_element(first, first + leftCount, first + count, [a](const BoxedItem& x, const BoxedItem& y) {
+    const auto a = static_cast<std::size_t>(centers.widestAxis());
+    split = Split{};
+    split.axis = static_cast<int>(a);
+    split.leftCount = count / 2;
+    const auto middle = first + split.leftCount;
+    std::nth_element(first, middle, first + count, [a](const BoxedItem& x, const BoxedItem& y) {
       return before(x.center[a], y.center[a]) || (!before(y.center[a], x.center[a]) && x.index < y.index);
     });
+    for (auto it = first; it != middle; ++it) {
+      it->growBox(split.leftBox);
+      it->growCenters(split.leftCenters);
+    }
+    for (auto it = middle; it != first + count; ++it) {
+      it->growBox(split.rightBox);
+      it->growCenters(split.rightCenters);
+    }
     return true;
   }
 
-  static int widestAxis(const Vector3& lower, const Vector3& upper) {
-    const Vector3 spread = difference(upper, lower);
-    return spread[0] >= spread[1] ? (spread[0] >= spread[2] ? 0 : 2) : (spread[1] >= spread[2] ? 1 : 2);
-  }
-
-  // The bin of a centre coordinate; NaN and values outside go to the end bins.
-  static int binOf(double value, double lower, double scale) {
-    const double position = (value - lower) * scale;
+  // The bin of a centre coordinate among `used`; NaN and values outside go to the end bins.
+  static int binOf(float value, double lower, double scale, int used) {
+    const double position = (static_cast<double>(value) - lower) * scale;
     if (!(position >= 0.0)) {
       return 0;
     }
-    return position < binCount ? static_cast<int>(position) : binCount - 1;
+    return position < used ? static_cast<int>(position) : used - 1;
   }
 
-  void bestBinnedSplit(Iterator first, std::int64_t count, int candidate, const Vector3& centerLower,
-                       const Vector3& centerUpper, double& cost, int& axis, int& bin) {
-    const auto a = static_cast<std::size_t>(candidate);
-    const double extent = centerUpper[a] - centerLower[a];
+  // The cheapest split between bins along the widest spread of centres, made when it leaves
+  // triangles on both sides.
+  bool binnedSplit(Iterator first, std::int64_t count, const Bounds& centers, double& cost, Split& split) {
+    const int axis = centers.widestAxis();
+    const auto a = static_cast<std::size_t>(axis);
+    const double lower = centers.lower[a];
+    const double extent = static_cast<double>(centers.upper[a]) - lower;
     if (!(extent > 0.0) || !std::isfinite(extent)) {
-      return;
+      return false;
     }
-    const double scale = binCount / extent;
-    std::array<std::int64_t, binCount> counts{};
-    std::array<Vector3, binCount> lowers;
-    std::array<Vector3, binCount> uppers;
-    lowers.fill({infinity, infinity, infinity});
-    uppers.fill({-infinity, -infinity, -infinity});
-    for (auto it = first; it != first + count; ++it) {
-      const auto b = static_cast<std::size_t>(binOf(it->center[a], centerLower[a], scale));
-      ++counts[b];
-      grow(lowers[b], uppers[b], it->lower, it->upper);
+    // A small range needs no more bins than triangles, and clearing bins costs as much as filling
+    // them there.
+    const int used = static_cast<int>(std::min<std::int64_t>(binCount, count));
+    const double scale = used / extent;
+    // Neighbouring triangles mostly share a bin; on long ranges two sets of bins, taken in turn,
+    // halve the chain of updates that each waits for the one before.
+    const std::size_t setCount = count >= 64 ? 2 : 1;
+    for (std::size_t set = 0; set < setCount; ++set) {
+      std::fill_n(sets_[set].begin(), used, Bin{});
     }
-    // Areas of the boxes right of each boundary, then a sweep from the left.
-    std::array<double, binCount> rightCost{};
-    Vector3 lower{infinity, infinity, infinity};
-    Vector3 upper{-infinity, -infinity, -infinity};
-    std::int64_t right = 0;
-    for (int b = binCount - 1; b > 0; --b) {
-      grow(lower, upper, lowers[static_cast<std::size_t>(b)], uppers[static_cast<std::size_t>(b)]);
-      right += counts[static_cast<std::size_t>(b)];
-      rightCost[static_cast<std::size_t>(b)] = right > 0 ? halfArea(lower, upper) * static_cast<double>(right) : 0.0;
+    std::size_t set = 0;
+    for (auto it = first; it != first + count; ++it, set = (set + 1) % setCount) {
+      it->bin = binOf(it->center[a], lower, scale, used);
+      Bin& bin = sets_[set][static_cast<std::size_t>(it->bin)];
+      ++bin.count;
+      it->growBox(bin.box);
+      it->growCenters(bin.centers);
     }
-    lower = {infinity, infinity, infinity};
-    upper = {-infinity, -infinity, -infinity};
-    std::int64_t left = 0;
-    for (int b = 1; b < binCount; ++b) {
-      grow(lower, upper, lowers[static_cast<std::size_t>(b - 1)], uppers[static_cast<std::size_t>(b - 1)]);
-      left += counts[static_cast<std::size_t>(b - 1)];
-      if (left == 0 || left == count) {
+    std::array<Bin, binCount>& bins = sets_[0];
+    if (setCount > 1) {
+      for (std::size_t b = 0; b < static_cast<std::size_t>(used); ++b) {
+        bins[b].count += sets_[1][b].count;
+        bins[b].box.grow(sets_[1][b].box);
+        bins[b].centers.grow(sets_[1][b].centers);
+      }
+    }
+    // The bins right of each boundary, then a sweep from the left.
+    std::array<Bin, binCount>& right = right_;
+    for (int b = used - 1; b > 0; --b) {
+      const auto i = static_cast<std::size_t>(b);
+      right[i] = b + 1 < used ? right[i + 1] : Bin{};
+      right[i].count += bins[i].count;
+      right[i].box.grow(bins[i].box);
+      right[i].centers.grow(bins[i].centers);
+    }
+    Bin left;
+    Bin bestLeft;
+    int boundary = 0;
+    for (int b = 1; b < used; ++b) {
+      const Bin& added = bins[static_cast<std::size_t>(b - 1)];
+      left.count += added.count;
+      left.box.grow(added.box);
+      left.centers.grow(added.centers);
+      const Bin& rest = right[static_cast<std::size_t>(b)];
+      if (left.count == 0 || rest.count == 0) {
         continue;
       }
-      const double total = halfArea(lower, upper) * static_cast<double>(left) + rightCost[static_cast<std::size_t>(b)];
+      const double total =
+          left.box.halfArea() * static_cast<double>(left.count) + rest.box.halfArea() * static_cast<double>(rest.count);
       if (total < cost) {
         cost = total;
-        axis = candidate;
-        bin = b;
+        boundary = b;
+        bestLeft = left;
       }
     }
+    if (boundary == 0) {
+      return false;
+    }
+    std::partition(first, first + count, [boundary](const BoxedItem& item) { return item.bin < boundary; });
+    const Bin& rest = right[static_cast<std::size_t>(boundary)];
+    split = {bestLeft.count, axis, bestLeft.box, bestLeft.centers, rest.box, rest.centers};
+    return true;
   }
 
-  std::vector<Box>& boxes_;
+  std::vector<Fork>& branches_;
   std::vector<BoxedItem>& items_;
+  // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
+  std::array<std::array<Bin, binCount>, 2> sets_{};
+  std::array<Bin, binCount> right_{};
 };
+
+// The casting tree from the binary one: each branch takes its children's children in place of its
+// children, so a ray meets half as many branches on its way down. Returns the reference of `fork`
+// (a leaf stays as it is).
+template <class Branch>
+std::int64_t collapsed(const std::vector<Fork>& forks, std::int64_t fork, std::vector<Branch>& branches) {
+  if (fork < 0) {
+    return fork;
+  }
+  Branch branch;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    branch.lower[axis].fill(floatInfinity);
+    branch.upper[axis].fill(floatInfinity);
+  }
+  branch.child.fill(leafReference(0, 0));
+  std::size_t count = 0;
+  const auto take = [&](const Fork& parent, std::size_t child) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      branch.lower[axis][count] = parent.lower[axis][child];
+      branch.upper[axis][count] = parent.upper[axis][child];
+    }
+    branch.child[count++] = parent.child[child];
+  };
+  const Fork& parent = forks[static_cast<std::size_t>(fork)];
+  for (std::size_t child = 0; child < 2; ++child) {
+    if (parent.child[child] < 0) {
+      take(parent, child);
+    } else {
+      const Fork& grown = forks[static_cast<std::size_t>(parent.child[child])];
+      take(grown, 0);
+      take(grown, 1);
+    }
+  }
+  const auto index = branches.size();
+  branches.push_back(branch);
+  for (std::size_t child = 0; child < count; ++child) {
+    const std::int64_t reference = collapsed(forks, branch.child[child], branches);
+    branches[index].child[child] = reference;
+  }
+  return static_cast<std::int64_t>(index);
+}
 
 // Rounding of the slab distances, in units of the ray parameter, relative to 1 + |t|: far above the
 // few units in the last place that the subtraction and product lose, far below any distance that
@@ -332,66 +467,124 @@ struct Ray {
   }
 };
 
-// Where a ray enters and leaves a box. The test leans towards entering: a box is passed over only
-// when no point of the ray before the best hit can lie in it even allowing for rounding, so a
-// triangle that the intersection test hits is never lost to its box, and which boxes group which
-// triangles cannot change the answer. Along an axis where the ray barely moves (a component below
-// 1e-12), the origin need only lie within the box's extent widened by the ray's drift along it.
-struct Slab {
-  double enter = -infinity;
-  double exit = infinity;
-  bool off = false;  // the ray stays outside along an axis where it barely moves
+bool enteredBefore(double enter, double best) { return enter < best + slabMargin * (1.0 + std::abs(best)); }
 
-  Slab(const Vector3& lower, const Vector3& upper, const Ray& ray, double best) {
+// Which of a branch's boxes the ray crosses before `best` (bit k for child k), and where it enters
+// each. The test leans towards entering: a box is passed over only when no point of the ray before
+// the best hit can lie in it even allowing for rounding, so a triangle that the intersection test
+// hits is never lost to its box, and which boxes group which triangles cannot change the answer.
+// Along an axis where the ray barely moves (a component below 1e-12), the origin need only lie
+// within the box's extent widened by the ray's drift along it. NaN fails.
+template <class Branch>
+unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter) {
+  unsigned crossed = 0;
+#if defined(__SSE2__)
+  // Two children at a time, each lane exactly as the portable code below: the same operations in
+  // the same order, and min and max with the same operand order, so NaN goes the same way.
+  const __m128d limit = _mm_set1_pd(best + slabMargin * (1.0 + std::abs(best)));
+  for (std::size_t pair = 0; pair < 4; pair += 2) {
+    __m128d entering = _mm_set1_pd(-infinity);
+    __m128d exiting = _mm_set1_pd(infinity);
+    __m128d off = _mm_setzero_pd();
     for (std::size_t axis = 0; axis < 3; ++axis) {
+      const __m128d lower = _mm_cvtps_pd(
+          _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(branch.lower[axis].data() + pair))));
+      const __m128d upper = _mm_cvtps_pd(
+          _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(branch.upper[axis].data() + pair))));
+      const __m128d origin = _mm_set1_pd(ray.origin[axis]);
       if (ray.parallel[axis]) {
-        const double drift = std::abs(ray.direction[axis]) * best;
-        off = off || ray.origin[axis] < lower[axis] - drift || ray.origin[axis] > upper[axis] + drift;
+        const __m128d drift = _mm_set1_pd(std::abs(ray.direction[axis]) * best);
+        off = _mm_or_pd(off, _mm_or_pd(_mm_cmplt_pd(origin, _mm_sub_pd(lower, drift)),
+                                       _mm_cmpgt_pd(origin, _mm_add_pd(upper, drift))));
         continue;
       }
-      const double t1 = (lower[axis] - ray.origin[axis]) * ray.reciprocal[axis];
-      const double t2 = (upper[axis] - ray.origin[axis]) * ray.reciprocal[axis];
-      enter = std::max(enter, std::min(t1, t2));
-      exit = std::min(exit, std::max(t1, t2));
+      const __m128d reciprocal = _mm_set1_pd(ray.reciprocal[axis]);
+      const __m128d t1 = _mm_mul_pd(_mm_sub_pd(lower, origin), reciprocal);
+      const __m128d t2 = _mm_mul_pd(_mm_sub_pd(upper, origin), reciprocal);
+      entering = _mm_max_pd(_mm_min_pd(t2, t1), entering);
+      exiting = _mm_min_pd(_mm_max_pd(t2, t1), exiting);
+    }
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), exiting);
+    const __m128d exitsAfter =
+        _mm_cmpge_pd(_mm_add_pd(exiting, _mm_mul_pd(_mm_set1_pd(slabMargin), _mm_add_pd(_mm_set1_pd(1.0), magnitude))),
+                     _mm_max_pd(_mm_setzero_pd(), entering));
+    const __m128d entersBefore = _mm_cmplt_pd(entering, limit);
+    _mm_storeu_pd(enter.data() + pair, entering);
+    crossed |= static_cast<unsigned>(_mm_movemask_pd(_mm_andnot_pd(off, _mm_and_pd(exitsAfter, entersBefore)))) << pair;
+  }
+#else
+  std::array<double, 4> exit{infinity, infinity, infinity, infinity};
+  enter = {-infinity, -infinity, -infinity, -infinity};
+  std::array<bool, 4> off{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const double origin = ray.origin[axis];
+    if (ray.parallel[axis]) {
+      const double drift = std::abs(ray.direction[axis]) * best;
+      for (std::size_t child = 0; child < 4; ++child) {
+        off[child] = off[child] || origin < static_cast<double>(branch.lower[axis][child]) - drift ||
+                     origin > static_cast<double>(branch.upper[axis][child]) + drift;
+      }
+      continue;
+    }
+    const double reciprocal = ray.reciprocal[axis];
+    for (std::size_t child = 0; child < 4; ++child) {
+      const double t1 = (static_cast<double>(branch.lower[axis][child]) - origin) * reciprocal;
+      const double t2 = (static_cast<double>(branch.upper[axis][child]) - origin) * reciprocal;
+      enter[child] = std::max(enter[child], std::min(t1, t2));
+      exit[child] = std::min(exit[child], std::max(t1, t2));
     }
   }
-
-  static bool before(double enter, double best) { return enter < best + slabMargin * (1.0 + std::abs(best)); }
-
-  // NaN fails.
-  bool crossedBefore(double best) const {
-    return !off && exit + slabMargin * (1.0 + std::abs(exit)) >= std::max(enter, 0.0) && before(enter, best);
+  for (std::size_t child = 0; child < 4; ++child) {
+    if (!off[child] && exit[child] + slabMargin * (1.0 + std::abs(exit[child])) >= std::max(enter[child], 0.0) &&
+        enteredBefore(enter[child], best)) {
+      crossed |= 1U << child;
+    }
   }
-};
+#endif
+  return crossed;
+}
+
+Vector3 widened(const Corner& corner) {
+  return {static_cast<double>(corner[0]), static_cast<double>(corner[1]), static_cast<double>(corner[2])};
+}
+
+// A corner as the mesh gave it: positions are widened floats, so narrowing loses nothing.
+Corner narrowed(const Vector3& position) {
+  return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
+}
 
 }  // namespace
 
-RayCaster::RayCaster(const MeshTopology& topology) : centers_(topology.centroids()) {
+RayCaster::RayCaster(const MeshTopology& topology) {
   const std::size_t triangleCount = topology.triangles().size();
-  std::vector<std::int64_t> castingOrder;
-  {
-    std::vector<BoxedItem> items(triangleCount);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-      const auto [a, b, c] = cornersOf(topology, t);
-      items[t].center = centers_[t];
-      items[t].index = static_cast<std::int64_t>(t);
-      boxOf(a, b, c, items[t].lower, items[t].upper);
-    }
-    if (triangleCount > 0) {
-      // A binary tree whose leaves hold at least one triangle has fewer than twice as many nodes.
-      boxes_.reserve(2 * triangleCount);
-      CastingTreeBuilder<Box>(boxes_, items).build(0, static_cast<std::int64_t>(triangleCount), 0);
-    }
-    castingOrder.reserve(triangleCount);
-    for (const BoxedItem& item : items) {
-      castingOrder.push_back(item.index);
-    }
-  }  // the build's items go before the facets come
-  facets_.reserve(triangleCount);
-  for (const std::int64_t t : castingOrder) {
-    const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(t));
-    facets_.push_back({a, b, c, t});
+  if (triangleCount == 0) {
+    return;
   }
+  std::vector<BoxedItem> items(triangleCount);
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    const auto [a, b, c] = cornersOf(topology, t);
+    Vector3 lower;
+    Vector3 upper;
+    boxOf(a, b, c, lower, upper);
+    items[t] = {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)};
+  }
+  // A binary tree whose leaves hold at least one triangle has fewer inner nodes than triangles.
+  std::vector<Fork> forks;
+  forks.reserve(triangleCount);
+  const std::int64_t root = CastingTreeBuilder(forks, items).build();
+  // Every branch takes at least one fork out of the count.
+  branches_.reserve(forks.size());
+  root_ = collapsed(forks, root, branches_);
+  facets_.reserve(triangleCount);
+  for (const BoxedItem& item : items) {
+    const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(item.index));
+    const bool valid = hasCorners(topology, static_cast<std::size_t>(item.index));
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), valid, item.index});
+  }
+}
+
+Vector3 RayCaster::Facet::center() const {
+  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -399,14 +592,14 @@ void RayCaster::buildBalancedTree() const {
     return;
   }
   balanced_ = true;
-  const std::size_t triangleCount = centers_.size();
+  const std::size_t triangleCount = facets_.size();
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
   for (const Facet& facet : facets_) {
     const auto t = static_cast<std::size_t>(facet.index);
-    items[t] = {centers_[t], facet.index};
-    boxOf(facet.a, facet.b, facet.c, lowers[t], uppers[t]);
+    items[t] = {facet.center(), facet.index};
+    boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {
     // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.
@@ -431,54 +624,63 @@ const std::vector<std::int64_t>& RayCaster::order() const {
 
 std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& direction, double maxDistance,
                                       std::int64_t skipping) const {
-  if (boxes_.empty()) {
+  if (facets_.empty()) {
     return std::nullopt;
   }
   const Ray ray(origin, direction);
   double best = maxDistance;
-  if (!Slab(boxes_.front().lower, boxes_.front().upper, ray, best).crossedBefore(best)) {
-    return std::nullopt;
-  }
-  // The farther child waits with its entry distance and is passed over if a hit nearer than that
-  // turns up meanwhile. One waits per level at most.
+  // The farther children wait with their entry distances, nearest on top, and are passed over if a
+  // hit nearer than that turns up meanwhile. At most three wait per branch on the way down, and a
+  // branch spans at least one level of the binary tree it was made from.
   struct Pending {
     std::int64_t node;
     double enter;
   };
-  std::array<Pending, castingStackSize> stack{};
+  std::array<Pending, 3 * castingStackSize> stack;
   std::size_t size = 0;
-  std::int64_t current = 0;
-  while (current >= 0) {
-    const Box& box = boxes_[static_cast<std::size_t>(current)];
-    current = -1;
-    if (box.count > 0) {
-      for (std::int64_t position = box.first; position < box.first + box.count; ++position) {
+  std::int64_t current = root_;
+  while (true) {
+    if (current < 0) {
+      const std::int64_t leaf = -1 - current;
+      const std::int64_t first = leaf / 8;
+      for (std::int64_t position = first; position < first + leaf % 8; ++position) {
         const Facet& facet = facets_[static_cast<std::size_t>(position)];
         if (facet.index != skipping) {
           hits(facet, origin, direction, best);
         }
       }
     } else {
-      const std::int64_t left = &box - boxes_.data() + 1;
-      const bool rightFirst = direction[static_cast<std::size_t>(box.axis)] < 0.0;
-      const std::int64_t near = rightFirst ? box.first : left;
-      const std::int64_t far = rightFirst ? left : box.first;
-      const Box& nearBox = boxes_[static_cast<std::size_t>(near)];
-      const Box& farBox = boxes_[static_cast<std::size_t>(far)];
-      const Slab nearSlab(nearBox.lower, nearBox.upper, ray, best);
-      const Slab farSlab(farBox.lower, farBox.upper, ray, best);
-      const bool nearCrossed = nearSlab.crossedBefore(best);
-      const bool farCrossed = farSlab.crossedBefore(best);
-      if (nearCrossed && farCrossed) {
-        stack[size++] = {far, farSlab.enter};
+      const Branch& branch = branches_[static_cast<std::size_t>(current)];
+      std::array<double, 4> enter;
+      unsigned crossed = crossings(branch, ray, best, enter);
+      if (crossed != 0) {
+        // The crossed children by entry distance, farthest first; the nearest is visited now.
+        std::array<std::size_t, 4> children;
+        std::size_t count = 0;
+        for (std::size_t child = 0; crossed != 0; ++child, crossed >>= 1U) {
+          if ((crossed & 1U) != 0) {
+            std::size_t at = count++;
+            for (; at > 0 && enter[children[at - 1]] < enter[child]; --at) {
+              children[at] = children[at - 1];
+            }
+            children[at] = child;
+          }
+        }
+        for (std::size_t k = 0; k + 1 < count; ++k) {
+          stack[size++] = {branch.child[children[k]], enter[children[k]]};
+        }
+        current = branch.child[children[count - 1]];
+        continue;
       }
-      current = nearCrossed ? near : (farCrossed ? far : -1);
     }
-    while (current < 0 && size > 0) {
+    bool resumed = false;
+    while (!resumed && size > 0) {
       const Pending pending = stack[--size];
-      if (Slab::before(pending.enter, best)) {
-        current = pending.node;
-      }
+      resumed = enteredBefore(pending.enter, best);
+      current = pending.node;
+    }
+    if (!resumed) {
+      break;
     }
   }
   return best < maxDistance ? std::optional<double>(best) : std::nullopt;
@@ -486,14 +688,15 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
 
 // Möller–Trumbore. Every test is written so that a NaN fails it.
 bool RayCaster::hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const {
-  const Vector3 e1 = difference(facet.b, facet.a);
-  const Vector3 e2 = difference(facet.c, facet.a);
+  const Vector3 a = widened(facet.a);
+  const Vector3 e1 = difference(widened(facet.b), a);
+  const Vector3 e2 = difference(widened(facet.c), a);
   const Vector3 p = cross(direction, e2);
   const double det = dot(e1, p);
   if (!(std::abs(det) > parallelLimit)) {
     return false;
   }
-  const Vector3 s = difference(origin, facet.a);
+  const Vector3 s = difference(origin, a);
   const double u = dot(s, p) / det;
   if (!(u >= 0.0 && u <= 1.0)) {
     return false;

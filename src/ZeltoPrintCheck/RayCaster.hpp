@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,8 +14,9 @@ namespace zelto {
 // over the triangles. Built once per print check; casting never changes it.
 //
 // Casts walk a tree shaped for them: each split is chosen by the surface-area heuristic over binned
-// centres, so that long thin triangles do not swell the boxes of their small neighbours, and the
-// nearer child is entered first. The answer does not depend on the tree: it is the nearest hit
+// centres, so that long thin triangles do not swell the boxes of their small neighbours; every two
+// levels of that binary tree make one level of branches with up to four children, and the children
+// are entered nearest first. The answer does not depend on the tree: it is the nearest hit
 // among all triangles, each tested exactly as described at `cast`, and a box is passed over only
 // when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the
 // balanced tree of the same triangles (a median split of the centres along the longest side),
@@ -45,29 +47,37 @@ class RayCaster {
   const std::vector<std::int64_t>& order() const;
 
  private:
-  // A box of the casting tree, 64 bytes. The left child of an inner node at index i is node i + 1.
-  struct Box {
-    Vector3 lower;
-    Vector3 upper;
-    std::int64_t first = 0;  // a leaf's first facet; an inner node's right child
-    std::int32_t count = 0;  // a leaf's facets; 0 for an inner node
-    std::int32_t axis = 0;   // an inner node's split axis: along it the left child is the nearer
+  using Corner = std::array<float, 3>;
+
+  // An inner node of the casting tree with the boxes of its two to four children, so that two
+  // 64-byte lines give everything a ray needs to choose where to go. Mesh coordinates are floats, so
+  // the boxes are exact in floats.
+  struct alignas(64) Branch {
+    std::array<std::array<float, 4>, 3> lower{};  // [axis][child]
+    std::array<std::array<float, 4>, 3> upper{};
+    // A child branch's index, or for a leaf -1 - (first facet × 8 + facets), with 1 to 4 facets. A
+    // missing child is a leaf of no facets with the box +∞ to +∞, which no finite ray enters.
+    std::array<std::int64_t, 4> child{};
   };
 
   // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side.
   struct Facet {
-    Vector3 a;
-    Vector3 b;
-    Vector3 c;
+    Corner a{};
+    Corner b{};
+    Corner c{};
+    bool valid = false;  // false when a corner index is out of range: then the corners are NaN
     std::int64_t index = -1;
+
+    // The centroid as the topology gives it.
+    Vector3 center() const;
   };
 
   void buildBalancedTree() const;
   bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
 
-  std::vector<Vector3> centers_;
-  std::vector<Box> boxes_;
+  std::vector<Branch> branches_;
   std::vector<Facet> facets_;
+  std::int64_t root_ = 0;  // a branch index or a leaf, as `Branch::child`
   // The balanced tree, made when first asked for; a caster belongs to one print check on one thread.
   mutable bool balanced_ = false;
   mutable std::vector<std::int64_t> order_;

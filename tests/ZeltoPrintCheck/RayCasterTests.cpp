@@ -269,5 +269,53 @@ TEST(RayCasterTests, DistancesDoNotDependOnTheOrderOfTheTriangles) {
   EXPECT_GT(hits, topology.triangleCount());  // the rays do meet the blocks
 }
 
+// The tree only prunes: a cast gives the nearest hit among all triangles, each tested on its own (a
+// caster of one triangle tests it without any box). Enough triangles of mixed sizes that branches
+// hold both leaves and branches, with rays into and out of the solid, short and long.
+TEST(RayCasterTests, ACastFindsTheNearestOfAllTriangles) {
+  const Mesh ball = testing::latitudeSphere(8, 12, 16);
+  Mesh sliver;
+  sliver.vertices = {{-12, -0.5F, 0.25F}, {12, -0.5F, 0.25F}, {-12, 0.5F, 0.75F}};
+  sliver.triangles = {{0, 1, 2}};
+  const Mesh mesh = testing::joined({ball, testing::boxMesh({-3, -3, -3}, {-1, 3, 3}),
+                                     testing::boxMesh({1, -2, -6}, {2, 2, 6}), sliver, rowOfTriangles(9, 9.5F)});
+  const MeshTopology topology(mesh);
+  const RayCaster caster(topology);
+  std::vector<RayCaster> alone;
+  for (const auto& triangle : mesh.triangles) {
+    Mesh one;
+    one.vertices = {mesh.vertices[triangle[0]], mesh.vertices[triangle[1]], mesh.vertices[triangle[2]]};
+    one.triangles = {{0, 1, 2}};
+    alone.emplace_back(MeshTopology(one));
+  }
+  const auto nearest = [&](const Vector3& origin, const Vector3& direction, double reach, std::int64_t skipping) {
+    std::optional<double> best;
+    for (std::int64_t t = 0; t < topology.triangleCount(); ++t) {
+      const std::optional<double> hit =
+          t == skipping ? std::nullopt : alone[static_cast<std::size_t>(t)].cast(origin, direction, reach, -1);
+      if (hit && (!best || *hit < *best)) {
+        best = hit;
+      }
+    }
+    return best;
+  };
+  std::size_t hits = 0;
+  for (std::int64_t t = 0; t < topology.triangleCount(); ++t) {
+    const Vector3& center = topology.centroids()[static_cast<std::size_t>(t)];
+    const Vector3& normal = topology.normals()[static_cast<std::size_t>(t)];
+    for (const Vector3& direction : {scaled(normal, -1.0), normal, Vector3{0.48, -0.6, -0.64}}) {
+      for (const double reach : {1.5, 40.0}) {
+        const std::optional<double> expected = nearest(center, direction, reach, t);
+        const std::optional<double> found = caster.cast(center, direction, reach, t);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << t << " reach " << reach;
+        if (found) {
+          ++hits;
+          EXPECT_EQ(*found, *expected) << t;  // the same test on the same doubles
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, static_cast<std::size_t>(topology.triangleCount()));  // most rays do meet something
+}
 }  // namespace rayCasterTests
 }  // namespace zelto

@@ -48,6 +48,37 @@ inline Mesh flipped(Mesh mesh) {
   return mesh;
 }
 
+// A closed latitude-longitude sphere of `radius` around the origin with 2 × segments × (rings - 1)
+// triangles: `rings` bands from pole to pole, each cut into `segments`.
+inline Mesh latitudeSphere(float radius, std::uint32_t rings, std::uint32_t segments) {
+  Mesh mesh;
+  const double pi = 3.141592653589793;
+  mesh.vertices.push_back({0, 0, -radius});
+  for (std::uint32_t ring = 1; ring < rings; ++ring) {
+    const double polar = pi * ring / rings;
+    for (std::uint32_t segment = 0; segment < segments; ++segment) {
+      const double azimuth = 2 * pi * segment / segments;
+      mesh.vertices.push_back({static_cast<float>(radius * std::sin(polar) * std::cos(azimuth)),
+                               static_cast<float>(radius * std::sin(polar) * std::sin(azimuth)),
+                               static_cast<float>(-radius * std::cos(polar))});
+    }
+  }
+  const auto top = static_cast<std::uint32_t>(mesh.vertices.size());
+  mesh.vertices.push_back({0, 0, radius});
+  const auto at = [segments](std::uint32_t ring, std::uint32_t segment) {
+    return 1 + (ring - 1) * segments + segment % segments;
+  };
+  for (std::uint32_t segment = 0; segment < segments; ++segment) {
+    mesh.triangles.push_back({0, at(1, segment + 1), at(1, segment)});
+    mesh.triangles.push_back({top, at(rings - 1, segment), at(rings - 1, segment + 1)});
+    for (std::uint32_t ring = 1; ring + 1 < rings; ++ring) {
+      mesh.triangles.push_back({at(ring, segment), at(ring, segment + 1), at(ring + 1, segment + 1)});
+      mesh.triangles.push_back({at(ring, segment), at(ring + 1, segment + 1), at(ring + 1, segment)});
+    }
+  }
+  return mesh;
+}
+
 // A regular octahedron around `center`, its corners `radius` away along the axes: a ball whose
 // lowest point is one vertex.
 inline Mesh octahedron(std::array<float, 3> center, float radius) {
