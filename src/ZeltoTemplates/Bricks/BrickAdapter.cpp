@@ -6,6 +6,7 @@
 
 #include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
@@ -125,15 +126,21 @@ Solid BrickAdapter::makeSolid(const Parameters& parameters, const PrintProfile& 
     feet.push_back(foot.translated(cell.x, cell.y, Millimeters::zero));
   }
   const double top = plateBottom + plateThickness;
-  const Solid plate = Solid::extrude(Gridfinity::outline(parameters.unitsX, parameters.unitsY), plateThickness)
-                          .translated(0, 0, plateBottom);
-  const Solid studs = Grid::studs(Grid::studCentres(studColumns(parameters), studRows(parameters), s), top - 0.5 * s,
-                                  top + Grid::studHeight * s, s, Grid::clutchOffset(parameters.clutch));
+  // The plate and its studs drawn face by face, the studs standing on its top: united by Booleans,
+  // the studs cost ten times the rest. They keep 1.6 mm × the scale inside the outline.
+  const auto& plane = FacetedSolid::horizontal;
+  const Profile2D outline = Gridfinity::outline(parameters.unitsX, parameters.unitsY);
+  FacetedSolid faces;
+  faces.addFace(plane, outline, plateBottom, false);
+  faces.addWalls(plane, outline, plateBottom, top);
   // A scale the form does not offer may leave a small adapter with no whole stud cell.
-  std::vector<Solid> parts = {Solid::union_(feet), plate};
-  if (!studs.isEmpty()) {
-    parts.push_back(studs);
+  const std::vector<Point2D> studs = Grid::studCentres(studColumns(parameters), studRows(parameters), s);
+  if (studs.empty()) {
+    faces.addFace(plane, outline, top, true);
+  } else {
+    Grid::addStuddedTop(faces, outline, studs, top, s, Grid::clutchOffset(parameters.clutch));
   }
+  const std::vector<Solid> parts = {Solid::union_(feet), faces.solid()};
   const Solid adapter = Solid::union_(parts);
   if (!parameters.magnetHoles) {
     return adapter;
