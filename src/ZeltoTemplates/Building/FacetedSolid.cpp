@@ -38,6 +38,9 @@ std::uint32_t FacetedSolid::vertex(const Frame& frame, Point2D point, double w) 
 }
 
 void FacetedSolid::addFace(const Frame& frame, const Profile2D& region, double w, bool facingNormal) {
+  if (region.contours.empty()) {
+    return;
+  }
   std::vector<std::uint32_t> points;
   for (const Profile2D::Contour& contour : region.contours) {
     for (const Point2D& p : contour) {

@@ -31,15 +31,16 @@ class FacetedSolid {
   static const Frame horizontal;
 
   // The region of positive winding of `region` at depth `w`, looking towards +normal when
-  // `facingNormal`, towards -normal otherwise. Throws the triangulation's GeometryError.
+  // `facingNormal`, towards -normal otherwise; nothing for no contour. Throws the triangulation's
+  // GeometryError.
   void addFace(const Frame& frame, const Profile2D& region, double w, bool facingNormal);
   // The walls of `contour` from depth `from` to `to` (from < to), looking away from the region on
   // the contour's left: outward for a counter-clockwise outline, into the hole for a clockwise one.
   void addWalls(const Frame& frame, const Profile2D::Contour& contour, double from, double to);
-  // One wall: the edge from `a` to `b`, swept from depth `from` to `to`, looking to the edge's right.
-  void addWall(const Frame& frame, Point2D a, Point2D b, double from, double to);
   // The same for every contour of `region`.
   void addWalls(const Frame& frame, const Profile2D& region, double from, double to);
+  // One wall: the edge from `a` to `b`, swept from depth `from` to `to`, looking to the edge's right.
+  void addWall(const Frame& frame, Point2D a, Point2D b, double from, double to);
   // The band joining `lower` at depth `from` to `upper` at `to` point for point (the same count),
   // looking as `addWalls` does: the side of a frustum or a countersink.
   void addBand(const Frame& frame, const Profile2D::Contour& lower, double from, const Profile2D::Contour& upper,
