@@ -1,12 +1,12 @@
 // The brick parts validated, built and meshed as the application does on every change of a
 // parameter: each template's defaults, and the largest grids of the brick and the adapter.
 //
-// Measured in Release on one core (taskset -c 3) of a shared machine, CPU time, standard profile:
-//   brick 4 × 2 8 ms, box ×4 10.5 ms, pencil cup 7.8 ms, bookend ×2 30 ms, adapter 2×1 91 ms;
-//   brick 16 × 16 (256 studs, 225 tubes) 1.2 s, adapter 8×8 (1681 studs, 64 feet) 7.1 s.
-// The bricks, the box, the cup and the bookend are drawn face by face with their studs standing on
-// their tops; the adapter's plate and studs too, but its union with the Gridfinity feet, whose tops
-// lie on the plate's bottom face, keeps it above the 80 ms editing debounce.
+// Measured in Release on one core (taskset -c 3) of a shared machine (load average 15 to 19, wall
+// time 2 to 6 times the CPU time), CPU time, standard profile:
+//   brick 4 × 2 7.6 ms, box ×4 9.9 ms, pencil cup 8.3 ms, bookend ×2 25 ms, adapter 2×1 29 ms;
+//   brick 16 × 16 (256 studs, 225 tubes) 1.2 s, adapter 8×8 (1681 studs, 64 feet) 3.4 s.
+// Every part is drawn face by face, its studs standing on its top faces; the only Booleans left are
+// the optional bottom bevel and the adapter's magnet holes.
 
 #include <benchmark/benchmark.h>
 
