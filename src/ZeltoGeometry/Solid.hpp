@@ -168,6 +168,11 @@ class Solid {
   using RingPoint = std::array<double, 3>;
   using Ring = std::vector<std::vector<RingPoint>>;
   static Solid stitched(const std::vector<Ring>& sections, const Profile2D& profile);
+  // A closed surface drawn by the caller: triangles over `vertices`, counter-clockwise seen from
+  // outside, kept in double precision. Throws GeometryError when a count does not fit the
+  // adapter, an index lies outside the vertices, or the triangles enclose no positive volume.
+  using Triangle = std::array<std::uint32_t, 3>;
+  static Solid fromTriangles(const std::vector<RingPoint>& vertices, const std::vector<Triangle>& triangles);
 
   // The cross-section by the plane z = height, normalised: outlines counter-clockwise, holes
   // clockwise. Throws GeometryError.

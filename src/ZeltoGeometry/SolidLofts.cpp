@@ -132,4 +132,28 @@ Solid Solid::stitched(const std::vector<Ring>& sections, const Profile2D& profil
   return solid;
 }
 
+Solid Solid::fromTriangles(const std::vector<RingPoint>& vertices, const std::vector<Triangle>& triangles) {
+  constexpr auto largest = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  if (vertices.size() > largest || triangles.size() > largest) {
+    throw GeometryError::invalidParameter("mesh", "trop de points pour être construit.");
+  }
+  std::vector<double> coordinates;
+  coordinates.reserve(3 * vertices.size());
+  for (const RingPoint& p : vertices) coordinates.insert(coordinates.end(), p.begin(), p.end());
+  std::vector<std::uint32_t> indices;
+  indices.reserve(3 * triangles.size());
+  for (const Triangle& t : triangles) {
+    for (const std::uint32_t index : t) {
+      if (index >= vertices.size()) throw GeometryError::engineException();
+    }
+    indices.insert(indices.end(), t.begin(), t.end());
+  }
+  Solid solid(std::make_shared<const ManifoldHandle>(
+      zb_from_mesh64(coordinates.data(), static_cast<std::int32_t>(vertices.size()), indices.data(),
+                     static_cast<std::int32_t>(triangles.size()))));
+  solid.checkStatus();
+  if (!(solid.volume().value > 0.0)) throw GeometryError::engineFailure(EngineStatus::invalidConstruction);
+  return solid;
+}
+
 }  // namespace zelto

@@ -1,40 +1,31 @@
 // The brick parts validated, built and meshed as the application does on every change of a
 // parameter: each template's defaults, and the largest grids of the brick and the adapter.
 //
-// Measured in Release on cores 2-7 of a shared machine (load average about 15), standard profile:
-//   brick 4 × 2 87 ms, box ×4 194 ms, pencil cup 163 ms, bookend ×2 581 ms, adapter 2×1 410 ms;
-//   brick 16 × 16 (256 studs, 225 tubes) 8.2 s, adapter 8×8 (1681 studs, 64 feet) 63.5 s.
-// Every stud costs a Boolean about 7 to 12 ms there however the studs are batched (one extruded
-// profile or separate cylinders), so parts with many studs stay above the 80 ms editing debounce.
+// Measured in Release on one core (taskset -c 3) of a shared machine (load average 15 to 19, wall
+// time 2 to 6 times the CPU time), CPU time, standard profile:
+//   brick 4 × 2 7.6 ms, box ×4 9.9 ms, pencil cup 8.3 ms, bookend ×2 25 ms, adapter 2×1 29 ms;
+//   brick 16 × 16 (256 studs, 225 tubes) 1.2 s, adapter 8×8 (1681 studs, 64 feet) 3.4 s.
+// Every part is drawn face by face, its studs standing on its top faces; the only Booleans left are
+// the optional bottom bevel and the adapter's magnet holes.
 
 #include <benchmark/benchmark.h>
 
-#include "ZeltoGeometry/Mesh.hpp"
-#include "ZeltoGeometry/Solid.hpp"
+#include "../Support/TemplateBench.hpp"
+
 #include "ZeltoTemplates/Bricks/Brick.hpp"
 #include "ZeltoTemplates/Bricks/BrickAdapter.hpp"
 #include "ZeltoTemplates/Bricks/BrickBookend.hpp"
 #include "ZeltoTemplates/Bricks/BrickBox.hpp"
 #include "ZeltoTemplates/Bricks/BrickPencilCup.hpp"
-#include "ZeltoTemplates/Model/PrintProfile.hpp"
-#include "ZeltoTemplates/Model/Template.hpp"
 
 namespace {
 
-using zelto::Mesh;
-using zelto::PrintProfile;
-using zelto::Solid;
+using namespace zelto;
 
+// Validated, built and meshed as the application regenerates a part after an edit.
 template <class T>
 void buildAndMesh(benchmark::State& state, const typename T::Parameters& parameters) {
-  std::size_t triangles = 0;
-  for (auto _ : state) {
-    const Solid part = zelto::build<T>(parameters, PrintProfile::standard());
-    const Mesh mesh = part.toMesh();
-    triangles = mesh.triangles.size();
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
+  bench::validateBuildAndMesh<T>(state, parameters);
 }
 
 void defaultBrick(benchmark::State& state) { buildAndMesh<zelto::Brick>(state, zelto::Brick::examples().front()); }

@@ -2,6 +2,9 @@
 // after each edit: validation, build and meshing through the catalogue descriptor. Release targets:
 // the hex key holder with its labels within 200 ms, the spool holder 120 ms, the screw sorter
 // 150 ms, and the largest sorter of the form (300 × 250 × 80, 10 × 8 compartments) 2 s.
+//
+// On one core (taskset -c 3) of a shared machine, CPU time: key holder 54 ms, spool holder 102 ms,
+// sorter 44 ms, largest sorter 85 ms (its block less one room per compartment, in one batch).
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 //
 // Wheel, knob and hinge, with the load average near 20 (wall time about 2.5 times the CPU time),
 // wall / CPU: wheel defaults 2.6 / 1.2 ms, bevelled 5.3 / 2.0 ms, slowest example 35 / 17 ms (the
-// tyre groove's stack); knob defaults 20 / 8 ms, bevelled 27 / 10 ms; hinge defaults 362 / 145 ms,
-// slowest example 1214 / 158 ms (120 mm, 9 knuckles, 8 countersunk holes). The hinge's two
-// subtraction batches, screw holes above all, keep it above the 80 ms editing debounce.
+// tyre groove's stack); knob defaults 20 / 8 ms, bevelled 27 / 10 ms. The hinge, whose leaves are
+// drawn face by face, screw ways included, on one core (taskset -c 3), CPU: defaults 10.3 ms,
+// examples 13.9, 2.1 and 25.9 ms (120 mm, 9 knuckles, 8 countersunk holes).
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -158,23 +159,32 @@ Solid Brick::makeSolid(const Parameters& parameters, const PrintProfile& profile
   const BrickMeasures m = measuresOf(parameters);
   const std::int64_t nx = parameters.studsX;
   const std::int64_t ny = parameters.studsY;
-
-  Solid block = Solid::box(m.lx, m.ly, m.h);
-  std::vector<Solid> parts;
+  // Drawn face by face: the roof, the walls, the tubes and the studs are prisms standing on one
+  // another, so no Boolean has to find where they meet.
+  const auto& plane = FacetedSolid::horizontal;
+  const Profile2D outline = Profile2D::rectangle(m.lx, m.ly);
+  FacetedSolid faces;
+  faces.addWalls(plane, outline, 0, m.h);
   if (parameters.underside == Underside::tubes) {
-    // The cavity reaches below the bed and the tubes into the roof, so no two operands share a face.
+    // Under the roof: the outer wall, and the tubes (or pins) standing free in the cavity.
     const double cavityTop = m.h - m.roof;
-    block = block.subtracting(Solid::box(m.lx - 2 * m.wall, m.ly - 2 * m.wall, cavityTop + 1).translated(0, 0, -1));
+    const Profile2D cavity = FacetedSolid::reversed(Profile2D::rectangle(m.lx - 2 * m.wall, m.ly - 2 * m.wall));
     const Profile2D tubes = Grid::tubes(nx, ny, m.s, m.clutch);
-    if (!tubes.contours.empty()) {
-      parts.push_back(Solid::extrude(tubes, cavityTop + m.roof / 2));
-    }
+    const Profile2D bottom = FacetedSolid::joined({outline, cavity, tubes});
+    faces.addFace(plane, bottom, 0, false);
+    faces.addWalls(plane, cavity, 0, cavityTop);
+    faces.addWalls(plane, tubes, 0, cavityTop);
+    const Profile2D ceiling = FacetedSolid::joined({FacetedSolid::reversed(cavity), FacetedSolid::reversed(tubes)});
+    faces.addFace(plane, ceiling, cavityTop, false);
+  } else {
+    faces.addFace(plane, outline, 0, false);
   }
-  parts.insert(parts.begin(), block);
   if (parameters.top == Top::studs) {
-    parts.push_back(Grid::studs(Grid::studCentres(nx, ny, m.s), m.h - 0.5 * m.s, m.studTop, m.s, m.clutch));
+    Grid::addStuddedTop(faces, outline, Grid::studCentres(nx, ny, m.s), m.h, m.s, m.clutch);
+  } else {
+    faces.addFace(plane, outline, m.h, true);
   }
-  Solid brick = parts.size() == 1 ? parts.front() : Solid::union_(parts);
+  Solid brick = faces.solid();
   if (parameters.top == Top::smooth) {
     brick = brick.rotated(180, 0, 0).translated(0, 0, m.h);
   }

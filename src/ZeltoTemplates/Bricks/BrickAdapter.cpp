@@ -6,6 +6,7 @@
 
 #include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 #include "ZeltoTemplates/Storage/GridfinityGrid.hpp"
@@ -34,6 +35,180 @@ std::int64_t studsAlong(std::int64_t units, BrickScale scale) {
     return 0;
   }
   return static_cast<std::int64_t>(std::floor(outerWidth(units) / (Grid::pitch * Grid::factor(scale))));
+}
+
+// The Gridfinity feet drawn face by face, standing on z = 0 under the plate's bottom face at
+// `plateBottom`, and the plate's outline, returned: the outline runs along the outer feet's top
+// edges and corners, point for point, so that the plate's walls close onto them. Under the plate,
+// each cell's share of the bottom face is its square (the outline where it bounds the cell) less
+// the foot's top; where the foot's top runs along the outline, the share splits into the pieces
+// the foot leaves.
+Profile2D::Contour drawFeet(FacetedSolid& faces, std::int64_t columns, std::int64_t rows) {
+  const auto& plane = FacetedSolid::horizontal;
+  const Profile2D top =
+      Profile2D::roundedRectangle(Millimeters(Gridfinity::footSide), Millimeters(Gridfinity::footSide),
+                                  Millimeters(Gridfinity::cornerRadius), Tessellation::standard);
+  std::vector<Profile2D> levels;
+  for (const Gridfinity::Inset& level : Gridfinity::footProfile) {
+    levels.push_back(level.inset == 0 ? top : top.offset(Millimeters(-level.inset)));
+  }
+  // The top's corners, each a quarter of k segments, counter-clockwise from the bottom-right one:
+  // edge e joins point e to point e + 1; the straight edges are k (right), 2k + 1 (top), 3k + 2
+  // (left) and 4k + 3 (bottom).
+  const std::size_t n = top.contours.front().size();
+  const std::size_t k = n / 4 - 1;
+  const std::size_t straight[4] = {4 * k + 3, k, 2 * k + 1, 3 * k + 2};  // bottom, right, top, left
+  const std::vector<Point2D> cells = Gridfinity::cellCentres(columns, rows);
+  std::vector<Profile2D::Contour> tops;
+  for (const Point2D& cell : cells) {
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      Profile2D::Contour ring = levels[l].contours.front();
+      for (Point2D& q : ring) {
+        q = {q.x + cell.x, q.y + cell.y};
+      }
+      if (l == 0) {
+        faces.addFace(plane, Profile2D(ring), 0, false);
+      } else {
+        Profile2D::Contour below = levels[l - 1].contours.front();
+        for (Point2D& q : below) {
+          q = {q.x + cell.x, q.y + cell.y};
+        }
+        faces.addBand(plane, below, Gridfinity::footProfile[l - 1].z, ring, Gridfinity::footProfile[l].z);
+      }
+      if (l + 1 == levels.size()) {
+        tops.push_back(std::move(ring));
+      }
+    }
+  }
+  const auto foot = [&](std::int64_t i, std::int64_t j) -> const Profile2D::Contour& {
+    return tops[static_cast<std::size_t>(j * columns + i)];
+  };
+  const auto centre = [&](std::int64_t i, std::int64_t j) { return cells[static_cast<std::size_t>(j * columns + i)]; };
+  const double half = Gridfinity::pitch / 2;
+
+  // The outline, counter-clockwise from the bottom of the left side.
+  Profile2D::Contour outline;
+  const auto append = [&](const Profile2D::Contour& f, std::size_t from, std::size_t to) {
+    for (std::size_t e = from; e <= to; ++e) {
+      outline.push_back(f[e]);
+    }
+  };
+  append(foot(0, 0), 3 * k + 3, 4 * k + 3);
+  for (std::int64_t i = 0; i < columns; ++i) {
+    const Profile2D::Contour& f = foot(i, 0);
+    if (i > 0) {
+      outline.push_back(f[4 * k + 3]);
+    }
+    append(f, 0, i + 1 < columns ? 0 : k);
+    if (i + 1 < columns) {
+      outline.push_back({centre(i, 0).x + Millimeters(half), f[0].y});
+    }
+  }
+  for (std::int64_t j = 0; j < rows; ++j) {
+    const Profile2D::Contour& f = foot(columns - 1, j);
+    if (j > 0) {
+      outline.push_back(f[k]);
+    }
+    append(f, k + 1, j + 1 < rows ? k + 1 : 2 * k + 1);
+    if (j + 1 < rows) {
+      outline.push_back({f[k].x, centre(columns - 1, j).y + Millimeters(half)});
+    }
+  }
+  for (std::int64_t i = columns; i-- > 0;) {
+    const Profile2D::Contour& f = foot(i, rows - 1);
+    if (i + 1 < columns) {
+      outline.push_back(f[2 * k + 1]);
+    }
+    append(f, 2 * k + 2, i > 0 ? 2 * k + 2 : 3 * k + 2);
+    if (i > 0) {
+      outline.push_back({centre(i, rows - 1).x - Millimeters(half), f[2 * k + 1].y});
+    }
+  }
+  for (std::int64_t j = rows; j-- > 1;) {
+    const Profile2D::Contour& f = foot(0, j);
+    if (j + 1 < rows) {
+      outline.push_back(f[3 * k + 2]);
+    }
+    outline.push_back(f[3 * k + 3]);
+    outline.push_back({f[3 * k + 3].x, centre(0, j).y - Millimeters(half)});
+  }
+  if (rows > 1) {
+    outline.push_back(foot(0, 0)[3 * k + 2]);
+  }
+
+  // The plate's bottom face, cell by cell.
+  for (std::int64_t j = 0; j < rows; ++j) {
+    for (std::int64_t i = 0; i < columns; ++i) {
+      const Profile2D::Contour& f = foot(i, j);
+      const Point2D c = centre(i, j);
+      // Bottom, right, top and left sides of the cell: on the outline or halfway to the next foot.
+      const bool onOutline[4] = {j == 0, i + 1 == columns, j + 1 == rows, i == 0};
+      const double bottom = onOutline[0] ? f[0].y.value : c.y.value - half;
+      const double right = onOutline[1] ? f[k].x.value : c.x.value + half;
+      const double topSide = onOutline[2] ? f[2 * k + 1].y.value : c.y.value + half;
+      const double left = onOutline[3] ? f[3 * k + 2].x.value : c.x.value - half;
+      const Point2D corners[4] = {{left, bottom}, {right, bottom}, {right, topSide}, {left, topSide}};
+      const auto sideOf = [&](std::size_t e) {
+        for (std::size_t side = 0; side < 4; ++side) {
+          if (straight[side] == e) {
+            return static_cast<int>(side);
+          }
+        }
+        return -1;
+      };
+      // An edge of the foot's top lies on the outline when its side does, a corner's when both sides do.
+      const auto along = [&](std::size_t e) {
+        const int side = sideOf(e);
+        if (side >= 0) {
+          return onOutline[side];
+        }
+        const std::size_t quarter = e / (k + 1);  // 0 bottom-right, 1 top-right, 2 top-left, 3 bottom-left
+        return onOutline[quarter] && onOutline[(quarter + 1) % 4];
+      };
+      std::size_t first = n;
+      for (std::size_t e = 0; e < n; ++e) {
+        if (along(e)) {
+          first = e;
+          break;
+        }
+      }
+      if (first == n) {
+        Profile2D::Contour hole(f.rbegin(), f.rend());
+        faces.addFace(
+            plane, Profile2D(std::vector<Profile2D::Contour>{{corners[0], corners[1], corners[2], corners[3]}, hole}),
+            BrickAdapter::plateBottom, false);
+        continue;
+      }
+      // Each run of edges off the outline, from the end of one stretch on it to the start of the
+      // next, taken backwards and closed by the cell's corners between the two stretches' sides.
+      for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t a = (first + 1 + step) % n;  // the point ending an edge on the outline
+        const std::size_t before = (a + n - 1) % n;
+        if (!along(before) || along(a)) {
+          continue;
+        }
+        std::size_t b = a;
+        while (!along(b)) {
+          b = (b + 1) % n;
+        }
+        Profile2D::Contour piece;
+        for (std::size_t e = b;; e = (e + n - 1) % n) {
+          piece.push_back(f[e]);
+          if (e == a) {
+            break;
+          }
+        }
+        int side = sideOf(before);
+        const int end = sideOf(b);
+        do {
+          side = (side + 1) % 4;
+          piece.push_back(corners[side]);
+        } while (side != end);
+        faces.addFace(plane, Profile2D(std::move(piece)), BrickAdapter::plateBottom, false);
+      }
+    }
+  }
+  return outline;
 }
 
 }  // namespace
@@ -123,23 +298,21 @@ Solid BrickAdapter::makeSolid(const Parameters& parameters, const PrintProfile& 
   const double s = Grid::factor(parameters.scale);
   const std::vector<Point2D> cells = Gridfinity::cellCentres(parameters.unitsX, parameters.unitsY);
 
-  const Solid foot = gridfinityFoot();
-  std::vector<Solid> feet;
-  feet.reserve(cells.size());
-  for (const Point2D& cell : cells) {
-    feet.push_back(foot.translated(cell.x, cell.y, Millimeters::zero));
-  }
   const double top = plateBottom + plateThickness;
-  const Solid plate = Solid::extrude(Gridfinity::outline(parameters.unitsX, parameters.unitsY), plateThickness)
-                          .translated(0, 0, plateBottom);
-  const Solid studs = Grid::studs(Grid::studCentres(studColumns(parameters), studRows(parameters), s), top - 0.5 * s,
-                                  top + Grid::studHeight * s, s, Grid::clutchOffset(parameters.clutch));
+  // Feet, plate and studs drawn face by face: the feet's tops and the studs' feet lie on the
+  // plate's faces, which Booleans settle many times slower.
+  const auto& plane = FacetedSolid::horizontal;
+  FacetedSolid faces;
+  const Profile2D outline(drawFeet(faces, parameters.unitsX, parameters.unitsY));
+  faces.addWalls(plane, outline, plateBottom, top);
   // A scale the form does not offer may leave a small adapter with no whole stud cell.
-  std::vector<Solid> parts = {Solid::union_(feet), plate};
-  if (!studs.isEmpty()) {
-    parts.push_back(studs);
+  const std::vector<Point2D> studs = Grid::studCentres(studColumns(parameters), studRows(parameters), s);
+  if (studs.empty()) {
+    faces.addFace(plane, outline, top, true);
+  } else {
+    Grid::addStuddedTop(faces, outline, studs, top, s, Grid::clutchOffset(parameters.clutch));
   }
-  const Solid adapter = Solid::union_(parts);
+  const Solid adapter = faces.solid();
   if (!parameters.magnetHoles) {
     return adapter;
   }

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -109,21 +111,33 @@ Solid BrickBookend::makeSolid(const Parameters& parameters, const PrintProfile& 
   requireCount(parameters.studsY, bookendStuds, "studsY");
   const BookendMeasures m = measuresOf(parameters);
   const double h = parameters.height.value;
+  const double x = m.lx / 2;
   const double y = m.ly / 2;
-  // The L in the (y, z) plane, extruded along x as one prism.
-  const Profile2D outline(
-      Profile2D::Contour{{-y, 0}, {y, 0}, {y, h}, {y - m.upright, h}, {y - m.upright, m.base}, {-y, m.base}});
-  const Solid body = Solid::extrude(outline, m.lx).translated(0, 0, -m.lx / 2).rotated(90, 0, 0).rotated(0, 0, 90);
-
+  const double inner = y - m.upright;
+  if (!(h > m.base)) {
+    throw GeometryError::invalidParameter("height", "serre-livres plus bas que sa base.");
+  }
+  // Drawn face by face: the L's two ends, its flat faces, and the studs standing on the base and on
+  // the upright's top.
+  const FacetedSolid::Frame across{{0, 1, 0}, {0, 0, 1}};  // (y, z), looking along +x
+  const Profile2D outline(Profile2D::Contour{{-y, 0}, {y, 0}, {y, h}, {inner, h}, {inner, m.base}, {-y, m.base}});
+  FacetedSolid faces;
+  faces.addFace(across, outline, -x, false);
+  faces.addFace(across, outline, x, true);
+  // The L's walls but its two tops, which carry studs.
+  const Profile2D::Contour& l = outline.contours.front();
+  for (const std::size_t i : {0, 1, 3, 5}) {
+    faces.addWall(across, l[i], l[(i + 1) % l.size()], -x, x);
+  }
   const std::vector<Point2D> cells = Grid::studCentres(parameters.studsX, parameters.studsY, m.s);
   const auto split = cells.end() - static_cast<std::ptrdiff_t>(parameters.studsX);
   const double clutch = Grid::clutchOffset(parameters.clutch);
-  const double stud = Grid::studHeight * m.s;
-  const Solid baseStuds =
-      Grid::studs(std::vector<Point2D>(cells.begin(), split), m.base - 0.5 * m.s, m.base + stud, m.s, clutch);
-  const Solid uprightStuds =
-      Grid::studs(std::vector<Point2D>(split, cells.end()), h - 0.5 * m.s, h + stud, m.s, clutch);
-  const Solid bookend = Solid::union_(std::vector<Solid>{body, baseStuds, uprightStuds});
+  const auto top = [&](double from, double to) {
+    return Profile2D(Profile2D::Contour{{-x, from}, {x, from}, {x, to}, {-x, to}});
+  };
+  Grid::addStuddedTop(faces, top(-y, inner), std::vector<Point2D>(cells.begin(), split), m.base, m.s, clutch);
+  Grid::addStuddedTop(faces, top(inner, y), std::vector<Point2D>(split, cells.end()), h, m.s, clutch);
+  const Solid bookend = faces.solid();
   return chamferingBottom(bookend, Grid::bottomBevel(m.s, profile));
 }
 

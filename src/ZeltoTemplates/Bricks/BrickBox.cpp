@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -60,6 +62,57 @@ BoxMeasures measuresOf(const BrickBox::Parameters& parameters, const PrintProfil
 void requireStuds(const BrickBox::Parameters& parameters) {
   requireCount(parameters.studsX, boxStuds, "studsX");
   requireCount(parameters.studsY, boxStuds, "studsY");
+}
+
+// Drawn face by face, in the plane: the body's floor, cavity, lid seat and rim, and the tubes of a
+// stackable box standing free in the skirt under the floor.
+void drawBody(FacetedSolid& faces, const BrickBox::Parameters& parameters, const BoxMeasures& m, double h) {
+  const auto& plane = FacetedSolid::horizontal;
+  const double w = m.wall;
+  const double seat = h - m.lidThickness;
+  // Below these the cavity, the seat or the skirt would cross the floor or the wall.
+  if (!(w > 0 && 2 * w < std::min(m.lx, m.ly) && m.floorTop < seat)) {
+    throw GeometryError::invalidParameter("height", "boîte trop basse pour son fond et son couvercle.");
+  }
+  const Profile2D outline = Profile2D::rectangle(m.lx, m.ly);
+  const Profile2D inner = Profile2D::rectangle(m.lx - 2 * w, m.ly - 2 * w);
+  const Profile2D cavity = FacetedSolid::reversed(inner);
+  const Profile2D seatOutline = Profile2D::rectangle(m.lx - w, m.ly - w);
+  faces.addWalls(plane, outline, 0, h);
+  if (parameters.stackable) {
+    const Profile2D tubes = Grid::tubes(parameters.studsX, parameters.studsY, m.s, m.clutch);
+    faces.addFace(plane, FacetedSolid::joined({outline, cavity, tubes}), 0, false);
+    faces.addWalls(plane, cavity, 0, m.skirt);
+    faces.addWalls(plane, tubes, 0, m.skirt);
+    faces.addFace(plane, FacetedSolid::joined({inner, FacetedSolid::reversed(tubes)}), m.skirt, false);
+  } else {
+    faces.addFace(plane, outline, 0, false);
+  }
+  faces.addFace(plane, inner, m.floorTop, true);
+  faces.addWalls(plane, cavity, m.floorTop, seat);
+  faces.addFace(plane, FacetedSolid::joined({seatOutline, cavity}), seat, true);
+  faces.addWalls(plane, FacetedSolid::reversed(seatOutline), seat, h);
+  faces.addFace(plane, FacetedSolid::joined({outline, FacetedSolid::reversed(seatOutline)}), h, true);
+}
+
+// The lid's plate with its studs, its centre moved `dy` along y.
+void drawLid(FacetedSolid& faces, const BrickBox::Parameters& parameters, const BoxMeasures& m, double dy) {
+  const auto& plane = FacetedSolid::horizontal;
+  const double t = m.lidThickness;
+  const double rs = (Grid::studDiameter * m.s + m.clutch) / 2;
+  // The outer studs keep inside the plate, or the plate would not carry them.
+  if (!(t > 0 && (static_cast<double>(parameters.studsX) - 1) * m.p / 2 + rs < m.lidWidth / 2 &&
+        (static_cast<double>(parameters.studsY) - 1) * m.p / 2 + rs < m.lidDepth / 2)) {
+    throw GeometryError::invalidParameter("wallThickness", "couvercle trop étroit pour ses tenons.");
+  }
+  const Profile2D plate = Profile2D::rectangle(m.lidWidth, m.lidDepth).translated(0, dy);
+  std::vector<Point2D> centres = Grid::studCentres(parameters.studsX, parameters.studsY, m.s);
+  for (Point2D& centre : centres) {
+    centre.y += Millimeters(dy);
+  }
+  faces.addFace(plane, plate, 0, false);
+  faces.addWalls(plane, plate, 0, t);
+  Grid::addStuddedTop(faces, plate, centres, t, m.s, m.clutch);
 }
 
 }  // namespace
@@ -153,46 +206,27 @@ std::vector<FunctionalDimension> BrickBox::dimensions(const Parameters& paramete
 
 Solid BrickBox::box(const Parameters& parameters, const PrintProfile& profile) {
   requireStuds(parameters);
-  const BoxMeasures m = measuresOf(parameters, profile);
-  const double h = parameters.height.value;
-  const double w = m.wall;
-  // Every cutter reaches beyond the faces it opens, so that none shares a face with the block.
-  std::vector<Solid> cutters = {
-      Solid::box(m.lx - 2 * w, m.ly - 2 * w, h + 1 - m.floorTop).translated(0, 0, m.floorTop),
-      // The lid drops into the inner half of the wall.
-      Solid::box(m.lx - w, m.ly - w, m.lidThickness + 1).translated(0, 0, h - m.lidThickness),
-  };
-  if (parameters.stackable) {
-    cutters.push_back(Solid::box(m.lx - 2 * w, m.ly - 2 * w, m.skirt + 1).translated(0, 0, -1));
-  }
-  Solid body = Solid::box(m.lx, m.ly, h).subtracting(cutters);
-  if (parameters.stackable) {
-    const Profile2D tubes = Grid::tubes(parameters.studsX, parameters.studsY, m.s, m.clutch);
-    if (!tubes.contours.empty()) {
-      // Up into the floor, which closes the tubes.
-      body = body.union_(Solid::extrude(tubes, m.skirt + w / 2));
-    }
-  }
-  return body;
+  FacetedSolid faces;
+  drawBody(faces, parameters, measuresOf(parameters, profile), parameters.height.value);
+  return faces.solid();
 }
 
 Solid BrickBox::lid(const Parameters& parameters, const PrintProfile& profile) {
   requireStuds(parameters);
-  const BoxMeasures m = measuresOf(parameters, profile);
-  const double t = m.lidThickness;
-  const Solid plate = Solid::box(m.lidWidth, m.lidDepth, t);
-  const Solid studs = Grid::studs(Grid::studCentres(parameters.studsX, parameters.studsY, m.s),
-                                  t - std::min(0.5 * m.s, t / 2), t + Grid::studHeight * m.s, m.s, m.clutch);
-  return plate.union_(studs);
+  FacetedSolid faces;
+  drawLid(faces, parameters, measuresOf(parameters, profile), 0);
+  return faces.solid();
 }
 
 Solid BrickBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
+  requireStuds(parameters);
   const BoxMeasures m = measuresOf(parameters, profile);
-  const Solid body = box(parameters, profile);
-  const Solid cover = lid(parameters, profile).translated(0, m.ly / 2 + lidGap + m.lidDepth / 2, 0);
-  const Solid layout = Solid::union_(std::vector<Solid>{body, cover});
+  // The lid lies beside the box, apart from it: both drawn into one solid, no union needed.
+  FacetedSolid faces;
+  drawBody(faces, parameters, m, parameters.height.value);
+  drawLid(faces, parameters, m, m.ly / 2 + lidGap + m.lidDepth / 2);
   const double bevel = std::min(Grid::bottomBevel(m.s, profile), m.wall / 4);
-  return chamferingBottom(layout, bevel);
+  return chamferingBottom(faces.solid(), bevel);
 }
 
 }  // namespace zelto

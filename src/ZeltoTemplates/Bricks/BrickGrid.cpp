@@ -93,17 +93,29 @@ std::vector<Point2D> BrickGrid::studCentres(std::int64_t nx, std::int64_t ny, do
   return centres;
 }
 
-Solid BrickGrid::studs(const std::vector<Point2D>& centres, double zFrom, double zTo, double s, double clutch) {
-  if (centres.empty()) {
-    return Solid::empty();
-  }
+Profile2D BrickGrid::studCircles(const std::vector<Point2D>& centres, double s, double clutch) {
   const double radius = (studDiameter * s + clutch) / 2;
   std::vector<Profile2D::Contour> contours;
   contours.reserve(centres.size());
   for (const Point2D& centre : centres) {
     contours.push_back(circleAt(centre, radius));
   }
-  return Solid::extrude(Profile2D(std::move(contours)), zTo - zFrom).translated(0, 0, zFrom);
+  return Profile2D(std::move(contours));
+}
+
+Solid BrickGrid::studs(const std::vector<Point2D>& centres, double zFrom, double zTo, double s, double clutch) {
+  if (centres.empty()) {
+    return Solid::empty();
+  }
+  return Solid::extrude(studCircles(centres, s, clutch), zTo - zFrom).translated(0, 0, zFrom);
+}
+
+void BrickGrid::addStuddedTop(FacetedSolid& solid, const Profile2D& face, const std::vector<Point2D>& centres, double z,
+                              double s, double clutch) {
+  const Profile2D circles = studCircles(centres, s, clutch);
+  const Profile2D around = FacetedSolid::joined({face, FacetedSolid::reversed(circles)});
+  solid.addFace(FacetedSolid::horizontal, around, z, true);
+  solid.addStandingPrism(FacetedSolid::horizontal, circles, z, z + studHeight * s);
 }
 
 Profile2D BrickGrid::tubes(std::int64_t nx, std::int64_t ny, double s, double clutch) {

@@ -12,6 +12,7 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Model/FunctionalDimension.hpp"
 #include "ZeltoTemplates/Model/ParameterField.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
@@ -66,6 +67,12 @@ struct BrickGrid {
 
   // All studs as one extrusion of their circles, from `zFrom` to `zTo`; empty for no centre.
   static Solid studs(const std::vector<Point2D>& centres, double zFrom, double zTo, double s, double clutch);
+  // The studs' circles, counter-clockwise, as one profile.
+  static Profile2D studCircles(const std::vector<Point2D>& centres, double s, double clutch);
+  // A flat top `face` (outlines counter-clockwise) at height `z` with the studs standing on it:
+  // the face around their feet, their walls and their tops. The studs lie inside the face.
+  static void addStuddedTop(FacetedSolid& solid, const Profile2D& face, const std::vector<Point2D>& centres, double z,
+                            double s, double clutch);
 
   // The underside's tubes (ring contours) of a part at least 2 × 2, or the pins of a part one
   // stud wide and at least two long, as one profile; empty for a single cell. Callers bound the

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
+#include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -123,10 +125,21 @@ Solid BrickPencilCup::makeSolid(const Parameters& parameters, const PrintProfile
   requireCount(parameters.studs, cupStuds, "studs");
   const CupMeasures m = measuresOf(parameters);
   const double h = parameters.height.value;
-  const Solid studs = Grid::studs(rimCentres(parameters.studs, m.s), h - 0.5 * m.s, h + Grid::studHeight * m.s, m.s,
-                                  Grid::clutchOffset(parameters.clutch));
-  const Solid opening = Solid::box(m.opening, m.opening, h + 1 - m.floor).translated(0, 0, m.floor);
-  const Solid cup = Solid::box(m.side, m.side, h).union_(studs).subtracting(opening);
+  if (!(h > m.floor)) {
+    throw GeometryError::invalidParameter("height", "pot trop bas pour son fond.");
+  }
+  // Drawn face by face: the block, the opening down to the floor and the studs standing on the rim.
+  const auto& plane = FacetedSolid::horizontal;
+  const Profile2D outline = Profile2D::rectangle(m.side, m.side);
+  const Profile2D opening = FacetedSolid::reversed(Profile2D::rectangle(m.opening, m.opening));
+  FacetedSolid faces;
+  faces.addFace(plane, outline, 0, false);
+  faces.addWalls(plane, outline, 0, h);
+  faces.addFace(plane, FacetedSolid::reversed(opening), m.floor, true);
+  faces.addWalls(plane, opening, m.floor, h);
+  Grid::addStuddedTop(faces, FacetedSolid::joined({outline, opening}), rimCentres(parameters.studs, m.s), h, m.s,
+                      Grid::clutchOffset(parameters.clutch));
+  const Solid cup = faces.solid();
   return chamferingBottom(cup, Grid::bottomBevel(m.s, profile));
 }
 

@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
@@ -29,28 +30,34 @@ constexpr double cornerRadius = 4;
 // A screw needs this much room in a compartment, each way, for fingers to reach it.
 constexpr double narrowestCompartment = 10;
 constexpr double largestCove = 15;
-// Twice the standard tessellation's chord tolerance.
-constexpr double coveSink = 0.02;
 
-// The section (y, z) of one cove along the front of a row whose front face stands at `front`: the
-// corner between that face and the floor's top `floor`, filled up to a quarter circle of `radius`,
-// reaching `behind` into the face and down to half the floor so that it joins both. The circle's
-// centre sits a hair towards the corner, so that the arc ends inside the floor and the face rather
-// than tangent to them.
-Profile2D::Contour coveSection(double front, double behind, double floor, double radius) {
-  const double centreY = front + radius - coveSink;
-  const double centreZ = floor + radius - coveSink;
-  // Where the circle crosses the section's back edge and its top edge.
-  const double start = -std::acos(coveSink / radius);
-  const double end = -std::numbers::pi - std::asin(coveSink / radius);
-  const double steps = std::ceil((start - end) / (2 * std::numbers::pi) *
-                                 static_cast<double>(Tessellation::standard.segmentsForRadius(Millimeters(radius))));
-  Profile2D::Contour points{{front - behind, floor / 2}, {front + radius, floor / 2}};
-  for (double i = 0; i <= steps; ++i) {
-    const double angle = start + (end - start) * i / steps;
-    points.push_back({centreY + radius * std::cos(angle), centreZ + radius * std::sin(angle)});
+// The section (y, z) of the room of one compartment whose front face stands at `front` and back
+// face at `back`, from the floor's top `floor` to `top`; with a cove of `radius` the corner between
+// the front face and the floor is filled to a quarter circle, tangent to both. A room that the
+// cavity's rounded corners trim runs 1 mm beyond an outer wall's face (`frontOpen`, `backOpen`), so
+// that none of its faces lies on the cavity's: its front then meets the arc just past its top.
+Profile2D::Contour compartmentSection(double front, double back, double floor, double top, double radius,
+                                      bool frontOpen, bool backOpen) {
+  const double beyond = 1;
+  const double rear = backOpen ? back + beyond : back;
+  const double face = frontOpen ? front - beyond : front;
+  Profile2D::Contour points{{rear, floor}, {rear, top}, {face, top}};
+  if (!(radius > 0)) {
+    points.push_back({face, floor});
+    return points;
   }
-  points.push_back({front - behind, floor + radius});
+  const auto steps = std::max<std::int64_t>(1, Tessellation::standard.segmentsForRadius(Millimeters(radius)) / 4);
+  points.push_back({face, floor + radius});
+  for (std::int64_t i = frontOpen ? 1 : 0; i <= steps; ++i) {
+    const double angle = std::numbers::pi * (1 + 0.5 * static_cast<double>(i) / static_cast<double>(steps));
+    points.push_back({front + radius + radius * std::cos(angle), floor + radius + radius * std::sin(angle)});
+  }
+  // The quarter ends exactly on the floor, and on the front face when that is the room's.
+  points.back() = {front + radius, floor};
+  if (!frontOpen) {
+    points[4] = {front, floor + radius};
+    points.erase(points.begin() + 3);
+  }
   return points;
 }
 
@@ -149,35 +156,47 @@ Solid ScrewSorter::makeSolid(const Parameters& parameters, const PrintProfile& p
   const Millimeters W = parameters.width;
   const Millimeters H = parameters.height;
   const Millimeters f = parameters.floorThickness;
-  const RoundedShell rounded =
-      RoundedShell::make(W, parameters.depth, H, parameters.wallThickness, f, Millimeters(cornerRadius), profile);
-  const Solid body = parameters.grid().addedTo(rounded.shell, rounded.outerBody, f, H);
-  if (!parameters.scoop) {
-    return body;
-  }
-  const double rho = parameters.coveRadius();
-  const double w = parameters.wallThickness.value;
-  // The coves end in the middle of the side walls: cut to the outer body itself, they would share
-  // its faces, and every shared face or edge makes the Boolean settle the contact exactly, many
-  // times slower.
-  const Solid reach =
-      Solid::extrude(Profile2D::roundedRectangle(W, parameters.depth, Millimeters(cornerRadius), Tessellation::standard)
-                         .offset(Millimeters(-w / 2)),
-                     H + Millimeters(2.0))
-          .translated(0, 0, -1);
-  // Every row's cove drawn as a section across the tray and extruded along it in one piece: cut
-  // from a bar by a cylinder, each cove costs several times more.
-  std::vector<Profile2D::Contour> coves;
+  const Millimeters w = parameters.wallThickness;
+  const Profile2D outline =
+      Profile2D::roundedRectangle(W, parameters.depth, Millimeters(cornerRadius), Tessellation::standard);
+  const Solid block =
+      chamferingBottom(Solid::extrude(outline, H), RoundedShell::bottomBevel(f, Millimeters(cornerRadius), profile));
+  // The block less one room per compartment, the dividers and walls being what stays between them:
+  // the rooms never touch one another nor the block's faces, and one batch takes them all out.
+  // Uniting dividers and coves with a shell instead costs tens of times more.
+  const CompartmentGrid g = parameters.grid();
+  const double a = g.compartmentWidth();
+  const double b = g.compartmentDepth();
+  const double t = parameters.dividerThickness.value;
+  const double rho = parameters.scoop ? parameters.coveRadius() : 0;
+  // The corner rooms follow the cavity's rounded corners; from below the floor to above the rim,
+  // so that no face of theirs lies on a room's.
+  const bool roundedCorners = w.value < cornerRadius;
+  const Solid cavity =
+      roundedCorners ? Solid::extrude(outline.offset(-w), H + Millimeters(3.0)).translated(0, 0, -1) : Solid::empty();
+  std::vector<Solid> parts = {block};
+  const double top = (H + Millimeters(1.0)).value;
+  const auto room = [&](double front, bool frontOpen, bool backOpen, double from, double to) {
+    const Profile2D section(compartmentSection(front, front + b, f.value, top, rho, frontOpen, backOpen));
+    return turnedExtrusion(section, Millimeters(to - from), Degrees(90.0), Degrees(0.0), Degrees(90.0))
+        .translated(Millimeters(from), Millimeters(0.0), Millimeters(0.0));
+  };
   for (std::int64_t row = 0; row < parameters.rows; ++row) {
-    // Into the wall (where the reach cuts it) or half into the divider in front.
-    const double behind = row == 0 ? w : parameters.dividerThickness.value / 2;
-    coves.push_back(coveSection(parameters.rowFront(row), behind, f.value, rho));
+    const double front = parameters.rowFront(row);
+    const bool frontRow = row == 0;
+    const bool backRow = row + 1 == parameters.rows;
+    for (std::int64_t column = 0; column < parameters.columns; ++column) {
+      const double x = -g.innerWidth() / 2 + static_cast<double>(column) * (a + t);
+      if (roundedCorners && (frontRow || backRow) && (column == 0 || column + 1 == parameters.columns)) {
+        const double from = column == 0 ? x - 1 : x;
+        const double to = column + 1 == parameters.columns ? x + a + 1 : x + a;
+        parts.push_back(room(front, frontRow, backRow, from, to).intersection(cavity));
+      } else {
+        parts.push_back(room(front, false, false, x, x + a));
+      }
+    }
   }
-  const Millimeters length = W + Millimeters(2.0);
-  const Solid fillets = turnedExtrusion(Profile2D(std::move(coves)).normalizedWinding(), length, Degrees(90.0),
-                                        Degrees(0.0), Degrees(90.0))
-                            .translated(-length / 2, Millimeters(0.0), Millimeters(0.0));
-  return body.union_(fillets.intersection(reach));
+  return Solid::batchBoolean(parts, BooleanOperation::subtract);
 }
 
 }  // namespace zelto

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "ZeltoGeometry/ReferenceTables.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/ScrewHoles.hpp"
 #include "ZeltoTemplates/Building/ScrewSizeOptions.hpp"
@@ -64,35 +66,42 @@ std::vector<Point2D> convexHull(std::vector<Point2D> points) {
   return hull;
 }
 
-// A prism along x from `from` to `to` of a section drawn in the plane (s, z), with s = +y for
-// `side` 1 and s = -y for `side` -1, stitched from its two end sections: the coordinates stay
-// exactly those of the section, with no turn about an axis to round them.
-Solid prismAlongX(const Profile2D& section, double side, Millimeters from, Millimeters to) {
-  // The section's counter-clockwise contours face +x on the +y side and -x on the other: the
-  // stack runs the way they face.
-  const double ends[] = {side > 0 ? from.value : to.value, side > 0 ? to.value : from.value};
-  std::vector<Solid::Ring> rings;
-  for (const double x : ends) {
-    Solid::Ring ring;
-    for (const Profile2D::Contour& contour : section.contours) {
-      std::vector<Solid::RingPoint> points;
-      points.reserve(contour.size());
-      for (const Point2D& q : contour) {
-        points.push_back({x, side * q.x.value, q.y.value});
-      }
-      ring.push_back(std::move(points));
-    }
-    rings.push_back(std::move(ring));
-  }
-  return Solid::stitched(rings, section);
-}
-
 // The standard circle of `radius` about the axis, clockwise: a hole in a section.
 Profile2D::Contour axisHole(Millimeters radius, Millimeters axisHeight) {
   Profile2D::Contour circle =
       Profile2D::circle(radius, Tessellation::standard).translated(0, axisHeight).contours.front();
   std::reverse(circle.begin(), circle.end());
   return circle;
+}
+
+// A contour drawn in (x, s) on the plan of the leaf on `side`, where y = side · s: mirrored for
+// the leaf on -y and turned back to its winding.
+Profile2D::Contour onPlan(Profile2D::Contour contour, double side) {
+  for (Point2D& q : contour) {
+    q.y = side * q.y;
+  }
+  if (side < 0) {
+    std::reverse(contour.begin(), contour.end());
+  }
+  return contour;
+}
+
+// The standard circle of `radius` about (x, y), clockwise: a hole in a face, divided in `segments`.
+Profile2D::Contour holeCircle(double x, double y, double radius, std::int64_t segments) {
+  Profile2D::Contour circle;
+  for (std::int64_t i = segments; i-- > 0;) {
+    const double angle = 2 * pi * static_cast<double>(i) / static_cast<double>(segments);
+    circle.push_back({x + radius * std::cos(angle), y + radius * std::sin(angle)});
+  }
+  return circle;
+}
+
+// The walls of an open chain of points, from depth `from` to `to`.
+void addChainWalls(FacetedSolid& faces, const FacetedSolid::Frame& frame, const std::vector<Point2D>& chain,
+                   double from, double to) {
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    faces.addWall(frame, chain[i], chain[i + 1], from, to);
+  }
 }
 
 }  // namespace
@@ -251,6 +260,178 @@ std::optional<Millimeters> PrintInPlaceHinge::sectionPlane(const Parameters& p, 
   return knuckleStart(p, profile, 1) + metrics(p, profile).knuckleLength / 2;
 }
 
+namespace {
+
+// Each screw's way through a leaf, drawn: the clearance hole from the bed, and the 90° sink that
+// seats the head flush with the top face, as `screwHoleCutters` cuts them without polyholes.
+struct ScrewWay {
+  double hole;
+  double sink;
+  double head;
+  std::int64_t segments;
+
+  void draw(FacetedSolid& faces, Point2D at, double t, std::vector<Profile2D::Contour>& bed,
+            std::vector<Profile2D::Contour>& top) const {
+    const Profile2D::Contour lower = holeCircle(at.x.value, at.y.value, hole, segments);
+    const Profile2D::Contour upper = holeCircle(at.x.value, at.y.value, head, segments);
+    bed.push_back(lower);
+    faces.addWalls(FacetedSolid::horizontal, lower, 0, t - sink);
+    if (sink > 0) {
+      faces.addBand(FacetedSolid::horizontal, lower, t - sink, upper, t);
+    }
+    top.push_back(sink > 0 ? upper : lower);
+  }
+};
+
+// The screws' centres on the leaf on `side`: along the middle of the strip, one per equal share
+// of the length.
+std::vector<Point2D> screwCentres(const PrintInPlaceHinge::Parameters& p, const PrintProfile& profile, double side) {
+  const PrintInPlaceHinge::Metrics m = PrintInPlaceHinge::metrics(p, profile);
+  const Millimeters y = side * (m.knuckleRadius + m.clearance + p.leafWidth) / 2;
+  std::vector<Point2D> centres;
+  for (std::int64_t j = 0; j < p.screwHoles; ++j) {
+    centres.push_back(
+        {-p.length / 2 + (static_cast<double>(j) + 0.5) * p.length / static_cast<double>(p.screwHoles), y});
+  }
+  return centres;
+}
+
+// The way to draw when every hole and sink lies in the plain strip, apart from the others and the
+// leaf's ends; nothing with polyholes or a sink through the leaf, which the cutters make.
+std::optional<ScrewWay> drawnScrewWay(const PrintInPlaceHinge::Parameters& p, const PrintProfile& profile) {
+  const PrintInPlaceHinge::Metrics m = PrintInPlaceHinge::metrics(p, profile);
+  const double hole = (m.holeDiameter.value + profile.holeCompensation.value) / 2;
+  const double sink = p.countersunk ? m.sinkDepth.value : 0;
+  const ScrewWay way{hole, sink, hole + sink,
+                     Tessellation::standard.segmentsForRadius(Millimeters(p.countersunk ? hole + sink + 1 : hole))};
+  const double middle = (m.knuckleRadius + m.clearance + p.leafWidth).value / 2;
+  const double share = p.length.value / static_cast<double>(std::max<std::int64_t>(p.screwHoles, 1));
+  const bool apart = middle - way.head > m.gussetEnd.value && middle + way.head < p.leafWidth.value &&
+                     share > 2 * way.head && way.sink < p.thickness.value && way.hole > 0;
+  if (profile.polyholes || !apart) {
+    return std::nullopt;
+  }
+  return way;
+}
+
+// The leaf on `side` (-1 for A, 1 for B), drawn face by face: along x, the leaf's own knuckles
+// with their full section and the cut-backs where the other's turn, between them the faces they
+// leave, and the strip's bed and top faces with the screw ways.
+Solid drawnLeaf(const PrintInPlaceHinge::Parameters& p, const PrintProfile& profile, double side) {
+  const PrintInPlaceHinge::Metrics m = PrintInPlaceHinge::metrics(p, profile);
+  const double c = m.clearance.value;
+  const double r = m.knuckleRadius.value;
+  const double t = p.thickness.value;
+  const double w = p.leafWidth.value;
+  const double a = m.gussetEnd.value;
+  // Where the other leaf's knuckles turn, the leaf keeps what lies beyond s = e: the strip and the
+  // foot of the gusset, c away from them.
+  const double e = r + c;
+  const std::int64_t n = p.knuckles;
+  // Leaf A, on -y, keeps the even knuckles, leaf B the odd ones.
+  const auto owns = [&](std::int64_t k) { return (k % 2 == 0) == (side < 0); };
+
+  // The section, (W, 0), (W, t), (a, t), then the gusset up to the knuckle and round it to its foot
+  // on the bed; the gusset's point above s = e is added, where the cut-backs end it.
+  Profile2D::Contour full = PrintInPlaceHinge::leafSection(p, profile).contours.front();
+  const Point2D gussetTop = full[3];
+  const double ze = t + (gussetTop.y.value - t) * (a - e) / (a - gussetTop.x.value);
+  full.insert(full.begin() + 3, Point2D{e, ze});
+  const double foot = full.back().x.value;
+  const std::vector<Point2D> ownWalls(full.begin() + 2, full.end());
+  const std::vector<Point2D> cutWalls = {{a, t}, {e, ze}, {e, 0}};
+  Profile2D::Contour between = {{e, 0}};
+  between.insert(between.end(), full.begin() + 3, full.end());
+  const Profile2D::Contour stripOnly = {{e, 0}, {w, 0}, {w, t}, {a, t}, {e, ze}};
+  // Leaf A's pin runs on through B's knuckles; B is bored for it with the clearance all round.
+  const Profile2D::Contour pinHole = axisHole(side < 0 ? m.pinRadius : m.pinRadius + m.clearance, m.knuckleRadius);
+  Profile2D::Contour pin = pinHole;
+  std::reverse(pin.begin(), pin.end());
+  const auto sectionOf = [&](std::int64_t k) {
+    if (owns(k)) {
+      return side < 0 ? Profile2D(full) : Profile2D(std::vector<Profile2D::Contour>{full, pinHole});
+    }
+    return side < 0 ? Profile2D(std::vector<Profile2D::Contour>{stripOnly, pin}) : Profile2D(stripOnly);
+  };
+
+  // Where the segments meet along x: a knuckle's cut-back takes the gaps on both its sides.
+  std::vector<double> bounds = {-p.length.value / 2};
+  for (std::int64_t k = 1; k < n; ++k) {
+    const double x = PrintInPlaceHinge::knuckleStart(p, profile, k).value;
+    bounds.push_back(owns(k) ? x : x - c);
+  }
+  bounds.push_back(p.length.value / 2);
+
+  FacetedSolid faces;
+  // The section's plane: (s, z) with s = side · y, looking along side · x.
+  const FacetedSolid::Frame across{{0, side, 0}, {0, 0, 1}};
+  const auto depths = [&](double x0, double x1) {
+    return std::pair<double, double>{std::min(side * x0, side * x1), std::max(side * x0, side * x1)};
+  };
+  faces.addFace(across, sectionOf(0), side * bounds.front(), side < 0);
+  faces.addFace(across, sectionOf(n - 1), side * bounds.back(), side > 0);
+  Profile2D::Contour bed;
+  Profile2D::Contour top;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const auto [from, to] = depths(bounds[k], bounds[k + 1]);
+    if (owns(k)) {
+      addChainWalls(faces, across, ownWalls, from, to);
+      if (side > 0) {
+        faces.addWalls(across, pinHole, from, to);
+      }
+    } else {
+      addChainWalls(faces, across, cutWalls, from, to);
+      if (side < 0) {
+        faces.addWalls(across, pin, from, to);
+      }
+    }
+    if (k > 0) {
+      // The face between a knuckle and a cut-back looks towards the cut-back.
+      faces.addFace(across, Profile2D(std::vector<Profile2D::Contour>{between, pinHole}), side * bounds[k],
+                    owns(k) == (side < 0));
+    }
+    const double start = owns(k) ? foot : e;
+    bed.push_back({bounds[k], start});
+    bed.push_back({bounds[k + 1], start});
+    top.push_back({bounds[k], a});
+  }
+  top.push_back({bounds.back(), a});
+  for (Profile2D::Contour* outline : {&bed, &top}) {
+    outline->push_back({bounds.back(), w});
+    outline->push_back({bounds.front(), w});
+  }
+  {
+    const auto [from, to] = depths(bounds.front(), bounds.back());
+    faces.addWall(across, {w, 0}, {w, t}, from, to);
+  }
+  std::vector<Profile2D::Contour> bedFace = {onPlan(bed, side)};
+  std::vector<Profile2D::Contour> topFace = {onPlan(top, side)};
+  const std::optional<ScrewWay> way = drawnScrewWay(p, profile);
+  if (way) {
+    for (const Point2D& at : screwCentres(p, profile, side)) {
+      way->draw(faces, at, t, bedFace, topFace);
+    }
+  }
+  faces.addFace(FacetedSolid::horizontal, Profile2D(std::move(bedFace)), 0, false);
+  faces.addFace(FacetedSolid::horizontal, Profile2D(std::move(topFace)), t, true);
+  const Solid leaf = faces.solid();
+  if (way) {
+    return leaf;
+  }
+  // Polyholes, or a countersink reaching the gusset or another hole: the helper's cutters.
+  const std::vector<Solid> screw =
+      screwHoleCutters(p.screwSize, m.holeDiameter, p.countersunk, p.thickness, std::nullopt, p.thickness + 1, profile);
+  std::vector<Solid> cutters = {leaf};
+  for (const Point2D& at : screwCentres(p, profile, side)) {
+    for (const Solid& cutter : screw) {
+      cutters.push_back(cutter.translated(at.x, at.y, 0));
+    }
+  }
+  return Solid::batchBoolean(cutters, BooleanOperation::subtract);
+}
+
+}  // namespace
+
 PrintInPlaceHinge::Leaves PrintInPlaceHinge::leaves(const Parameters& p, const PrintProfile& profile) {
   requireCount(p.knuckles, knuckleRange, "knuckles");
   requireCount(p.screwHoles, screwHoleRange, "screwHoles");
@@ -281,50 +462,7 @@ PrintInPlaceHinge::Leaves PrintInPlaceHinge::leaves(const Parameters& p, const P
     throw GeometryError::invalidParameter("leafWidth", "ailes trop étroites pour les nœuds.");
   }
 
-  const Profile2D section = leafSection(p, profile);
-  const Millimeters t = p.thickness;
-  // Where the other leaf's knuckles turn, a leaf keeps only its strip, c away from them at the
-  // sides and beyond s = R + c: the cut reaches 1 mm past the knuckle's far side, top and bed.
-  const Profile2D cutBack = Profile2D::rectangle(2 * r + 1 + c, 2 * r + 2).translated((c - 1) / 2, r);
-  const auto cutBacks = [&](const Profile2D& cut, std::int64_t firstKnuckle, double side, std::vector<Solid>& cutters) {
-    for (std::int64_t j = firstKnuckle; j < p.knuckles; j += 2) {
-      const Millimeters x = knuckleStart(p, profile, j);
-      cutters.push_back(prismAlongX(cut, side, x - c, x + lk + c));
-    }
-  };
-  // Each screw's way through the leaf: the clearance hole, and the sink that seats the head flush
-  // with the leaf's top face.
-  const std::vector<Solid> screw =
-      screwHoleCutters(p.screwSize, m.holeDiameter, p.countersunk, t, std::nullopt, t + 1, profile);
-  const auto screwCutters = [&](double side, std::vector<Solid>& cutters) {
-    const Millimeters y = side * (r + c + p.leafWidth) / 2;
-    for (std::int64_t j = 0; j < p.screwHoles; ++j) {
-      const Millimeters x =
-          -p.length / 2 + (static_cast<double>(j) + 0.5) * p.length / static_cast<double>(p.screwHoles);
-      for (const Solid& cutter : screw) {
-        cutters.push_back(cutter.translated(x, y, 0));
-      }
-    }
-  };
-
-  // Leaf A, on -y, keeps the even knuckles. Where B's turn, its cut-backs spare the pin, which
-  // thus runs through B's knuckles from one of A's to the next, and on to the end when the last
-  // knuckle is B's: no Boolean joins it to the leaf.
-  Profile2D sparingThePin = cutBack;
-  sparingThePin.contours.push_back(axisHole(m.pinRadius, r));
-  std::vector<Solid> cutA = {prismAlongX(section, -1, -p.length / 2, p.length / 2)};
-  cutBacks(sparingThePin, 1, -1, cutA);
-  screwCutters(-1, cutA);
-  const Solid a = Solid::batchBoolean(cutA, BooleanOperation::subtract);
-
-  // Leaf B, on +y, keeps the odd knuckles, bored through for the pin with the clearance all round.
-  Profile2D bored = section;
-  bored.contours.push_back(axisHole(m.pinRadius + c, r));
-  std::vector<Solid> cutB = {prismAlongX(bored, 1, -p.length / 2, p.length / 2)};
-  cutBacks(cutBack, 0, 1, cutB);
-  screwCutters(1, cutB);
-  const Solid b = Solid::batchBoolean(cutB, BooleanOperation::subtract);
-  return {a, b};
+  return {drawnLeaf(p, profile, -1), drawnLeaf(p, profile, 1)};
 }
 
 Solid PrintInPlaceHinge::makeSolid(const Parameters& p, const PrintProfile& profile) {

@@ -14,12 +14,16 @@ RoundedShell RoundedShell::make(Millimeters width, Millimeters depth, Millimeter
   Solid outerBody = Solid::extrude(outline, height);
   // 1 mm above the rim, so that the top is cut open cleanly.
   const Solid cavity = Solid::extrude(outline.offset(-wall), height - floor + 1).translated(0, 0, floor);
+  Solid shell = chamferingBottom(outerBody.subtracting(cavity), bottomBevel(floor, cornerRadius, profile));
+  return {std::move(outerBody), std::move(shell)};
+}
+
+Millimeters RoundedShell::bottomBevel(Millimeters floor, Millimeters cornerRadius, const PrintProfile& profile) {
   Millimeters chamfer = std::min(profile.edgeRadius, floor / 2);
   if (cornerRadius > Millimeters::zero) {
     chamfer = std::min(chamfer, cornerRadius / 2);
   }
-  Solid shell = chamferingBottom(outerBody.subtracting(cavity), chamfer);
-  return {std::move(outerBody), std::move(shell)};
+  return chamfer;
 }
 
 }  // namespace zelto

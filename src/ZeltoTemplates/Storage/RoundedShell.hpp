@@ -16,6 +16,8 @@ struct RoundedShell {
   // within half their radius, so that each corner keeps its shape down to the bed.
   static RoundedShell make(Millimeters width, Millimeters depth, Millimeters height, Millimeters wall,
                            Millimeters floor, Millimeters cornerRadius, const PrintProfile& profile);
+  // That bevel of the bottom edges.
+  static Millimeters bottomBevel(Millimeters floor, Millimeters cornerRadius, const PrintProfile& profile);
 };
 
 }  // namespace zelto

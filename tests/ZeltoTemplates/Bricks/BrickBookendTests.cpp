@@ -88,6 +88,13 @@ TEST(BrickBookendTests, BookendsMatchTheirClosedForm) {
             "studsX: doit être compris entre 2 et 16 (reçu 1).");
 }
 
+TEST(BrickBookendTests, ABookendNotAboveItsBaseIsRefused) {
+  EXPECT_EQ(refusalOf([] {
+              BrickBookend::makeSolid({6, 6, 3, BrickScale::x1, BrickClutch::standard}, PrintProfile::standard());
+            }),
+            "height: serre-livres plus bas que sa base.");
+}
+
 TEST(BrickBookendTests, Drawing) {
   const Parameters p = defaultParameters<BrickBookend>();
   EXPECT_EQ(dimensionLines(BrickBookend::dimensions(p, PrintProfile::standard())),

@@ -147,6 +147,21 @@ TEST(BrickBoxTests, LayoutsFitTheBed) {
             "studsX: doit être compris entre 1 et 16 (reçu 0).");
 }
 
+// Built directly, values the form blocks get a named refusal rather than a box whose cavity or lid
+// seat crosses its floor, or a lid that cannot carry its studs.
+TEST(BrickBoxTests, BoxesThatCannotBeDrawnAreRefused) {
+  const struct {
+    Parameters parameters;
+    const char* refusal;
+  } cases[] = {
+      {box(4, 2, 5, 2.4, true, BrickScale::x4), "height: boîte trop basse pour son fond et son couvercle."},
+      {box(1, 1, 30, 3, false, BrickScale::x1), "wallThickness: couvercle trop étroit pour ses tenons."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusalOf([&] { BrickBox::makeSolid(c.parameters, PrintProfile::standard()); }), c.refusal);
+  }
+}
+
 TEST(BrickBoxTests, Drawing) {
   const Parameters p = defaultParameters<BrickBox>();
   EXPECT_EQ(dimensionLines(BrickBox::dimensions(p, PrintProfile::standard())),

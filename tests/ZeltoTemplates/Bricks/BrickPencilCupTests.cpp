@@ -91,6 +91,13 @@ TEST(BrickPencilCupTests, CupsMatchTheirClosedForm) {
             "studs: doit être compris entre 3 et 12 (reçu 13).");
 }
 
+TEST(BrickPencilCupTests, ACupNotAboveItsFloorIsRefused) {
+  EXPECT_EQ(refusalOf([] {
+              BrickPencilCup::makeSolid({6, 3, BrickScale::x1, BrickClutch::standard}, PrintProfile::standard());
+            }),
+            "height: pot trop bas pour son fond.");
+}
+
 TEST(BrickPencilCupTests, Drawing) {
   const Parameters p = defaultParameters<BrickPencilCup>();
   EXPECT_EQ(dimensionLines(BrickPencilCup::dimensions(p, PrintProfile::standard())),
