@@ -13,6 +13,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ZeltoImport/ContourAssembler.hpp"
 #include "ZeltoImport/ImportLimits.hpp"
 #include "ZeltoImport/ProfileImportError.hpp"
@@ -169,9 +173,10 @@ class Slots {
   }
 
   // The chains of 3 or more points whose area (absolute shoelace) is at least `smallestArea`, in
-  // the order of their starting slots. Each chain is walked once, measuring its area and noting
-  // its slots; its points are built again from those slots only when it stays: a picture of noise
-  // or a checkerboard yields hundreds of thousands of tiny contours, which then cost no memory.
+  // the order of their starting slots. Each chain is walked once, noting its slots. A picture of
+  // noise or a checkerboard yields hundreds of thousands of tiny chains: one too short to enclose
+  // the area is dropped without computing a point, and the points of the others are computed
+  // once, measured as they are stored and dropped again if their area is too small.
   std::vector<Contour> chains(double smallestArea) const {
     std::vector<Contour> result;
     Flags visited(count_);
@@ -181,26 +186,23 @@ class Slots {
       while (const std::uint64_t open = linked_.word(word) & ~visited.word(word)) {
         const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
         chain.clear();
+        walk(static_cast<std::int32_t>(start), visited, [&](std::int32_t slot) { chain.push_back(slot); });
+        if (chain.size() < 3 || enclosesLess(chain, smallestArea)) {
+          continue;
+        }
+        Contour& points = result.emplace_back();
+        points.reserve(chain.size());
         double twiceArea = 0.0;
-        PlanePoint first;
-        PlanePoint last;
-        walk(static_cast<std::int32_t>(start), visited, [&](std::int32_t slot) {
+        for (const std::int32_t slot : chain) {
           const PlanePoint p = point(slot);
-          if (chain.empty()) {
-            first = p;
-          } else {
-            twiceArea += last.x * p.y - last.y * p.x;
+          if (!points.empty()) {
+            twiceArea += points.back().x * p.y - points.back().y * p.x;
           }
-          last = p;
-          chain.push_back(slot);
-        });
-        twiceArea += last.x * first.y - last.y * first.x;
-        if (chain.size() >= 3 && std::abs(twiceArea * 0.5) >= smallestArea) {
-          Contour& points = result.emplace_back();
-          points.reserve(chain.size());
-          for (const std::int32_t slot : chain) {
-            points.push_back(point(slot));
-          }
+          points.push_back(p);
+        }
+        twiceArea += points.back().x * points.front().y - points.back().y * points.front().x;
+        if (std::abs(twiceArea * 0.5) < smallestArea) {
+          result.pop_back();
         }
       }
     }
@@ -208,6 +210,16 @@ class Slots {
   }
 
  private:
+  // Whether the chain surely encloses less than `area`. Consecutive points lie on two sides of one
+  // cell, at most √2 apart, so the outline is at most (n − 1)·√2 plus its closing edge long, and a
+  // closed outline of length P encloses at most P²/(4π) (with some margin, so that rounding in the
+  // shoelace sum cannot matter).
+  bool enclosesLess(const std::vector<std::int32_t>& chain, double area) const {
+    const double closing = (point(chain.back()) - point(chain.front())).length();
+    const double perimeter = static_cast<double>(chain.size() - 1) * 1.4143 + closing;
+    return perimeter * perimeter * 0.0796 < area;
+  }
+
   std::int32_t following(std::int32_t slot, std::int32_t previous) const {
     const std::int32_t next = neighbours_.first(static_cast<std::size_t>(slot));
     return next == previous ? neighbours_.second(static_cast<std::size_t>(slot)) : next;
@@ -369,18 +381,6 @@ class BandedContour {
 };
 
 double squaredLength(PlanePoint v) { return v.x * v.x + v.y * v.y; }
-
-// The square of the distance from p to the segment a–b (to a when the segment has no length); its
-// square root is the distance, exactly as PlanePoint::length gives it.
-double squaredSegmentDistance(PlanePoint p, PlanePoint a, PlanePoint b) {
-  const PlanePoint d = b - a;
-  const double lengthSquared = d.x * d.x + d.y * d.y;
-  if (lengthSquared == 0.0) {
-    return squaredLength(p - a);
-  }
-  const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
-  return squaredLength(p - (a + d * t));
-}
 
 // Keeps the first of the farthest points offered, by distance; `first` until one is farther than
 // −1. A square below the best one's cannot give a greater distance, so the square root is taken
@@ -655,15 +655,54 @@ std::vector<int> nestingDepths(const std::vector<Contour>& contours) {
 
 namespace {
 
-// Douglas–Peucker with fixed ends, stopping as soon as more than `limit` points are kept: the
-// result is then incomplete, and only its size (above the limit) counts. The kept set does not
-// depend on the order in which ranges are split, so a complete result is the plain one.
-// Douglas–Peucker with fixed ends over the `n` points point(0) … point(n − 1), stopping as soon
-// as more than `limit` points are kept: the result is then incomplete, and only its size (above
-// the limit) counts. The kept set does not depend on the order in which ranges are split, so a
-// complete result is the plain one.
-template <class Point>
-Contour simplifyOpenUpTo(std::size_t n, const Point& point, double tolerance, std::size_t limit) {
+// The squares of the distances of `count` points to the segment a–b (to a when the segment has no
+// length); their square roots are the distances exactly as PlanePoint::length gives them. Most of
+// the time of simplifying a long contour goes here, two points at a time where the processor
+// allows: the same operations in the same order, maxpd and minpd selecting exactly as std::clamp
+// does (NaN and signed zeros included), so the results are the same to the bit.
+void squaredSegmentDistances(const PlanePoint* points, std::size_t count, PlanePoint a, PlanePoint b, double* squared) {
+  const PlanePoint d = b - a;
+  const double lengthSquared = d.x * d.x + d.y * d.y;
+  if (lengthSquared == 0.0) {
+    for (std::size_t k = 0; k < count; ++k) {
+      squared[k] = squaredLength(points[k] - a);
+    }
+    return;
+  }
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128d ax = _mm_set1_pd(a.x);
+  const __m128d ay = _mm_set1_pd(a.y);
+  const __m128d dx = _mm_set1_pd(d.x);
+  const __m128d dy = _mm_set1_pd(d.y);
+  const __m128d divisor = _mm_set1_pd(lengthSquared);
+  for (; k + 2 <= count; k += 2) {
+    const __m128d first = _mm_loadu_pd(&points[k].x);
+    const __m128d second = _mm_loadu_pd(&points[k + 1].x);
+    const __m128d px = _mm_unpacklo_pd(first, second);
+    const __m128d py = _mm_unpackhi_pd(first, second);
+    __m128d t = _mm_div_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(px, ax), dx), _mm_mul_pd(_mm_sub_pd(py, ay), dy)), divisor);
+    // (0 > t ? 0 : t), then (1 < t ? 1 : t).
+    t = _mm_min_pd(_mm_set1_pd(1.0), _mm_max_pd(_mm_setzero_pd(), t));
+    const __m128d rx = _mm_sub_pd(px, _mm_add_pd(ax, _mm_mul_pd(dx, t)));
+    const __m128d ry = _mm_sub_pd(py, _mm_add_pd(ay, _mm_mul_pd(dy, t)));
+    _mm_storeu_pd(squared + k, _mm_add_pd(_mm_mul_pd(rx, rx), _mm_mul_pd(ry, ry)));
+  }
+#endif
+  for (; k < count; ++k) {
+    const PlanePoint p = points[k];
+    const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0, 1.0);
+    squared[k] = squaredLength(p - (a + d * t));
+  }
+}
+
+// Douglas–Peucker with fixed ends over the points run[0] … run[n − 2] and then `last`, stopping as
+// soon as more than `limit` points are kept: the result is then incomplete, and only its size
+// (above the limit) counts. The kept set does not depend on the order in which ranges are split,
+// so a complete result is the plain one.
+Contour simplifyOpenUpTo(std::span<const PlanePoint> run, PlanePoint last, double tolerance, std::size_t limit) {
+  const std::size_t n = run.size() + 1;
+  const auto point = [&](std::size_t m) { return m < run.size() ? run[m] : last; };
   Contour result;
   if (n < 3) {
     for (std::size_t m = 0; m < n; ++m) {
@@ -675,6 +714,8 @@ Contour simplifyOpenUpTo(std::size_t n, const Point& point, double tolerance, st
   kept.front() = kept.back() = true;
   std::size_t keptCount = 2;
   std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, n - 1}};
+  // The distances of a range are computed a block at a time and then offered in order.
+  std::array<double, 256> squared{};
   while (!ranges.empty() && keptCount <= limit) {
     const auto [i, j] = ranges.back();
     ranges.pop_back();
@@ -684,8 +725,13 @@ Contour simplifyOpenUpTo(std::size_t n, const Point& point, double tolerance, st
     const PlanePoint a = point(i);
     const PlanePoint b = point(j);
     Farthest farthest(i + 1);
-    for (std::size_t m = i + 1; m < j; ++m) {
-      farthest.offer(m, squaredSegmentDistance(point(m), a, b));
+    // The points strictly between i and j all lie in `run`.
+    for (std::size_t begin = i + 1; begin < j; begin += squared.size()) {
+      const std::size_t count = std::min(squared.size(), j - begin);
+      squaredSegmentDistances(run.data() + begin, count, a, b, squared.data());
+      for (std::size_t k = 0; k < count; ++k) {
+        farthest.offer(begin + k, squared[k]);
+      }
     }
     if (farthest.distance() > tolerance) {
       const std::size_t k = farthest.index();
@@ -722,14 +768,13 @@ Contour simplifyClosedUpTo(const Contour& contour, double tolerance, std::size_t
     return contour;
   }
   // From point 0 to the farthest point, then from there round to point 0 again.
-  const auto firstHalf = [&](std::size_t i) { return contour[i]; };
-  const auto secondHalf = [&](std::size_t i) { return farthest + i < n ? contour[farthest + i] : contour.front(); };
-  Contour result = simplifyOpenUpTo(farthest + 1, firstHalf, tolerance, limit + 1);
+  const std::span<const PlanePoint> points(contour);
+  Contour result = simplifyOpenUpTo(points.first(farthest), contour[farthest], tolerance, limit + 1);
   result.pop_back();
   if (result.size() > limit) {
     return result;
   }
-  const Contour second = simplifyOpenUpTo(n - farthest + 1, secondHalf, tolerance, limit + 1);
+  const Contour second = simplifyOpenUpTo(points.subspan(farthest), contour.front(), tolerance, limit + 1);
   result.insert(result.end(), second.begin(), second.end() - 1);
   return result;
 }
@@ -737,8 +782,11 @@ Contour simplifyClosedUpTo(const Contour& contour, double tolerance, std::size_t
 }  // namespace
 
 Contour simplifyOpen(const Contour& polyline, double tolerance) {
-  return simplifyOpenUpTo(
-      polyline.size(), [&](std::size_t i) { return polyline[i]; }, tolerance, polyline.size());
+  if (polyline.empty()) {
+    return polyline;
+  }
+  return simplifyOpenUpTo(std::span<const PlanePoint>(polyline).first(polyline.size() - 1), polyline.back(), tolerance,
+                          polyline.size());
 }
 
 Contour simplifyClosed(const Contour& contour, double tolerance) {
@@ -775,30 +823,42 @@ TracedImage trace(const InkImage& image, const TraceSettings& settings) {
     throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
   }
 
-  // Every tolerance but the last only has to show whether all contours fit, so a contour stops
-  // being simplified once it cannot; the last one needs the true counts for the error.
+  // Douglas–Peucker keeps at a coarser tolerance a subset of the points it keeps at a finer one
+  // (the same ranges are split at the same points, only fewer of them), so a contour too detailed
+  // at the coarsest tolerance is too detailed at all of them. That is settled first, with the true
+  // counts that the error reports; a noisy picture's huge contours are then simplified once, not
+  // once per tolerance. Finer tolerances only have to show whether all contours fit, so a contour
+  // stops being simplified once it cannot.
   constexpr auto limit = static_cast<std::size_t>(ImportLimits::maximumPointsPerContour);
   const double coarsest = std::end(simplificationTolerances)[-1];
+  std::vector<Contour> coarse;
+  coarse.reserve(contours.size());
+  for (const Contour& contour : contours) {
+    coarse.push_back(simplifyClosed(contour, coarsest));
+  }
+  if (const std::size_t largest = largestPointCount(coarse); largest > limit) {
+    throw ProfileImportError::contourTooDetailed(static_cast<std::int64_t>(largest));
+  }
   std::vector<Contour> simplified;
-  double tolerance = 0.0;
+  double tolerance = coarsest;
   for (const double candidate : simplificationTolerances) {
-    tolerance = candidate;
+    if (candidate == coarsest) {
+      simplified = std::move(coarse);
+      break;
+    }
     simplified.clear();
     bool fits = true;
     for (const Contour& contour : contours) {
-      simplified.push_back(candidate == coarsest ? simplifyClosed(contour, candidate)
-                                                 : simplifyClosedUpTo(contour, candidate, limit));
-      if (simplified.back().size() > limit && candidate != coarsest) {
+      simplified.push_back(simplifyClosedUpTo(contour, candidate, limit));
+      if (simplified.back().size() > limit) {
         fits = false;
         break;
       }
     }
-    if (fits && largestPointCount(simplified) <= limit) {
+    if (fits) {
+      tolerance = candidate;
       break;
     }
-  }
-  if (const std::size_t largest = largestPointCount(simplified); largest > limit) {
-    throw ProfileImportError::contourTooDetailed(static_cast<std::int64_t>(largest));
   }
   for (const Contour& contour : simplified) {
     if (contour.size() < 3) {
