@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -247,6 +249,36 @@ TEST(InkImageTests, DeclaredSizesBeyondTheLimitsAreRefused) {
     EXPECT_EQ(importErrorOf([&] { InkImage::decode(pngDeclaring(size.first, size.second)); }),
               E::malformed(std::nullopt))
         << size.first << " × " << size.second;
+  }
+}
+
+TEST(InkImageTests, LowerDecodeLimitsRefuseAndReduceSooner) {
+  const Bytes picture = pngOf(filledPicture(300, 200, {0, 0, 0, 255}), {PngKind::grey, false, {}});
+  const Bytes wide = pngOf(filledPicture(2000, 1000, {0, 0, 0, 255}), {PngKind::grey, false, {}});
+  struct Case {
+    const Bytes* file;
+    InkImage::DecodeLimits limits;
+    std::optional<std::pair<int, int>> size;  // none when refused
+  };
+  const Case cases[] = {
+      {&picture, {60'000, 4096, 64}, std::pair{64, 43}},
+      {&picture, {59'999, 4096, 64}, std::nullopt},
+      {&picture, {60'000, 299, 64}, std::nullopt},
+      // Limits above the application's are capped at them.
+      {&wide, {1'000'000'000, 1'000'000, 5000}, std::pair{1024, 512}},
+      {&picture, {60'000, 4096, 0}, std::pair{1, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.limits.maximumDeclaredPixels) + " px, side " +
+                              std::to_string(c.limits.maximumDeclaredSide) + ", to " +
+                              std::to_string(c.limits.maximumSide);
+    if (!c.size) {
+      EXPECT_EQ(importErrorOf([&] { InkImage::decode(*c.file, c.limits); }), E::malformed(std::nullopt)) << label;
+      continue;
+    }
+    const InkImage image = InkImage::decode(*c.file, c.limits);
+    EXPECT_EQ(std::pair(image.width(), image.height()), *c.size) << label;
+    EXPECT_EQ(image.luminance().front(), 0) << label;
   }
 }
 
