@@ -808,8 +808,11 @@ TracedImage trace(const InkImage& image, const TraceSettings& settings) {
   if (settings.keepsHoles && std::cmp_greater(contours.size(), ImportLimits::maximumContours)) {
     throw ProfileImportError::tooManyContours(static_cast<std::int64_t>(contours.size()));
   }
-  std::vector<int> depths = nestingDepths(contours);
+  // With the holes kept, no check below depends on the depths, so they are worked out only for a
+  // trace that succeeds: a noisy picture is refused without nesting its huge contours.
+  std::vector<int> depths;
   if (!settings.keepsHoles) {
+    depths = nestingDepths(contours);
     std::vector<Contour> outlines;
     for (std::size_t i = 0; i < contours.size(); ++i) {
       if (depths[i] == 0) {
@@ -867,6 +870,9 @@ TracedImage trace(const InkImage& image, const TraceSettings& settings) {
   }
   if (const auto meeting = ContourAssembler::firstCrossing(simplified)) {
     throw ProfileImportError::intersection(pixelPoint(*meeting));
+  }
+  if (settings.keepsHoles) {
+    depths = nestingDepths(contours);
   }
   return TracedImage{image.width(), image.height(), std::move(simplified), std::move(depths), tolerance};
 }
