@@ -75,6 +75,9 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
   const Bytes png = pngOf(filledPicture(20, 20, {10, 20, 30, 255}));
   const Bytes jpeg = jpegOf(filledPicture(64, 64, {10, 20, 30, 255}));
   const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+  // The header, then an eXIf chunk claiming 1.9 GB in a file of 45 bytes.
+  Bytes claimsHugeChunk(png.begin(), png.begin() + 33);
+  claimsHugeChunk.insert(claimsHugeChunk.end(), {0x75, 0, 0, 0x1A, 'e', 'X', 'I', 'f', 'M', 'M', 0, 42});
   const std::vector<Bytes> cases = {
       {},
       Bytes(text.begin(), text.end()),
@@ -82,6 +85,7 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
       Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)),
       Bytes(png.begin(), png.begin() + 8),
       Bytes(jpeg.begin(), jpeg.begin() + 3),
+      claimsHugeChunk,
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(importErrorOf([&] { InkImage::decode(cases[i]); }), E::malformed(std::nullopt)) << "case " << i;
