@@ -125,10 +125,8 @@ class Slots {
       : padded_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2), 0),
         width_(width),
         threshold_(threshold),
-        horizontalRows_(width + 1),
-        verticalRows_(width + 2),
-        horizontalCount_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 1)),
-        count_(horizontalCount_ + static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width + 2)),
+        rows_(width + 2),
+        count_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2) * 2),
         neighbours_(count_),
         linked_(count_) {
     // The plane inside a ring of zeros, so that samples outside the picture need no test.
@@ -147,10 +145,12 @@ class Slots {
                            static_cast<std::size_t>(c + 1)]];
   }
 
-  std::int32_t horizontal(int r, int c) const { return static_cast<std::int32_t>(r * (width_ + 1) + c); }
-  std::int32_t vertical(int r, int c) const {
-    return static_cast<std::int32_t>(horizontalCount_) + static_cast<std::int32_t>(r * (width_ + 2) + c);
-  }
+  // Slots are stored by cell, in rows of width + 2 cells: the horizontal slot (r, c) first, then
+  // the vertical one. Walking a chain mostly steps between the slots of neighbouring cells, which
+  // then share cache lines. (A few of the places stand for no slot and stay empty.) Listing them
+  // by the order of the numbering, horizontal slots row by row first, is chains' business.
+  std::int32_t horizontal(int r, int c) const { return static_cast<std::int32_t>((r * (width_ + 2) + c) * 2); }
+  std::int32_t vertical(int r, int c) const { return static_cast<std::int32_t>((r * (width_ + 2) + c) * 2 + 1); }
 
   void link(std::int32_t p, std::int32_t q) {
     enter(p, q);
@@ -159,12 +159,10 @@ class Slots {
 
   // Where the threshold crosses the slot, between its two samples' centres.
   PlanePoint point(std::int32_t slot) const {
-    const bool isHorizontal = static_cast<std::size_t>(slot) < horizontalCount_;
-    const auto index =
-        static_cast<std::uint32_t>(isHorizontal ? slot : slot - static_cast<std::int32_t>(horizontalCount_));
-    const RowDivision& rows = isHorizontal ? horizontalRows_ : verticalRows_;
-    const int r = rows.row(index);
-    const int c = static_cast<int>(index - static_cast<std::uint32_t>(r) * rows.stride);
+    const bool isHorizontal = (slot & 1) == 0;
+    const auto cell = static_cast<std::uint32_t>(slot) / 2;
+    const int r = rows_.row(cell);
+    const int c = static_cast<int>(cell - static_cast<std::uint32_t>(r) * rows_.stride);
     const double a = sample(r - 1, c - 1);
     const double b = isHorizontal ? sample(r - 1, c) : sample(r, c - 1);
     const double t = std::clamp((threshold_ - a) / (b - a), 0.001, 0.999);
@@ -181,28 +179,32 @@ class Slots {
     std::vector<Contour> result;
     Flags visited(count_);
     std::vector<std::int32_t> chain;
-    for (std::size_t word = 0; word < linked_.wordCount(); ++word) {
-      // The linked slots of this word not yet visited, lowest first (a walk may visit later ones).
-      while (const std::uint64_t open = linked_.word(word) & ~visited.word(word)) {
-        const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
-        chain.clear();
-        walk(static_cast<std::int32_t>(start), visited, [&](std::int32_t slot) { chain.push_back(slot); });
-        if (chain.size() < 3 || enclosesLess(chain, smallestArea)) {
-          continue;
-        }
-        Contour& points = result.emplace_back();
-        points.reserve(chain.size());
-        double twiceArea = 0.0;
-        for (const std::int32_t slot : chain) {
-          const PlanePoint p = point(slot);
-          if (!points.empty()) {
-            twiceArea += points.back().x * p.y - points.back().y * p.x;
+    // In the order of the numbering: the horizontal slots (even places) row by row, then the
+    // vertical ones (odd places).
+    for (const std::uint64_t kind : {0x5555'5555'5555'5555u, 0xAAAA'AAAA'AAAA'AAAAu}) {
+      for (std::size_t word = 0; word < linked_.wordCount(); ++word) {
+        // The linked slots of this word not yet visited, lowest first (a walk may visit later ones).
+        while (const std::uint64_t open = linked_.word(word) & ~visited.word(word) & kind) {
+          const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
+          chain.clear();
+          walk(static_cast<std::int32_t>(start), visited, [&](std::int32_t slot) { chain.push_back(slot); });
+          if (chain.size() < 3 || enclosesLess(chain, smallestArea)) {
+            continue;
           }
-          points.push_back(p);
-        }
-        twiceArea += points.back().x * points.front().y - points.back().y * points.front().x;
-        if (std::abs(twiceArea * 0.5) < smallestArea) {
-          result.pop_back();
+          Contour& points = result.emplace_back();
+          points.reserve(chain.size());
+          double twiceArea = 0.0;
+          for (const std::int32_t slot : chain) {
+            const PlanePoint p = point(slot);
+            if (!points.empty()) {
+              twiceArea += points.back().x * p.y - points.back().y * p.x;
+            }
+            points.push_back(p);
+          }
+          twiceArea += points.back().x * points.front().y - points.back().y * points.front().x;
+          if (std::abs(twiceArea * 0.5) < smallestArea) {
+            result.pop_back();
+          }
         }
       }
     }
@@ -252,9 +254,7 @@ class Slots {
   std::array<double, 256> values_{};
   int width_;
   double threshold_;
-  RowDivision horizontalRows_;
-  RowDivision verticalRows_;
-  std::size_t horizontalCount_;
+  RowDivision rows_;
   std::size_t count_;
   NeighbourEntries neighbours_;
   // Slots with a first entry.
