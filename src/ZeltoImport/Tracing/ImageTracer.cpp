@@ -35,8 +35,8 @@ double clampedThreshold(double threshold) {
 
 // The first and second neighbour entries of every slot, slot numbers or −1 where empty, in one
 // flat array with the two entries of a slot side by side: following a chain reads both, and a
-// noisy picture's chains wander over the whole array, so one cache line per step instead of two
-// halves the time spent waiting for memory. Entries are stored plus one, so that zeroed memory is
+// noisy picture's chains wander over the whole array, so each step waits for one cache line
+// instead of two. Entries are stored plus one, so that zeroed memory is
 // empty. A large picture's entries go in fresh zeroed pages from the system, asked for in huge
 // pages: nothing needs filling, and a trace of a 1024 × 1024 picture takes a few page faults
 // instead of thousands (filling or faulting in 16 MB page by page costs more than the tracing
