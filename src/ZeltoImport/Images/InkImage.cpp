@@ -23,8 +23,10 @@ constexpr long decoderMemory = 224L * 1024 * 1024;
 // (a lone pixel gives round(c·a/255)) and transparent pixels lend the cell no colour.
 class InkReduction final : public ImageFileReader::ColourSink {
  public:
+  explicit InkReduction(int maximumSide) : maximumSide_(maximumSide) {}
+
   void begin(const ImageFileReader::Layout& layout) override {
-    cells_ = UprightReduction(layout, InkImage::maximumSide);
+    cells_ = UprightReduction(layout, maximumSide_);
     // Four sums and a count per cell. A cell gathers at most a few thousand pixels (sides up to
     // maximumDeclaredSide), so 32 bits hold 255 × 255 per pixel without overflow.
     sums_.assign(cells_.cellCount() * 5, 0);
@@ -69,6 +71,7 @@ class InkReduction final : public ImageFileReader::ColourSink {
   int height() const { return cells_.height(); }
 
  private:
+  int maximumSide_;
   UprightReduction cells_{{1, 1, 1, 1, 1}, InkImage::maximumSide};
   std::vector<std::uint32_t> sums_;
 };
@@ -99,13 +102,18 @@ InkImage::InkImage(int width, int height, std::vector<std::uint8_t> luminance,
   }
 }
 
-InkImage InkImage::decode(std::span<const std::uint8_t> bytes) {
+InkImage InkImage::decode(std::span<const std::uint8_t> bytes) { return decode(bytes, DecodeLimits{}); }
+
+InkImage InkImage::decode(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
   if (bytes.size() > static_cast<std::size_t>(maximumFileSize)) {
     throw ProfileImportError::imageTooLarge(static_cast<std::int64_t>(bytes.size()));
   }
-  InkReduction reduction;
-  const ImageFileReader::ColourLimits limits{maximumDeclaredPixels, maximumDeclaredSide, maximumSide, decoderMemory};
-  if (!ImageFileReader::readColour(bytes, limits, reduction)) {
+  const int side = std::clamp(limits.maximumSide, 1, maximumSide);
+  InkReduction reduction(side);
+  const ImageFileReader::ColourLimits readerLimits{
+      std::clamp<std::int64_t>(limits.maximumDeclaredPixels, 1, maximumDeclaredPixels),
+      std::clamp(limits.maximumDeclaredSide, 1, maximumDeclaredSide), side, decoderMemory};
+  if (!ImageFileReader::readColour(bytes, readerLimits, reduction)) {
     throw ProfileImportError::malformed(std::nullopt);
   }
   return fromPremultiplied(reduction.width(), reduction.height(), reduction.premultiplied());

@@ -26,6 +26,15 @@ class InkImage {
   // Largest side of a converted bitmap.
   static constexpr int maximumBitmapSide = 4096;
 
+  // What decode accepts and what it reduces to; each field is capped at the constant of the same
+  // name above. The application decodes with the constants themselves; lower limits keep each
+  // decode cheap where very many run, as in fuzzing.
+  struct DecodeLimits {
+    std::int64_t maximumDeclaredPixels = InkImage::maximumDeclaredPixels;
+    int maximumDeclaredSide = InkImage::maximumDeclaredSide;
+    int maximumSide = InkImage::maximumSide;
+  };
+
   // The file extensions offered for tracing, lower case.
   static const std::set<std::string>& fileExtensions();
 
@@ -38,6 +47,7 @@ class InkImage {
   // maximumSide. Throws ProfileImportError: imageTooLarge beyond maximumFileSize, malformed
   // without a line for anything unreadable or declaring too large a picture.
   static InkImage decode(std::span<const std::uint8_t> bytes);
+  static InkImage decode(std::span<const std::uint8_t> bytes, const DecodeLimits& limits);
 
   // The planes of a bitmap of premultiplied R, G, B, A bytes, row by row from the top. Throws
   // malformed without a line for a side below 1 or above maximumBitmapSide, or a byte count that is

@@ -37,6 +37,28 @@ bool isJpeg(std::span<const std::uint8_t> data) {
   return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
+// Whether every chunk before the image data fits in the file. libpng allocates each such chunk's
+// declared length before reading it, and only warns about lengths beyond its chunk limit: a file
+// of a hundred bytes could have it reserve 2 GB for an eXIf chunk. A chunk running past the end
+// would fail to read anyway, so refusing it first changes no result.
+bool pngChunksFit(std::span<const std::uint8_t> data) {
+  constexpr std::uint8_t imageData[] = {'I', 'D', 'A', 'T'};
+  std::size_t at = sizeof(pngSignature);
+  while (data.size() - at >= 8) {
+    const std::uint64_t length = std::uint64_t{data[at]} << 24 | std::uint64_t{data[at + 1]} << 16 |
+                                 std::uint64_t{data[at + 2]} << 8 | std::uint64_t{data[at + 3]};
+    if (std::equal(std::begin(imageData), std::end(imageData), data.begin() + static_cast<std::ptrdiff_t>(at) + 4)) {
+      return true;
+    }
+    // Header, data and checksum.
+    if (length + 12 > data.size() - at) {
+      return false;
+    }
+    at += static_cast<std::size_t>(length) + 12;
+  }
+  return false;
+}
+
 bool tooLarge(std::int64_t width, std::int64_t height, std::int64_t maximumPixels) {
   return width <= 0 || height <= 0 || width > maximumPixels / height;
 }
@@ -355,7 +377,7 @@ bool readColourPng(std::span<const std::uint8_t> data, const ImageFileReader::Co
 bool ImageFileReader::read(std::span<const std::uint8_t> data, std::int64_t maximumPixels, int reductionTarget,
                            Sink& sink) {
   if (startsWith(data, pngSignature)) {
-    return readPng(data, maximumPixels, sink);
+    return pngChunksFit(data) && readPng(data, maximumPixels, sink);
   }
   if (isJpeg(data)) {
     return readJpeg(data, maximumPixels, maximumPixels, reductionTarget, maximumDecoderMemory, &sink, nullptr);
@@ -365,7 +387,7 @@ bool ImageFileReader::read(std::span<const std::uint8_t> data, std::int64_t maxi
 
 bool ImageFileReader::readColour(std::span<const std::uint8_t> data, const ColourLimits& limits, ColourSink& sink) {
   if (startsWith(data, pngSignature)) {
-    return readColourPng(data, limits, sink);
+    return pngChunksFit(data) && readColourPng(data, limits, sink);
   }
   if (isJpeg(data)) {
     return readJpeg(data, limits.maximumPixels, limits.maximumSide, limits.reductionTarget, limits.decoderMemory,

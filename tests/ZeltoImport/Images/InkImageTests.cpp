@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -73,6 +75,9 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
   const Bytes png = pngOf(filledPicture(20, 20, {10, 20, 30, 255}));
   const Bytes jpeg = jpegOf(filledPicture(64, 64, {10, 20, 30, 255}));
   const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+  // The header, then an eXIf chunk claiming 1.9 GB in a file of 45 bytes.
+  Bytes claimsHugeChunk(png.begin(), png.begin() + 33);
+  claimsHugeChunk.insert(claimsHugeChunk.end(), {0x75, 0, 0, 0x1A, 'e', 'X', 'I', 'f', 'M', 'M', 0, 42});
   const std::vector<Bytes> cases = {
       {},
       Bytes(text.begin(), text.end()),
@@ -80,6 +85,7 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
       Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)),
       Bytes(png.begin(), png.begin() + 8),
       Bytes(jpeg.begin(), jpeg.begin() + 3),
+      claimsHugeChunk,
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(importErrorOf([&] { InkImage::decode(cases[i]); }), E::malformed(std::nullopt)) << "case " << i;
@@ -247,6 +253,36 @@ TEST(InkImageTests, DeclaredSizesBeyondTheLimitsAreRefused) {
     EXPECT_EQ(importErrorOf([&] { InkImage::decode(pngDeclaring(size.first, size.second)); }),
               E::malformed(std::nullopt))
         << size.first << " × " << size.second;
+  }
+}
+
+TEST(InkImageTests, LowerDecodeLimitsRefuseAndReduceSooner) {
+  const Bytes picture = pngOf(filledPicture(300, 200, {0, 0, 0, 255}), {PngKind::grey, false, {}});
+  const Bytes wide = pngOf(filledPicture(2000, 1000, {0, 0, 0, 255}), {PngKind::grey, false, {}});
+  struct Case {
+    const Bytes* file;
+    InkImage::DecodeLimits limits;
+    std::optional<std::pair<int, int>> size;  // none when refused
+  };
+  const Case cases[] = {
+      {&picture, {60'000, 4096, 64}, std::pair{64, 43}},
+      {&picture, {59'999, 4096, 64}, std::nullopt},
+      {&picture, {60'000, 299, 64}, std::nullopt},
+      // Limits above the application's are capped at them.
+      {&wide, {1'000'000'000, 1'000'000, 5000}, std::pair{1024, 512}},
+      {&picture, {60'000, 4096, 0}, std::pair{1, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.limits.maximumDeclaredPixels) + " px, side " +
+                              std::to_string(c.limits.maximumDeclaredSide) + ", to " +
+                              std::to_string(c.limits.maximumSide);
+    if (!c.size) {
+      EXPECT_EQ(importErrorOf([&] { InkImage::decode(*c.file, c.limits); }), E::malformed(std::nullopt)) << label;
+      continue;
+    }
+    const InkImage image = InkImage::decode(*c.file, c.limits);
+    EXPECT_EQ(std::pair(image.width(), image.height()), *c.size) << label;
+    EXPECT_EQ(image.luminance().front(), 0) << label;
   }
 }
 

@@ -185,6 +185,51 @@ TEST(ImageTracerTests, NestingCountsTheContoursAroundTheFirstPoint) {
   EXPECT_EQ(ImageTracer::nestingDepths({square(0, 0, 10), square(0, 5, 2)}), (std::vector<int>{0, 1}));
 }
 
+TEST(ImageTracerTests, NestingInLongContoursCountsEveryCrossing) {
+  // Long contours are tested many times each: a circle of radius 100 in 720 points about (300, 0),
+  // and a comb of 100 teeth x ∈ [2k, 2k + 1], y ∈ [10, 100] on a base y ∈ [0, 10].
+  Contour circle;
+  for (int k = 0; k < 720; ++k) {
+    circle.push_back({300 + 100 * std::cos(k * pi / 360), 100 * std::sin(k * pi / 360)});
+  }
+  Contour comb = {{0, 0}, {200, 0}, {200, 10}};
+  for (int k = 99; k >= 0; --k) {
+    comb.insert(comb.end(), {{2.0 * k + 1, 10}, {2.0 * k + 1, 100}, {2.0 * k, 100}, {2.0 * k, 10}});
+  }
+  struct Probe {
+    PlanePoint at;
+    int depth;
+  };
+  std::vector<Probe> probes = {
+      {{300, 0}, 1},
+      {{300, -99}, 1},
+      {{205, 95}, 0},
+      {{395, -95}, 0},
+      // At the height of a circle vertex, well inside it.
+      {{300, 100 * std::sin(pi / 360)}, 1},
+      {{300, 100 * std::sin(-100 * pi / 360)}, 1},
+      // Below the comb, in its base, on the height of the base's top.
+      {{50, -1}, 0},
+      {{199.5, 5}, 1},
+      {{0.5, 5}, 1},
+  };
+  for (int k = 0; k < 100; k += 11) {
+    probes.push_back({{2.0 * k + 0.5, 50}, 1});   // in a tooth
+    probes.push_back({{2.0 * k + 1.5, 50}, 0});   // in a gap
+    probes.push_back({{2.0 * k + 0.5, 10}, 1});   // in a tooth, level with the base's top
+    probes.push_back({{2.0 * k + 1.5, 10}, 0});   // on the base's top edge, in a gap: outside, half-open
+    probes.push_back({{2.0 * k + 0.5, 100}, 0});  // on a tooth's top edge: outside, half-open
+  }
+  std::vector<Contour> contours = {circle, comb};
+  std::vector<int> expected = {0, 0};
+  for (const Probe& probe : probes) {
+    const PlanePoint p = probe.at;
+    contours.push_back({p, p + PlanePoint{0.1, 0}, p + PlanePoint{0.1, 0.1}});
+    expected.push_back(probe.depth);
+  }
+  EXPECT_EQ(ImageTracer::nestingDepths(contours), expected);
+}
+
 TEST(ImageTracerTests, AFullyInkedPictureIsOutlinedOnItsEdgesWithCutCorners) {
   const int w = 20;
   const int h = 10;
