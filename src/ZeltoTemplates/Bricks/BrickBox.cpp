@@ -11,6 +11,7 @@
 #include "ZeltoTemplates/Building/Counts.hpp"
 #include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -24,7 +25,6 @@ using Severity = ValidationIssue::Severity;
 using Grid = BrickGrid;
 
 constexpr ClosedRange<std::int64_t> boxStuds = Grid::footprintStuds;
-constexpr double lidGap = 10;  // between the box and the lid laid beside it
 constexpr double wallTolerance = 1e-9;
 
 struct BoxMeasures {

@@ -1,6 +1,7 @@
 #include "ZeltoTemplates/Building/Placement.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace zelto {
@@ -25,6 +26,15 @@ std::vector<double> spacedPositions(std::int64_t count, double from, double to) 
 
 Solid turnedExtrusion(const Profile2D& profile, Millimeters height, Degrees aboutX, Degrees aboutY, Degrees aboutZ) {
   return Solid::extrude(profile, height).rotated(aboutX, aboutY, aboutZ);
+}
+
+Solid laidBeside(const Solid& box, const Solid& lid) {
+  const std::optional<BoundingBox> boxBounds = box.boundingBox();
+  const std::optional<BoundingBox> lidBounds = lid.boundingBox();
+  if (!boxBounds || !lidBounds) {
+    return lid.union_(box);
+  }
+  return lid.translated(boxBounds->max.x + lidGap - lidBounds->min.x, 0, -lidBounds->min.z).union_(box);
 }
 
 }  // namespace zelto

@@ -26,4 +26,11 @@ std::vector<double> spacedPositions(std::int64_t count, double from, double to);
 Solid turnedExtrusion(const Profile2D& profile, Millimeters height, Degrees aboutX, Degrees aboutY = Degrees(0.0),
                       Degrees aboutZ = Degrees(0.0));
 
+// Between a box and its lid laid out beside it on the bed.
+inline constexpr double lidGap = 10;
+
+// `lid` moved `lidGap` beyond `box` along +x with its underside on the bed, united with the box:
+// both print in one go. Boxes and lids without bounds are united where they stand.
+Solid laidBeside(const Solid& box, const Solid& lid);
+
 }  // namespace zelto

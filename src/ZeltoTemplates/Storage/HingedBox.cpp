@@ -24,7 +24,6 @@ using Kind = ParameterField::Kind;
 using Severity = ValidationIssue::Severity;
 
 constexpr ClosedRange<std::int64_t> formKnuckles{3, HingedBox::mostKnuckles};
-constexpr double lidGap = 10;  // between the box and the lid laid beside it
 constexpr double faceGuard = 1e-3;
 
 // A block given by its lower and upper faces along each axis.
@@ -121,17 +120,6 @@ Latch latch(const HingedBox::Parameters& p, const PrintProfile& profile) {
   const Solid window = block(-(half + c), half + c, front - c - 3, front - c + 1, h - 5 - c, h - 1.5 + c);
   const Solid bridge = block(-(half + 2), half + 2, front - c - 2, front + 1, h, H);
   return {lug, plate.subtracting(window).union_(bridge)};
-}
-
-// The lid turned upside down and moved onto the bed 10 mm beyond the box, united with the box.
-Solid layingOut(const Solid& box, const Solid& lid) {
-  const Solid turned = lid.rotated(Degrees(180), Degrees(0), Degrees(0));
-  const std::optional<BoundingBox> boxBounds = box.boundingBox();
-  const std::optional<BoundingBox> lidBounds = turned.boundingBox();
-  if (!boxBounds || !lidBounds) {
-    return box.union_(turned);
-  }
-  return box.union_(turned.translated(boxBounds->max.x + lidGap - lidBounds->min.x, 0, -lidBounds->min.z));
 }
 
 // Counts drive a loop and negative measures would turn blocks inside out: refused up front.
@@ -256,7 +244,7 @@ Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& pro
     box = box.union_(snap.lug);
     lid = lid.union_(snap.tab);
   }
-  return layingOut(box, lid);
+  return laidBeside(box, lid.rotated(Degrees(180), Degrees(0), Degrees(0)));
 }
 
 }  // namespace zelto

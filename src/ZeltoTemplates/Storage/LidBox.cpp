@@ -13,6 +13,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
 namespace zelto {
@@ -26,7 +27,6 @@ using Severity = ValidationIssue::Severity;
 using LidStyle = LidBox::LidStyle;
 
 constexpr ClosedRange<std::int64_t> compartmentsRange{1, LidBox::mostCompartments};
-constexpr double lidGap = 10;  // between the box and the lid laid beside it
 
 bool isLipped(LidStyle style) { return style != LidStyle::sliding; }
 
@@ -77,16 +77,6 @@ FunctionalDimension dimension(Vector3D from, Vector3D to, Axis axis, std::vector
                               std::optional<std::string> parameter) {
   return FunctionalDimension(from, to, axis, std::move(views), 1, false, std::move(parameter), false, false, false,
                              std::nullopt, std::nullopt);
-}
-
-// The lid moved 10 mm beyond the box along +x, underside on the bed, united with the box.
-Solid layingOut(const Solid& box, const Solid& lid) {
-  const std::optional<BoundingBox> boxBounds = box.boundingBox();
-  const std::optional<BoundingBox> lidBounds = lid.boundingBox();
-  if (!boxBounds || !lidBounds) {
-    return lid.union_(box);
-  }
-  return lid.translated(boxBounds->max.x + lidGap - lidBounds->min.x, 0, -lidBounds->min.z).union_(box);
 }
 
 }  // namespace
@@ -249,7 +239,7 @@ Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profil
     const Solid plate = Solid::extrude(outline, L);
     const Solid lip = Solid::extrude(ring, p.lipHeight).translated(0, 0, L);
     const Solid lid = chamferingBottom(lip.union_(plate), std::min(L / 2, e));
-    return layingOut(box, lid);
+    return laidBeside(box, lid);
   }
 
   // The groove follows the outline half a wall in, and runs straight out through the front.
@@ -266,7 +256,7 @@ Solid LidBox::makeSolid(const Parameters& parameters, const PrintProfile& profil
 
   // The groove's shape less the clearance, flush with the front face.
   const Solid lid = Solid::extrude(frontOpenOutline(p, w / 2 + k, -D / 2), L);
-  return layingOut(box, lid);
+  return laidBeside(box, lid);
 }
 
 }  // namespace zelto
