@@ -350,7 +350,7 @@ TEST(BatchBoolean, EqualOperandsGiveEqualMeshesWhateverTheMemoryLayout) {
     const SolidResult& r = resultOf(*drilled);
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(isClosedManifold(r.mesh));
-    EXPECT_NEAR(volumeOf(r.mesh), 12 * 4 * 2 + 3 * polygonArea(1) * 3 - polygonArea(0.5) * 2, 1e-9);
+    EXPECT_NEAR(signedVolume(r.mesh), 12 * 4 * 2 + 3 * polygonArea(1) * 3 - polygonArea(0.5) * 2, 1e-9);
     if (!first) {
       first = r.mesh;
     } else {
