@@ -122,7 +122,7 @@ class ExactSteps {
       }
       if (manifold && CGAL::is_closed(out) && (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
         if (!separateTouchingPoints(out)) checkOperands_ = true;
-        a = std::move(out);
+        a = Meshes::canonical(out);
         return;
       }
     }
@@ -306,7 +306,7 @@ std::optional<TriangleMesh> ExactBooleanPass::trim(const TriangleMesh& mesh, con
     return std::nullopt;
   }
   if (!CGAL::is_closed(source)) return std::nullopt;
-  return Meshes::store(source);
+  return Meshes::store(Meshes::canonical(source));
 }
 
 }  // namespace zelto::meshlib

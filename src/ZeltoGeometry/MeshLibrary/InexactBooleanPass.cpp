@@ -121,7 +121,7 @@ class InexactSteps {
     }
     if (!noCrossingNear(out, moved)) throw NeedsExactPass{};
     out.remove_property_map(onCurve);
-    a = std::move(out);
+    a = Meshes::canonical(out);
   }
 
  private:
@@ -197,7 +197,7 @@ std::optional<TriangleMesh> InexactBooleanPass::trim(const TriangleMesh& mesh, c
   if (!CGAL::is_closed(source) || Meshes::hasPinchedVertex(source) || PMP::does_self_intersect(source)) {
     return std::nullopt;
   }
-  return Meshes::store(source);
+  return Meshes::store(Meshes::canonical(source));
 }
 
 }  // namespace zelto::meshlib

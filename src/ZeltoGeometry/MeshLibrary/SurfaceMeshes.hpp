@@ -117,6 +117,66 @@ class SurfaceMeshes {
     return result;
   }
 
+  // The same surface with its vertices in lexicographic order of position and its faces in order
+  // of their corners, so that the mesh depends on its geometry alone. Corefinement numbers the
+  // elements of its result in an order that changes with the memory layout of the process, and
+  // each later corefinement (the triangulation of faces cut along coplanar contacts in particular)
+  // depends on the order of its input. Vertices at one place are told apart by their neighbours.
+  // A mesh that cannot be rebuilt face by face comes back as it is.
+  static Mesh canonical(const Mesh& mesh) {
+    struct Entry {
+      Vertex vertex;
+      std::vector<std::array<double, 3>> ring;
+    };
+    std::vector<Entry> order;
+    order.reserve(mesh.number_of_vertices());
+    for (Vertex v : mesh.vertices()) order.push_back({v, {}});
+    const auto samePlace = [&mesh](const Entry& x, const Entry& y) {
+      return mesh.point(x.vertex) == mesh.point(y.vertex);
+    };
+    const auto byPlace = [&mesh](const Entry& x, const Entry& y) {
+      return CGAL::compare_xyz(mesh.point(x.vertex), mesh.point(y.vertex)) == CGAL::SMALLER;
+    };
+    std::sort(order.begin(), order.end(), byPlace);
+    for (std::size_t begin = 0; begin < order.size();) {
+      std::size_t end = begin + 1;
+      while (end < order.size() && samePlace(order[begin], order[end])) ++end;
+      if (end - begin > 1) {
+        for (std::size_t i = begin; i < end; ++i) order[i].ring = ringOf(mesh, order[i].vertex);
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const Entry& x, const Entry& y) { return x.ring < y.ring; });
+      }
+      begin = end;
+    }
+    constexpr std::uint32_t unset = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> rank(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), unset);
+    for (std::size_t i = 0; i < order.size(); ++i) rank[order[i].vertex.idx()] = static_cast<std::uint32_t>(i);
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    faces.reserve(mesh.number_of_faces());
+    for (auto f : mesh.faces()) {
+      std::array<std::uint32_t, 3> corners{};
+      std::size_t count = 0;
+      for (Vertex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
+        if (count == 3) return mesh;
+        corners[count++] = rank[v.idx()];
+      }
+      if (count != 3) return mesh;
+      // The smallest corner first, keeping the winding.
+      std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+      faces.push_back(corners);
+    }
+    std::sort(faces.begin(), faces.end());
+    Mesh result;
+    result.reserve(static_cast<typename Mesh::size_type>(order.size()),
+                   static_cast<typename Mesh::size_type>(mesh.number_of_edges()),
+                   static_cast<typename Mesh::size_type>(faces.size()));
+    for (const Entry& entry : order) result.add_vertex(mesh.point(entry.vertex));
+    for (const auto& f : faces) {
+      if (result.add_face(Vertex(f[0]), Vertex(f[1]), Vertex(f[2])) == Mesh::null_face()) return mesh;
+    }
+    return result;
+  }
+
   // Removes faces whose corners are collinear or coincide, by collapsing and flipping edges: moving
   // a mesh can round points that lay a rounding error apart to one, and corefinement takes such
   // faces for the surface crossing itself. False when some could not be removed.
@@ -179,6 +239,17 @@ class SurfaceMeshes {
     return groups;
   }
 
+ private:
+  // The positions of a vertex's neighbours, sorted.
+  static std::vector<std::array<double, 3>> ringOf(const Mesh& mesh, Vertex v) {
+    std::vector<std::array<double, 3>> ring;
+    if (mesh.halfedge(v) == Mesh::null_halfedge()) return ring;
+    for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(v), mesh)) ring.push_back(approximate(mesh.point(u)));
+    std::sort(ring.begin(), ring.end());
+    return ring;
+  }
+
+ public:
   static MeshBox boxOf(const Mesh& mesh) {
     MeshBox box;
     for (Vertex v : mesh.vertices()) {

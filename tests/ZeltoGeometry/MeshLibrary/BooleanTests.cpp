@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -322,6 +324,45 @@ TEST(BatchBoolean, ChainedSubtractionsDrillEveryHole) {
   EXPECT_TRUE(isClosedOrEmpty(r.mesh));
   const double holeArea = 0.5 * segments * 16 * std::sin(2 * std::numbers::pi / segments);
   EXPECT_NEAR(signedVolume(r.mesh), (100.0 * grid * grid - grid * grid * holeArea) * 3, 1e-6);
+}
+
+// Three posts standing in a plate, their feet in the plate's bottom face, then a hole drilled
+// between them: evaluated five times with the heap disturbed in between, the meshes are identical.
+// Corefinement numbers its output by the memory layout, and the next Boolean's triangulation
+// follows the numbering.
+TEST(BatchBoolean, EqualOperandsGiveEqualMeshesWhateverTheMemoryLayout) {
+  constexpr int segments = 16;
+  const auto polygonArea = [](double radius) {
+    return 0.5 * segments * radius * radius * std::sin(2 * std::numbers::pi / segments);
+  };
+  std::optional<TriangleMesh> first;
+  std::vector<std::vector<char>> clutter;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<SolidPointer> kept;
+    std::vector<const zb_solid*> operands;
+    kept.push_back(solidOf(boxMesh({0, 0, 0}, {12, 4, 2})));
+    for (double x : {2.0, 6.0, 10.0}) kept.push_back(solidOf(cylinderMesh({x, 2, 0}, 1, 5, segments)));
+    for (const auto& solid : kept) operands.push_back(solid.get());
+    SolidPointer posts(zb_batch_boolean(operands.data(), static_cast<std::int32_t>(operands.size()), zbAdd));
+    SolidPointer hole = solidOf(cylinderMesh({4, 2, -1}, 0.5, 4, segments));
+    SolidPointer drilled(zb_boolean(posts.get(), hole.get(), zbSubtract));
+    const SolidResult& r = resultOf(*drilled);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_NEAR(signedVolume(r.mesh), 12 * 4 * 2 + 3 * polygonArea(1) * 3 - polygonArea(0.5) * 2, 1e-9);
+    if (!first) {
+      first = r.mesh;
+    } else {
+      EXPECT_EQ(r.mesh.vertices, first->vertices);
+      EXPECT_EQ(r.mesh.triangles, first->triangles);
+    }
+    // Blocks of assorted sizes, some freed and some kept, so that the next round allocates elsewhere.
+    for (std::size_t size : {std::size_t{1} << 10, std::size_t{3} << 17, std::size_t{5} << 12, std::size_t{1} << 21}) {
+      clutter.emplace_back(size * static_cast<std::size_t>(round + 1));
+    }
+    clutter.erase(clutter.begin() + static_cast<std::ptrdiff_t>(clutter.size() / 3));
+  }
 }
 
 struct TrimCase {

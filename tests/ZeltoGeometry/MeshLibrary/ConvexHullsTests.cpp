@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
 
 namespace zelto {
@@ -28,6 +31,53 @@ TEST(ConvexHulls, HullOfCubeCornersAndInnerPointsIsTheCube) {
   EXPECT_EQ(boxOf(hull.get()), (std::array<double, 6>{0, 0, 0, 1, 1, 1}));
   EXPECT_TRUE(isClosedManifold(readMesh(hull.get())));
   EXPECT_EQ(zb_genus(hull.get()), 0);
+}
+
+// A prism over a regular 12-gon with points on its side edges and in its caps, given in six
+// orders: the hull is the same mesh each time, with the 24 corners only. The caps and the side
+// rectangles are flat sides that the hull algorithm triangulates in an order of its own. (No
+// points inside the slanted sides: rounded, they would lie outside.)
+TEST(ConvexHulls, PointsOnSidesInAnyOrderGiveOneMeshOfCornersOnly) {
+  constexpr int sides = 12;
+  constexpr double radius = 5;
+  constexpr double height = 3;
+  std::vector<std::array<double, 3>> points;
+  for (int i = 0; i < sides; ++i) {
+    const double a = 2 * std::numbers::pi * i / sides;
+    const double b = 2 * std::numbers::pi * (i + 1) / sides;
+    const std::array<double, 2> p{radius * std::cos(a), radius * std::sin(a)};
+    const std::array<double, 2> q{radius * std::cos(b), radius * std::sin(b)};
+    points.push_back({p[0], p[1], 0});
+    points.push_back({p[0], p[1], height});
+    points.push_back({p[0], p[1], height / 2});                                         // on a side edge
+    points.push_back({(p[0] + q[0]) / 4, (p[1] + q[1]) / 4, i % 2 == 0 ? 0 : height});  // in a cap
+  }
+  points.push_back({0, 0, 0});
+  points.push_back({0, 0, height});
+  std::mt19937 random(11);
+  std::optional<meshlib::TriangleMesh> first;
+  for (int order = 0; order < 6; ++order) {
+    SCOPED_TRACE(order);
+    std::shuffle(points.begin(), points.end(), random);
+    std::vector<double> xyz;
+    for (const auto& p : points) xyz.insert(xyz.end(), p.begin(), p.end());
+    SolidPtr hull{zb_hull_points(xyz.data(), static_cast<std::int32_t>(points.size()))};
+    ASSERT_NE(hull, nullptr);
+    const meshlib::TriangleMesh& mesh = meshlib::resultOf(*hull).mesh;
+    EXPECT_EQ(mesh.vertices.size(), 2u * sides);
+    EXPECT_EQ(mesh.triangles.size(), 2 * mesh.vertices.size() - 4);  // Euler, for a closed genus-0 surface
+    EXPECT_TRUE(isClosedManifold(readMesh(hull.get())));
+    EXPECT_EQ(zb_genus(hull.get()), 0);
+    // Twelve triangles of circumradius 5 and apex angle 30°, times the height.
+    EXPECT_NEAR(zb_volume(hull.get()), sides * 0.5 * radius * radius * std::sin(2 * std::numbers::pi / sides) * height,
+                1e-9);
+    if (!first) {
+      first = mesh;
+    } else {
+      EXPECT_EQ(mesh.vertices, first->vertices);
+      EXPECT_EQ(mesh.triangles, first->triangles);
+    }
+  }
 }
 
 TEST(ConvexHulls, FourPointsGiveAnOutwardTetrahedron) {
