@@ -13,7 +13,7 @@
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
-namespace {
+namespace templateRepeatabilityTests {
 
 struct RepeatCase {
   const char* id;
@@ -63,5 +63,5 @@ INSTANTIATE_TEST_SUITE_P(Templates, TemplateRepeatability, ::testing::ValuesIn(r
                            return name + "_example" + std::to_string(info.param.example + 1);
                          });
 
-}  // namespace
+}  // namespace templateRepeatabilityTests
 }  // namespace zelto
