@@ -152,11 +152,10 @@ std::string chainName(const ::testing::TestParamInfo<ChainCase>& info) {
 // the next corefinement; until step 115 such contacts stayed unparted where their sides lay nearly
 // flat against each other among features left by earlier retries, or arose inside a batch. Exact
 // coordinates grow along a chain, so each step costs more than the last. The sanitized build, run
-// on every change, stops past both: at 150 steps for the batches, at 120 where every step is
-// evaluated, the dearer of the two.
+// on every change, stops at 150 steps, well past both.
 #ifdef ZELTO_SANITIZED
 constexpr ChainCase lazyChain{150, false};
-constexpr ChainCase steppedChain{120, true};
+constexpr ChainCase steppedChain{150, true};
 #else
 constexpr ChainCase lazyChain{200, false};
 constexpr ChainCase steppedChain{200, true};
