@@ -80,4 +80,14 @@ std::vector<Solid> screwHoleCutters(MetricSize size, Millimeters holeDiameter, b
   return cutters;
 }
 
+bool screwWayReachesSide(Millimeters room, MetricSize size, Millimeters holeDiameter, bool countersunk,
+                         std::optional<Millimeters> counterbore, const PrintProfile& profile) {
+  if (holeReachesSide(room, holeDiameter, profile) || (counterbore && holeReachesSide(room, *counterbore, profile))) {
+    return true;
+  }
+  PrintProfile revolved = profile;
+  revolved.polyholes = false;
+  return countersunk && holeReachesSide(room, countersunkHeadDiameter(size), revolved);
+}
+
 }  // namespace zelto

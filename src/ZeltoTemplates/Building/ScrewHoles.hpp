@@ -34,4 +34,12 @@ std::vector<Solid> screwHoleCutters(MetricSize size, Millimeters holeDiameter, b
                                     std::optional<Millimeters> counterbore, Millimeters top,
                                     const PrintProfile& profile);
 
+// Whether the way of a screw that `screwHoleCutters` cuts with the same arguments leaves no material
+// between its axis and a flat side `room` away: its widest cutter inside the part reaches that side.
+// The hole and the counterbore reach as printed holes do (`holeReachesSide`); the countersink is a
+// cone of the standard tessellation even among polyholes, so its corners lie on the compensated
+// head's circle. Checked against the nearest side of the face the way opens on, where it is widest.
+bool screwWayReachesSide(Millimeters room, MetricSize size, Millimeters holeDiameter, bool countersunk,
+                         std::optional<Millimeters> counterbore, const PrintProfile& profile);
+
 }  // namespace zelto

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/ReferenceTables.hpp"
+#include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/ScrewHoles.hpp"
@@ -32,6 +34,19 @@ constexpr double feltRim = 2;
 constexpr double headCover = 2;
 
 double nominal(MetricSize size) { return nominalDiameter(size).value; }
+
+// From the axis to the nearest side of the floor face, the foot's narrowest section, where the
+// counterbore opens: the flats of the circle's standard tessellation, or half the square's side or
+// the hexagon's width across flats, each moved in by the taper.
+double footFloorRoom(const FurnitureFoot::Parameters& parameters) {
+  if (parameters.shape != FurnitureFoot::Shape::round) {
+    return parameters.floorSize() / 2;
+  }
+  const Millimeters radius = parameters.diameter / 2;
+  const auto sides = static_cast<double>(std::max<std::int64_t>(Tessellation::standard.segmentsForRadius(radius), 3));
+  return radius.value * std::cos(std::numbers::pi / sides) -
+         (parameters.diameter.value / 2 - parameters.floorSize() / 2);
+}
 
 }  // namespace
 
@@ -107,6 +122,11 @@ std::vector<ValidationIssue> FurnitureFoot::Parameters::validationIssues(const P
   std::vector<ValidationIssue> issues;
   if (!(floorSize() >= counterbore() + 2 * profile.recommendedWall().value)) {
     issues.push_back({"taper", "Pied trop effilé pour le logement de la vis.", Severity::blocking});
+  } else if (screwWayReachesSide(
+                 Millimeters(footFloorRoom(*this)), screwSize, Millimeters(holeDiameter()), countersunk,
+                 height.value > seat() ? std::optional<Millimeters>(Millimeters(counterbore())) : std::nullopt,
+                 profile)) {
+    issues.push_back({"diameter", "Pied percé par le trou compensé.", Severity::blocking});
   }
   if (height.value < seat() + headCover) {
     issues.push_back({"height", "Pied trop bas pour noyer la tête de vis.", Severity::warning});

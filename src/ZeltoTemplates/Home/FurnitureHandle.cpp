@@ -115,8 +115,15 @@ Profile2D FurnitureHandle::Parameters::outline() const {
 std::vector<ValidationIssue> FurnitureHandle::Parameters::validationIssues(const PrintProfile& profile) const {
   std::vector<ValidationIssue> issues;
   const double m3 = profile.recommendedWall().value;
+  const Millimeters hole(holeDiameter());
   if (thickness.value < holeDiameter() + 2 * m3) {
     issues.push_back({"thickness", "Poignée trop mince pour le trou de fixation.", Severity::blocking});
+  } else if (holeLeavesNoWallBetweenFlats(thickness, hole, profile)) {
+    issues.push_back({"thickness", "Poignée percée par le trou compensé.", Severity::blocking});
+  }
+  // Across the foot the hole is centred between its outer side and, below the bar, its inner one.
+  if (holeLeavesNoWallBetweenFlats(Millimeters(footWidth()), hole, profile)) {
+    issues.push_back({"gripThickness", "Pied percé par le trou compensé.", Severity::blocking});
   }
   if (holeSpacing.value - footWidth() < narrowestGrip) {
     issues.push_back({"holeSpacing", "Moins de 20 mm entre les pieds : la poignée se saisit mal.", Severity::warning});

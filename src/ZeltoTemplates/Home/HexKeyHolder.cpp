@@ -186,6 +186,12 @@ std::vector<ValidationIssue> HexKeyHolder::Parameters::validationIssues(const Pr
   if (wallThickness < profile.minimumWall()) {
     issues.push_back({"wallThickness", "Paroi plus fine que deux lignes de buse.", Severity::blocking});
   }
+  // The hole is centred along the tab, between the block and the tab's free end.
+  if (mountingTab &&
+      holeLeavesNoWallBetweenFlats(Millimeters(tabLength()),
+                                   ReferenceTables::clearanceHole(screwSize, ClearanceSeries::medium), profile)) {
+    issues.push_back({"screwSize", "Patte percée par le trou compensé.", Severity::blocking});
+  }
   if (height.value - floorThickness.value < shallowestSocket) {
     issues.push_back({"height", "Logements peu profonds : les clés tiennent mal.", Severity::warning});
   }

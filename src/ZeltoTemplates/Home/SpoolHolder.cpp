@@ -106,6 +106,11 @@ std::vector<ValidationIssue> SpoolHolder::Parameters::validationIssues(const Pri
   if (countersunk && sink() > plateThickness.value - 1) {
     issues.push_back({"plateThickness", "Platine trop fine pour la fraisure des vis.", Severity::blocking});
   }
+  // Each hole stands in from two straight edges; the plate's corner arcs lie farther from it.
+  if (screwWayReachesSide(Millimeters(holeInset), screwSize, Millimeters(holeDiameter()), countersunk, std::nullopt,
+                          profile)) {
+    issues.push_back({"screwSize", "Platine percée par le trou compensé.", Severity::blocking});
+  }
   return issues;
 }
 

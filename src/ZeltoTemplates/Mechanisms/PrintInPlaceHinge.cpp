@@ -218,11 +218,20 @@ std::vector<ValidationIssue> PrintInPlaceHinge::Parameters::validationIssues(con
   }
   if (screwHoles > 0) {
     const Millimeters need = m.topWidth + 2 * wall;
+    // Each hole stands midway across the strip, and midway along its share of the length.
+    const auto pierced = [&](Millimeters room) {
+      return screwWayReachesSide(room, screwSize, m.holeDiameter, countersunk, std::nullopt, profile);
+    };
+    const Millimeters share = length / static_cast<double>(screwHoles);
     if (strip < need) {
       issues.emplace_back("leafWidth", "Ailes trop étroites pour les trous de vis.", Severity::blocking);
+    } else if (pierced(strip / 2)) {
+      issues.emplace_back("leafWidth", "Aile percée par le trou compensé.", Severity::blocking);
     }
-    if (length / static_cast<double>(screwHoles) < need) {
+    if (share < need) {
       issues.emplace_back("screwHoles", "Trop de trous de vis pour la longueur.", Severity::blocking);
+    } else if (pierced(share / 2)) {
+      issues.emplace_back("screwHoles", "Aile percée par le trou compensé.", Severity::blocking);
     }
     if (countersunk && m.sinkDepth >= thickness) {
       issues.emplace_back("thickness", "Aile trop fine pour le fraisage.", Severity::blocking);

@@ -102,5 +102,36 @@ TEST(ScrewHolesTests, TheWayFollowsThePrintedHoleRule) {
   }
 }
 
+// An M3 way against a side 5.05 from its axis. The Ø 3.4 hole widened by 6.6 is a polyhole of 20
+// sides reaching 5.0623, a circle of 5. The countersink is a revolution whatever the profile: the
+// head's Ø 6.3 widened by 3.85 reaches 5.075, by 3.75 5.025. The Ø 8 counterbore widened by 2.05
+// reaches 5.0876 as a polyhole of 20 sides, 5.025 as a circle.
+TEST(ScrewHolesTests, TheWayReachesASideByItsWidestCutter) {
+  const std::optional<Millimeters> none;
+  const std::optional<Millimeters> counterbore = Millimeters(8);
+  const struct {
+    bool countersunk;
+    std::optional<Millimeters> counterbore;
+    PrintProfile profile;
+    bool reaches;
+  } cases[] = {
+      {false, none, polyholeProfile(6.6), true},         {false, none, roundHoleProfile(6.6), false},
+      {true, none, polyholeProfile(3.85), true},         {true, none, roundHoleProfile(3.85), true},
+      {true, none, polyholeProfile(3.75), false},        {true, none, roundHoleProfile(3.75), false},
+      {false, counterbore, polyholeProfile(2.05), true}, {false, counterbore, roundHoleProfile(2.05), false},
+      {true, counterbore, polyholeProfile(2.05), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(screwWayReachesSide(Millimeters(5.05), MetricSize::m3, Millimeters(3.4), c.countersunk, c.counterbore,
+                                  c.profile),
+              c.reaches)
+        << c.countersunk << " " << c.counterbore.has_value() << " " << c.profile.holeCompensation.value
+        << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // A side that is not a number leaves no room.
+  EXPECT_TRUE(screwWayReachesSide(Millimeters(std::nan("")), MetricSize::m3, Millimeters(3.4), false, none,
+                                  PrintProfile::standard()));
+}
+
 }  // namespace screwHolesTests
 }  // namespace zelto

@@ -109,6 +109,58 @@ TEST(FurnitureFootTests, ATaperThatLeavesNoRoomForTheScrewBlocksAndALowFootWarns
   }
 }
 
+// The way of an M3 opens on the floor face, 7.5 from the sides of a square or a hexagon 15 across,
+// 7.491 from the flats of a round foot of Ø 15 (64 sides). The counterbore (Ø 8) widened by 6.95 as
+// a polyhole of 30 sides reaches 7.5162; by 6.9, 7.4910; by 6.85, 7.4659; as a circle widened by
+// 6.95, 7.475. Under a floor face at the seat the countersink's cone opens there instead, a
+// revolution for polyholes too: the M3 head (Ø 6.3) widened by 8.75 reaches 7.525, by 8.65 7.475;
+// without it the Ø 3.4 hole, a polyhole of 30 sides, 7.5162 widened by 11.55 and 7.4910 by 11.5.
+// The default foot's floor face, tapered by 10° over 25 mm, lies 15.582 from its axis: the M4
+// counterbore widened by 21.15 reaches 15.595, by 21.1 15.570.
+TEST(FurnitureFootTests, TheCompensatedWayMustLeaveTheFloorFaceAWall) {
+  const std::string pierced = "diameter: Pied percé par le trou compensé. (blocking)";
+  const std::string tooTapered = "taper: Pied trop effilé pour le logement de la vis. (blocking)";
+  const std::string tooLow = "height: Pied trop bas pour noyer la tête de vis. (warning)";
+  const Foot square{Shape::square, 15, 15, 0, MetricSize::m3, true, true};
+  const Foot hexagon{Shape::hexagon, 15, 15, 0, MetricSize::m3, true, true};
+  const Foot round{Shape::round, 15, 15, 0, MetricSize::m3, true, true};
+  const Foot lowSunk{Shape::square, 15, 5, 0, MetricSize::m3, true, true};
+  const Foot lowPlain{Shape::square, 15, 5, 0, MetricSize::m3, false, true};
+  const struct {
+    Foot parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {square, polyholeProfile(6.95), {pierced}},
+      {square, polyholeProfile(6.9), {}},
+      {square, roundHoleProfile(6.95), {}},
+      {hexagon, polyholeProfile(6.95), {pierced}},
+      {hexagon, polyholeProfile(6.9), {}},
+      {round, polyholeProfile(6.95), {pierced}},
+      {round, polyholeProfile(6.85), {}},
+      {round, roundHoleProfile(6.95), {}},
+      {lowSunk, roundHoleProfile(8.75), {pierced, tooLow}},
+      {lowSunk, polyholeProfile(8.75), {pierced, tooLow}},
+      {lowSunk, polyholeProfile(8.65), {tooLow}},
+      {lowPlain, polyholeProfile(11.55), {pierced, tooLow}},
+      {lowPlain, polyholeProfile(11.5), {tooLow}},
+      {lowPlain, roundHoleProfile(11.55), {tooLow}},
+      {standard, polyholeProfile(21.15), {pierced}},
+      {standard, polyholeProfile(21.1), {}},
+      // Too tapered for the counterbore already: the floor face is reported once.
+      {{Shape::square, 15, 15, 20, MetricSize::m3, true, true}, polyholeProfile(6.95), {tooTapered}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << rawValue(c.parameters.shape) << " " << c.parameters.height.value << " " << c.parameters.countersunk << " "
+        << c.profile.holeCompensation.value << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // Opened through a side, the counterbore stays one tunnel with the hole under it: genus 1 on both
+  // sides, so only the sound one can be seen in the part.
+  expectPrintableBody(FurnitureFoot::makeSolid(square, polyholeProfile(6.9)), 1);
+  expectPrintableBody(FurnitureFoot::makeSolid(round, polyholeProfile(6.85)), 1);
+}
+
 TEST(FurnitureFootTests, TheFootIsThePrismatoidLessItsCutters) {
   const auto examples = FurnitureFoot::examples();
   const struct {

@@ -90,6 +90,41 @@ TEST(FurnitureHandleTests, EveryFailingRuleIsReportedInOrder) {
   }
 }
 
+// The M4 tapping hole (Ø 3.3) lies 5 mm from the sides of a 10 wide foot or of a handle 10 wide:
+// widened by 6.6 as a polyhole of 20 sides it reaches 5.0117 from its axis; by 6.55, 4.9864; as a
+// circle widened by 6.6, 4.95.
+TEST(FurnitureHandleTests, TheCompensatedHoleMustLeaveTheFootAndTheHandleAWall) {
+  const std::string footPierced = "gripThickness: Pied percé par le trou compensé. (blocking)";
+  const std::string handlePierced = "thickness: Poignée percée par le trou compensé. (blocking)";
+  const std::string tooThin = "thickness: Poignée trop mince pour le trou de fixation. (blocking)";
+  const Handle narrowFeet{96, 25, 10, 14, MetricSize::m4, false};
+  const Handle thinHandle{96, 25, 14, 10, MetricSize::m4, false};
+  const struct {
+    Handle parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {narrowFeet, polyholeProfile(6.6), {footPierced}},
+      {narrowFeet, polyholeProfile(6.55), {}},
+      {narrowFeet, roundHoleProfile(6.6), {}},
+      {thinHandle, polyholeProfile(6.6), {handlePierced}},
+      {thinHandle, polyholeProfile(6.55), {}},
+      {thinHandle, roundHoleProfile(6.6), {}},
+      {{96, 25, 10, 10, MetricSize::m4, false}, polyholeProfile(6.6), {handlePierced, footPierced}},
+      // Too thin for the M8's Ø 6.75 already: the handle is reported once.
+      {{96, 25, 10, 8, MetricSize::m8, false}, polyholeProfile(6.6), {tooThin, footPierced}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.gripThickness.value << " " << c.parameters.thickness.value << " "
+        << c.profile.holeCompensation.value << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // A blind hole opened through a side leaves one body of genus 0 all the same: only the sound
+  // side can be seen in the part.
+  expectPrintableBody(FurnitureHandle::makeSolid(narrowFeet, polyholeProfile(6.55)), 0);
+  expectPrintableBody(FurnitureHandle::makeSolid(thinHandle, polyholeProfile(6.55)), 0);
+}
+
 TEST(FurnitureHandleTests, TheOutlineIsExtrudedAcrossTheWidthAndDrilledBlind) {
   const auto examples = FurnitureHandle::examples();
   for (const Handle& p : {standard, withInserts, examples[1], examples[2], examples[3]}) {

@@ -183,6 +183,32 @@ TEST(HexKeyHolderTests, TabsAddTwoScrewHoles) {
   }
 }
 
+// The M4 tab is 12.5 long, its Ø 4.5 hole in the middle 6.25 from the tab's end: widened by 7.95
+// as a polyhole of 25 sides it reaches 6.2745 from its axis; by 7.9, 6.2493; as a circle widened by
+// 7.95, 6.225.
+TEST(HexKeyHolderTests, TheCompensatedHoleMustLeaveTheTabAWall) {
+  const std::string pierced = "screwSize: Patte percée par le trou compensé. (blocking)";
+  const Holder tabbed{Key::mm2, Key::mm6, 30, 2, 2.4, false, true, MetricSize::m4};
+  const struct {
+    Holder parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {tabbed, polyholeProfile(7.95), {pierced}},
+      {tabbed, polyholeProfile(7.9), {}},
+      {tabbed, roundHoleProfile(7.95), {}},
+      // Without tabs there is no hole.
+      {{Key::mm2, Key::mm6, 30, 2, 2.4, false, false, MetricSize::m4}, polyholeProfile(7.95), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << c.parameters.mountingTab << " " << c.profile.holeCompensation.value
+        << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // Opened through the end, a tab's hole becomes a notch: the block loses a handle.
+  expectHoleWallLimit<HexKeyHolder>(tabbed, polyholeProfile(7.9), polyholeProfile(7.95), pierced, 2);
+}
+
 TEST(HexKeyHolderTests, KeysInTheWrongOrderAreRefused) {
   EXPECT_EQ(refusalOf([] {
               (void)HexKeyHolder::makeSolid({Key::mm4, Key::mm2, 24, 2, 2.4, true, false, MetricSize::m4},

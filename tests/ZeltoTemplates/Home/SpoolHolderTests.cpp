@@ -105,6 +105,7 @@ TEST(SpoolHolderTests, EveryFailingRuleIsReportedInOrder) {
   const std::string bendingAxle =
       "axleWall: Paroi de l'axe plus fine que trois lignes de buse : l'axe peut plier. (warning)";
   const std::string thinPlate = "plateThickness: Platine trop fine pour la fraisure des vis. (blocking)";
+  const std::string notched = "screwSize: Platine percée par le trou compensé. (blocking)";
   const PrintProfile wideNozzle = profileWith([](PrintProfile& p) { p.nozzleDiameter = 1.0; });  // 2 and 3
   const struct {
     Holder parameters;
@@ -115,10 +116,12 @@ TEST(SpoolHolderTests, EveryFailingRuleIsReportedInOrder) {
       {{53, 70, 1.6, 6, MetricSize::m4, true}, wideNozzle, {thinAxle}},
       {{53, 70, 2.4, 6, MetricSize::m4, true}, wideNozzle, {bendingAxle}},
       {{53, 70, 3, 6, MetricSize::m4, true}, wideNozzle, {}},
-      // An M8 countersink is 4.15 deep: a 4 mm plate cannot hold it, a plain hole it can.
-      {{53, 70, 2.4, 4, MetricSize::m8, true}, PrintProfile::standard(), {thinPlate}},
+      // An M8 countersink is 4.15 deep: a 4 mm plate cannot hold it, a plain hole it can. Its
+      // head's Ø 17.3 opens 0.65 past the edges of any plate, the holes standing 8 in from them.
+      {{53, 70, 2.4, 4, MetricSize::m8, true}, PrintProfile::standard(), {thinPlate, notched}},
+      {{53, 70, 2.4, 6, MetricSize::m8, true}, PrintProfile::standard(), {notched}},
       {{53, 70, 2.4, 4, MetricSize::m8, false}, PrintProfile::standard(), {}},
-      {{53, 70, 1.6, 5, MetricSize::m8, true}, wideNozzle, {thinAxle, thinPlate}},
+      {{53, 70, 1.6, 5, MetricSize::m8, true}, wideNozzle, {thinAxle, thinPlate, notched}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues) << c.parameters.axleWall.value;
@@ -192,6 +195,36 @@ TEST(SpoolHolderTests, TheBevelStaysUnderTheCountersinks) {
     SCOPED_TRACE(c.name);
     expectBoundedChamfer(c);
   }
+}
+
+// Each hole stands 8 mm in from two edges of the plate. The M4 countersink opens at the top face
+// on the head's Ø 9.4, a revolution for polyholes too: widened by 6.65 it reaches 8.025, by 6.55
+// 7.975. The plain M6 hole (Ø 6.6) widened by 9.35 as a polyhole of 32 sides reaches 8.0136; by
+// 9.3, 7.9885; as a circle widened by 9.35, 7.975.
+TEST(SpoolHolderTests, TheCompensatedHolesMustLeaveThePlateAWall) {
+  const std::string pierced = "screwSize: Platine percée par le trou compensé. (blocking)";
+  const Holder plain{53, 70, 2.4, 8, MetricSize::m6, false};
+  const struct {
+    Holder parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {standard, polyholeProfile(6.65), {pierced}},
+      {standard, roundHoleProfile(6.65), {pierced}},
+      {standard, polyholeProfile(6.55), {}},
+      {plain, polyholeProfile(9.35), {pierced}},
+      {plain, polyholeProfile(9.3), {}},
+      {plain, roundHoleProfile(9.35), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(issueLines(c.parameters.validationIssues(c.profile)), c.issues)
+        << rawValue(c.parameters.screwSize) << " " << c.profile.holeCompensation.value
+        << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // A countersink opened through an edge only notches the top face; a hole opened through its
+  // edges cuts the plate's corners off.
+  expectPrintableBody(SpoolHolder::makeSolid(standard, polyholeProfile(6.55)), 4);
+  expectHoleWallLimit<SpoolHolder>(plain, polyholeProfile(9.3), polyholeProfile(9.35), pierced, 4);
 }
 
 TEST(SpoolHolderTests, AWallThatLeavesNoBoreIsRefused) {

@@ -272,6 +272,56 @@ TEST(PrintInPlaceHingeTests, RulesOfClearanceKnucklesPinLeavesAndScrews) {
   }
 }
 
+// The default leaves keep a 10.8 strip, each hole midway across it, 5.4 from both edges; four holes
+// along 40 mm stand 5 from the ends and from each other's midpoint. The M3 countersink opens at the
+// top face on the head's Ø 6.3, a revolution for polyholes too: widened by 4.55 it reaches 5.425,
+// by 4.45 5.375; widened by 3.75, 5.025; by 3.65, 4.975. The plain Ø 3.4 hole widened by 7.3 as a
+// polyhole of 21 sides reaches 5.4104; by 7.25, 5.3851; as a circle widened by 7.3, 5.35.
+TEST(PrintInPlaceHingeTests, TheCompensatedHolesMustLeaveTheLeavesAWall) {
+  const std::string acrossPierced = "leafWidth: Aile percée par le trou compensé. (blocking)";
+  const std::string alongPierced = "screwHoles: Aile percée par le trou compensé. (blocking)";
+  const std::string narrowForScrews = "leafWidth: Ailes trop étroites pour les trous de vis. (blocking)";
+  const std::string sinkThrough = "thickness: Aile trop fine pour le fraisage. (blocking)";
+  using enum MetricSize;
+  const Hinge::Parameters sunk{40, 15, 2.4, 5, 8, 3.5, 2, m3, true};
+  const Hinge::Parameters fourSunk{40, 15, 2.4, 5, 8, 3.5, 4, m3, true};
+  const Hinge::Parameters plain{40, 15, 2.4, 5, 8, 3.5, 2, m3, false};
+  const struct {
+    Hinge::Parameters parameters;
+    PrintProfile profile;
+    Lines issues;
+  } cases[] = {
+      {sunk, polyholeProfile(4.55), {acrossPierced}},
+      {sunk, roundHoleProfile(4.55), {acrossPierced}},
+      {sunk, polyholeProfile(4.45), {}},
+      {fourSunk, polyholeProfile(3.75), {alongPierced}},
+      {fourSunk, polyholeProfile(3.65), {}},
+      {fourSunk, polyholeProfile(4.55), {acrossPierced, alongPierced}},
+      {plain, polyholeProfile(7.3), {acrossPierced}},
+      {plain, polyholeProfile(7.25), {}},
+      {plain, roundHoleProfile(7.3), {}},
+      // Too narrow for the M6 head already: the strip is reported once.
+      {{40, 15, 2.4, 5, 8, 3.5, 2, m6, true}, polyholeProfile(7.3), {narrowForScrews, sinkThrough}},
+      {{40, 15, 2.4, 5, 8, 3.5, 0, m3, true}, polyholeProfile(7.3), {}},
+  };
+  for (const auto& c : cases) {
+    const Hinge::Parameters& p = c.parameters;
+    EXPECT_EQ(issueLines(p.validationIssues(c.profile)), c.issues)
+        << p.screwHoles << " " << rawValue(p.screwSize) << " " << p.countersunk << " "
+        << c.profile.holeCompensation.value << (c.profile.polyholes ? " polyholes" : "");
+  }
+  // Leaf B's holes pass through its own knuckles' strip: the two bored knuckles and the two holes
+  // make genus 4. Widened by 7.5, a polyhole of 22 sides whose flats face the edges opens both holes
+  // through the outer edge into notches: genus 2. The hinge itself is two bodies on purpose.
+  const Solid sound = Hinge::leaves(plain, polyholeProfile(7.25)).b;
+  expectClosedSolid(sound);
+  EXPECT_EQ(sound.toMesh().bodies().size(), 1u);
+  EXPECT_EQ(sound.genus(), 4);
+  const Solid notched = Hinge::leaves(plain, polyholeProfile(7.5)).b;
+  EXPECT_EQ(notched.toMesh().bodies().size(), 1u);
+  EXPECT_EQ(notched.genus(), 2);
+}
+
 // A printer without clearance would print the hinge as one block: the build says so rather than
 // hand back a solid that looks like a hinge.
 TEST(PrintInPlaceHingeTests, NoClearanceBuildsNoHinge) {

@@ -37,6 +37,13 @@ inline PrintProfile polyholeProfile(double compensation, double nozzle = 0.4) {
   return profile;
 }
 
+// The standard profile widening its round holes by `compensation`.
+inline PrintProfile roundHoleProfile(double compensation) {
+  PrintProfile profile = PrintProfile::standard();
+  profile.holeCompensation = Millimeters(compensation);
+  return profile;
+}
+
 // Issues as "field: message (severity)", for readable comparisons.
 inline std::vector<std::string> issueLines(const std::vector<ValidationIssue>& issues) {
   std::vector<std::string> lines;
