@@ -29,13 +29,16 @@ std::vector<Segment> segmentsOf(const std::vector<ProjectedPolyline>& lines) {
   return segments;
 }
 
-// How long `b` runs along `a` within `t` of it: both ends of `b` near a's line, then the overlap
-// of their extents along it.
+// How long `b` runs along `a` within `t` of it: both ends of `b` near a's line and `b` along it,
+// then the overlap of their extents along it. A short chord of an arc that leaves a line
+// tangentially stays within `t` of it for a while at a few degrees: that is a second line, not the
+// same one drawn twice, so segments more than 2° apart never repeat each other.
 double overlap(const Segment& a, const Segment& b, double t) {
   const PlanePoint d = a.second - a.first;
+  const PlanePoint e = b.second - b.first;
   const double size = length(d);
   if (!(size > 0) || std::abs(cross(d, b.first - a.first)) > t * size ||
-      std::abs(cross(d, b.second - a.first)) > t * size) {
+      std::abs(cross(d, b.second - a.first)) > t * size || std::abs(cross(d, e)) > 0.035 * size * length(e)) {
     return 0;
   }
   const double s0 = dot(d, b.first - a.first) / size;
