@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <new>
 #include <utility>
-
-#include <sys/mman.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,54 +31,42 @@ double clampedThreshold(double threshold) {
   return threshold > range.upperBound ? range.upperBound : threshold;
 }
 
-// The first and second neighbour entries of every slot, slot numbers or −1 where empty, in one
-// flat array with the two entries of a slot side by side: following a chain reads both, and a
-// noisy picture's chains wander over the whole array, so each step waits for one cache line
-// instead of two. Entries are stored plus one, so that zeroed memory is
-// empty. A large picture's entries go in fresh zeroed pages from the system, asked for in huge
-// pages: nothing needs filling, and a trace of a 1024 × 1024 picture takes a few page faults
-// instead of thousands (filling or faulting in 16 MB page by page costs more than the tracing
-// itself). A small picture's come from the heap, cheaper than mapping and unmapping pages.
+// The first and second neighbour entries of every slot. A slot only ever links to one of the six
+// other slots of the two cells it borders, so an entry is a 3-bit code of that neighbour's offset
+// (0 when empty) and a slot's two entries share one byte. Following a noisy picture's chains
+// wanders over the whole array: at a byte a slot it stays in the cache, where absolute slot
+// numbers (16 bytes a cell) would miss on almost every step.
 class NeighbourEntries {
  public:
-  explicit NeighbourEntries(std::size_t slotCount) : count_(std::max<std::size_t>(slotCount, 1) * 2) {
-    if (count_ * sizeof(std::int32_t) < mappedSize) {
-      small_.assign(count_, 0);
-      entries_ = small_.data();
-      return;
-    }
-    void* memory =
-        mmap(nullptr, count_ * sizeof(std::int32_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-      throw std::bad_alloc();
-    }
-    // Advice only: without huge pages the array works the same.
-    madvise(memory, count_ * sizeof(std::int32_t), MADV_HUGEPAGE);
-    entries_ = static_cast<std::int32_t*>(memory);
-  }
-  NeighbourEntries(const NeighbourEntries&) = delete;
-  NeighbourEntries& operator=(const NeighbourEntries&) = delete;
-  ~NeighbourEntries() {
-    if (small_.empty()) {
-      munmap(entries_, count_ * sizeof(std::int32_t));
-    }
+  // `rowLength` is the number of cells in a row; slots are numbered two to a cell.
+  NeighbourEntries(std::size_t slotCount, int rowLength) : codes_(slotCount, 0) {
+    const std::int32_t row = 2 * rowLength;
+    // Horizontal slots (even): the top, left and right sides of the cell above, then the bottom,
+    // left and right sides of the cell below. Vertical slots (odd): the top, bottom and right sides
+    // of the cell to the right, then the top, bottom and left sides of the cell to the left.
+    offsets_[0] = {0, -row, -row + 1, -row + 3, row, 1, 3};
+    offsets_[1] = {0, -1, row - 1, 2, -3, row - 3, -2};
   }
 
-  std::int32_t first(std::size_t slot) const { return entries_[slot * 2] - 1; }
-  std::int32_t second(std::size_t slot) const { return entries_[slot * 2 + 1] - 1; }
+  std::int32_t first(std::size_t slot) const { return neighbour(slot, codes_[slot] & 15); }
+  std::int32_t second(std::size_t slot) const { return neighbour(slot, codes_[slot] >> 4); }
   // Into the first entry when it is empty, else into the second.
   void add(std::size_t slot, std::int32_t neighbour) {
-    std::int32_t* entry = entries_ + slot * 2;
-    entry[entry[0] == 0 ? 0 : 1] = neighbour + 1;
+    const auto& offsets = offsets_[slot & 1];
+    const std::int32_t offset = neighbour - static_cast<std::int32_t>(slot);
+    const auto code =
+        static_cast<std::uint8_t>(std::find(offsets.begin() + 1, offsets.end(), offset) - offsets.begin());
+    std::uint8_t& entry = codes_[slot];
+    entry = (entry & 15) == 0 ? code : static_cast<std::uint8_t>(entry | code << 4);
   }
 
  private:
-  // Entries of this many bytes or more are mapped.
-  static constexpr std::size_t mappedSize = std::size_t{1} << 21;
+  std::int32_t neighbour(std::size_t slot, unsigned code) const {
+    return code == 0 ? -1 : static_cast<std::int32_t>(slot) + offsets_[slot & 1][code];
+  }
 
-  std::size_t count_;
-  std::vector<std::int32_t> small_;
-  std::int32_t* entries_ = nullptr;
+  std::vector<std::uint8_t> codes_;
+  std::array<std::array<std::int32_t, 7>, 2> offsets_{};
 };
 
 // One flag per slot, 64 to a word, so that runs of unset flags are skipped a word at a time.
@@ -127,7 +113,7 @@ class Slots {
         threshold_(threshold),
         rows_(width + 2),
         count_(static_cast<std::size_t>(height + 2) * static_cast<std::size_t>(width + 2) * 2),
-        neighbours_(count_),
+        neighbours_(count_, width + 2),
         linked_(count_) {
     // The plane inside a ring of zeros, so that samples outside the picture need no test.
     for (int r = 0; r < height; ++r) {
