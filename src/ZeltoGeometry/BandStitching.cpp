@@ -101,10 +101,11 @@ class PlaneCut {
     if (b < a) std::swap(a, b);
     const auto [found, inserted] = cuts_.try_emplace(stitchEdgeKey(a, b), 0);
     if (!inserted) return found->second;
-    const StitchPoint& p = mesh_.vertices[a];
-    const StitchPoint& q = mesh_.vertices[b];
+    const StitchPoint p = mesh_.vertices[a];
+    const StitchPoint q = mesh_.vertices[b];
     const double t = (height_ - p[2]) / (q[2] - p[2]);
-    mesh_.vertices.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), height_});
+    const StitchPoint crossing{p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), height_};
+    mesh_.vertices.push_back(crossing);
     side_.push_back(0);
     found->second = static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     return found->second;
