@@ -1,14 +1,17 @@
 // Chamfers and fillets of every edge of the top or bottom face. The band next to the face is
-// rebuilt from the part's cross-section: inset copies of the section, lofted, replace the band.
+// rebuilt from the part's cross-section: inset copies of the section, lofted, replace the band,
+// drawn onto the part's cut where the part is prismatic through the cut, otherwise by Booleans.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/BandStitching.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/LoftSection.hpp"
 #include "ZeltoGeometry/ParameterChecks.hpp"
@@ -56,6 +59,9 @@ Solid treatingBand(const Solid& solid, SolidFace face, const char* name, Millime
     }
     layers.push_back(LoftSection{std::move(layer), Millimeters(sectionZ + (faceZ - sectionZ) * t)});
   }
+  // Where the part is prismatic through the section plane, the band is drawn onto the part's cut.
+  if (std::optional<Solid> stitched = stitchingBand(solid, layers, face == SolidFace::bottom)) return *stitched;
+
   if (face == SolidFace::bottom) std::reverse(layers.begin(), layers.end());
   const Solid cap = Solid::loftUnchecked(layers);
 

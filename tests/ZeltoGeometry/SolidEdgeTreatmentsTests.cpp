@@ -148,6 +148,58 @@ TEST(SolidEdgeTreatments, OnlyTheTreatedBandMustBeUniform) {
   testing::expectVolume(top, 4000 + a * 2.5 + 0.5 / 3.0 * (a + b + std::sqrt(a * b)), 1e-9);
 }
 
+// The frustum between squares of sides a and b, h apart.
+double squareFrustum(double a, double b, double h) { return h / 3.0 * (a * a + b * b + a * b); }
+
+TEST(SolidEdgeTreatments, BandMeetsWhatStandsAtTheSectionPlane) {
+  // A plate pierced by two 32-gon bores: the bevel's section area is quadratic in the inset d, so
+  // Simpson's rule over the band is exact.
+  const double n = 32, bore = 3, w = 1;
+  const auto section = [&](double d) {
+    const double apothem = bore * std::cos(std::numbers::pi / n) + d;
+    return (40 - 2 * d) * (20 - 2 * d) - 2 * n * apothem * apothem * std::tan(std::numbers::pi / n);
+  };
+  const Solid bores = Solid::union_({Solid::cylinder(bore, 7, Tessellation::segments(32)).translated(-10, 0, -1),
+                                     Solid::cylinder(bore, 7, Tessellation::segments(32)).translated(10, 0, -1)});
+  const Solid plate = Solid::box(40, 20, 5).subtracting(bores);
+  const double piercedPlate = section(0) * (5 - w) + w / 6 * (section(0) + 4 * section(w / 2) + section(w));
+
+  // A 10 × 10 stem 2 mm high under (or over) a 20 × 20 × 5 plate: the band is the whole stem, and
+  // the plate's face around it lies in the section plane.
+  const Solid stemUnder = Solid::box(20, 20, 5).translated(0, 0, 2).union_(Solid::box(10, 10, 2));
+  const Solid stemOver = Solid::box(20, 20, 5).union_(Solid::box(10, 10, 2).translated(0, 0, 5));
+  const double stemmedPlate = 2000 + squareFrustum(10, 6, 2);
+  // A 20 × 20 base 2 mm high under a 10 × 10 column 8 mm high: the column's foot lies within the
+  // band's top, which keeps the rest of the base's top face.
+  const Solid stepped = Solid::box(20, 20, 2).union_(Solid::box(10, 10, 8).translated(0, 0, 2));
+
+  struct Case {
+    const char* what;
+    Solid part;
+    SolidFace face;
+    double distance;
+    double volume;
+    std::int32_t genus;
+  };
+  const std::vector<Case> cases{
+      {"pierced plate, bottom", plate, SolidFace::bottom, w, piercedPlate, 2},
+      {"pierced plate, top", plate, SolidFace::top, w, piercedPlate, 2},
+      {"stem under a plate", stemUnder, SolidFace::bottom, 2, stemmedPlate, 0},
+      {"stem over a plate", stemOver, SolidFace::top, 2, stemmedPlate, 0},
+      {"column on a base", stepped, SolidFace::bottom, 2, 800 + squareFrustum(20, 16, 2), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Solid chamfered = c.part.chamfering(c.face, c.distance);
+    expectClosedSolid(chamfered);
+    EXPECT_EQ(chamfered.genus(), c.genus);
+    testing::expectVolume(chamfered, c.volume, 1e-9);
+    const auto box = c.part.boundingBox();
+    ASSERT_TRUE(box.has_value());
+    expectBounds(chamfered, box->min, box->max, 1e-9);
+  }
+}
+
 // The volume of a square prism of side `a` whose top band of height `r` is rounded with a
 // quarter-circle profile, with square (mitred) layers as the insets of a square are.
 double idealFilletedSquarePrism(double a, double height, double r) {

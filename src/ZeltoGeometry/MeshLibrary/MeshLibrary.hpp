@@ -96,6 +96,10 @@ std::int32_t zb_mesh_vertex_count(const zb_mesh* mesh);
 std::int32_t zb_mesh_triangle_count(const zb_mesh* mesh);
 void zb_mesh_copy_vertices(const zb_mesh* mesh, float* out);
 void zb_mesh_copy_triangles(const zb_mesh* mesh, std::uint32_t* out);
+// The same mesh, whose vertices can also be copied in double precision, as the solid holds them.
+zb_mesh* zb_mesh_create64(const zb_solid* solid);
+// Copies nothing from a mesh that zb_mesh_create made.
+void zb_mesh_copy_vertices64(const zb_mesh* mesh, double* out);
 
 void zb_release(zb_solid* solid);
 

@@ -198,7 +198,9 @@ void zb_bounding_box(const zb_solid* solid, double out[6]) {
   std::copy(box.begin(), box.end(), out);
 }
 
-zb_mesh* zb_mesh_create(const zb_solid* solid) {
+namespace {
+
+zb_mesh* exportedMesh(const zb_solid* solid, bool withPositions) {
   try {
     const meshlib::TriangleMesh& source = resultOrThrow(solid).mesh;
     // Counts leave the mesh object as 32-bit signed integers.
@@ -212,6 +214,10 @@ zb_mesh* zb_mesh_create(const zb_solid* solid) {
     for (const auto& p : source.vertices) {
       for (double coordinate : p) mesh->properties.push_back(static_cast<float>(coordinate));
     }
+    if (withPositions) {
+      mesh->positions.reserve(3 * source.vertices.size());
+      for (const auto& p : source.vertices) mesh->positions.insert(mesh->positions.end(), p.begin(), p.end());
+    }
     mesh->triangles.reserve(3 * source.triangles.size());
     for (const auto& t : source.triangles) mesh->triangles.insert(mesh->triangles.end(), t.begin(), t.end());
     return mesh.release();
@@ -219,6 +225,12 @@ zb_mesh* zb_mesh_create(const zb_solid* solid) {
     return nullptr;
   }
 }
+
+}  // namespace
+
+zb_mesh* zb_mesh_create(const zb_solid* solid) { return exportedMesh(solid, false); }
+
+zb_mesh* zb_mesh_create64(const zb_solid* solid) { return exportedMesh(solid, true); }
 
 void zb_mesh_release(zb_mesh* mesh) { delete mesh; }
 
@@ -244,6 +256,11 @@ void zb_mesh_copy_vertices(const zb_mesh* mesh, float* out) {
 void zb_mesh_copy_triangles(const zb_mesh* mesh, std::uint32_t* out) {
   if (mesh == nullptr || out == nullptr) return;
   std::copy_n(mesh->triangles.begin(), 3 * (mesh->triangles.size() / 3), out);
+}
+
+void zb_mesh_copy_vertices64(const zb_mesh* mesh, double* out) {
+  if (mesh == nullptr || out == nullptr) return;
+  std::copy(mesh->positions.begin(), mesh->positions.end(), out);
 }
 
 void zb_release(zb_solid* solid) { delete solid; }

@@ -36,11 +36,13 @@ struct zb_solid {
   std::shared_ptr<const zelto::meshlib::SolidNode> node;
 };
 
-// The library's single-precision mesh: properties per vertex (the first three are x, y, z).
+// The library's single-precision mesh: properties per vertex (the first three are x, y, z). A mesh
+// made by zb_mesh_create64 also holds the positions in double precision, x, y, z per vertex.
 struct zb_mesh {
   std::int32_t propertiesPerVertex = 3;
   std::vector<float> properties;
   std::vector<std::uint32_t> triangles;
+  std::vector<double> positions;
 };
 
 // A list of contours of (x, y) points.

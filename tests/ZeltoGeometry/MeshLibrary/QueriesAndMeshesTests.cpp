@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/AdapterTestSupport.hpp"
@@ -83,6 +85,32 @@ TEST(AdapterMeshes, CopyingSkipsFurtherProperties) {
 
   mesh.propertiesPerVertex = 0;
   EXPECT_EQ(zb_mesh_vertex_count(&mesh), 0);
+}
+
+TEST(AdapterMeshes, DoublePrecisionCopyKeepsWhatSinglePrecisionRounds) {
+  // 0.1 has no exact float: the single-precision copy moves it, the double one does not.
+  SolidPtr cube{zb_cube(1, 1, 1, false)};
+  SolidPtr moved{zb_translate(cube.get(), 0.1, 0, 1e8)};
+  MeshPtr mesh{zb_mesh_create64(moved.get())};
+  ASSERT_NE(mesh, nullptr);
+  const auto count = static_cast<std::size_t>(zb_mesh_vertex_count(mesh.get()));
+  ASSERT_EQ(count, 8u);
+  std::vector<double> positions(3 * count);
+  zb_mesh_copy_vertices64(mesh.get(), positions.data());
+  std::vector<float> rounded(3 * count);
+  zb_mesh_copy_vertices(mesh.get(), rounded.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_TRUE(positions[3 * i] == 0.1 || positions[3 * i] == 1.1) << positions[3 * i];
+    EXPECT_TRUE(positions[3 * i + 2] == 1e8 || positions[3 * i + 2] == 1e8 + 1) << positions[3 * i + 2];
+    EXPECT_EQ(rounded[3 * i], static_cast<float>(positions[3 * i]));
+  }
+  // A mesh made for single precision carries no double copy; a null mesh copies nothing.
+  MeshPtr single{zb_mesh_create(moved.get())};
+  std::vector<double> untouched(3 * count, -1.0);
+  zb_mesh_copy_vertices64(single.get(), untouched.data());
+  zb_mesh_copy_vertices64(nullptr, untouched.data());
+  EXPECT_EQ(untouched, std::vector<double>(3 * count, -1.0));
+  EXPECT_EQ(zb_mesh_create64(nullptr), nullptr);
 }
 
 TEST(AdapterMeshes, ReleasesAcceptNull) {
