@@ -87,7 +87,7 @@ struct Checker {
   // Regions are edge-connected triangles of one level, those under the negligible area dropped; the
   // finding takes the highest level and lists at most 12 regions, highest level and largest first.
   std::optional<PrintFinding> levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                           const std::vector<double>& thickness, const LocalizedText& solution,
+                                           std::span<const double> thickness, const LocalizedText& solution,
                                            const TitleMaker& title) const;
 };
 

@@ -68,7 +68,9 @@ std::size_t hashOf(const PlaneKey& key) {
 }
 
 // The planes in the order their keys first appear, found by key through an open-addressing table
-// (linear probing, at most half full): one flat array instead of a node per plane.
+// (linear probing, at most half full). A slot packs a tag of the key's hash with the plane's number,
+// so a probe of a slot holding another key is settled without reading that key; and the triangles
+// of a face mostly come one after another, so the last plane found is tried first.
 class PlaneTable {
  public:
   explicit PlaneTable(std::size_t triangles) {
@@ -81,27 +83,41 @@ class PlaneTable {
 
   // The plane of `key`, made from `normal` and `offset` when the key is new.
   Plane& plane(const PlaneKey& key, const Vector3& normal, double offset) {
+    if (last_ < keys_.size() && keys_[last_] == key) {
+      return planes_[last_];
+    }
+    const std::size_t hash = hashOf(key);
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> numberBits << numberBits;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == empty) {
-        slots_[slot] = planes_.size();
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t entry = slots_[slot];
+      if (entry == empty) {
+        slots_[slot] = tag | (planes_.size() + 1);
+        last_ = planes_.size();
         keys_.push_back(key);
         planes_.push_back({normal, offset, 0.0});
         return planes_.back();
       }
-      if (keys_[slots_[slot]] == key) {
-        return planes_[slots_[slot]];
+      const std::size_t number = (entry & numberMask) - 1;
+      if ((entry & ~numberMask) == tag && keys_[number] == key) {
+        last_ = number;
+        return planes_[number];
       }
     }
   }
 
-  std::vector<Plane>& planes() { return planes_; }
+  LargeVector<Plane>& planes() { return planes_; }
 
  private:
-  static constexpr std::size_t empty = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> slots_;
-  std::vector<PlaneKey> keys_;
-  std::vector<Plane> planes_;
+  // A slot holds the plane's number plus one in its low bits (0 when empty) and the hash's high bits
+  // above: a mesh has far fewer than 2^40 triangles, so the number always fits.
+  static constexpr int numberBits = 40;
+  static constexpr std::uint64_t numberMask = (std::uint64_t{1} << numberBits) - 1;
+  static constexpr std::uint64_t empty = 0;
+  LargeVector<std::uint64_t> slots_;
+  LargeVector<PlaneKey> keys_;
+  LargeVector<Plane> planes_;
+  std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
 bool pointsDown(const Vector3& normal) { return -normal[2] > downward; }
@@ -122,11 +138,9 @@ double wholeDegrees(double radians) {
 double Checker::overhangArea(const Vector3& down) const {
   const double limit = std::sin((thresholds.overhangAngle + 1.0) * pi / 180.0) + 1e-6;
   const auto& positions = topology.positions();
-  std::vector<double> depth(positions.size());
   double top = positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
-  for (std::size_t v = 0; v < positions.size(); ++v) {
-    depth[v] = dot(down, positions[v]);
-    top = std::max(top, depth[v]);
+  for (const Vector3& position : positions) {
+    top = std::max(top, dot(down, position));
   }
   const double bed = top - standTolerance;
   double area = 0.0;
@@ -135,9 +149,10 @@ double Checker::overhangArea(const Vector3& down) const {
     if (!(topology.areas()[t] > 0.0) || !(dot(down, topology.normals()[t]) > limit)) {
       continue;
     }
+    // Depths are worked out for the few overhanging triangles only, not kept for every vertex.
     const auto& corners = topology.triangles()[t];
     const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
-      return depth[static_cast<std::size_t>(corner)] >= bed;
+      return dot(down, positions[static_cast<std::size_t>(corner)]) >= bed;
     });
     if (!resting) {
       area += topology.areas()[t];
@@ -159,24 +174,30 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
       table.plane(*key, normal, offset).area += topology.areas()[t];
     }
   }
-  std::vector<Plane>& planes = table.planes();
-  // The largest planes, equal areas in the order they first appeared: a stable sort's first 24,
-  // without sorting the rest.
-  std::vector<std::size_t> order(planes.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  const std::size_t kept = std::min(largestPlanes, order.size());
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
-                    [&planes](std::size_t a, std::size_t b) {
-                      return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
-                    });
-  std::vector<Plane> largest;
-  for (std::size_t i = 0; i < kept; ++i) {
-    largest.push_back(planes[order[i]]);
+  const LargeVector<Plane>& planes = table.planes();
+  // The largest planes, equal areas in the order they first appeared, largest first: what a stable
+  // sort would put first, picked in one pass.
+  const auto larger = [&planes](std::size_t a, std::size_t b) {
+    return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
+  };
+  std::vector<std::size_t> order;
+  order.reserve(largestPlanes + 1);
+  for (std::size_t p = 0; p < planes.size(); ++p) {
+    if (order.size() == largestPlanes && !larger(p, order.back())) {
+      continue;
+    }
+    order.insert(std::upper_bound(order.begin(), order.end(), p, larger), p);
+    if (order.size() > largestPlanes) {
+      order.pop_back();
+    }
   }
-  planes = std::move(largest);
+  std::vector<Plane> largest;
+  for (const std::size_t p : order) {
+    largest.push_back(planes[p]);
+  }
 
   std::vector<Candidate> candidates;
-  for (const Plane& plane : planes) {
+  for (const Plane& plane : largest) {
     const bool supports = std::all_of(topology.positions().begin(), topology.positions().end(), [&](const Vector3& p) {
       return dot(plane.normal, p) <= plane.offset + standTolerance;
     });
@@ -204,7 +225,7 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
 
   const Candidate& current =
       *std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); });
-  const std::vector<double>& areas = topology.areas();
+  const auto& areas = topology.areas();
   const double tolerance = std::max(0.01 * std::accumulate(areas.begin(), areas.end(), 0.0), 1.0);
   const Candidate* best = &candidates.front();
   for (const Candidate& candidate : candidates) {
