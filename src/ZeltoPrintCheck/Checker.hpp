@@ -81,6 +81,8 @@ struct Checker {
                                                            double contactArea) const;
   // The area that would overhang with the unit direction `down` pointing at the bed.
   double overhangArea(const Vector3& down) const;
+  // The same for several directions at once, in one pass over the triangles.
+  std::vector<double> overhangAreas(std::span<const Vector3> downs) const;
 
   // One finding from flagged triangles: `levels` maps each flagged triangle to its level,
   // `thickness` holds the measured thickness of at least every flagged triangle (NaN elsewhere).

@@ -135,30 +135,44 @@ double wholeDegrees(double radians) {
 
 }  // namespace
 
-double Checker::overhangArea(const Vector3& down) const {
+double Checker::overhangArea(const Vector3& down) const { return overhangAreas({&down, 1}).front(); }
+
+std::vector<double> Checker::overhangAreas(std::span<const Vector3> downs) const {
   const double limit = std::sin((thresholds.overhangAngle + 1.0) * pi / 180.0) + 1e-6;
   const auto& positions = topology.positions();
-  double top = positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
+  // One pass over the vertices and one over the triangles for all directions, each direction's
+  // values taken in the same order as alone.
+  std::vector<double> beds(downs.size(), positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity());
   for (const Vector3& position : positions) {
-    top = std::max(top, dot(down, position));
+    for (std::size_t d = 0; d < downs.size(); ++d) {
+      beds[d] = std::max(beds[d], dot(downs[d], position));
+    }
   }
-  const double bed = top - standTolerance;
-  double area = 0.0;
+  for (double& bed : beds) {
+    bed -= standTolerance;
+  }
+  std::vector<double> areas(downs.size(), 0.0);
   for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
     // A triangle without area may name vertices that do not exist.
-    if (!(topology.areas()[t] > 0.0) || !(dot(down, topology.normals()[t]) > limit)) {
+    if (!(topology.areas()[t] > 0.0)) {
       continue;
     }
-    // Depths are worked out for the few overhanging triangles only, not kept for every vertex.
-    const auto& corners = topology.triangles()[t];
-    const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
-      return dot(down, positions[static_cast<std::size_t>(corner)]) >= bed;
-    });
-    if (!resting) {
-      area += topology.areas()[t];
+    for (std::size_t d = 0; d < downs.size(); ++d) {
+      const Vector3& down = downs[d];
+      if (!(dot(down, topology.normals()[t]) > limit)) {
+        continue;
+      }
+      // Depths are worked out for the few overhanging triangles only, not kept for every vertex.
+      const auto& corners = topology.triangles()[t];
+      const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
+        return dot(down, positions[static_cast<std::size_t>(corner)]) >= beds[d];
+      });
+      if (!resting) {
+        areas[d] += topology.areas()[t];
+      }
     }
   }
-  return area;
+  return areas;
 }
 
 std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
@@ -215,8 +229,14 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
       toleratedBridges += ceiling.area;
     }
   }
-  for (Candidate& candidate : candidates) {
-    candidate.overhang = overhangArea(candidate.normal);
+  std::vector<Vector3> downs;
+  for (const Candidate& candidate : candidates) {
+    downs.push_back(candidate.normal);
+  }
+  const std::vector<double> overhangs = overhangAreas(downs);
+  for (std::size_t c = 0; c < candidates.size(); ++c) {
+    Candidate& candidate = candidates[c];
+    candidate.overhang = overhangs[c];
     if (pointsDown(candidate.normal)) {
       candidate.overhang -= toleratedBridges;
     }

@@ -12,18 +12,20 @@
 
 namespace zelto {
 
-// An allocator for the per-triangle arrays of a print check. A large mesh's arrays run to tens of
-// megabytes each, all touched for the first time within one check; on a virtual machine every 4 KB
-// page fault costs several microseconds, more than the work done on the page. Blocks of 2 MB or more
-// are therefore aligned to 2 MB, padded to whole 2 MB pages and handed to the kernel's transparent
-// huge pages (advice only: without them the block works the same), so one fault maps 2 MB. Smaller
-// blocks come from the heap as usual.
+// An allocator for the per-triangle arrays of a print check. A mesh of a million triangles has arrays
+// of tens of megabytes, each touched for the first time within one check; on a virtual machine every
+// 4 KB page fault costs several microseconds, more than the work done on the page. Blocks of 8 MB or
+// more are therefore aligned to 2 MB, padded to whole 2 MB pages and handed to the kernel's
+// transparent huge pages (advice only: without them the block works the same), so one fault maps
+// 2 MB. Smaller blocks come from the heap as usual: there a check run again and again reuses pages the
+// heap already holds, which a fresh huge page, cleared on its first touch, would cost more than.
 template <typename T>
 class LargeBlockAllocator {
  public:
   using value_type = T;
 
   static constexpr std::size_t hugePage = std::size_t{1} << 21;
+  static constexpr std::size_t largeBlock = std::size_t{1} << 23;
 
   LargeBlockAllocator() noexcept = default;
   template <typename U>
@@ -34,7 +36,7 @@ class LargeBlockAllocator {
       throw std::bad_array_new_length();
     }
     const std::size_t bytes = count * sizeof(T);
-    if (bytes < hugePage) {
+    if (bytes < largeBlock) {
       return std::allocator<T>().allocate(count);
     }
     const std::size_t padded = paddedSize(bytes);
@@ -47,7 +49,7 @@ class LargeBlockAllocator {
 
   void deallocate(T* block, std::size_t count) noexcept {
     const std::size_t bytes = count * sizeof(T);
-    if (bytes < hugePage) {
+    if (bytes < largeBlock) {
       std::allocator<T>().deallocate(block, count);
       return;
     }
