@@ -79,14 +79,24 @@ class PlaneTable {
       capacity *= 2;
     }
     slots_.assign(capacity, empty);
+    // Every triangle may start a plane; reserving spares the copies of a growing array, and pages
+    // never reached are never touched.
+    keys_.reserve(triangles);
+    planes_.reserve(triangles);
   }
 
-  // The plane of `key`, made from `normal` and `offset` when the key is new.
-  Plane& plane(const PlaneKey& key, const Vector3& normal, double offset) {
+  // Starts fetching the slot where the search for a key of this hash begins.
+  void prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#endif
+  }
+
+  // The plane of `key` (whose hash is `hash`), made from `normal` and `offset` when the key is new.
+  Plane& plane(const PlaneKey& key, std::size_t hash, const Vector3& normal, double offset) {
     if (last_ < keys_.size() && keys_[last_] == key) {
       return planes_[last_];
     }
-    const std::size_t hash = hashOf(key);
     const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> numberBits << numberBits;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -177,15 +187,38 @@ std::vector<double> Checker::overhangAreas(std::span<const Vector3> downs) const
 
 std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
                                                                   double contactArea) const {
-  PlaneTable table(topology.triangles().size());
-  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
-    if (!(topology.areas()[t] > 0.0)) {
-      continue;
+  const std::size_t triangleCount = topology.triangles().size();
+  PlaneTable table(triangleCount);
+  // The keys of a batch of triangles first, with their slots fetched, then the batch in order: on a
+  // large mesh each first probe would otherwise wait for memory.
+  constexpr std::size_t batch = 32;
+  struct Keyed {
+    PlaneKey key;
+    std::size_t hash;
+    double offset;
+    bool valid;
+  };
+  std::array<Keyed, batch> keyed{};
+  for (std::size_t first = 0; first < triangleCount; first += batch) {
+    const std::size_t count = std::min(batch, triangleCount - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t t = first + i;
+      keyed[i].valid = false;
+      if (!(topology.areas()[t] > 0.0)) {
+        continue;
+      }
+      const Vector3& normal = topology.normals()[t];
+      keyed[i].offset = dot(normal, topology.centroids()[t]);
+      if (const std::optional<PlaneKey> key = planeKey(normal, keyed[i].offset)) {
+        keyed[i] = {*key, hashOf(*key), keyed[i].offset, true};
+        table.prefetch(keyed[i].hash);
+      }
     }
-    const Vector3& normal = topology.normals()[t];
-    const double offset = dot(normal, topology.centroids()[t]);
-    if (const std::optional<PlaneKey> key = planeKey(normal, offset)) {
-      table.plane(*key, normal, offset).area += topology.areas()[t];
+    for (std::size_t i = 0; i < count; ++i) {
+      if (keyed[i].valid) {
+        const std::size_t t = first + i;
+        table.plane(keyed[i].key, keyed[i].hash, topology.normals()[t], keyed[i].offset).area += topology.areas()[t];
+      }
     }
   }
   const LargeVector<Plane>& planes = table.planes();
