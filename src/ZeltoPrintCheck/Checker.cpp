@@ -18,7 +18,7 @@ struct LevelRegion {
 }  // namespace
 
 std::optional<PrintFinding> Checker::levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                                  const std::vector<double>& thickness, const LocalizedText& solution,
+                                                  std::span<const double> thickness, const LocalizedText& solution,
                                                   const TitleMaker& title) const {
   std::vector<std::int64_t> flagged;
   flagged.reserve(levels.size());

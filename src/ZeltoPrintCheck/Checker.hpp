@@ -81,13 +81,15 @@ struct Checker {
                                                            double contactArea) const;
   // The area that would overhang with the unit direction `down` pointing at the bed.
   double overhangArea(const Vector3& down) const;
+  // The same for several directions at once, in one pass over the triangles.
+  std::vector<double> overhangAreas(std::span<const Vector3> downs) const;
 
   // One finding from flagged triangles: `levels` maps each flagged triangle to its level,
   // `thickness` holds the measured thickness of at least every flagged triangle (NaN elsewhere).
   // Regions are edge-connected triangles of one level, those under the negligible area dropped; the
   // finding takes the highest level and lists at most 12 regions, highest level and largest first.
   std::optional<PrintFinding> levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                           const std::vector<double>& thickness, const LocalizedText& solution,
+                                           std::span<const double> thickness, const LocalizedText& solution,
                                            const TitleMaker& title) const;
 };
 

@@ -17,7 +17,7 @@ constexpr std::size_t listedIslands = 12;
 // Below this contact a part may tip over when tall, whatever its footprint (mm²).
 constexpr double tinyContact = 25.0;
 
-std::int64_t root(std::vector<std::int64_t>& parent, std::int64_t vertex) {
+std::int64_t root(LargeVector<std::int64_t>& parent, std::int64_t vertex) {
   while (parent[static_cast<std::size_t>(vertex)] != vertex) {
     auto& up = parent[static_cast<std::size_t>(vertex)];
     up = parent[static_cast<std::size_t>(up)];
@@ -30,7 +30,7 @@ std::int64_t root(std::vector<std::int64_t>& parent, std::int64_t vertex) {
 // order, the sets in the order of their first vertex.
 std::vector<std::vector<std::int64_t>> levelSets(const MeshTopology& topology) {
   const std::int64_t count = topology.vertexCount();
-  std::vector<std::int64_t> parent(static_cast<std::size_t>(count));
+  LargeVector<std::int64_t> parent(static_cast<std::size_t>(count));
   for (std::int64_t v = 0; v < count; ++v) {
     parent[static_cast<std::size_t>(v)] = v;
   }
@@ -47,7 +47,7 @@ std::vector<std::vector<std::int64_t>> levelSets(const MeshTopology& topology) {
       }
     }
   }
-  std::vector<std::int64_t> setOfRoot(static_cast<std::size_t>(count), -1);
+  LargeVector<std::int64_t> setOfRoot(static_cast<std::size_t>(count), -1);
   std::vector<std::vector<std::int64_t>> sets;
   for (std::int64_t v = 0; v < count; ++v) {
     auto& set = setOfRoot[static_cast<std::size_t>(root(parent, v))];
@@ -67,7 +67,7 @@ std::optional<PrintFinding> Checker::islandFinding() const {
   const double layer = profile.layerHeight.value;
   const double lowest = topology.minZ() + std::max(layer / 2.0, bedTolerance);
   // Stamps instead of a set per island: triangle t was counted for the island numbered seen[t].
-  std::vector<std::int64_t> seen(static_cast<std::size_t>(topology.triangleCount()), -1);
+  LargeVector<std::int64_t> seen(static_cast<std::size_t>(topology.triangleCount()), -1);
   std::vector<PrintFinding::Region> islands;
   std::int64_t setNumber = 0;
   for (const std::vector<std::int64_t>& set : levelSets(topology)) {

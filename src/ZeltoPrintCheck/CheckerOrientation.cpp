@@ -68,7 +68,9 @@ std::size_t hashOf(const PlaneKey& key) {
 }
 
 // The planes in the order their keys first appear, found by key through an open-addressing table
-// (linear probing, at most half full): one flat array instead of a node per plane.
+// (linear probing, at most half full). A slot packs a tag of the key's hash with the plane's number,
+// so a probe of a slot holding another key is settled without reading that key; and the triangles
+// of a face mostly come one after another, so the last plane found is tried first.
 class PlaneTable {
  public:
   explicit PlaneTable(std::size_t triangles) {
@@ -77,31 +79,55 @@ class PlaneTable {
       capacity *= 2;
     }
     slots_.assign(capacity, empty);
+    // Every triangle may start a plane; reserving spares the copies of a growing array, and pages
+    // never reached are never touched.
+    keys_.reserve(triangles);
+    planes_.reserve(triangles);
   }
 
-  // The plane of `key`, made from `normal` and `offset` when the key is new.
-  Plane& plane(const PlaneKey& key, const Vector3& normal, double offset) {
+  // Starts fetching the slot where the search for a key of this hash begins.
+  void prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#endif
+  }
+
+  // The plane of `key` (whose hash is `hash`), made from `normal` and `offset` when the key is new.
+  Plane& plane(const PlaneKey& key, std::size_t hash, const Vector3& normal, double offset) {
+    if (last_ < keys_.size() && keys_[last_] == key) {
+      return planes_[last_];
+    }
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> numberBits << numberBits;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == empty) {
-        slots_[slot] = planes_.size();
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t entry = slots_[slot];
+      if (entry == empty) {
+        slots_[slot] = tag | (planes_.size() + 1);
+        last_ = planes_.size();
         keys_.push_back(key);
         planes_.push_back({normal, offset, 0.0});
         return planes_.back();
       }
-      if (keys_[slots_[slot]] == key) {
-        return planes_[slots_[slot]];
+      const std::size_t number = (entry & numberMask) - 1;
+      if ((entry & ~numberMask) == tag && keys_[number] == key) {
+        last_ = number;
+        return planes_[number];
       }
     }
   }
 
-  std::vector<Plane>& planes() { return planes_; }
+  LargeVector<Plane>& planes() { return planes_; }
 
  private:
-  static constexpr std::size_t empty = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> slots_;
-  std::vector<PlaneKey> keys_;
-  std::vector<Plane> planes_;
+  // A slot holds the plane's number plus one in its low bits (0 when empty) and the hash's high bits
+  // above: a mesh has far fewer than 2^40 triangles, so the number always fits.
+  static constexpr int numberBits = 40;
+  static constexpr std::uint64_t numberMask = (std::uint64_t{1} << numberBits) - 1;
+  static constexpr std::uint64_t empty = 0;
+  LargeVector<std::uint64_t> slots_;
+  LargeVector<PlaneKey> keys_;
+  LargeVector<Plane> planes_;
+  std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
 bool pointsDown(const Vector3& normal) { return -normal[2] > downward; }
@@ -119,64 +145,106 @@ double wholeDegrees(double radians) {
 
 }  // namespace
 
-double Checker::overhangArea(const Vector3& down) const {
+double Checker::overhangArea(const Vector3& down) const { return overhangAreas({&down, 1}).front(); }
+
+std::vector<double> Checker::overhangAreas(std::span<const Vector3> downs) const {
   const double limit = std::sin((thresholds.overhangAngle + 1.0) * pi / 180.0) + 1e-6;
   const auto& positions = topology.positions();
-  std::vector<double> depth(positions.size());
-  double top = positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
-  for (std::size_t v = 0; v < positions.size(); ++v) {
-    depth[v] = dot(down, positions[v]);
-    top = std::max(top, depth[v]);
+  // One pass over the vertices and one over the triangles for all directions, each direction's
+  // values taken in the same order as alone.
+  std::vector<double> beds(downs.size(), positions.empty() ? 0.0 : -std::numeric_limits<double>::infinity());
+  for (const Vector3& position : positions) {
+    for (std::size_t d = 0; d < downs.size(); ++d) {
+      beds[d] = std::max(beds[d], dot(downs[d], position));
+    }
   }
-  const double bed = top - standTolerance;
-  double area = 0.0;
+  for (double& bed : beds) {
+    bed -= standTolerance;
+  }
+  std::vector<double> areas(downs.size(), 0.0);
   for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
     // A triangle without area may name vertices that do not exist.
-    if (!(topology.areas()[t] > 0.0) || !(dot(down, topology.normals()[t]) > limit)) {
+    if (!(topology.areas()[t] > 0.0)) {
       continue;
     }
-    const auto& corners = topology.triangles()[t];
-    const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
-      return depth[static_cast<std::size_t>(corner)] >= bed;
-    });
-    if (!resting) {
-      area += topology.areas()[t];
+    for (std::size_t d = 0; d < downs.size(); ++d) {
+      const Vector3& down = downs[d];
+      if (!(dot(down, topology.normals()[t]) > limit)) {
+        continue;
+      }
+      // Depths are worked out for the few overhanging triangles only, not kept for every vertex.
+      const auto& corners = topology.triangles()[t];
+      const bool resting = std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
+        return dot(down, positions[static_cast<std::size_t>(corner)]) >= beds[d];
+      });
+      if (!resting) {
+        areas[d] += topology.areas()[t];
+      }
     }
   }
-  return area;
+  return areas;
 }
 
 std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vector<Ceiling>& ceilings,
                                                                   double contactArea) const {
-  PlaneTable table(topology.triangles().size());
-  for (std::size_t t = 0; t < topology.triangles().size(); ++t) {
-    if (!(topology.areas()[t] > 0.0)) {
+  const std::size_t triangleCount = topology.triangles().size();
+  PlaneTable table(triangleCount);
+  // The keys of a batch of triangles first, with their slots fetched, then the batch in order: on a
+  // large mesh each first probe would otherwise wait for memory.
+  constexpr std::size_t batch = 32;
+  struct Keyed {
+    PlaneKey key;
+    std::size_t hash;
+    double offset;
+    bool valid;
+  };
+  std::array<Keyed, batch> keyed{};
+  for (std::size_t first = 0; first < triangleCount; first += batch) {
+    const std::size_t count = std::min(batch, triangleCount - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t t = first + i;
+      keyed[i].valid = false;
+      if (!(topology.areas()[t] > 0.0)) {
+        continue;
+      }
+      const Vector3& normal = topology.normals()[t];
+      keyed[i].offset = dot(normal, topology.centroids()[t]);
+      if (const std::optional<PlaneKey> key = planeKey(normal, keyed[i].offset)) {
+        keyed[i] = {*key, hashOf(*key), keyed[i].offset, true};
+        table.prefetch(keyed[i].hash);
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (keyed[i].valid) {
+        const std::size_t t = first + i;
+        table.plane(keyed[i].key, keyed[i].hash, topology.normals()[t], keyed[i].offset).area += topology.areas()[t];
+      }
+    }
+  }
+  const LargeVector<Plane>& planes = table.planes();
+  // The largest planes, equal areas in the order they first appeared, largest first: what a stable
+  // sort would put first, picked in one pass.
+  const auto larger = [&planes](std::size_t a, std::size_t b) {
+    return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
+  };
+  std::vector<std::size_t> order;
+  order.reserve(largestPlanes + 1);
+  for (std::size_t p = 0; p < planes.size(); ++p) {
+    if (order.size() == largestPlanes && !larger(p, order.back())) {
       continue;
     }
-    const Vector3& normal = topology.normals()[t];
-    const double offset = dot(normal, topology.centroids()[t]);
-    if (const std::optional<PlaneKey> key = planeKey(normal, offset)) {
-      table.plane(*key, normal, offset).area += topology.areas()[t];
+    order.insert(std::upper_bound(order.begin(), order.end(), p, larger), p);
+    if (order.size() > largestPlanes) {
+      order.pop_back();
     }
   }
-  std::vector<Plane>& planes = table.planes();
-  // The largest planes, equal areas in the order they first appeared: a stable sort's first 24,
-  // without sorting the rest.
-  std::vector<std::size_t> order(planes.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  const std::size_t kept = std::min(largestPlanes, order.size());
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
-                    [&planes](std::size_t a, std::size_t b) {
-                      return planes[a].area != planes[b].area ? planes[b].area < planes[a].area : a < b;
-                    });
   std::vector<Plane> largest;
-  for (std::size_t i = 0; i < kept; ++i) {
-    largest.push_back(planes[order[i]]);
+  for (const std::size_t p : order) {
+    largest.push_back(planes[p]);
   }
-  planes = std::move(largest);
 
   std::vector<Candidate> candidates;
-  for (const Plane& plane : planes) {
+  for (const Plane& plane : largest) {
     const bool supports = std::all_of(topology.positions().begin(), topology.positions().end(), [&](const Vector3& p) {
       return dot(plane.normal, p) <= plane.offset + standTolerance;
     });
@@ -194,8 +262,14 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
       toleratedBridges += ceiling.area;
     }
   }
-  for (Candidate& candidate : candidates) {
-    candidate.overhang = overhangArea(candidate.normal);
+  std::vector<Vector3> downs;
+  for (const Candidate& candidate : candidates) {
+    downs.push_back(candidate.normal);
+  }
+  const std::vector<double> overhangs = overhangAreas(downs);
+  for (std::size_t c = 0; c < candidates.size(); ++c) {
+    Candidate& candidate = candidates[c];
+    candidate.overhang = overhangs[c];
     if (pointsDown(candidate.normal)) {
       candidate.overhang -= toleratedBridges;
     }
@@ -204,7 +278,7 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
 
   const Candidate& current =
       *std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return pointsDown(c.normal); });
-  const std::vector<double>& areas = topology.areas();
+  const auto& areas = topology.areas();
   const double tolerance = std::max(0.01 * std::accumulate(areas.begin(), areas.end(), 0.0), 1.0);
   const Candidate* best = &candidates.front();
   for (const Candidate& candidate : candidates) {

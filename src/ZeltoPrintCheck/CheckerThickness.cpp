@@ -93,7 +93,7 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
   const double floorRay = rayLength(reach, {layer - limitTolerance, 2.0 * layer - limitTolerance});
 
   const std::size_t triangleCount = topology.triangles().size();
-  std::vector<double> thickness(triangleCount, std::numeric_limits<double>::quiet_NaN());
+  LargeVector<double> thickness(triangleCount, std::numeric_limits<double>::quiet_NaN());
   LevelMap wallLevels;
   LevelMap floorLevels;
   for (std::size_t i = 0; i < triangleCount; ++i) {

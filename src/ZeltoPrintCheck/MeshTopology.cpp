@@ -14,6 +14,44 @@ Vector3 widened(const std::array<float, 3>& vertex) {
   return {static_cast<double>(vertex[0]), static_cast<double>(vertex[1]), static_cast<double>(vertex[2])};
 }
 
+// Vertex lists longer than this are sorted into `LongRuns` instead of being scanned.
+constexpr std::size_t shortRun = 16;
+
+// The outgoing edges of the vertices with long lists, each list sorted by far end, then by
+// triangle, found by vertex through a sorted list of starts.
+class LongRuns {
+ public:
+  // Adds the entries [first, last) of `vertex` (added in ascending vertex order); whether an edge
+  // repeats among them.
+  bool add(std::int64_t vertex, const LargeVector<std::int64_t>& farEnds, const LargeVector<std::int64_t>& triangles,
+           std::size_t first, std::size_t last) {
+    starts_.push_back({vertex, edges_.size()});
+    for (std::size_t i = first; i < last; ++i) {
+      edges_.emplace_back(farEnds[i], triangles[i]);
+    }
+    const auto begin = edges_.begin() + static_cast<std::ptrdiff_t>(starts_.back().second);
+    std::sort(begin, edges_.end());
+    return std::adjacent_find(begin, edges_.end(), [](const auto& x, const auto& y) { return x.first == y.first; }) !=
+           edges_.end();
+  }
+
+  // The highest triangle whose list entry of `from` has the far end `to`, or -1.
+  std::int64_t across(std::int64_t from, std::int64_t to) const {
+    const auto run = std::lower_bound(starts_.begin(), starts_.end(), std::pair<std::int64_t, std::size_t>(from, 0));
+    const auto first = edges_.begin() + static_cast<std::ptrdiff_t>(run->second);
+    const auto last = std::next(run) == starts_.end()
+                          ? edges_.end()
+                          : edges_.begin() + static_cast<std::ptrdiff_t>(std::next(run)->second);
+    const auto after = std::upper_bound(
+        first, last, std::pair<std::int64_t, std::int64_t>(to, std::numeric_limits<std::int64_t>::max()));
+    return after != first && std::prev(after)->first == to ? std::prev(after)->second : -1;
+  }
+
+ private:
+  std::vector<std::pair<std::int64_t, std::size_t>> starts_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> edges_;
+};
+
 }  // namespace
 
 MeshTopology::MeshTopology(const Mesh& mesh) {
@@ -74,7 +112,7 @@ void MeshTopology::linkVertices(const Mesh& mesh, const std::vector<bool>& valid
   }
   vertexNeighbors_.resize(static_cast<std::size_t>(vertexStart_.back()));
   vertexTriangles_.resize(vertexNeighbors_.size());
-  std::vector<std::int64_t> next(vertexStart_.begin(), vertexStart_.end() - 1);
+  LargeVector<std::int64_t> next(vertexStart_.begin(), vertexStart_.end() - 1);
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
     if (!valid[t]) {
       continue;
@@ -89,29 +127,41 @@ void MeshTopology::linkVertices(const Mesh& mesh, const std::vector<bool>& valid
 }
 
 void MeshTopology::connect(const Mesh& mesh, const std::vector<bool>& valid) {
-  // Each vertex's outgoing edges sorted by far end, then by triangle: the triangle across an edge is
-  // the last one found by binary search (the highest index using the reversed edge), and an edge
-  // used twice in one direction shows as two equal far ends. A hash map over all edges would cost a
-  // cache miss per edge; these runs are short and contiguous.
-  std::vector<std::pair<std::int64_t, std::int64_t>> outgoing(vertexNeighbors_.size());
-  for (std::size_t i = 0; i < outgoing.size(); ++i) {
-    outgoing[i] = {vertexNeighbors_[i], vertexTriangles_[i]};
-  }
+  // The triangle across an edge is the last entry of the edge's far end in its first vertex's list
+  // (lists run in ascending triangle order, so that is the highest index using the reversed edge),
+  // and an edge used twice in one direction shows as two equal far ends in one list. Most lists are
+  // a handful of entries, read in place; the few long ones (a fan's centre) are sorted by far end,
+  // then by triangle, into a side table and searched, so a vertex of a million corners costs
+  // n log n, not n².
+  LongRuns longRuns;
   bool repeatedEdge = false;
   for (std::size_t v = 0; v < positions_.size(); ++v) {
-    const auto first = outgoing.begin() + vertexStart_[v];
-    const auto last = outgoing.begin() + vertexStart_[v + 1];
-    std::sort(first, last);
-    repeatedEdge = repeatedEdge || std::adjacent_find(first, last, [](const auto& x, const auto& y) {
-                                     return x.first == y.first;
-                                   }) != last;
+    const auto first = static_cast<std::size_t>(vertexStart_[v]);
+    const auto last = static_cast<std::size_t>(vertexStart_[v + 1]);
+    if (last - first > shortRun) {
+      repeatedEdge =
+          longRuns.add(static_cast<std::int64_t>(v), vertexNeighbors_, vertexTriangles_, first, last) || repeatedEdge;
+      continue;
+    }
+    for (std::size_t i = first + 1; i < last && !repeatedEdge; ++i) {
+      for (std::size_t j = first; j < i; ++j) {
+        repeatedEdge = repeatedEdge || vertexNeighbors_[j] == vertexNeighbors_[i];
+      }
+    }
   }
-  const auto across = [this, &outgoing](std::uint32_t from, std::uint32_t to) -> std::int64_t {
-    const auto first = outgoing.begin() + vertexStart_[from];
-    const auto last = outgoing.begin() + vertexStart_[from + 1];
-    const auto after = std::upper_bound(
-        first, last, std::pair<std::int64_t, std::int64_t>(to, std::numeric_limits<std::int64_t>::max()));
-    return after != first && std::prev(after)->first == to ? std::prev(after)->second : -1;
+  const auto across = [this, &longRuns](std::uint32_t from, std::uint32_t to) -> std::int64_t {
+    const auto first = static_cast<std::size_t>(vertexStart_[from]);
+    auto last = static_cast<std::size_t>(vertexStart_[from + 1]);
+    if (last - first > shortRun) {
+      return longRuns.across(from, to);
+    }
+    while (last > first) {
+      --last;
+      if (vertexNeighbors_[last] == to) {
+        return vertexTriangles_[last];
+      }
+    }
+    return -1;
   };
 
   bool closed = !mesh.triangles.empty() && !repeatedEdge;
@@ -129,7 +179,7 @@ void MeshTopology::connect(const Mesh& mesh, const std::vector<bool>& valid) {
   isClosedManifold_ = closed;
 }
 
-std::span<const std::int64_t> MeshTopology::vertexRun(const std::vector<std::int64_t>& list,
+std::span<const std::int64_t> MeshTopology::vertexRun(const LargeVector<std::int64_t>& list,
                                                       std::int64_t vertex) const {
   if (vertex < 0 || vertex >= vertexCount()) {
     return {};

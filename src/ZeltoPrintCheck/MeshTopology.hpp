@@ -9,6 +9,7 @@
 
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Vector3D.hpp"
+#include "ZeltoPrintCheck/LargeBlockAllocator.hpp"
 #include "ZeltoPrintCheck/PrintFinding.hpp"
 #include "ZeltoPrintCheck/Vector3.hpp"
 
@@ -29,15 +30,15 @@ class MeshTopology {
   std::int64_t vertexCount() const { return static_cast<std::int64_t>(positions_.size()); }
   std::int64_t triangleCount() const { return static_cast<std::int64_t>(triangles_.size()); }
 
-  const std::vector<Vector3>& positions() const { return positions_; }
-  const std::vector<Triangle>& triangles() const { return triangles_; }
+  const LargeVector<Vector3>& positions() const { return positions_; }
+  const LargeVector<Triangle>& triangles() const { return triangles_; }
   // Unit normals by the right-hand rule over the corner order; zero for a triangle without area.
-  const std::vector<Vector3>& normals() const { return normals_; }
-  const std::vector<double>& areas() const { return areas_; }
-  const std::vector<Vector3>& centroids() const { return centroids_; }
+  const LargeVector<Vector3>& normals() const { return normals_; }
+  const LargeVector<double>& areas() const { return areas_; }
+  const LargeVector<Vector3>& centroids() const { return centroids_; }
   // Entry k: the triangle using the edge from corner k to corner k + 1 in the opposite direction
   // (the highest such index), or -1. A neighbour wound the other way is not found.
-  const std::vector<Triangle>& neighbors() const { return neighbors_; }
+  const LargeVector<Triangle>& neighbors() const { return neighbors_; }
   // One entry per corner that is `vertex`, in ascending triangle order: the vertex that follows it
   // in that triangle, and the triangle.
   std::span<const std::int64_t> vertexNeighbors(std::int64_t vertex) const;
@@ -68,19 +69,19 @@ class MeshTopology {
   std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;
   void linkVertices(const Mesh& mesh, const std::vector<bool>& valid);
   void connect(const Mesh& mesh, const std::vector<bool>& valid);
-  std::span<const std::int64_t> vertexRun(const std::vector<std::int64_t>& list, std::int64_t vertex) const;
+  std::span<const std::int64_t> vertexRun(const LargeVector<std::int64_t>& list, std::int64_t vertex) const;
 
-  std::vector<Vector3> positions_;
-  std::vector<Triangle> triangles_;
-  std::vector<Vector3> normals_;
-  std::vector<double> areas_;
-  std::vector<Vector3> centroids_;
-  std::vector<Triangle> neighbors_;
+  LargeVector<Vector3> positions_;
+  LargeVector<Triangle> triangles_;
+  LargeVector<Vector3> normals_;
+  LargeVector<double> areas_;
+  LargeVector<Vector3> centroids_;
+  LargeVector<Triangle> neighbors_;
   // Both vertex lists share one flat layout: the entries of vertex v lie between vertexStart_[v] and
   // vertexStart_[v + 1].
-  std::vector<std::int64_t> vertexStart_;
-  std::vector<std::int64_t> vertexNeighbors_;
-  std::vector<std::int64_t> vertexTriangles_;
+  LargeVector<std::int64_t> vertexStart_;
+  LargeVector<std::int64_t> vertexNeighbors_;
+  LargeVector<std::int64_t> vertexTriangles_;
   double minZ_ = 0.0;
   bool isClosedManifold_ = false;
 };

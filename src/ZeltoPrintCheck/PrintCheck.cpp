@@ -114,7 +114,7 @@ PrintReport PrintCheck::analyze(const Mesh& mesh, const PrintProfile& profile, c
   });
 
   report.volume = mesh.signedVolume();
-  const std::vector<double>& areas = checker.topology.areas();
+  const auto& areas = checker.topology.areas();
   estimate(report, std::accumulate(areas.begin(), areas.end(), 0.0), profile, assumptions);
   return report;
 }

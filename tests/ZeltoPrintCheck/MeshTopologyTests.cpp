@@ -108,6 +108,53 @@ TEST(MeshTopologyTests, OnlyOppositelyWoundEdgesMakeNeighbours) {
             (std::vector<std::int64_t>{0, 1}));
 }
 
+// A double pyramid over a regular k-gon: both apexes are corners of k triangles, so for large k
+// their lists are long.
+Mesh bipyramid(std::uint32_t sides) {
+  Mesh mesh;
+  mesh.vertices = {{0, 0, 1}, {0, 0, -1}};
+  for (std::uint32_t i = 0; i < sides; ++i) {
+    const double angle = 2.0 * 3.141592653589793 * i / sides;
+    mesh.vertices.push_back({static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0});
+  }
+  for (std::uint32_t i = 0; i < sides; ++i) {
+    const std::uint32_t a = 2 + i;
+    const std::uint32_t b = 2 + (i + 1) % sides;
+    mesh.triangles.push_back({a, b, 0});
+    mesh.triangles.push_back({b, a, 1});
+  }
+  return mesh;
+}
+
+TEST(MeshTopologyTests, VerticesWithManyCornersAreJoinedLikeAnyOther) {
+  for (const std::uint32_t sides : {3U, 16U, 17U, 200U}) {
+    SCOPED_TRACE(sides);
+    const Mesh mesh = bipyramid(sides);
+    const MeshTopology topology(mesh);
+    EXPECT_TRUE(topology.isClosedManifold());
+    const auto count = static_cast<std::int64_t>(2 * sides);
+    for (std::int64_t t = 0; t < count; ++t) {
+      const auto index = static_cast<std::size_t>(t);
+      // Across the edge to the top apex lies the next triangle of the upper cone, across the ring
+      // edge the matching triangle of the lower cone.
+      const std::int64_t next = (t + 2) % count;
+      const std::int64_t previous = (t + count - 2) % count;
+      const std::int64_t below = t % 2 == 0 ? t + 1 : t - 1;
+      const MeshTopology::Triangle expected =
+          t % 2 == 0 ? MeshTopology::Triangle{below, next, previous} : MeshTopology::Triangle{below, previous, next};
+      EXPECT_EQ(topology.neighbors()[index], expected) << t;
+    }
+    // A second copy of the first triangle: its edges are used twice in one direction, and the copy
+    // (the highest index) is the one found across them.
+    Mesh doubled = mesh;
+    doubled.triangles.push_back(mesh.triangles[0]);
+    const MeshTopology twice(doubled);
+    EXPECT_FALSE(twice.isClosedManifold());
+    EXPECT_EQ(twice.neighbors()[1][0], count);          // from the list of a ring vertex
+    EXPECT_EQ(twice.neighbors()[count - 2][1], count);  // from the top apex's list
+  }
+}
+
 TEST(MeshTopologyTests, DegenerateUnusedAndOutOfRangeEntries) {
   Mesh mesh;
   mesh.vertices = {{5, 5, -3}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}};
