@@ -8,6 +8,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can build code for AVX2 beside the baseline, casts test four boxes at once on
+// processors that have it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZELTO_RAY_CASTER_WIDE 1
+#else
+#define ZELTO_RAY_CASTER_WIDE 0
+#endif
 
 namespace zelto {
 
@@ -544,6 +552,43 @@ unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array
   return crossed;
 }
 
+#if ZELTO_RAY_CASTER_WIDE
+// `crossings` with the four children in one register per axis, on processors with AVX2. Each lane
+// does exactly what a lane of the two-wide test does, so the answer is the same to the bit.
+template <class Branch>
+__attribute__((target("avx2"), always_inline)) inline unsigned wideCrossings(const Branch& branch, const Ray& ray,
+                                                                             double best,
+                                                                             std::array<double, 4>& enter) {
+  const __m256d limit = _mm256_set1_pd(best + slabMargin * (1.0 + std::abs(best)));
+  __m256d entering = _mm256_set1_pd(-infinity);
+  __m256d exiting = _mm256_set1_pd(infinity);
+  __m256d off = _mm256_setzero_pd();
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const __m256d lower = _mm256_cvtps_pd(_mm_load_ps(branch.lower[axis].data()));
+    const __m256d upper = _mm256_cvtps_pd(_mm_load_ps(branch.upper[axis].data()));
+    const __m256d origin = _mm256_set1_pd(ray.origin[axis]);
+    if (ray.parallel[axis]) {
+      const __m256d drift = _mm256_set1_pd(std::abs(ray.direction[axis]) * best);
+      off = _mm256_or_pd(off, _mm256_or_pd(_mm256_cmp_pd(origin, _mm256_sub_pd(lower, drift), _CMP_LT_OQ),
+                                           _mm256_cmp_pd(origin, _mm256_add_pd(upper, drift), _CMP_GT_OQ)));
+      continue;
+    }
+    const __m256d reciprocal = _mm256_set1_pd(ray.reciprocal[axis]);
+    const __m256d t1 = _mm256_mul_pd(_mm256_sub_pd(lower, origin), reciprocal);
+    const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(upper, origin), reciprocal);
+    entering = _mm256_max_pd(_mm256_min_pd(t2, t1), entering);
+    exiting = _mm256_min_pd(_mm256_max_pd(t2, t1), exiting);
+  }
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), exiting);
+  const __m256d exitsAfter = _mm256_cmp_pd(
+      _mm256_add_pd(exiting, _mm256_mul_pd(_mm256_set1_pd(slabMargin), _mm256_add_pd(_mm256_set1_pd(1.0), magnitude))),
+      _mm256_max_pd(_mm256_setzero_pd(), entering), _CMP_GE_OQ);
+  const __m256d entersBefore = _mm256_cmp_pd(entering, limit, _CMP_LT_OQ);
+  _mm256_storeu_pd(enter.data(), entering);
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(off, _mm256_and_pd(exitsAfter, entersBefore))));
+}
+#endif
+
 Vector3 widened(const Corner& corner) {
   return {static_cast<double>(corner[0]), static_cast<double>(corner[1]), static_cast<double>(corner[2])};
 }
@@ -552,6 +597,121 @@ Vector3 widened(const Corner& corner) {
 Corner narrowed(const Vector3& position) {
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
+
+// Möller–Trumbore: lowers `best` to the distance at which the ray meets the facet, if nearer. Every
+// test is written so that a NaN fails it.
+template <class Facet>
+void meet(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) {
+  const Vector3 a = widened(facet.a);
+  const Vector3 e1 = difference(widened(facet.b), a);
+  const Vector3 e2 = difference(widened(facet.c), a);
+  const Vector3 p = cross(direction, e2);
+  const double det = dot(e1, p);
+  if (!(std::abs(det) > parallelLimit)) {
+    return;
+  }
+  const Vector3 s = difference(origin, a);
+  const double u = dot(s, p) / det;
+  if (!(u >= 0.0 && u <= 1.0)) {
+    return;
+  }
+  const Vector3 q = cross(s, e1);
+  const double v = dot(direction, q) / det;
+  if (!(v >= 0.0 && u + v <= 1.0)) {
+    return;
+  }
+  const double distance = dot(e2, q) / det;
+  if (distance > nearestHit && distance < best) {
+    best = distance;
+  }
+}
+
+// The cast down the tree whose root is `root`, choosing children with `crossingsOf` (one of the
+// box tests above, which give the same answers).
+template <class Branch, class Facet, class Crossings>
+[[gnu::always_inline]] inline std::optional<double> walk(const std::vector<Branch>& branches,
+                                                         const std::vector<Facet>& facets, std::int64_t root,
+                                                         const Vector3& origin, const Vector3& direction,
+                                                         double maxDistance, std::int64_t skipping,
+                                                         Crossings crossingsOf) {
+  const Ray ray(origin, direction);
+  double best = maxDistance;
+  // The farther children wait with their entry distances, nearest on top, and are passed over if a
+  // hit nearer than that turns up meanwhile. At most three wait per branch on the way down, and a
+  // branch spans at least one level of the binary tree it was made from.
+  struct Pending {
+    std::int64_t node;
+    double enter;
+  };
+  std::array<Pending, 3 * castingStackSize> stack;
+  std::size_t size = 0;
+  std::int64_t current = root;
+  while (true) {
+    if (current < 0) {
+      const std::int64_t leaf = -1 - current;
+      const std::int64_t first = leaf / 8;
+      for (std::int64_t position = first; position < first + leaf % 8; ++position) {
+        const Facet& facet = facets[static_cast<std::size_t>(position)];
+        if (facet.index != skipping) {
+          meet(facet, origin, direction, best);
+        }
+      }
+    } else {
+      const Branch& branch = branches[static_cast<std::size_t>(current)];
+      std::array<double, 4> enter;
+      unsigned crossed = crossingsOf(branch, ray, best, enter);
+      if (crossed != 0 && (crossed & (crossed - 1)) == 0) {
+        // Mostly a short ray crosses one child only.
+        current = branch.child[static_cast<std::size_t>(__builtin_ctz(crossed))];
+        continue;
+      }
+      if (crossed != 0) {
+        // The crossed children by entry distance, farthest first; the nearest is visited now.
+        std::array<std::size_t, 4> children;
+        std::size_t count = 0;
+        for (std::size_t child = 0; crossed != 0; ++child, crossed >>= 1U) {
+          if ((crossed & 1U) != 0) {
+            std::size_t at = count++;
+            for (; at > 0 && enter[children[at - 1]] < enter[child]; --at) {
+              children[at] = children[at - 1];
+            }
+            children[at] = child;
+          }
+        }
+        for (std::size_t k = 0; k + 1 < count; ++k) {
+          stack[size++] = {branch.child[children[k]], enter[children[k]]};
+        }
+        current = branch.child[children[count - 1]];
+        continue;
+      }
+    }
+    bool resumed = false;
+    while (!resumed && size > 0) {
+      const Pending pending = stack[--size];
+      resumed = enteredBefore(pending.enter, best);
+      current = pending.node;
+    }
+    if (!resumed) {
+      break;
+    }
+  }
+  return best < maxDistance ? std::optional<double>(best) : std::nullopt;
+}
+
+#if ZELTO_RAY_CASTER_WIDE
+// The cast with the AVX2 box test; everything it calls is built into it for AVX2.
+template <class Branch, class Facet>
+__attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const std::vector<Branch>& branches,
+                                                                        const std::vector<Facet>& facets,
+                                                                        std::int64_t root, const Vector3& origin,
+                                                                        const Vector3& direction, double maxDistance,
+                                                                        std::int64_t skipping) {
+  return walk(
+      branches, facets, root, origin, direction, maxDistance, skipping,
+      [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter)
+          __attribute__((target("avx2"))) { return wideCrossings(branch, ray, best, enter); });
+}
+#endif
 
 }  // namespace
 
@@ -627,93 +787,16 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
   if (facets_.empty()) {
     return std::nullopt;
   }
-  const Ray ray(origin, direction);
-  double best = maxDistance;
-  // The farther children wait with their entry distances, nearest on top, and are passed over if a
-  // hit nearer than that turns up meanwhile. At most three wait per branch on the way down, and a
-  // branch spans at least one level of the binary tree it was made from.
-  struct Pending {
-    std::int64_t node;
-    double enter;
-  };
-  std::array<Pending, 3 * castingStackSize> stack;
-  std::size_t size = 0;
-  std::int64_t current = root_;
-  while (true) {
-    if (current < 0) {
-      const std::int64_t leaf = -1 - current;
-      const std::int64_t first = leaf / 8;
-      for (std::int64_t position = first; position < first + leaf % 8; ++position) {
-        const Facet& facet = facets_[static_cast<std::size_t>(position)];
-        if (facet.index != skipping) {
-          hits(facet, origin, direction, best);
-        }
-      }
-    } else {
-      const Branch& branch = branches_[static_cast<std::size_t>(current)];
-      std::array<double, 4> enter;
-      unsigned crossed = crossings(branch, ray, best, enter);
-      if (crossed != 0) {
-        // The crossed children by entry distance, farthest first; the nearest is visited now.
-        std::array<std::size_t, 4> children;
-        std::size_t count = 0;
-        for (std::size_t child = 0; crossed != 0; ++child, crossed >>= 1U) {
-          if ((crossed & 1U) != 0) {
-            std::size_t at = count++;
-            for (; at > 0 && enter[children[at - 1]] < enter[child]; --at) {
-              children[at] = children[at - 1];
-            }
-            children[at] = child;
-          }
-        }
-        for (std::size_t k = 0; k + 1 < count; ++k) {
-          stack[size++] = {branch.child[children[k]], enter[children[k]]};
-        }
-        current = branch.child[children[count - 1]];
-        continue;
-      }
-    }
-    bool resumed = false;
-    while (!resumed && size > 0) {
-      const Pending pending = stack[--size];
-      resumed = enteredBefore(pending.enter, best);
-      current = pending.node;
-    }
-    if (!resumed) {
-      break;
-    }
+#if ZELTO_RAY_CASTER_WIDE
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  if (wide) {
+    return wideWalk(branches_, facets_, root_, origin, direction, maxDistance, skipping);
   }
-  return best < maxDistance ? std::optional<double>(best) : std::nullopt;
-}
-
-// Möller–Trumbore. Every test is written so that a NaN fails it.
-bool RayCaster::hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const {
-  const Vector3 a = widened(facet.a);
-  const Vector3 e1 = difference(widened(facet.b), a);
-  const Vector3 e2 = difference(widened(facet.c), a);
-  const Vector3 p = cross(direction, e2);
-  const double det = dot(e1, p);
-  if (!(std::abs(det) > parallelLimit)) {
-    return false;
-  }
-  const Vector3 s = difference(origin, a);
-  const double u = dot(s, p) / det;
-  if (!(u >= 0.0 && u <= 1.0)) {
-    return false;
-  }
-  const Vector3 q = cross(s, e1);
-  const double v = dot(direction, q) / det;
-  if (!(v >= 0.0 && u + v <= 1.0)) {
-    return false;
-  }
-  const double distance = dot(e2, q) / det;
-  if (!(distance > nearestHit)) {
-    return false;
-  }
-  if (distance < best) {
-    best = distance;
-  }
-  return true;
+#endif
+  return walk(branches_, facets_, root_, origin, direction, maxDistance, skipping,
+              [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter) {
+                return crossings(branch, ray, best, enter);
+              });
 }
 
 }  // namespace zelto

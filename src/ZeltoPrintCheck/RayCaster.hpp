@@ -73,7 +73,6 @@ class RayCaster {
   };
 
   void buildBalancedTree() const;
-  bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
 
   std::vector<Branch> branches_;
   std::vector<Facet> facets_;
