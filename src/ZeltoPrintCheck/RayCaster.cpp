@@ -252,11 +252,125 @@ class CastingTreeBuilder {
       item.growBox(box);
       item.growCenters(centers);
     }
-    return build(0, static_cast<std::int64_t>(items_.size()), 0, box, centers);
+    const auto count = static_cast<std::int64_t>(items_.size());
+    if (count <= gridLimit || count > std::numeric_limits<std::uint32_t>::max()) {
+      return build(0, count, 0, box, centers);
+    }
+    sortAlongCurve(centers);
+    return gridBuild(0, count, 0, 3 * gridBits - 1, box);
   }
 
  private:
   using Iterator = std::vector<BoxedItem>::iterator;
+
+  // Above this many triangles, the top of the tree halves the cells of a grid over the centres
+  // instead of binning: one sort, then each split is found by a binary search and its boxes come
+  // from below. Local rays hardly notice how the upper levels are cut.
+  static constexpr std::int64_t gridLimit = 256;
+  static constexpr int gridBits = 10;  // cells per axis: 2^10
+
+  // The cell of a centre coordinate among 2^gridBits over [lower, lower + extent]; NaN and values
+  // outside go to the end cells.
+  static std::uint32_t cellOf(float value, double lower, double scale) {
+    const double position = (static_cast<double>(value) - lower) * scale;
+    constexpr double last = (1U << gridBits) - 1;
+    if (!(position >= 0.0)) {
+      return 0;
+    }
+    return static_cast<std::uint32_t>(position < last ? position : last);
+  }
+
+  // Spreads the low ten bits of `cell` to every third bit.
+  static std::uint32_t spread(std::uint32_t cell) {
+    cell = (cell | (cell << 16U)) & 0x030000FFU;
+    cell = (cell | (cell << 8U)) & 0x0300F00FU;
+    cell = (cell | (cell << 4U)) & 0x030C30C3U;
+    cell = (cell | (cell << 2U)) & 0x09249249U;
+    return cell;
+  }
+
+  // Orders the items along the curve that visits the grid's cells in the order of their
+  // interleaved coordinates (a stable sort: equal cells keep the mesh order), and keeps each
+  // item's key for the splits.
+  void sortAlongCurve(const Bounds& centers) {
+    std::array<double, 3> lower{};
+    std::array<double, 3> scale{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      lower[axis] = centers.lower[axis];
+      const double extent = static_cast<double>(centers.upper[axis]) - lower[axis];
+      scale[axis] = extent > 0.0 && std::isfinite(extent) ? (1U << gridBits) / extent : 0.0;
+    }
+    const std::size_t count = items_.size();
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Corner& center = items_[i].center;
+      const std::uint32_t code = (spread(cellOf(center[0], lower[0], scale[0])) << 2U) |
+                                 (spread(cellOf(center[1], lower[1], scale[1])) << 1U) |
+                                 spread(cellOf(center[2], lower[2], scale[2]));
+      keys.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
+    }
+    // Three passes of ten bits each, least significant first.
+    std::vector<std::uint64_t> sorted(count);
+    for (unsigned shift = 32; shift < 32 + 3 * gridBits; shift += gridBits) {
+      std::array<std::size_t, (1U << gridBits) + 1> starts{};
+      for (const std::uint64_t key : keys) {
+        ++starts[((key >> shift) & ((1U << gridBits) - 1)) + 1];
+      }
+      for (std::size_t digit = 1; digit < starts.size(); ++digit) {
+        starts[digit] += starts[digit - 1];
+      }
+      for (const std::uint64_t key : keys) {
+        sorted[starts[(key >> shift) & ((1U << gridBits) - 1)]++] = key;
+      }
+      keys.swap(sorted);
+    }
+    std::vector<BoxedItem> ordered;
+    ordered.reserve(count);
+    codes_.clear();
+    codes_.reserve(count);
+    for (const std::uint64_t key : keys) {
+      ordered.push_back(items_[key & 0xFFFFFFFFU]);
+      codes_.push_back(static_cast<std::uint32_t>(key >> 32U));
+    }
+    items_.swap(ordered);
+  }
+
+  // The subtree over a range of curve-ordered items whose keys agree above `bit`; `box` receives
+  // the range's box.
+  std::int64_t gridBuild(std::int64_t start, std::int64_t count, int depth, int bit, Bounds& box) {
+    if (count <= gridLimit || bit < 0) {
+      Bounds centers;
+      for (auto it = items_.begin() + start; it != items_.begin() + start + count; ++it) {
+        it->growBox(box);
+        it->growCenters(centers);
+      }
+      return build(start, count, depth, box, centers);
+    }
+    const auto first = codes_.begin() + start;
+    const auto last = first + count;
+    const auto middle = std::partition_point(
+        first, last, [bit](std::uint32_t code) { return ((code >> static_cast<unsigned>(bit)) & 1U) == 0; });
+    if (middle == first || middle == last) {
+      return gridBuild(start, count, depth, bit - 1, box);
+    }
+    const auto index = branches_.size();
+    branches_.emplace_back();
+    const std::int64_t leftCount = middle - first;
+    Bounds leftBox;
+    Bounds rightBox;
+    const std::int64_t left = gridBuild(start, leftCount, depth + 1, bit - 1, leftBox);
+    const std::int64_t right = gridBuild(start + leftCount, count - leftCount, depth + 1, bit - 1, rightBox);
+    Fork& branch = branches_[index];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      branch.lower[axis] = {leftBox.lower[axis], rightBox.lower[axis]};
+      branch.upper[axis] = {leftBox.upper[axis], rightBox.upper[axis]};
+    }
+    branch.child = {left, right};
+    box = leftBox;
+    box.grow(rightBox);
+    return static_cast<std::int64_t>(index);
+  }
 
   struct Bin {
     std::int64_t count = 0;
@@ -412,6 +526,7 @@ class CastingTreeBuilder {
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
   std::array<Bin, binCount> right_{};
+  std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
 };
 
 // The casting tree from the binary one: each branch takes its children's children in place of its
@@ -720,13 +835,15 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   if (triangleCount == 0) {
     return;
   }
-  std::vector<BoxedItem> items(triangleCount);
+  std::vector<BoxedItem> items;
+  items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const auto [a, b, c] = cornersOf(topology, t);
     Vector3 lower;
     Vector3 upper;
     boxOf(a, b, c, lower, upper);
-    items[t] = {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)};
+    items.push_back(
+        {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)});
   }
   // A binary tree whose leaves hold at least one triangle has fewer inner nodes than triangles.
   std::vector<Fork> forks;
