@@ -813,6 +813,64 @@ template <class Branch, class Facet, class Crossings>
   return best < maxDistance ? std::optional<double>(best) : std::nullopt;
 }
 
+// Long thin triangles are cut across their longest side into pieces about this many times as long
+// as the median triangle, each boxed on its own, so that a ray passing near one end of a sliver does
+// not enter a box that spans all of it.
+constexpr double pieceFactor = 2.0;
+constexpr int maxPieces = 8;
+
+double longestSide(const Vector3& lower, const Vector3& upper) {
+  return std::max({upper[0] - lower[0], upper[1] - lower[1], upper[2] - lower[2]});
+}
+
+// The float at or below `value`, and the one at or above.
+float floatBelow(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -floatInfinity) : rounded;
+}
+float floatAbove(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) < value ? std::nextafter(rounded, floatInfinity) : rounded;
+}
+
+// The box of the part of a triangle whose coordinate on `axis` lies between `from` and `to`, in
+// floats around it, widened by a millionth of the triangle's longest side (far more than the
+// rounding of the intersection test) and kept within the triangle's box.
+void sliceBox(const std::array<Vector3, 3>& corners, std::size_t axis, double from, double to,
+              const Vector3& triangleLower, const Vector3& triangleUpper, Corner& lower, Corner& upper) {
+  Vector3 low{infinity, infinity, infinity};
+  Vector3 high{-infinity, -infinity, -infinity};
+  const auto add = [&](const Vector3& point) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], point[k]);
+      high[k] = std::max(high[k], point[k]);
+    }
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Vector3& p = corners[i];
+    const Vector3& q = corners[(i + 1) % 3];
+    if (p[axis] >= from && p[axis] <= to) {
+      add(p);
+    }
+    for (const double plane : {from, to}) {
+      if ((p[axis] < plane && q[axis] > plane) || (p[axis] > plane && q[axis] < plane)) {
+        const double fraction = (plane - p[axis]) / (q[axis] - p[axis]);
+        Vector3 point;
+        for (std::size_t k = 0; k < 3; ++k) {
+          point[k] = p[k] + (q[k] - p[k]) * fraction;
+        }
+        point[axis] = plane;
+        add(point);
+      }
+    }
+  }
+  const double margin = 1e-6 * longestSide(triangleLower, triangleUpper);
+  for (std::size_t k = 0; k < 3; ++k) {
+    lower[k] = floatBelow(std::max(low[k] - margin, triangleLower[k]));
+    upper[k] = floatAbove(std::min(high[k] + margin, triangleUpper[k]));
+  }
+}
+
 #if ZELTO_RAY_CASTER_WIDE
 // The cast with the AVX2 box test; everything it calls is built into it for AVX2.
 template <class Branch, class Facet>
@@ -835,28 +893,56 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   if (triangleCount == 0) {
     return;
   }
+  std::vector<Vector3> lowers(triangleCount);
+  std::vector<Vector3> uppers(triangleCount);
+  std::vector<float> lengths;
+  lengths.reserve(triangleCount);
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    const auto [a, b, c] = cornersOf(topology, t);
+    boxOf(a, b, c, lowers[t], uppers[t]);
+    lengths.push_back(static_cast<float>(longestSide(lowers[t], uppers[t])));
+  }
+  const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end(), before);
+  const double pieceLength = pieceFactor * static_cast<double>(*middle);
   std::vector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
+    const double length = longestSide(lowers[t], uppers[t]);
+    const double pieces = pieceLength > 0.0 && std::isfinite(length) ? length / pieceLength : 0.0;
+    if (!(pieces >= 2.0)) {
+      items.push_back({narrowed(topology.centroids()[t]), narrowed(lowers[t]), narrowed(uppers[t]), 0,
+                       static_cast<std::int64_t>(t)});
+      continue;
+    }
+    const int count = pieces < maxPieces ? static_cast<int>(pieces) : maxPieces;
     const auto [a, b, c] = cornersOf(topology, t);
-    Vector3 lower;
-    Vector3 upper;
-    boxOf(a, b, c, lower, upper);
-    items.push_back(
-        {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)});
+    const std::size_t axis = static_cast<std::size_t>(splitAxis(lowers[t], uppers[t]));
+    for (int piece = 0; piece < count; ++piece) {
+      const double from = piece == 0 ? lowers[t][axis] : lowers[t][axis] + length * piece / count;
+      const double to = piece + 1 == count ? uppers[t][axis] : lowers[t][axis] + length * (piece + 1) / count;
+      BoxedItem item{{}, {}, {}, 0, static_cast<std::int64_t>(t)};
+      sliceBox({a, b, c}, axis, from, to, lowers[t], uppers[t], item.lower, item.upper);
+      for (std::size_t k = 0; k < 3; ++k) {
+        item.center[k] = static_cast<float>((static_cast<double>(item.lower[k]) + item.upper[k]) / 2.0);
+      }
+      items.push_back(item);
+    }
   }
-  // A binary tree whose leaves hold at least one triangle has fewer inner nodes than triangles.
+  // A binary tree whose leaves hold at least one item has fewer inner nodes than items.
   std::vector<Fork> forks;
-  forks.reserve(triangleCount);
+  forks.reserve(items.size());
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
   // Every branch takes at least one fork out of the count.
   branches_.reserve(forks.size());
   root_ = collapsed(forks, root, branches_);
-  facets_.reserve(triangleCount);
+  facets_.reserve(items.size());
+  std::vector<bool> listed(triangleCount, false);
   for (const BoxedItem& item : items) {
-    const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(item.index));
-    const bool valid = hasCorners(topology, static_cast<std::size_t>(item.index));
-    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), valid, item.index});
+    const auto t = static_cast<std::size_t>(item.index);
+    const auto [a, b, c] = cornersOf(topology, t);
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), hasCorners(topology, t), !listed[t], item.index});
+    listed[t] = true;
   }
 }
 
@@ -869,11 +955,15 @@ void RayCaster::buildBalancedTree() const {
     return;
   }
   balanced_ = true;
-  const std::size_t triangleCount = facets_.size();
+  const auto triangleCount = static_cast<std::size_t>(
+      std::count_if(facets_.begin(), facets_.end(), [](const Facet& facet) { return facet.first; }));
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
   for (const Facet& facet : facets_) {
+    if (!facet.first) {
+      continue;
+    }
     const auto t = static_cast<std::size_t>(facet.index);
     items[t] = {facet.center(), facet.index};
     boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);

@@ -66,6 +66,7 @@ class RayCaster {
     Corner b{};
     Corner c{};
     bool valid = false;  // false when a corner index is out of range: then the corners are NaN
+    bool first = true;   // false for the further pieces of a cut triangle
     std::int64_t index = -1;
 
     // The centroid as the topology gives it.
