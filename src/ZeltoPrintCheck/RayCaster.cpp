@@ -816,7 +816,7 @@ template <class Branch, class Facet, class Crossings>
 // Long thin triangles are cut across their longest side into pieces about this many times as long
 // as the median triangle, each boxed on its own, so that a ray passing near one end of a sliver does
 // not enter a box that spans all of it.
-constexpr double pieceFactor = 2.0;
+constexpr double pieceFactor = 3.0;
 constexpr int maxPieces = 8;
 
 double longestSide(const Vector3& lower, const Vector3& upper) {
