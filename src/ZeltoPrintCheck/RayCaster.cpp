@@ -818,6 +818,7 @@ template <class Branch, class Facet, class Crossings>
 // not enter a box that spans all of it.
 constexpr double pieceFactor = 3.0;
 constexpr int maxPieces = 8;
+constexpr std::size_t cutShare = 16;
 
 double longestSide(const Vector3& lower, const Vector3& upper) {
   return std::max({upper[0] - lower[0], upper[1] - lower[1], upper[2] - lower[2]});
@@ -905,11 +906,16 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount / 2);
   std::nth_element(lengths.begin(), middle, lengths.end(), before);
   const double pieceLength = pieceFactor * static_cast<double>(*middle);
+  // Only the longest sixteenth at most: cutting costs build time that only rays near slivers repay.
+  const auto longest = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount - 1 - triangleCount / cutShare);
+  std::nth_element(middle, longest, lengths.end(), before);
+  const double shortestCut = *longest;
   std::vector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const double length = longestSide(lowers[t], uppers[t]);
-    const double pieces = pieceLength > 0.0 && std::isfinite(length) ? length / pieceLength : 0.0;
+    const double pieces =
+        pieceLength > 0.0 && std::isfinite(length) && length > shortestCut ? length / pieceLength : 0.0;
     if (!(pieces >= 2.0)) {
       items.push_back({narrowed(topology.centroids()[t]), narrowed(lowers[t]), narrowed(uppers[t]), 0,
                        static_cast<std::int64_t>(t)});
