@@ -8,6 +8,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can build code for AVX2 beside the baseline, casts test four boxes at once on
+// processors that have it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZELTO_RAY_CASTER_WIDE 1
+#else
+#define ZELTO_RAY_CASTER_WIDE 0
+#endif
 
 namespace zelto {
 
@@ -244,11 +252,125 @@ class CastingTreeBuilder {
       item.growBox(box);
       item.growCenters(centers);
     }
-    return build(0, static_cast<std::int64_t>(items_.size()), 0, box, centers);
+    const auto count = static_cast<std::int64_t>(items_.size());
+    if (count <= gridLimit || count > std::numeric_limits<std::uint32_t>::max()) {
+      return build(0, count, 0, box, centers);
+    }
+    sortAlongCurve(centers);
+    return gridBuild(0, count, 0, 3 * gridBits - 1, box);
   }
 
  private:
   using Iterator = std::vector<BoxedItem>::iterator;
+
+  // Above this many triangles, the top of the tree halves the cells of a grid over the centres
+  // instead of binning: one sort, then each split is found by a binary search and its boxes come
+  // from below. Local rays hardly notice how the upper levels are cut.
+  static constexpr std::int64_t gridLimit = 256;
+  static constexpr int gridBits = 10;  // cells per axis: 2^10
+
+  // The cell of a centre coordinate among 2^gridBits over [lower, lower + extent]; NaN and values
+  // outside go to the end cells.
+  static std::uint32_t cellOf(float value, double lower, double scale) {
+    const double position = (static_cast<double>(value) - lower) * scale;
+    constexpr double last = (1U << gridBits) - 1;
+    if (!(position >= 0.0)) {
+      return 0;
+    }
+    return static_cast<std::uint32_t>(position < last ? position : last);
+  }
+
+  // Spreads the low ten bits of `cell` to every third bit.
+  static std::uint32_t spread(std::uint32_t cell) {
+    cell = (cell | (cell << 16U)) & 0x030000FFU;
+    cell = (cell | (cell << 8U)) & 0x0300F00FU;
+    cell = (cell | (cell << 4U)) & 0x030C30C3U;
+    cell = (cell | (cell << 2U)) & 0x09249249U;
+    return cell;
+  }
+
+  // Orders the items along the curve that visits the grid's cells in the order of their
+  // interleaved coordinates (a stable sort: equal cells keep the mesh order), and keeps each
+  // item's key for the splits.
+  void sortAlongCurve(const Bounds& centers) {
+    std::array<double, 3> lower{};
+    std::array<double, 3> scale{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      lower[axis] = centers.lower[axis];
+      const double extent = static_cast<double>(centers.upper[axis]) - lower[axis];
+      scale[axis] = extent > 0.0 && std::isfinite(extent) ? (1U << gridBits) / extent : 0.0;
+    }
+    const std::size_t count = items_.size();
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Corner& center = items_[i].center;
+      const std::uint32_t code = (spread(cellOf(center[0], lower[0], scale[0])) << 2U) |
+                                 (spread(cellOf(center[1], lower[1], scale[1])) << 1U) |
+                                 spread(cellOf(center[2], lower[2], scale[2]));
+      keys.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
+    }
+    // Three passes of ten bits each, least significant first.
+    std::vector<std::uint64_t> sorted(count);
+    for (unsigned shift = 32; shift < 32 + 3 * gridBits; shift += gridBits) {
+      std::array<std::size_t, (1U << gridBits) + 1> starts{};
+      for (const std::uint64_t key : keys) {
+        ++starts[((key >> shift) & ((1U << gridBits) - 1)) + 1];
+      }
+      for (std::size_t digit = 1; digit < starts.size(); ++digit) {
+        starts[digit] += starts[digit - 1];
+      }
+      for (const std::uint64_t key : keys) {
+        sorted[starts[(key >> shift) & ((1U << gridBits) - 1)]++] = key;
+      }
+      keys.swap(sorted);
+    }
+    std::vector<BoxedItem> ordered;
+    ordered.reserve(count);
+    codes_.clear();
+    codes_.reserve(count);
+    for (const std::uint64_t key : keys) {
+      ordered.push_back(items_[key & 0xFFFFFFFFU]);
+      codes_.push_back(static_cast<std::uint32_t>(key >> 32U));
+    }
+    items_.swap(ordered);
+  }
+
+  // The subtree over a range of curve-ordered items whose keys agree above `bit`; `box` receives
+  // the range's box.
+  std::int64_t gridBuild(std::int64_t start, std::int64_t count, int depth, int bit, Bounds& box) {
+    if (count <= gridLimit || bit < 0) {
+      Bounds centers;
+      for (auto it = items_.begin() + start; it != items_.begin() + start + count; ++it) {
+        it->growBox(box);
+        it->growCenters(centers);
+      }
+      return build(start, count, depth, box, centers);
+    }
+    const auto first = codes_.begin() + start;
+    const auto last = first + count;
+    const auto middle = std::partition_point(
+        first, last, [bit](std::uint32_t code) { return ((code >> static_cast<unsigned>(bit)) & 1U) == 0; });
+    if (middle == first || middle == last) {
+      return gridBuild(start, count, depth, bit - 1, box);
+    }
+    const auto index = branches_.size();
+    branches_.emplace_back();
+    const std::int64_t leftCount = middle - first;
+    Bounds leftBox;
+    Bounds rightBox;
+    const std::int64_t left = gridBuild(start, leftCount, depth + 1, bit - 1, leftBox);
+    const std::int64_t right = gridBuild(start + leftCount, count - leftCount, depth + 1, bit - 1, rightBox);
+    Fork& branch = branches_[index];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      branch.lower[axis] = {leftBox.lower[axis], rightBox.lower[axis]};
+      branch.upper[axis] = {leftBox.upper[axis], rightBox.upper[axis]};
+    }
+    branch.child = {left, right};
+    box = leftBox;
+    box.grow(rightBox);
+    return static_cast<std::int64_t>(index);
+  }
 
   struct Bin {
     std::int64_t count = 0;
@@ -404,6 +526,7 @@ class CastingTreeBuilder {
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
   std::array<Bin, binCount> right_{};
+  std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
 };
 
 // The casting tree from the binary one: each branch takes its children's children in place of its
@@ -544,6 +667,43 @@ unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array
   return crossed;
 }
 
+#if ZELTO_RAY_CASTER_WIDE
+// `crossings` with the four children in one register per axis, on processors with AVX2. Each lane
+// does exactly what a lane of the two-wide test does, so the answer is the same to the bit.
+template <class Branch>
+__attribute__((target("avx2"), always_inline)) inline unsigned wideCrossings(const Branch& branch, const Ray& ray,
+                                                                             double best,
+                                                                             std::array<double, 4>& enter) {
+  const __m256d limit = _mm256_set1_pd(best + slabMargin * (1.0 + std::abs(best)));
+  __m256d entering = _mm256_set1_pd(-infinity);
+  __m256d exiting = _mm256_set1_pd(infinity);
+  __m256d off = _mm256_setzero_pd();
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const __m256d lower = _mm256_cvtps_pd(_mm_load_ps(branch.lower[axis].data()));
+    const __m256d upper = _mm256_cvtps_pd(_mm_load_ps(branch.upper[axis].data()));
+    const __m256d origin = _mm256_set1_pd(ray.origin[axis]);
+    if (ray.parallel[axis]) {
+      const __m256d drift = _mm256_set1_pd(std::abs(ray.direction[axis]) * best);
+      off = _mm256_or_pd(off, _mm256_or_pd(_mm256_cmp_pd(origin, _mm256_sub_pd(lower, drift), _CMP_LT_OQ),
+                                           _mm256_cmp_pd(origin, _mm256_add_pd(upper, drift), _CMP_GT_OQ)));
+      continue;
+    }
+    const __m256d reciprocal = _mm256_set1_pd(ray.reciprocal[axis]);
+    const __m256d t1 = _mm256_mul_pd(_mm256_sub_pd(lower, origin), reciprocal);
+    const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(upper, origin), reciprocal);
+    entering = _mm256_max_pd(_mm256_min_pd(t2, t1), entering);
+    exiting = _mm256_min_pd(_mm256_max_pd(t2, t1), exiting);
+  }
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), exiting);
+  const __m256d exitsAfter = _mm256_cmp_pd(
+      _mm256_add_pd(exiting, _mm256_mul_pd(_mm256_set1_pd(slabMargin), _mm256_add_pd(_mm256_set1_pd(1.0), magnitude))),
+      _mm256_max_pd(_mm256_setzero_pd(), entering), _CMP_GE_OQ);
+  const __m256d entersBefore = _mm256_cmp_pd(entering, limit, _CMP_LT_OQ);
+  _mm256_storeu_pd(enter.data(), entering);
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(off, _mm256_and_pd(exitsAfter, entersBefore))));
+}
+#endif
+
 Vector3 widened(const Corner& corner) {
   return {static_cast<double>(corner[0]), static_cast<double>(corner[1]), static_cast<double>(corner[2])};
 }
@@ -553,80 +713,42 @@ Corner narrowed(const Vector3& position) {
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
 
-}  // namespace
-
-RayCaster::RayCaster(const MeshTopology& topology) {
-  const std::size_t triangleCount = topology.triangles().size();
-  if (triangleCount == 0) {
+// Möller–Trumbore: lowers `best` to the distance at which the ray meets the facet, if nearer. Every
+// test is written so that a NaN fails it.
+template <class Facet>
+void meet(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) {
+  const Vector3 a = widened(facet.a);
+  const Vector3 e1 = difference(widened(facet.b), a);
+  const Vector3 e2 = difference(widened(facet.c), a);
+  const Vector3 p = cross(direction, e2);
+  const double det = dot(e1, p);
+  if (!(std::abs(det) > parallelLimit)) {
     return;
   }
-  std::vector<BoxedItem> items(triangleCount);
-  for (std::size_t t = 0; t < triangleCount; ++t) {
-    const auto [a, b, c] = cornersOf(topology, t);
-    Vector3 lower;
-    Vector3 upper;
-    boxOf(a, b, c, lower, upper);
-    items[t] = {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)};
-  }
-  // A binary tree whose leaves hold at least one triangle has fewer inner nodes than triangles.
-  std::vector<Fork> forks;
-  forks.reserve(triangleCount);
-  const std::int64_t root = CastingTreeBuilder(forks, items).build();
-  // Every branch takes at least one fork out of the count.
-  branches_.reserve(forks.size());
-  root_ = collapsed(forks, root, branches_);
-  facets_.reserve(triangleCount);
-  for (const BoxedItem& item : items) {
-    const auto [a, b, c] = cornersOf(topology, static_cast<std::size_t>(item.index));
-    const bool valid = hasCorners(topology, static_cast<std::size_t>(item.index));
-    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), valid, item.index});
-  }
-}
-
-Vector3 RayCaster::Facet::center() const {
-  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
-}
-
-void RayCaster::buildBalancedTree() const {
-  if (balanced_) {
+  const Vector3 s = difference(origin, a);
+  const double u = dot(s, p) / det;
+  if (!(u >= 0.0 && u <= 1.0)) {
     return;
   }
-  balanced_ = true;
-  const std::size_t triangleCount = facets_.size();
-  std::vector<Item> items(triangleCount);
-  std::vector<Vector3> lowers(triangleCount);
-  std::vector<Vector3> uppers(triangleCount);
-  for (const Facet& facet : facets_) {
-    const auto t = static_cast<std::size_t>(facet.index);
-    items[t] = {facet.center(), facet.index};
-    boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
+  const Vector3 q = cross(s, e1);
+  const double v = dot(direction, q) / det;
+  if (!(v >= 0.0 && u + v <= 1.0)) {
+    return;
   }
-  if (triangleCount > 0) {
-    // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.
-    nodes_.reserve(triangleCount);
-    TreeBuilder(nodes_, items, lowers, uppers).build(0, static_cast<std::int64_t>(triangleCount));
-  }
-  order_.reserve(triangleCount);
-  for (const Item& item : items) {
-    order_.push_back(item.index);
+  const double distance = dot(e2, q) / det;
+  if (distance > nearestHit && distance < best) {
+    best = distance;
   }
 }
 
-const std::vector<RayCaster::Node>& RayCaster::nodes() const {
-  buildBalancedTree();
-  return nodes_;
-}
-
-const std::vector<std::int64_t>& RayCaster::order() const {
-  buildBalancedTree();
-  return order_;
-}
-
-std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& direction, double maxDistance,
-                                      std::int64_t skipping) const {
-  if (facets_.empty()) {
-    return std::nullopt;
-  }
+// The cast down the tree whose root is `root`, choosing children with `crossingsOf` (one of the
+// box tests above, which give the same answers).
+template <class Branch, class Facet, class Crossings>
+[[gnu::always_inline]] inline std::optional<double> walk(const std::vector<Branch>& branches,
+                                                         const std::vector<Facet>& facets, std::int64_t root,
+                                                         const Vector3& origin, const Vector3& direction,
+                                                         double maxDistance, std::int64_t skipping,
+                                                         Crossings crossingsOf) {
   const Ray ray(origin, direction);
   double best = maxDistance;
   // The farther children wait with their entry distances, nearest on top, and are passed over if a
@@ -638,21 +760,26 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
   };
   std::array<Pending, 3 * castingStackSize> stack;
   std::size_t size = 0;
-  std::int64_t current = root_;
+  std::int64_t current = root;
   while (true) {
     if (current < 0) {
       const std::int64_t leaf = -1 - current;
       const std::int64_t first = leaf / 8;
       for (std::int64_t position = first; position < first + leaf % 8; ++position) {
-        const Facet& facet = facets_[static_cast<std::size_t>(position)];
+        const Facet& facet = facets[static_cast<std::size_t>(position)];
         if (facet.index != skipping) {
-          hits(facet, origin, direction, best);
+          meet(facet, origin, direction, best);
         }
       }
     } else {
-      const Branch& branch = branches_[static_cast<std::size_t>(current)];
+      const Branch& branch = branches[static_cast<std::size_t>(current)];
       std::array<double, 4> enter;
-      unsigned crossed = crossings(branch, ray, best, enter);
+      unsigned crossed = crossingsOf(branch, ray, best, enter);
+      if (crossed != 0 && (crossed & (crossed - 1)) == 0) {
+        // Mostly a short ray crosses one child only.
+        current = branch.child[static_cast<std::size_t>(__builtin_ctz(crossed))];
+        continue;
+      }
       if (crossed != 0) {
         // The crossed children by entry distance, farthest first; the nearest is visited now.
         std::array<std::size_t, 4> children;
@@ -686,34 +813,203 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
   return best < maxDistance ? std::optional<double>(best) : std::nullopt;
 }
 
-// Möller–Trumbore. Every test is written so that a NaN fails it.
-bool RayCaster::hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const {
-  const Vector3 a = widened(facet.a);
-  const Vector3 e1 = difference(widened(facet.b), a);
-  const Vector3 e2 = difference(widened(facet.c), a);
-  const Vector3 p = cross(direction, e2);
-  const double det = dot(e1, p);
-  if (!(std::abs(det) > parallelLimit)) {
-    return false;
+// Long thin triangles are cut across their longest side into pieces about this many times as long
+// as the median triangle, each boxed on its own, so that a ray passing near one end of a sliver does
+// not enter a box that spans all of it.
+constexpr double pieceFactor = 3.0;
+constexpr int maxPieces = 8;
+constexpr std::size_t cutShare = 16;
+
+double longestSide(const Vector3& lower, const Vector3& upper) {
+  return std::max({upper[0] - lower[0], upper[1] - lower[1], upper[2] - lower[2]});
+}
+
+// The float at or below `value`, and the one at or above.
+float floatBelow(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -floatInfinity) : rounded;
+}
+float floatAbove(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) < value ? std::nextafter(rounded, floatInfinity) : rounded;
+}
+
+// The box of the part of a triangle whose coordinate on `axis` lies between `from` and `to`, in
+// floats around it, widened by a millionth of the triangle's longest side (far more than the
+// rounding of the intersection test) and kept within the triangle's box.
+void sliceBox(const std::array<Vector3, 3>& corners, std::size_t axis, double from, double to,
+              const Vector3& triangleLower, const Vector3& triangleUpper, Corner& lower, Corner& upper) {
+  Vector3 low{infinity, infinity, infinity};
+  Vector3 high{-infinity, -infinity, -infinity};
+  const auto add = [&](const Vector3& point) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], point[k]);
+      high[k] = std::max(high[k], point[k]);
+    }
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Vector3& p = corners[i];
+    const Vector3& q = corners[(i + 1) % 3];
+    if (p[axis] >= from && p[axis] <= to) {
+      add(p);
+    }
+    for (const double plane : {from, to}) {
+      if ((p[axis] < plane && q[axis] > plane) || (p[axis] > plane && q[axis] < plane)) {
+        const double fraction = (plane - p[axis]) / (q[axis] - p[axis]);
+        Vector3 point;
+        for (std::size_t k = 0; k < 3; ++k) {
+          point[k] = p[k] + (q[k] - p[k]) * fraction;
+        }
+        point[axis] = plane;
+        add(point);
+      }
+    }
   }
-  const Vector3 s = difference(origin, a);
-  const double u = dot(s, p) / det;
-  if (!(u >= 0.0 && u <= 1.0)) {
-    return false;
+  const double margin = 1e-6 * longestSide(triangleLower, triangleUpper);
+  for (std::size_t k = 0; k < 3; ++k) {
+    lower[k] = floatBelow(std::max(low[k] - margin, triangleLower[k]));
+    upper[k] = floatAbove(std::min(high[k] + margin, triangleUpper[k]));
   }
-  const Vector3 q = cross(s, e1);
-  const double v = dot(direction, q) / det;
-  if (!(v >= 0.0 && u + v <= 1.0)) {
-    return false;
+}
+
+#if ZELTO_RAY_CASTER_WIDE
+// The cast with the AVX2 box test; everything it calls is built into it for AVX2.
+template <class Branch, class Facet>
+__attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const std::vector<Branch>& branches,
+                                                                        const std::vector<Facet>& facets,
+                                                                        std::int64_t root, const Vector3& origin,
+                                                                        const Vector3& direction, double maxDistance,
+                                                                        std::int64_t skipping) {
+  return walk(
+      branches, facets, root, origin, direction, maxDistance, skipping,
+      [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter)
+          __attribute__((target("avx2"))) { return wideCrossings(branch, ray, best, enter); });
+}
+#endif
+
+}  // namespace
+
+RayCaster::RayCaster(const MeshTopology& topology) {
+  const std::size_t triangleCount = topology.triangles().size();
+  if (triangleCount == 0) {
+    return;
   }
-  const double distance = dot(e2, q) / det;
-  if (!(distance > nearestHit)) {
-    return false;
+  std::vector<Vector3> lowers(triangleCount);
+  std::vector<Vector3> uppers(triangleCount);
+  std::vector<float> lengths;
+  lengths.reserve(triangleCount);
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    const auto [a, b, c] = cornersOf(topology, t);
+    boxOf(a, b, c, lowers[t], uppers[t]);
+    lengths.push_back(static_cast<float>(longestSide(lowers[t], uppers[t])));
   }
-  if (distance < best) {
-    best = distance;
+  const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end(), before);
+  const double pieceLength = pieceFactor * static_cast<double>(*middle);
+  // Only the longest sixteenth at most: cutting costs build time that only rays near slivers repay.
+  const auto longest = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount - 1 - triangleCount / cutShare);
+  std::nth_element(middle, longest, lengths.end(), before);
+  const double shortestCut = *longest;
+  std::vector<BoxedItem> items;
+  items.reserve(triangleCount);
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    const double length = longestSide(lowers[t], uppers[t]);
+    const double pieces =
+        pieceLength > 0.0 && std::isfinite(length) && length > shortestCut ? length / pieceLength : 0.0;
+    if (!(pieces >= 2.0)) {
+      items.push_back({narrowed(topology.centroids()[t]), narrowed(lowers[t]), narrowed(uppers[t]), 0,
+                       static_cast<std::int64_t>(t)});
+      continue;
+    }
+    const int count = pieces < maxPieces ? static_cast<int>(pieces) : maxPieces;
+    const auto [a, b, c] = cornersOf(topology, t);
+    const std::size_t axis = static_cast<std::size_t>(splitAxis(lowers[t], uppers[t]));
+    for (int piece = 0; piece < count; ++piece) {
+      const double from = piece == 0 ? lowers[t][axis] : lowers[t][axis] + length * piece / count;
+      const double to = piece + 1 == count ? uppers[t][axis] : lowers[t][axis] + length * (piece + 1) / count;
+      BoxedItem item{{}, {}, {}, 0, static_cast<std::int64_t>(t)};
+      sliceBox({a, b, c}, axis, from, to, lowers[t], uppers[t], item.lower, item.upper);
+      for (std::size_t k = 0; k < 3; ++k) {
+        item.center[k] = static_cast<float>((static_cast<double>(item.lower[k]) + item.upper[k]) / 2.0);
+      }
+      items.push_back(item);
+    }
   }
-  return true;
+  // A binary tree whose leaves hold at least one item has fewer inner nodes than items.
+  std::vector<Fork> forks;
+  forks.reserve(items.size());
+  const std::int64_t root = CastingTreeBuilder(forks, items).build();
+  // Every branch takes at least one fork out of the count.
+  branches_.reserve(forks.size());
+  root_ = collapsed(forks, root, branches_);
+  facets_.reserve(items.size());
+  std::vector<bool> listed(triangleCount, false);
+  for (const BoxedItem& item : items) {
+    const auto t = static_cast<std::size_t>(item.index);
+    const auto [a, b, c] = cornersOf(topology, t);
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), hasCorners(topology, t), !listed[t], item.index});
+    listed[t] = true;
+  }
+}
+
+Vector3 RayCaster::Facet::center() const {
+  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
+}
+
+void RayCaster::buildBalancedTree() const {
+  if (balanced_) {
+    return;
+  }
+  balanced_ = true;
+  const auto triangleCount = static_cast<std::size_t>(
+      std::count_if(facets_.begin(), facets_.end(), [](const Facet& facet) { return facet.first; }));
+  std::vector<Item> items(triangleCount);
+  std::vector<Vector3> lowers(triangleCount);
+  std::vector<Vector3> uppers(triangleCount);
+  for (const Facet& facet : facets_) {
+    if (!facet.first) {
+      continue;
+    }
+    const auto t = static_cast<std::size_t>(facet.index);
+    items[t] = {facet.center(), facet.index};
+    boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
+  }
+  if (triangleCount > 0) {
+    // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.
+    nodes_.reserve(triangleCount);
+    TreeBuilder(nodes_, items, lowers, uppers).build(0, static_cast<std::int64_t>(triangleCount));
+  }
+  order_.reserve(triangleCount);
+  for (const Item& item : items) {
+    order_.push_back(item.index);
+  }
+}
+
+const std::vector<RayCaster::Node>& RayCaster::nodes() const {
+  buildBalancedTree();
+  return nodes_;
+}
+
+const std::vector<std::int64_t>& RayCaster::order() const {
+  buildBalancedTree();
+  return order_;
+}
+
+std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& direction, double maxDistance,
+                                      std::int64_t skipping) const {
+  if (facets_.empty()) {
+    return std::nullopt;
+  }
+#if ZELTO_RAY_CASTER_WIDE
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  if (wide) {
+    return wideWalk(branches_, facets_, root_, origin, direction, maxDistance, skipping);
+  }
+#endif
+  return walk(branches_, facets_, root_, origin, direction, maxDistance, skipping,
+              [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter) {
+                return crossings(branch, ray, best, enter);
+              });
 }
 
 }  // namespace zelto

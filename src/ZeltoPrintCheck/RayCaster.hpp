@@ -13,14 +13,14 @@ namespace zelto {
 // How far a ray travels from a point before it meets a triangle of the mesh, through a tree of boxes
 // over the triangles. Built once per print check; casting never changes it.
 //
-// Casts walk a tree shaped for them: each split is chosen by the surface-area heuristic over binned
-// centres, so that long thin triangles do not swell the boxes of their small neighbours; every two
-// levels of that binary tree make one level of branches with up to four children, and the children
-// are entered nearest first. The answer does not depend on the tree: it is the nearest hit
-// among all triangles, each tested exactly as described at `cast`, and a box is passed over only
-// when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the
-// balanced tree of the same triangles (a median split of the centres along the longest side),
-// built on first request.
+// Casts walk a tree shaped for them: on large meshes its upper levels halve a grid over the centres,
+// and below that each split is chosen by the surface-area heuristic over binned centres, so that
+// long thin triangles do not swell the boxes of their small neighbours; the longest slivers are
+// also cut into pieces boxed on their own. Every two levels of that binary tree make one level of
+// branches with up to four children, and the children are entered nearest first. The answer does not depend on the
+// tree: it is the nearest hit among all triangles, each tested exactly as described at `cast`, and a box is passed over
+// only when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the balanced tree of
+// the same triangles (a median split of the centres along the longest side), built on first request.
 class RayCaster {
  public:
   // A box of the tree. Nodes are stored depth first: the left child of an inner node at index i is
@@ -66,6 +66,7 @@ class RayCaster {
     Corner b{};
     Corner c{};
     bool valid = false;  // false when a corner index is out of range: then the corners are NaN
+    bool first = true;   // false for the further pieces of a cut triangle
     std::int64_t index = -1;
 
     // The centroid as the topology gives it.
@@ -73,7 +74,6 @@ class RayCaster {
   };
 
   void buildBalancedTree() const;
-  bool hits(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) const;
 
   std::vector<Branch> branches_;
   std::vector<Facet> facets_;

@@ -317,5 +317,52 @@ TEST(RayCasterTests, ACastFindsTheNearestOfAllTriangles) {
   }
   EXPECT_GT(hits, static_cast<std::size_t>(topology.triangleCount()));  // most rays do meet something
 }
+
+// Triangles many times longer than most are boxed piece by piece. A ray meets such a sliver
+// anywhere along it, on its edges, at its ends and where one piece gives way to the next, at the
+// distance that the triangle alone gives: tilted, diagonal and upright slivers beside a ball of
+// small triangles, each far enough from the others that only it lies within reach.
+TEST(RayCasterTests, ARayMeetsALongTriangleAllAlongIt) {
+  Mesh slivers;
+  slivers.vertices = {{-12, 20, 0.25F},    {12, 20, 0.25F}, {-12, 21, 0.75F}, {-10, -10, -9}, {10, 10, -9},
+                      {-9.5F, -10.5F, -8}, {11, -1, -12},   {11, 1, -12},     {11, 0, 12}};
+  slivers.triangles = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
+  const Mesh mesh = testing::joined({testing::latitudeSphere(4, 12, 16), slivers});
+  const MeshTopology topology(mesh);
+  const RayCaster caster(topology);
+  const std::vector<Vector3> directions = {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, {0.48, -0.6, -0.64}, {-0.6, 0, 0.8}};
+  std::size_t hits = 0;
+  for (std::int64_t t = topology.triangleCount() - 3; t < topology.triangleCount(); ++t) {
+    const auto& corners = mesh.triangles[static_cast<std::size_t>(t)];
+    Mesh one;
+    one.vertices = {mesh.vertices[corners[0]], mesh.vertices[corners[1]], mesh.vertices[corners[2]]};
+    one.triangles = {{0, 1, 2}};
+    const RayCaster alone{MeshTopology(one)};
+    const auto corner = [&one](std::size_t k) {
+      return Vector3{one.vertices[k][0], one.vertices[k][1], one.vertices[k][2]};
+    };
+    const Vector3 a = corner(0);
+    const Vector3 ab = difference(corner(1), a);
+    const Vector3 ac = difference(corner(2), a);
+    for (int step = 0; step <= 96; ++step) {
+      const double along = step / 96.0;
+      // On the long edge, halfway across, and on the edge opposite the first corner.
+      for (const double across : {0.0, 0.5, 1.0}) {
+        const Vector3 point = sum(sum(a, scaled(ab, along)), scaled(ac, across * (1 - along)));
+        for (const Vector3& direction : directions) {
+          const Vector3 origin = difference(point, scaled(direction, 2.0));
+          const std::optional<double> expected = alone.cast(origin, direction, 4, -1);
+          const std::optional<double> found = caster.cast(origin, direction, 4, -1);
+          ASSERT_EQ(found.has_value(), expected.has_value()) << t << " step " << step << " across " << across;
+          if (found) {
+            ++hits;
+            EXPECT_EQ(*found, *expected) << t;  // the same test on the same doubles
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, 3u * 97u * 3u * 2u);  // most directions cross each sliver's plane
+}
 }  // namespace rayCasterTests
 }  // namespace zelto
