@@ -242,7 +242,7 @@ struct Fork {
 // Builds the binary tree over `items`, which ends in the casting order.
 class CastingTreeBuilder {
  public:
-  CastingTreeBuilder(std::vector<Fork>& branches, std::vector<BoxedItem>& items) : branches_(branches), items_(items) {}
+  CastingTreeBuilder(LargeVector<Fork>& branches, LargeVector<BoxedItem>& items) : branches_(branches), items_(items) {}
 
   // The reference of the subtree over the whole range.
   std::int64_t build() {
@@ -261,7 +261,7 @@ class CastingTreeBuilder {
   }
 
  private:
-  using Iterator = std::vector<BoxedItem>::iterator;
+  using Iterator = LargeVector<BoxedItem>::iterator;
 
   // Above this many triangles, the top of the tree halves the cells of a grid over the centres
   // instead of binning: one sort, then each split is found by a binary search and its boxes come
@@ -325,7 +325,7 @@ class CastingTreeBuilder {
       }
       keys.swap(sorted);
     }
-    std::vector<BoxedItem> ordered;
+    LargeVector<BoxedItem> ordered;
     ordered.reserve(count);
     codes_.clear();
     codes_.reserve(count);
@@ -521,8 +521,8 @@ class CastingTreeBuilder {
     return true;
   }
 
-  std::vector<Fork>& branches_;
-  std::vector<BoxedItem>& items_;
+  LargeVector<Fork>& branches_;
+  LargeVector<BoxedItem>& items_;
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
   std::array<Bin, binCount> right_{};
@@ -533,7 +533,7 @@ class CastingTreeBuilder {
 // children, so a ray meets half as many branches on its way down. Returns the reference of `fork`
 // (a leaf stays as it is).
 template <class Branch>
-std::int64_t collapsed(const std::vector<Fork>& forks, std::int64_t fork, std::vector<Branch>& branches) {
+std::int64_t collapsed(const LargeVector<Fork>& forks, std::int64_t fork, LargeVector<Branch>& branches) {
   if (fork < 0) {
     return fork;
   }
@@ -744,8 +744,8 @@ void meet(const Facet& facet, const Vector3& origin, const Vector3& direction, d
 // The cast down the tree whose root is `root`, choosing children with `crossingsOf` (one of the
 // box tests above, which give the same answers).
 template <class Branch, class Facet, class Crossings>
-[[gnu::always_inline]] inline std::optional<double> walk(const std::vector<Branch>& branches,
-                                                         const std::vector<Facet>& facets, std::int64_t root,
+[[gnu::always_inline]] inline std::optional<double> walk(const LargeVector<Branch>& branches,
+                                                         const LargeVector<Facet>& facets, std::int64_t root,
                                                          const Vector3& origin, const Vector3& direction,
                                                          double maxDistance, std::int64_t skipping,
                                                          Crossings crossingsOf) {
@@ -875,8 +875,8 @@ void sliceBox(const std::array<Vector3, 3>& corners, std::size_t axis, double fr
 #if ZELTO_RAY_CASTER_WIDE
 // The cast with the AVX2 box test; everything it calls is built into it for AVX2.
 template <class Branch, class Facet>
-__attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const std::vector<Branch>& branches,
-                                                                        const std::vector<Facet>& facets,
+__attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const LargeVector<Branch>& branches,
+                                                                        const LargeVector<Facet>& facets,
                                                                         std::int64_t root, const Vector3& origin,
                                                                         const Vector3& direction, double maxDistance,
                                                                         std::int64_t skipping) {
@@ -910,7 +910,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   const auto longest = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount - 1 - triangleCount / cutShare);
   std::nth_element(middle, longest, lengths.end(), before);
   const double shortestCut = *longest;
-  std::vector<BoxedItem> items;
+  LargeVector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const double length = longestSide(lowers[t], uppers[t]);
@@ -936,7 +936,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     }
   }
   // A binary tree whose leaves hold at least one item has fewer inner nodes than items.
-  std::vector<Fork> forks;
+  LargeVector<Fork> forks;
   forks.reserve(items.size());
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
   // Every branch takes at least one fork out of the count.

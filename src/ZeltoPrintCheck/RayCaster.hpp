@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ZeltoPrintCheck/LargeBlockAllocator.hpp"
 #include "ZeltoPrintCheck/MeshTopology.hpp"
 #include "ZeltoPrintCheck/Vector3.hpp"
 
@@ -75,8 +76,8 @@ class RayCaster {
 
   void buildBalancedTree() const;
 
-  std::vector<Branch> branches_;
-  std::vector<Facet> facets_;
+  LargeVector<Branch> branches_;
+  LargeVector<Facet> facets_;
   std::int64_t root_ = 0;  // a branch index or a leaf, as `Branch::child`
   // The balanced tree, made when first asked for; a caster belongs to one print check on one thread.
   mutable bool balanced_ = false;
