@@ -12,12 +12,15 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -157,6 +160,33 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
     return noCrossingNear(loaded, moved);
+  } catch (const MeshRefusal&) {
+    return false;
+  } catch (const CGAL::Failure_exception&) {
+    return false;
+  }
+}
+
+bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded,
+                                      ResultVertices vertices) {
+  try {
+    InexactMesh loaded = Meshes::load(mesh);
+    std::vector<Vertex> moved;
+    moved.reserve(rounded.size());
+    for (std::uint32_t v : rounded) {
+      if (v < mesh.vertices.size()) moved.emplace_back(v);
+    }
+    if (!RoundingRepair<InexactMesh>::run(loaded, moved, RoundingRepair<InexactMesh>::stepOf(loaded)) ||
+        !noCrossingNear(loaded, moved)) {
+      return false;
+    }
+    TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
+    // Mending moves the surface by less than a rounding step.
+    const double before = volumeOf(mesh);
+    if (!(std::abs(volumeOf(repaired) - before) <= 1e-9 * std::abs(before))) return false;
+    if (vertices == ResultVertices::lean) removeFlatVertices(repaired);
+    mesh = std::move(repaired);
+    return true;
   } catch (const MeshRefusal&) {
     return false;
   } catch (const CGAL::Failure_exception&) {
