@@ -12,7 +12,7 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -20,7 +20,6 @@
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
-#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -109,22 +108,29 @@ class InexactSteps {
       throw NeedsExactPass{};
     }
     if (!manifold || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) throw NeedsExactPass{};
-    // Vertices at one place: a contact the exact pass separates, or points merged by rounding.
-    if (!Meshes::coincidentVertices(out).empty()) throw NeedsExactPass{};
-    std::vector<char> seen(out.number_of_vertices() + out.number_of_removed_vertices(), 0);
-    std::vector<Vertex> moved;
+    // The places of the new vertices, found again in the canonical mesh: mending then goes in an
+    // order that depends on the geometry alone.
+    std::vector<std::array<double, 3>> places;
     for (auto e : out.edges()) {
       if (!onCurve[e]) continue;
       for (Vertex v : {out.source(out.halfedge(e)), out.target(out.halfedge(e))}) {
-        if (seen[v.idx()] == 0) {
-          seen[v.idx()] = 1;
-          moved.push_back(v);
-        }
+        places.push_back(Meshes::approximate(out.point(v)));
       }
     }
-    if (!noCrossingNear(out, moved)) throw NeedsExactPass{};
-    out.remove_property_map(onCurve);
-    a = Meshes::canonical(out);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    InexactMesh result = Meshes::canonical(out);
+    std::vector<Vertex> moved;
+    for (Vertex v : result.vertices()) {
+      if (std::binary_search(places.begin(), places.end(), Meshes::approximate(result.point(v)))) moved.push_back(v);
+    }
+    // Rounding may have brought the ends of a short edge together or folded a thin face; vertices
+    // at one place that no edge joins are a contact, which the exact pass separates.
+    if (!RoundingRepair<InexactMesh>::run(result, moved, RoundingRepair<InexactMesh>::stepOf(result))) {
+      throw NeedsExactPass{};
+    }
+    if (!noCrossingNear(result, moved)) throw NeedsExactPass{};
+    a = result.has_garbage() ? Meshes::canonical(result) : std::move(result);
   }
 
  private:
@@ -181,9 +187,6 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
       return false;
     }
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
-    // Mending moves the surface by less than a rounding step.
-    const double before = volumeOf(mesh);
-    if (!(std::abs(volumeOf(repaired) - before) <= 1e-9 * std::abs(before))) return false;
     if (vertices == ResultVertices::lean) removeFlatVertices(repaired);
     mesh = std::move(repaired);
     return true;

@@ -7,7 +7,8 @@
 // side, folding its triangle over its neighbour. Such triangles are mended where they are: a
 // triangle with an edge shorter than the step loses that edge (collapsed onto one of its ends), a
 // triangle lower than the step over its longest edge has that edge flipped, which splits the
-// triangle beyond it at the low vertex. Either way the surface moves by less than the step. The
+// triangle beyond it at the low vertex (or, where that would leave low triangles, loses its
+// shortest edge). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
 // caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
@@ -46,20 +47,22 @@ class RoundingRepair {
   }
 
   // Mends the triangles smaller than `step` across. The vertices of the mended triangles join
-  // `moved` (removed ones leave it). False when a triangle cannot be mended, or when vertices at
-  // one place remain that no edge joins (the surface touches itself there).
+  // `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one
+  // place remain that no edge joins (the surface touches itself there), or when the mended faces
+  // swept more than 1e-9 of the volume.
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
     std::deque<Face> pending;
     for (Face f : mesh.faces()) pending.push_back(f);
     // Each collapse removes a vertex; flips are bounded by the faces they can reach.
     std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
     bool changed = false;
+    double swept = 0.0;
     while (!pending.empty()) {
       const Face f = pending.front();
       pending.pop_front();
       if (mesh.is_removed(f)) continue;
       if (budget-- == 0) return false;
-      const Halfedge h = mend(mesh, f, step);
+      const Halfedge h = mend(mesh, f, step, swept);
       if (h == Mesh::null_halfedge()) continue;
       changed = true;
       // The faces around the mended place may now be mendable, or need mending.
@@ -78,6 +81,7 @@ class RoundingRepair {
       moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     }
     if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
+    if (changed && !(swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
     if (!Meshes::coincidentVertices(mesh).empty()) return false;
     for (Face f : mesh.faces()) {
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh)) return false;
@@ -108,7 +112,7 @@ class RoundingRepair {
 
   // Mends face f when it is smaller than the step across; a halfedge at the mended place, or null
   // when f is sound or cannot be mended.
-  static Halfedge mend(Mesh& mesh, Face f, double step) {
+  static Halfedge mend(Mesh& mesh, Face f, double step, double& swept) {
     std::array<Halfedge, 3> sides{};
     std::array<double, 3> lengths{};
     std::size_t count = 0;
@@ -120,20 +124,54 @@ class RoundingRepair {
     }
     if (count != 3) return Mesh::null_halfedge();
     const auto shortest = static_cast<std::size_t>(std::min_element(lengths.begin(), lengths.end()) - lengths.begin());
-    if (lengths[shortest] <= step) return collapse(mesh, sides[shortest]);
+    if (lengths[shortest] <= step) return collapse(mesh, sides[shortest], swept);
     const auto longest = static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
     const double area = std::sqrt(CGAL::to_double(CGAL::squared_area(
         mesh.point(mesh.source(sides[0])), mesh.point(mesh.target(sides[0])), mesh.point(mesh.target(sides[1])))));
     if (2.0 * area > step * lengths[longest]) return Mesh::null_halfedge();
-    const Halfedge flipped = flip(mesh, sides[longest], step);
+    const Halfedge flipped = flip(mesh, sides[longest], step, swept);
     // A low corner near an end of the long side: the short side goes instead.
-    return flipped != Mesh::null_halfedge() ? flipped : collapse(mesh, sides[shortest]);
+    return flipped != Mesh::null_halfedge() ? flipped : collapse(mesh, sides[shortest], swept);
   }
 
-  static Halfedge collapse(Mesh& mesh, Halfedge h) {
+  // Six times the volume of the tetrahedron abcd, signed.
+  static double sixVolume(const Mesh& mesh, Vertex a, Vertex b, Vertex c, Vertex d) {
+    const auto p = Meshes::approximate(mesh.point(a));
+    const auto q = Meshes::approximate(mesh.point(b));
+    const auto r = Meshes::approximate(mesh.point(c));
+    const auto s = Meshes::approximate(mesh.point(d));
+    const std::array<double, 3> u{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const std::array<double, 3> v{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    const std::array<double, 3> w{s[0] - p[0], s[1] - p[1], s[2] - p[2]};
+    return u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+  }
+
+  static double volumeOf(const Mesh& mesh) {
+    double six = 0.0;
+    for (Face f : mesh.faces()) {
+      const Halfedge h = mesh.halfedge(f);
+      const auto p = Meshes::approximate(mesh.point(mesh.source(h)));
+      const auto q = Meshes::approximate(mesh.point(mesh.target(h)));
+      const auto r = Meshes::approximate(mesh.point(mesh.target(mesh.next(h))));
+      six +=
+          p[0] * (q[1] * r[2] - q[2] * r[1]) + p[1] * (q[2] * r[0] - q[0] * r[2]) + p[2] * (q[0] * r[1] - q[1] * r[0]);
+    }
+    return six / 6.0;
+  }
+
+  // The source of h moves onto its target; the faces around it sweep the volume between.
+  static Halfedge collapse(Mesh& mesh, Halfedge h, double& swept) {
     const auto edge = mesh.edge(h);
     if (!CGAL::Euler::does_satisfy_link_condition(edge, mesh)) return Mesh::null_halfedge();
-    const auto target = mesh.point(mesh.target(h));
+    const Vertex from = mesh.source(h);
+    const Vertex to = mesh.target(h);
+    for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(from), mesh)) {
+      if (mesh.is_border(g)) continue;
+      const Vertex a = mesh.source(g);
+      const Vertex b = mesh.target(mesh.next(g));
+      if (a != to && b != to) swept += std::abs(sixVolume(mesh, from, a, b, to)) / 6.0;
+    }
+    const auto target = mesh.point(to);
     const Vertex kept = CGAL::Euler::collapse_edge(edge, mesh);
     mesh.point(kept) = target;
     return mesh.halfedge(kept);
@@ -141,7 +179,7 @@ class RoundingRepair {
 
   // h is the longest side of a face whose third corner lies within a step of it: flipping h
   // splits the face beyond h at that corner.
-  static Halfedge flip(Mesh& mesh, Halfedge h, double step) {
+  static Halfedge flip(Mesh& mesh, Halfedge h, double step, double& swept) {
     const Halfedge across = mesh.opposite(h);
     if (mesh.is_border(across)) return Mesh::null_halfedge();
     const Vertex low = mesh.target(mesh.next(h));
@@ -151,6 +189,7 @@ class RoundingRepair {
     if (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step)) {
       return Mesh::null_halfedge();
     }
+    swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
     CGAL::Euler::flip_edge(h, mesh);
     return h;
   }
