@@ -46,13 +46,19 @@ class RoundingRepair {
     return std::ldexp(largest, -46);
   }
 
-  // Mends the triangles smaller than `step` across. The vertices of the mended triangles join
-  // `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one
-  // place remain that no edge joins (the surface touches itself there), or when the mended faces
-  // swept more than 1e-9 of the volume.
+  // Mends the triangles around the moved vertices that are smaller than `step` across. The vertices of the mended
+  // triangles join `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one place
+  // remain that no edge joins (the surface touches itself there), or when the mended faces swept more than 1e-9 of the
+  // volume.
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    // Faces none of whose corners moved are as sound as they were.
     std::deque<Face> pending;
-    for (Face f : mesh.faces()) pending.push_back(f);
+    for (Vertex v : moved) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face()) pending.push_back(f);
+      }
+    }
     // Each collapse removes a vertex; flips are bounded by the faces they can reach.
     std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
     bool changed = false;
@@ -83,8 +89,11 @@ class RoundingRepair {
     if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
     if (changed && !(swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
     if (!Meshes::coincidentVertices(mesh).empty()) return false;
-    for (Face f : mesh.faces()) {
-      if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh)) return false;
+    for (Vertex v : moved) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face() && CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh)) return false;
+      }
     }
     return true;
   }
