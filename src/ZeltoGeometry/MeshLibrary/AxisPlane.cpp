@@ -1,5 +1,7 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -59,7 +61,16 @@ class Cutter {
   // Splits every triangle; records, for the lower part, each segment of the section as it runs
   // along the lower part's cap (the reverse of the lower part's open edge).
   void split() {
-    for (const auto& t : mesh_.triangles) {
+    const std::vector<Quad> quads = planarQuads();
+    std::vector<char> inQuad(mesh_.triangles.size(), 0);
+    for (const Quad& quad : quads) {
+      inQuad[quad.triangles[0]] = 1;
+      inQuad[quad.triangles[1]] = 1;
+      splitQuad(quad.corners);
+    }
+    for (std::size_t i = 0; i < mesh_.triangles.size(); ++i) {
+      if (inQuad[i] != 0) continue;
+      const auto& t = mesh_.triangles[i];
       const std::array<bool, 3> above{isAbove(t[0]), isAbove(t[1]), isAbove(t[2])};
       if (above[0] == above[1] && above[1] == above[2]) {
         Part& part = side(above[0]);
@@ -138,6 +149,110 @@ class Cutter {
 
  private:
   bool isAbove(Index v) const { return mesh_.vertices[v][plane_.axis] > plane_.offset; }
+
+  // Two triangles that make one flat convex quadrilateral whose shared diagonal crosses the plane,
+  // two corners on each side: the walls of prisms and cylinders through a plate. Split as
+  // triangles, their diagonal would meet the plane at a rounded point a hair off the straight
+  // edge where the wall meets the plate, a vertex that can never be removed; split as a
+  // quadrilateral, only its sides are cut, at the points the neighbouring faces share.
+  struct Quad {
+    std::array<Index, 4> corners;  // in the winding order of the two triangles
+    std::array<std::size_t, 2> triangles;
+  };
+
+  std::vector<Quad> planarQuads() const {
+    using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+    const auto point = [this](Index v) {
+      const auto& p = mesh_.vertices[v];
+      return Kernel::Point_3(p[0], p[1], p[2]);
+    };
+    std::unordered_map<EdgeKey, std::size_t> owner;  // directed edge → triangle
+    owner.reserve(mesh_.triangles.size() * 3);
+    for (std::size_t i = 0; i < mesh_.triangles.size(); ++i) {
+      const auto& t = mesh_.triangles[i];
+      for (int k = 0; k < 3; ++k) owner.emplace((static_cast<EdgeKey>(t[k]) << 32U) | t[(k + 1) % 3], i);
+    }
+    std::vector<char> taken(mesh_.triangles.size(), 0);
+    std::vector<Quad> quads;
+    for (std::size_t i = 0; i < mesh_.triangles.size(); ++i) {
+      if (taken[i] != 0) continue;
+      const auto& t = mesh_.triangles[i];
+      for (int k = 0; k < 3 && taken[i] == 0; ++k) {
+        // The triangle runs a → b → c; its neighbour across ab runs b → a → d.
+        const Index a = t[k];
+        const Index b = t[(k + 1) % 3];
+        const Index c = t[(k + 2) % 3];
+        if (isAbove(a) == isAbove(b)) continue;
+        const auto found = owner.find((static_cast<EdgeKey>(b) << 32U) | a);
+        if (found == owner.end() || found->second == i || taken[found->second] != 0) continue;
+        const auto& u = mesh_.triangles[found->second];
+        Index d = u[0];
+        for (Index corner : u) {
+          if (corner != a && corner != b) d = corner;
+        }
+        // Two corners on each side, adjacent along the boundary a → d → b → c.
+        if (isAbove(d) != isAbove(a) || isAbove(c) != isAbove(b) || d == c) continue;
+        const Kernel::Point_3 pa = point(a), pb = point(b), pc = point(c), pd = point(d);
+        if (!CGAL::coplanar(pa, pb, pc, pd) || CGAL::collinear(pa, pb, pc) || CGAL::collinear(pa, pb, pd)) continue;
+        if (CGAL::coplanar_orientation(pa, pb, pc, pd) != CGAL::NEGATIVE ||
+            CGAL::coplanar_orientation(pc, pd, pa, pb) != CGAL::NEGATIVE) {
+          continue;
+        }
+        taken[i] = 1;
+        taken[found->second] = 1;
+        quads.push_back({{a, d, b, c}, {i, found->second}});
+      }
+    }
+    return quads;
+  }
+
+  // A corner of a piece: a vertex of the source or a crossing point.
+  struct Corner {
+    bool crossing;
+    Index index;
+  };
+
+  Index indexIn(Part& part, Corner corner) {
+    return corner.crossing ? part.crossing(corner.index, crossings_) : part.source(corner.index, mesh_);
+  }
+
+  const std::array<double, 3>& positionOf(Corner corner) const {
+    return corner.crossing ? crossings_[corner.index] : mesh_.vertices[corner.index];
+  }
+
+  // A convex quadrilateral of the part, by its shorter diagonal.
+  void addQuad(Part& part, const std::array<Corner, 4>& q) {
+    std::array<Index, 4> i{};
+    for (int k = 0; k < 4; ++k) i[k] = indexIn(part, q[k]);
+    if (distance(positionOf(q[0]), positionOf(q[2])) <= distance(positionOf(q[1]), positionOf(q[3]))) {
+      part.mesh.triangles.push_back({i[0], i[1], i[2]});
+      part.mesh.triangles.push_back({i[0], i[2], i[3]});
+    } else {
+      part.mesh.triangles.push_back({i[0], i[1], i[3]});
+      part.mesh.triangles.push_back({i[1], i[2], i[3]});
+    }
+  }
+
+  // q runs around the quadrilateral with two corners on each side, adjacent.
+  void splitQuad(const std::array<Index, 4>& q) {
+    int k = 0;
+    while (isAbove(q[k]) != isAbove(q[(k + 1) % 4]) || isAbove(q[k]) == isAbove(q[(k + 3) % 4])) ++k;
+    const Index s1 = q[k];
+    const Index s2 = q[(k + 1) % 4];
+    const Index o1 = q[(k + 2) % 4];
+    const Index o2 = q[(k + 3) % 4];
+    const Index x = crossingOn(s2, o1);
+    const Index y = crossingOn(o2, s1);
+    const bool firstAbove = isAbove(s1);
+    addQuad(side(firstAbove), {Corner{false, s1}, Corner{false, s2}, Corner{true, x}, Corner{true, y}});
+    addQuad(side(!firstAbove), {Corner{true, x}, Corner{false, o1}, Corner{false, o2}, Corner{true, y}});
+    // The lower piece's open edge runs x → y when the first pair is below, y → x otherwise.
+    if (firstAbove) {
+      capEdges_.emplace_back(x, y);
+    } else {
+      capEdges_.emplace_back(y, x);
+    }
+  }
 
   Part& side(bool above) { return parts_[above && !whole_ ? 1 : 0]; }
 

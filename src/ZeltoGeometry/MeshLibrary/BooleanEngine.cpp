@@ -122,9 +122,10 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
     }
   }
   ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, operands);
-  // Exact coordinates are kept only where rounding breaks the surface: they grow with every
-  // operation, so chains go back to plain doubles as soon as they can.
-  if (InexactBooleanPass::isSoundAround(exact.mesh, exact.roundedVertices)) exact.exact.reset();
+  // The result goes back to doubles at once, mended where rounding collapsed features smaller than
+  // a rounding step. Exact coordinates are kept only where that fails: they grow with every
+  // operation, and every later operation on them pays for it.
+  if (InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, vertices)) exact.exact.reset();
   return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
 }
 

@@ -12,11 +12,13 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -106,22 +108,29 @@ class InexactSteps {
       throw NeedsExactPass{};
     }
     if (!manifold || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) throw NeedsExactPass{};
-    // Vertices at one place: a contact the exact pass separates, or points merged by rounding.
-    if (!Meshes::coincidentVertices(out).empty()) throw NeedsExactPass{};
-    std::vector<char> seen(out.number_of_vertices() + out.number_of_removed_vertices(), 0);
-    std::vector<Vertex> moved;
+    // The places of the new vertices, found again in the canonical mesh: mending then goes in an
+    // order that depends on the geometry alone.
+    std::vector<std::array<double, 3>> places;
     for (auto e : out.edges()) {
       if (!onCurve[e]) continue;
       for (Vertex v : {out.source(out.halfedge(e)), out.target(out.halfedge(e))}) {
-        if (seen[v.idx()] == 0) {
-          seen[v.idx()] = 1;
-          moved.push_back(v);
-        }
+        places.push_back(Meshes::approximate(out.point(v)));
       }
     }
-    if (!noCrossingNear(out, moved)) throw NeedsExactPass{};
-    out.remove_property_map(onCurve);
-    a = Meshes::canonical(out);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    InexactMesh result = Meshes::canonical(out);
+    std::vector<Vertex> moved;
+    for (Vertex v : result.vertices()) {
+      if (std::binary_search(places.begin(), places.end(), Meshes::approximate(result.point(v)))) moved.push_back(v);
+    }
+    // Rounding may have brought the ends of a short edge together or folded a thin face; vertices
+    // at one place that no edge joins are a contact, which the exact pass separates.
+    if (!RoundingRepair<InexactMesh>::run(result, moved, RoundingRepair<InexactMesh>::stepOf(result))) {
+      throw NeedsExactPass{};
+    }
+    if (!noCrossingNear(result, moved)) throw NeedsExactPass{};
+    a = result.has_garbage() ? Meshes::canonical(result) : std::move(result);
   }
 
  private:
@@ -157,6 +166,30 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
     return noCrossingNear(loaded, moved);
+  } catch (const MeshRefusal&) {
+    return false;
+  } catch (const CGAL::Failure_exception&) {
+    return false;
+  }
+}
+
+bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded,
+                                      ResultVertices vertices) {
+  try {
+    InexactMesh loaded = Meshes::load(mesh);
+    std::vector<Vertex> moved;
+    moved.reserve(rounded.size());
+    for (std::uint32_t v : rounded) {
+      if (v < mesh.vertices.size()) moved.emplace_back(v);
+    }
+    if (!RoundingRepair<InexactMesh>::run(loaded, moved, RoundingRepair<InexactMesh>::stepOf(loaded)) ||
+        !noCrossingNear(loaded, moved)) {
+      return false;
+    }
+    TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
+    if (vertices == ResultVertices::lean) removeFlatVertices(repaired);
+    mesh = std::move(repaired);
+    return true;
   } catch (const MeshRefusal&) {
     return false;
   } catch (const CGAL::Failure_exception&) {

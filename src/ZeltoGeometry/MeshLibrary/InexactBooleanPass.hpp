@@ -20,6 +20,11 @@ class InexactBooleanPass {
   static std::optional<TriangleMesh> run(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                                          ResultVertices vertices);
 
+  // Takes the rounding of an exact result (`rounded`: the vertices rounding moved) as the result
+  // where it stands for the same closed surface: faces that rounding collapsed are mended, and
+  // nothing may cross around any vertex that moved. False, and the mesh unchanged, otherwise.
+  static bool roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices);
+
   // Removes the vertices that carry no shape from a closed mesh. Throws MeshRefusal for a mesh
   // that cannot be read as a closed surface.
   static void removeFlatVertices(TriangleMesh& mesh);

@@ -28,10 +28,11 @@ TEST(AxisPlaneSet, SplitsACutterWhereItCrossesTheFacesOfTheBase) {
   const TriangleMesh split = faces.split(hole, MeshBox::of(hole));
   EXPECT_TRUE(isClosedOrEmpty(split));
   EXPECT_NEAR(volumeOf(split), volumeOf(hole), 1e-9);
-  // Every wall now meets the top and the bottom along edges of its own; nothing else was added,
-  // as the plate's side walls at x, y = 0 and 20 lie beyond the hole.
-  EXPECT_GE(pointsAtHeight(split, 0.0), 32U);
-  EXPECT_GE(pointsAtHeight(split, 3.0), 32U);
+  // Every wall now meets the top and the bottom along edges of its own, cut at its 16 vertical
+  // edges only; nothing else was added, as the plate's side walls at x, y = 0 and 20 lie beyond
+  // the hole.
+  EXPECT_EQ(pointsAtHeight(split, 0.0), 16U);
+  EXPECT_EQ(pointsAtHeight(split, 3.0), 16U);
   EXPECT_EQ(split.vertices.size(), hole.vertices.size() + pointsAtHeight(split, 0.0) + pointsAtHeight(split, 3.0));
   for (const auto& t : split.triangles) {
     for (double z : {0.0, 3.0}) {

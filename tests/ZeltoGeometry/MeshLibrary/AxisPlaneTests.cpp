@@ -116,6 +116,55 @@ TEST(AxisPlaneSplit, KeepsTheSurfaceWholeWithPointsExactlyInThePlane) {
   }
 }
 
+// A flat quadrilateral of two triangles is cut across its two sides, where its neighbours are cut
+// too, and not along its diagonal: a point there would be rounded off the straight line where the
+// wall meets the plane. A wall twisted out of plane is still cut triangle by triangle.
+TEST(AxisPlaneSplit, CutsFlatQuadrilateralsAcrossTheirSidesOnly) {
+  constexpr int segments = 24;
+  TriangleMesh twisted = cylinderMesh({0, 0, -1}, 3, 5, segments);
+  for (int i = 0; i < segments; ++i) {
+    const double angle = 2 * std::numbers::pi * (i + 0.3) / segments;
+    twisted.vertices[static_cast<std::size_t>(segments + i)] = {3 * std::cos(angle), 3 * std::sin(angle), 4};
+  }
+  struct QuadCase {
+    const char* name;
+    TriangleMesh mesh;
+    std::size_t pointsInPlane;
+    bool onVerticalEdges;
+  };
+  const std::vector<QuadCase> cases{
+      {"straight wall", cylinderMesh({0, 0, -1}, 3, 5, segments), segments, true},
+      {"twisted wall", twisted, 2 * segments, false},
+  };
+  const AxisPlane plane{2, 1.25};
+  for (const QuadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto split = plane.split(c.mesh);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_TRUE(isClosedOrEmpty(*split));
+    EXPECT_NEAR(volumeOf(*split), volumeOf(c.mesh), 1e-9 * volumeOf(c.mesh));
+    std::size_t inPlane = 0;
+    std::size_t onEdges = 0;
+    for (const auto& v : split->vertices) {
+      if (v[2] != plane.offset) continue;
+      ++inPlane;
+      for (int i = 0; i < segments; ++i) {
+        const auto& corner = c.mesh.vertices[static_cast<std::size_t>(i)];
+        if (corner[0] == v[0] && corner[1] == v[1]) ++onEdges;
+      }
+    }
+    EXPECT_EQ(inPlane, c.pointsInPlane);
+    if (c.onVerticalEdges) {
+      EXPECT_EQ(onEdges, inPlane);
+    }
+    const auto parts = plane.cut(c.mesh);
+    ASSERT_TRUE(parts.has_value());
+    const auto joined = plane.join((*parts)[0], (*parts)[1]);
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_NEAR(volumeOf(*joined), volumeOf(c.mesh), 1e-9 * volumeOf(c.mesh));
+  }
+}
+
 TEST(AxisPlaneCut, PartsCutAgainAcrossTheFirstPlaneStillJoin) {
   const TriangleMesh frame = frameMesh();
   const AxisPlane first{0, 20};

@@ -216,6 +216,16 @@ TEST(BatchBoolean, ResultsKeepOnlyTheVerticesWhereTheSurfaceBends) {
        12.0,
        1,
        16},
+      // The walls of round holes are cut along their vertical edges only: each rim keeps the
+      // cylinder's own 16 corners. (The holes stand clear of the plate faces' diagonals: a rim
+      // that one crosses keeps the rounded crossing point.)
+      {"four round holes through a plate",
+       {boxMesh({0, 0, 0}, {10, 10, 1}), cylinderMesh({5, 2, -1}, 1, 3, 16), cylinderMesh({5, 8, -1}, 1, 3, 16),
+        cylinderMesh({2, 5, -1}, 1, 3, 16), cylinderMesh({8, 5, -1}, 1, 3, 16)},
+       zbSubtract,
+       100.0 - 4 * 8 * std::sin(2 * std::numbers::pi / 16),
+       4,
+       8 + 4 * 2 * 16},
   };
   for (const LeanCase& c : cases) {
     SCOPED_TRACE(c.name);

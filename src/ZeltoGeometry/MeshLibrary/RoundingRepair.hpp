@@ -1,0 +1,207 @@
+#pragma once
+
+// Repair of a Boolean result whose constructed points were rounded to doubles. Rounding moves each
+// vertex by less than a unit in the last place, which breaks the surface only where features are
+// smaller than that: the ends of an edge shorter than a rounding step land on one point or close to
+// it, and a vertex that lay within a rounding step of the opposite edge may pass to its other
+// side, folding its triangle over its neighbour. Such triangles are mended where they are: a
+// triangle with an edge shorter than the step loses that edge (collapsed onto one of its ends), a
+// triangle lower than the step over its longest edge has that edge flipped, which splits the
+// triangle beyond it at the low vertex (or, where that would leave low triangles, loses its
+// shortest edge). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
+// caller then checks that nothing crosses around every vertex that moved.
+//
+// Included only by the translation units that run corefinement; the kernel's predicates must be
+// exact.
+
+#include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
+#include <CGAL/boost/graph/Euler_operations.h>
+#include <CGAL/boost/graph/iterator.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
+
+namespace zelto::meshlib {
+
+template <class Mesh>
+class RoundingRepair {
+ public:
+  using Vertex = typename Mesh::Vertex_index;
+  using Halfedge = typename Mesh::Halfedge_index;
+  using Face = typename Mesh::Face_index;
+  using Meshes = SurfaceMeshes<Mesh>;
+
+  // A rounding step for the mesh: 64 units in the last place of its largest coordinate.
+  static double stepOf(const Mesh& mesh) {
+    double largest = 1.0;
+    for (Vertex v : mesh.vertices()) {
+      for (double c : Meshes::approximate(mesh.point(v))) largest = std::max(largest, std::abs(c));
+    }
+    return std::ldexp(largest, -46);
+  }
+
+  // Mends the triangles around the moved vertices that are smaller than `step` across. The vertices of the mended
+  // triangles join `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one place
+  // remain that no edge joins (the surface touches itself there), or when the mended faces swept more than 1e-9 of the
+  // volume.
+  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    // Faces none of whose corners moved are as sound as they were.
+    std::deque<Face> pending;
+    for (Vertex v : moved) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face()) pending.push_back(f);
+      }
+    }
+    // Each collapse removes a vertex; flips are bounded by the faces they can reach.
+    std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
+    bool changed = false;
+    double swept = 0.0;
+    while (!pending.empty()) {
+      const Face f = pending.front();
+      pending.pop_front();
+      if (mesh.is_removed(f)) continue;
+      if (budget-- == 0) return false;
+      const Halfedge h = mend(mesh, f, step, swept);
+      if (h == Mesh::null_halfedge()) continue;
+      changed = true;
+      // The faces around the mended place may now be mendable, or need mending.
+      for (Vertex v : {mesh.source(h), mesh.target(h)}) {
+        for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(v), mesh)) moved.push_back(u);
+        moved.push_back(v);
+        for (Face g : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+          if (g != Mesh::null_face()) pending.push_back(g);
+        }
+      }
+    }
+    if (changed) {
+      moved.erase(std::remove_if(moved.begin(), moved.end(), [&mesh](Vertex v) { return mesh.is_removed(v); }),
+                  moved.end());
+      std::sort(moved.begin(), moved.end());
+      moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    }
+    if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
+    if (changed && !(swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
+    if (!Meshes::coincidentVertices(mesh).empty()) return false;
+    for (Vertex v : moved) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face() && CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh)) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static double distance(const Mesh& mesh, Halfedge h) {
+    const auto a = Meshes::approximate(mesh.point(mesh.source(h)));
+    const auto b = Meshes::approximate(mesh.point(mesh.target(h)));
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  }
+
+  // Whether the triangle abc is wider than the step across every side.
+  static bool isSound(const Mesh& mesh, Vertex a, Vertex b, Vertex c, double step) {
+    const auto p = Meshes::approximate(mesh.point(a));
+    const auto q = Meshes::approximate(mesh.point(b));
+    const auto r = Meshes::approximate(mesh.point(c));
+    const std::array<double, 3> u{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const std::array<double, 3> w{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    const double twiceArea =
+        std::hypot(u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]);
+    const double longest = std::max({std::hypot(u[0], u[1], u[2]), std::hypot(w[0], w[1], w[2]),
+                                     std::hypot(r[0] - q[0], r[1] - q[1], r[2] - q[2])});
+    return twiceArea > step * longest;
+  }
+
+  // Mends face f when it is smaller than the step across; a halfedge at the mended place, or null
+  // when f is sound or cannot be mended.
+  static Halfedge mend(Mesh& mesh, Face f, double step, double& swept) {
+    std::array<Halfedge, 3> sides{};
+    std::array<double, 3> lengths{};
+    std::size_t count = 0;
+    for (Halfedge h : CGAL::halfedges_around_face(mesh.halfedge(f), mesh)) {
+      if (count == 3) return Mesh::null_halfedge();
+      sides[count] = h;
+      lengths[count] = distance(mesh, h);
+      ++count;
+    }
+    if (count != 3) return Mesh::null_halfedge();
+    const auto shortest = static_cast<std::size_t>(std::min_element(lengths.begin(), lengths.end()) - lengths.begin());
+    if (lengths[shortest] <= step) return collapse(mesh, sides[shortest], swept);
+    const auto longest = static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
+    const double area = std::sqrt(CGAL::to_double(CGAL::squared_area(
+        mesh.point(mesh.source(sides[0])), mesh.point(mesh.target(sides[0])), mesh.point(mesh.target(sides[1])))));
+    if (2.0 * area > step * lengths[longest]) return Mesh::null_halfedge();
+    const Halfedge flipped = flip(mesh, sides[longest], step, swept);
+    // A low corner near an end of the long side: the short side goes instead.
+    return flipped != Mesh::null_halfedge() ? flipped : collapse(mesh, sides[shortest], swept);
+  }
+
+  // Six times the volume of the tetrahedron abcd, signed.
+  static double sixVolume(const Mesh& mesh, Vertex a, Vertex b, Vertex c, Vertex d) {
+    const auto p = Meshes::approximate(mesh.point(a));
+    const auto q = Meshes::approximate(mesh.point(b));
+    const auto r = Meshes::approximate(mesh.point(c));
+    const auto s = Meshes::approximate(mesh.point(d));
+    const std::array<double, 3> u{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const std::array<double, 3> v{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    const std::array<double, 3> w{s[0] - p[0], s[1] - p[1], s[2] - p[2]};
+    return u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+  }
+
+  static double volumeOf(const Mesh& mesh) {
+    double six = 0.0;
+    for (Face f : mesh.faces()) {
+      const Halfedge h = mesh.halfedge(f);
+      const auto p = Meshes::approximate(mesh.point(mesh.source(h)));
+      const auto q = Meshes::approximate(mesh.point(mesh.target(h)));
+      const auto r = Meshes::approximate(mesh.point(mesh.target(mesh.next(h))));
+      six +=
+          p[0] * (q[1] * r[2] - q[2] * r[1]) + p[1] * (q[2] * r[0] - q[0] * r[2]) + p[2] * (q[0] * r[1] - q[1] * r[0]);
+    }
+    return six / 6.0;
+  }
+
+  // The source of h moves onto its target; the faces around it sweep the volume between.
+  static Halfedge collapse(Mesh& mesh, Halfedge h, double& swept) {
+    const auto edge = mesh.edge(h);
+    if (!CGAL::Euler::does_satisfy_link_condition(edge, mesh)) return Mesh::null_halfedge();
+    const Vertex from = mesh.source(h);
+    const Vertex to = mesh.target(h);
+    for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(from), mesh)) {
+      if (mesh.is_border(g)) continue;
+      const Vertex a = mesh.source(g);
+      const Vertex b = mesh.target(mesh.next(g));
+      if (a != to && b != to) swept += std::abs(sixVolume(mesh, from, a, b, to)) / 6.0;
+    }
+    const auto target = mesh.point(to);
+    const Vertex kept = CGAL::Euler::collapse_edge(edge, mesh);
+    mesh.point(kept) = target;
+    return mesh.halfedge(kept);
+  }
+
+  // h is the longest side of a face whose third corner lies within a step of it: flipping h
+  // splits the face beyond h at that corner.
+  static Halfedge flip(Mesh& mesh, Halfedge h, double step, double& swept) {
+    const Halfedge across = mesh.opposite(h);
+    if (mesh.is_border(across)) return Mesh::null_halfedge();
+    const Vertex low = mesh.target(mesh.next(h));
+    const Vertex far = mesh.target(mesh.next(across));
+    if (low == far || CGAL::halfedge(low, far, mesh).second) return Mesh::null_halfedge();
+    // The flip must leave two sound faces, or it only trades one low face for another.
+    if (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step)) {
+      return Mesh::null_halfedge();
+    }
+    swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
+    CGAL::Euler::flip_edge(h, mesh);
+    return h;
+  }
+};
+
+}  // namespace zelto::meshlib
