@@ -1,6 +1,9 @@
 #include "ZeltoTemplates/Storage/HingedBox.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/Placement.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -54,13 +58,88 @@ struct Hinge {
   }
 };
 
+// Sections across the hinge axis are drawn in (y, z) and extruded along x: a knuckle and its
+// support are one prism, where a hull, a cut and a union of solids would cost a hundred
+// milliseconds each.
+using Section = Profile2D::Contour;
+
+double cross2(const Point2D& o, const Point2D& a, const Point2D& b) {
+  return (a.x - o.x).value * (b.y - o.y).value - (a.y - o.y).value * (b.x - o.x).value;
+}
+
+// The convex hull of `points`, counter-clockwise, without collinear points (monotone chain).
+Section hingeHull(Section points) {
+  std::sort(points.begin(), points.end(),
+            [](const Point2D& a, const Point2D& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  Section hull(2 * points.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && cross2(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+    while (k >= lower && cross2(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+// The part of a convex counter-clockwise section on one side of the line z = `level`: below it when
+// `below`. Points on the line are kept; crossings land exactly on it.
+Section hingeClipped(const Section& section, double level, bool below) {
+  const auto inside = [&](const Point2D& p) { return below ? p.y.value <= level : p.y.value >= level; };
+  Section kept;
+  for (std::size_t i = 0; i < section.size(); ++i) {
+    const Point2D& a = section[i];
+    const Point2D& b = section[(i + 1) % section.size()];
+    if (inside(a)) kept.push_back(a);
+    if (inside(a) != inside(b) && a.y.value != level && b.y.value != level) {
+      const double f = (level - a.y.value) / (b.y - a.y).value;
+      kept.push_back({a.x + (b.x - a.x) * f, Millimeters(level)});
+    }
+  }
+  return kept;
+}
+
+// The index of the edge of `section` that runs along the line z = `level`, if any.
+std::optional<std::size_t> hingeEdgeOnLevel(const Section& section, double level) {
+  for (std::size_t i = 0; i < section.size(); ++i) {
+    if (section[i].y.value == level && section[(i + 1) % section.size()].y.value == level) return i;
+  }
+  return std::nullopt;
+}
+
+// The union of two convex counter-clockwise sections lying on either side of the line z = `level`
+// and meeting along it, the second's edge on the line within the first's.
+Section hingeJoined(const Section& first, const Section& second, double level) {
+  const std::optional<std::size_t> e = hingeEdgeOnLevel(first, level);
+  const std::optional<std::size_t> f = hingeEdgeOnLevel(second, level);
+  if (second.size() < 3 || !f) return first;
+  if (!e) return second;
+  Section joined;
+  const auto append = [&](const Point2D& p) {
+    constexpr double weld = 1e-9;  // crossings of the same circle edge computed twice
+    if (joined.empty() || std::abs((p.x - joined.back().x).value) > weld || p.y != joined.back().y) {
+      joined.push_back(p);
+    }
+  };
+  for (std::size_t k = 1; k <= first.size(); ++k) append(first[(*e + k) % first.size()]);
+  for (std::size_t k = 1; k <= second.size(); ++k) append(second[(*f + k) % second.size()]);
+  if (std::abs((joined.front().x - joined.back().x).value) <= 1e-9 && joined.front().y == joined.back().y) {
+    joined.pop_back();
+  }
+  return joined;
+}
+
 struct HingeParts {
-  std::vector<Solid> boxKnuckles, lidKnuckles;
+  std::vector<Solid> boxKnuckles, lidKnuckles;  // each knuckle of a side in one solid, if any
   std::vector<Solid> boxEnvelopes, lidEnvelopes;
 };
 
 // Even knuckles hang on the back wall's top, odd ones on the lid's back edge; each support is cut
-// so that it neither rises above the walls nor hangs below the lid.
+// so that it neither rises above the walls nor hangs below the lid: in section, the hull of the
+// knuckle and a strip of wall or lid on the near side of the line z = h, and the knuckle beyond it.
 HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
   const double w = p.width.value;
   const double d = p.depth.value;
@@ -70,27 +149,36 @@ HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
   const double R = hinge.radius;
   const double L = hinge.length;
   const double c = hinge.clearance;
-  const double reach = w + d + h;
+  const Section knuckle = Profile2D::circle(Millimeters(R), Tessellation::standard)
+                              .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ))
+                              .contours.front();
+  const auto section = [&](double stripY, double z0, double z1, bool below) {
+    Section points = knuckle;
+    for (const double y : {stripY, d / 2}) {
+      for (const double z : {z0, z1}) points.push_back({Millimeters(y), Millimeters(z)});
+    }
+    return Profile2D(hingeJoined(hingeClipped(hingeHull(points), h, below), hingeClipped(knuckle, h, !below), h));
+  };
+  const Profile2D boxSection = section(d / 2 - t, H - 4 * R, h, true);
+  const Profile2D lidSection = section(d / 2 - 2 * R, h, H, false);
+  const FacetedSolid::Frame acrossX{{0, 1, 0}, {0, 0, 1}};
+  FacetedSolid boxKnuckles;
+  FacetedSolid lidKnuckles;
   HingeParts parts;
   for (std::int64_t i = 0; i < p.knuckles; ++i) {
     const double x0 = -0.4 * w + static_cast<double>(i) * (L + c);
     const double x1 = x0 + L;
-    const Solid knuckle = hinge.onAxis(R, x0, x1);
     // A micrometre short of the neighbouring knuckles' end faces: coinciding faces would send
     // every cut to the mesh engine's slow exact pass.
     Solid envelope = hinge.onAxis(R + c, x0 - c + faceGuard, x1 + c - faceGuard);
-    if (i % 2 == 0) {
-      const Solid support = Solid::hull({knuckle, block(x0, x1, d / 2 - t, d / 2, H - 4 * R, h)})
-                                .intersection(block(x0 - 1, x1 + 1, -reach, reach, -1, h));
-      parts.boxKnuckles.push_back(knuckle.union_(support));
-      parts.boxEnvelopes.push_back(std::move(envelope));
-    } else {
-      const Solid support = Solid::hull({knuckle, block(x0, x1, d / 2 - 2 * R, d / 2, h, H)})
-                                .intersection(block(x0 - 1, x1 + 1, -reach, reach, h, H + 1));
-      parts.lidKnuckles.push_back(knuckle.union_(support));
-      parts.lidEnvelopes.push_back(std::move(envelope));
-    }
+    FacetedSolid& knuckles = i % 2 == 0 ? boxKnuckles : lidKnuckles;
+    const Profile2D& region = i % 2 == 0 ? boxSection : lidSection;
+    knuckles.addFace(acrossX, region, x0, false);
+    knuckles.addStandingPrism(acrossX, region, x0, x1);
+    (i % 2 == 0 ? parts.boxEnvelopes : parts.lidEnvelopes).push_back(std::move(envelope));
   }
+  if (p.knuckles > 0) parts.boxKnuckles.push_back(boxKnuckles.solid());
+  if (p.knuckles > 1) parts.lidKnuckles.push_back(lidKnuckles.solid());
   return parts;
 }
 
