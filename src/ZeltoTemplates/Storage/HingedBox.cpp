@@ -141,6 +141,11 @@ struct HingeParts {
 // so that it neither rises above the walls nor hangs below the lid: in section, the hull of the
 // knuckle and a strip of wall or lid on the near side of the line z = h, and the knuckle beyond it.
 HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
+  // Widened by the fit clearance rather than compensated: the pin slides, it is not screwed. The
+  // pin hole runs through the knuckles alone, so it is drawn in their section.
+  const Profile2D pinHole =
+      FacetedSolid::reversed(Profile2D::circle(p.pinDiameter / 2 + Millimeters(hinge.clearance), Tessellation::standard)
+                                 .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ)));
   const double w = p.width.value;
   const double d = p.depth.value;
   const double h = p.height.value;
@@ -157,7 +162,9 @@ HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
     for (const double y : {stripY, d / 2}) {
       for (const double z : {z0, z1}) points.push_back({Millimeters(y), Millimeters(z)});
     }
-    return Profile2D(hingeJoined(hingeClipped(hingeHull(points), h, below), hingeClipped(knuckle, h, !below), h));
+    return FacetedSolid::joined(
+        {Profile2D(hingeJoined(hingeClipped(hingeHull(points), h, below), hingeClipped(knuckle, h, !below), h)),
+         pinHole});
   };
   const Profile2D boxSection = section(d / 2 - t, H - 4 * R, h, true);
   const Profile2D lidSection = section(d / 2 - 2 * R, h, H, false);
@@ -300,13 +307,10 @@ std::vector<FunctionalDimension> HingedBox::dimensions(const Parameters& paramet
 Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   requireBuildable(parameters, profile);
   const Parameters& p = parameters;
-  const double w = p.width.value;
   const double h = p.height.value;
   const Millimeters t = p.wallThickness;
   const Hinge hinge(p, profile);
   const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge) : HingeParts{};
-  // Widened by the fit clearance rather than compensated: the pin slides, it is not screwed.
-  const Solid pinHole = hinge.onAxis(p.pinDiameter.value / 2 + hinge.clearance, -w / 2, w / 2);
 
   const Profile2D outline =
       Profile2D::roundedRectangle(p.width, p.depth, std::min(p.depth / 4, 2 * t), Tessellation::standard);
@@ -317,15 +321,13 @@ Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& pro
 
   std::vector<Solid> boxSolids = {shell};
   boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());
-  std::vector<Solid> boxCuts = {pinHole};
-  boxCuts.insert(boxCuts.end(), parts.lidEnvelopes.begin(), parts.lidEnvelopes.end());
-  Solid box = Solid::union_(boxSolids).subtracting(boxCuts);
+  Solid box = Solid::union_(boxSolids);
+  if (!parts.lidEnvelopes.empty()) box = box.subtracting(parts.lidEnvelopes);
 
   std::vector<Solid> lidSolids = {Solid::extrude(outline, p.lidThickness).translated(0, 0, h)};
   lidSolids.insert(lidSolids.end(), parts.lidKnuckles.begin(), parts.lidKnuckles.end());
-  std::vector<Solid> lidCuts = {pinHole};
-  lidCuts.insert(lidCuts.end(), parts.boxEnvelopes.begin(), parts.boxEnvelopes.end());
-  Solid lid = Solid::union_(lidSolids).subtracting(lidCuts);
+  Solid lid = Solid::union_(lidSolids);
+  if (!parts.boxEnvelopes.empty()) lid = lid.subtracting(parts.boxEnvelopes);
 
   if (p.latch) {
     const Latch snap = latch(p, profile);
