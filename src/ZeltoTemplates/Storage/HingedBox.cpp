@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,56 +138,147 @@ struct HingeParts {
   std::vector<Solid> boxEnvelopes, lidEnvelopes;
 };
 
+const FacetedSolid::Frame acrossHinge{{0, 1, 0}, {0, 0, 1}};  // (y, z), depth x
+
+// Knuckle `i` runs from x0 to x1.
+std::pair<double, double> knuckleSpan(const HingedBox::Parameters& p, const Hinge& hinge, std::int64_t i) {
+  const double x0 = -0.4 * p.width.value + static_cast<double>(i) * (hinge.length + hinge.clearance);
+  return {x0, x0 + hinge.length};
+}
+
+Section knuckleCircle(const Hinge& hinge) {
+  return Profile2D::circle(Millimeters(hinge.radius), Tessellation::standard)
+      .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ))
+      .contours.front();
+}
+
+// Widened by the fit clearance rather than compensated: the pin slides, it is not screwed. The
+// pin hole runs through the knuckles alone, so it is drawn in their section.
+Profile2D pinHoleSection(const HingedBox::Parameters& p, const Hinge& hinge) {
+  return FacetedSolid::reversed(
+      Profile2D::circle(p.pinDiameter / 2 + Millimeters(hinge.clearance), Tessellation::standard)
+          .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ)));
+}
+
+// A knuckle and its support in section: the hull of the knuckle and the strip from `stripY` to
+// `backY` between heights z0 and z1, kept on the near side of the line z = h (below it when
+// `below`), and the knuckle beyond that line. Knuckle points behind `backY` stay out of the hull.
+Section knuckleSection(const Hinge& hinge, double h, double stripY, double backY, double z0, double z1, bool below) {
+  const Section knuckle = knuckleCircle(hinge);
+  Section points;
+  for (const Point2D& point : knuckle) {
+    if (point.x.value > backY) points.push_back(point);
+  }
+  for (const double y : {stripY, backY}) {
+    for (const double z : {z0, z1}) points.push_back({Millimeters(y), Millimeters(z)});
+  }
+  return hingeJoined(hingeClipped(hingeHull(points), h, below), hingeClipped(knuckle, h, !below), h);
+}
+
 // Even knuckles hang on the back wall's top, odd ones on the lid's back edge; each support is cut
-// so that it neither rises above the walls nor hangs below the lid: in section, the hull of the
-// knuckle and a strip of wall or lid on the near side of the line z = h, and the knuckle beyond it.
-HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge) {
-  // Widened by the fit clearance rather than compensated: the pin slides, it is not screwed. The
-  // pin hole runs through the knuckles alone, so it is drawn in their section.
-  const Profile2D pinHole =
-      FacetedSolid::reversed(Profile2D::circle(p.pinDiameter / 2 + Millimeters(hinge.clearance), Tessellation::standard)
-                                 .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ)));
-  const double w = p.width.value;
+// so that it neither rises above the walls nor hangs below the lid. `withBoxKnuckles` false leaves
+// the box's knuckles to the drawn box.
+HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge, bool withBoxKnuckles) {
   const double d = p.depth.value;
   const double h = p.height.value;
   const double t = p.wallThickness.value;
   const double H = h + p.lidThickness.value;
   const double R = hinge.radius;
-  const double L = hinge.length;
   const double c = hinge.clearance;
-  const Section knuckle = Profile2D::circle(Millimeters(R), Tessellation::standard)
-                              .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ))
-                              .contours.front();
-  const auto section = [&](double stripY, double z0, double z1, bool below) {
-    Section points = knuckle;
-    for (const double y : {stripY, d / 2}) {
-      for (const double z : {z0, z1}) points.push_back({Millimeters(y), Millimeters(z)});
-    }
-    return FacetedSolid::joined(
-        {Profile2D(hingeJoined(hingeClipped(hingeHull(points), h, below), hingeClipped(knuckle, h, !below), h)),
-         pinHole});
-  };
-  const Profile2D boxSection = section(d / 2 - t, H - 4 * R, h, true);
-  const Profile2D lidSection = section(d / 2 - 2 * R, h, H, false);
-  const FacetedSolid::Frame acrossX{{0, 1, 0}, {0, 0, 1}};
+  const Profile2D pinHole = pinHoleSection(p, hinge);
+  const Profile2D boxSection =
+      FacetedSolid::joined({Profile2D(knuckleSection(hinge, h, d / 2 - t, d / 2, H - 4 * R, h, true)), pinHole});
+  const Profile2D lidSection =
+      FacetedSolid::joined({Profile2D(knuckleSection(hinge, h, d / 2 - 2 * R, d / 2, h, H, false)), pinHole});
   FacetedSolid boxKnuckles;
   FacetedSolid lidKnuckles;
   HingeParts parts;
   for (std::int64_t i = 0; i < p.knuckles; ++i) {
-    const double x0 = -0.4 * w + static_cast<double>(i) * (L + c);
-    const double x1 = x0 + L;
+    const auto [x0, x1] = knuckleSpan(p, hinge, i);
     // A micrometre short of the neighbouring knuckles' end faces: coinciding faces would send
     // every cut to the mesh engine's slow exact pass.
     Solid envelope = hinge.onAxis(R + c, x0 - c + faceGuard, x1 + c - faceGuard);
     FacetedSolid& knuckles = i % 2 == 0 ? boxKnuckles : lidKnuckles;
     const Profile2D& region = i % 2 == 0 ? boxSection : lidSection;
-    knuckles.addFace(acrossX, region, x0, false);
-    knuckles.addStandingPrism(acrossX, region, x0, x1);
+    knuckles.addFace(acrossHinge, region, x0, false);
+    knuckles.addStandingPrism(acrossHinge, region, x0, x1);
     (i % 2 == 0 ? parts.boxEnvelopes : parts.lidEnvelopes).push_back(std::move(envelope));
   }
-  if (p.knuckles > 0) parts.boxKnuckles.push_back(boxKnuckles.solid());
+  if (p.knuckles > 0 && withBoxKnuckles) parts.boxKnuckles.push_back(boxKnuckles.solid());
   if (p.knuckles > 1) parts.lidKnuckles.push_back(lidKnuckles.solid());
   return parts;
+}
+
+// The box's shell drawn face by face, its knuckles standing on the straight part of its back face:
+// floor, walls, the rim and the knuckles' prisms in one surface, no Boolean. Nothing when the
+// knuckles reach the back's rounded corners or a knuckle's support meets the rim without a step.
+std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge, const Section& outline,
+                              const Section& cavity) {
+  const double h = p.height.value;
+  const double t = p.wallThickness.value;
+  const double H = h + p.lidThickness.value;
+  // The back edge: the outline's edge at its largest y, run towards -x.
+  std::size_t back = outline.size();
+  double backY = -std::numeric_limits<double>::infinity();
+  for (const Point2D& point : outline) backY = std::max(backY, point.y.value);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Point2D& a = outline[i];
+    const Point2D& b = outline[(i + 1) % outline.size()];
+    if (a.y.value == backY && b.y.value == backY && a.x > b.x) back = i;
+  }
+  if (back == outline.size()) return std::nullopt;
+  const double xA = outline[back].x.value;
+  const double xB = outline[(back + 1) % outline.size()].x.value;
+  std::vector<std::pair<double, double>> spans;
+  for (std::int64_t i = 0; i < p.knuckles; i += 2) spans.push_back(knuckleSpan(p, hinge, i));
+  if (!spans.empty() && !(xB < spans.front().first && spans.back().second < xA)) return std::nullopt;
+  const double foot = H - 4 * hinge.radius;  // where the supports leave the back face
+  Section support = knuckleSection(hinge, h, backY, backY, foot, h, true);
+  // The support's edge along the rim's top must be a step of its own.
+  const auto onRim = std::find_if(support.begin(), support.end(),
+                                  [&](const Point2D& point) { return point.y.value == h && point.x.value > backY; });
+  if (!(0 < t && t < h && foot > 0 && foot < h) || onRim == support.end() || !(onRim->x.value > backY + 1e-6)) {
+    return std::nullopt;
+  }
+
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  const FacetedSolid::Frame acrossBack{{1, 0, 0}, {0, 0, 1}};  // (x, z), depth -y
+  const auto at = [](double u, double v) { return Point2D{Millimeters(u), Millimeters(v)}; };
+  FacetedSolid box;
+  box.addFace(xy, Profile2D(outline), 0, false);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    if (i != back) box.addWall(xy, outline[i], outline[(i + 1) % outline.size()], 0, h);
+  }
+  // The back face, notched where the supports stand on it, and the rim, passing their corners.
+  Section backFace = {at(xB, 0), at(xA, 0), at(xA, h)};
+  Section rim;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    rim.push_back(outline[(back + 1 + i) % outline.size()]);  // from B round to A
+  }
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+    backFace.insert(backFace.end(),
+                    {at(span->second, h), at(span->second, foot), at(span->first, foot), at(span->first, h)});
+    rim.insert(rim.end(), {at(span->second, backY), at(span->first, backY)});
+  }
+  backFace.push_back(at(xB, h));
+  box.addFace(acrossBack, Profile2D(backFace), -backY, false);
+  const Profile2D hollow = FacetedSolid::reversed(Profile2D(cavity));
+  box.addFace(xy, FacetedSolid::joined({Profile2D(rim), hollow}), h, true);
+  box.addWalls(xy, hollow, t, h);
+  box.addFace(xy, Profile2D(cavity), t, true);
+  // Each support: both ends, and its walls but the edge it stands on the back face by.
+  const Profile2D ends = FacetedSolid::joined({Profile2D(support), pinHoleSection(p, hinge)});
+  for (const auto& [x0, x1] : spans) {
+    box.addFace(acrossHinge, ends, x0, false);
+    box.addFace(acrossHinge, ends, x1, true);
+    for (std::size_t i = 0; i < support.size(); ++i) {
+      const Point2D& a = support[i];
+      const Point2D& b = support[(i + 1) % support.size()];
+      if (!(a.x.value == backY && b.x.value == backY)) box.addWall(acrossHinge, a, b, x0, x1);
+    }
+    box.addWalls(acrossHinge, pinHoleSection(p, hinge), x0, x1);
+  }
+  return box.solid();
 }
 
 // The lug on the box's front face, and the tab with its window hanging from the lid's front edge
@@ -227,6 +319,17 @@ void requireBuildable(const HingedBox::Parameters& p, const PrintProfile& profil
   if (!(p.lidThickness < 4 * p.knuckleRadius(profile))) {
     throw GeometryError::invalidParameter("lidThickness", "dépasse deux diamètres des nœuds de la charnière.");
   }
+}
+
+// The box as Booleans make it: the shell, bevelled by `chamfer`, and its knuckles.
+Solid shellWithKnuckles(const HingedBox::Parameters& p, const Profile2D& outline, const Profile2D& cavityOutline,
+                        const HingeParts& parts, Millimeters chamfer) {
+  const Solid cavity = Solid::extrude(cavityOutline, p.height - p.wallThickness + 1).translated(0, 0, p.wallThickness);
+  // The bevel stays below the floor's top.
+  const Solid shell = chamferingBottom(Solid::extrude(outline, p.height).subtracting(cavity), chamfer);
+  std::vector<Solid> boxSolids = {shell};
+  boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());
+  return Solid::union_(boxSolids);
 }
 
 }  // namespace
@@ -310,18 +413,16 @@ Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& pro
   const double h = p.height.value;
   const Millimeters t = p.wallThickness;
   const Hinge hinge(p, profile);
-  const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge) : HingeParts{};
-
+  const double chamfer = std::min(t / 2, profile.edgeRadius).value;
   const Profile2D outline =
       Profile2D::roundedRectangle(p.width, p.depth, std::min(p.depth / 4, 2 * t), Tessellation::standard);
-  const Solid cavity = Solid::extrude(outline.offset(-t), p.height - t + 1).translated(0, 0, t);
-  // The bevel stays below the floor's top.
-  const Solid shell =
-      chamferingBottom(Solid::extrude(outline, p.height).subtracting(cavity), std::min(t / 2, profile.edgeRadius));
+  const Profile2D cavityOutline = outline.offset(-t);
+  // The bevel would have to be cut from the drawn box: the shell is then bevelled before its knuckles join it.
+  const std::optional<Solid> drawn =
+      chamfer > 0 ? std::nullopt : drawnBox(p, hinge, outline.contours.front(), cavityOutline.contours.front());
+  const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge, !drawn) : HingeParts{};
 
-  std::vector<Solid> boxSolids = {shell};
-  boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());
-  Solid box = Solid::union_(boxSolids);
+  Solid box = drawn ? *drawn : shellWithKnuckles(p, outline, cavityOutline, parts, Millimeters(chamfer));
   if (!parts.lidEnvelopes.empty()) box = box.subtracting(parts.lidEnvelopes);
 
   std::vector<Solid> lidSolids = {Solid::extrude(outline, p.lidThickness).translated(0, 0, h)};
