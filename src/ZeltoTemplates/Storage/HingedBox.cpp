@@ -177,8 +177,8 @@ Section knuckleSection(const Hinge& hinge, double h, double stripY, double backY
 
 // Even knuckles hang on the back wall's top, odd ones on the lid's back edge; each support is cut
 // so that it neither rises above the walls nor hangs below the lid. `withBoxKnuckles` false leaves
-// the box's knuckles to the drawn box.
-HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge, bool withBoxKnuckles) {
+// the box's knuckles to the drawn box, `withLidKnuckles` false the lid's to the drawn lid.
+HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge, bool withBoxKnuckles, bool withLidKnuckles) {
   const double d = p.depth.value;
   const double h = p.height.value;
   const double t = p.wallThickness.value;
@@ -205,9 +205,88 @@ HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge, bool w
     (i % 2 == 0 ? parts.boxEnvelopes : parts.lidEnvelopes).push_back(std::move(envelope));
   }
   if (p.knuckles > 0 && withBoxKnuckles) parts.boxKnuckles.push_back(boxKnuckles.solid());
-  if (p.knuckles > 1) parts.lidKnuckles.push_back(lidKnuckles.solid());
+  if (p.knuckles > 1 && withLidKnuckles) parts.lidKnuckles.push_back(lidKnuckles.solid());
   return parts;
 }
+
+// The straight part of an outline's back, where the knuckles stand: its edge at the largest y, run
+// towards -x, from A to B.
+struct OutlineBack {
+  std::size_t edge;
+  double y, xA, xB;
+};
+
+std::optional<OutlineBack> outlineBack(const Section& outline) {
+  double y = -std::numeric_limits<double>::infinity();
+  for (const Point2D& point : outline) y = std::max(y, point.y.value);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Point2D& a = outline[i];
+    const Point2D& b = outline[(i + 1) % outline.size()];
+    if (a.y.value == y && b.y.value == y && a.x > b.x) return OutlineBack{i, y, a.x.value, b.x.value};
+  }
+  return std::nullopt;
+}
+
+using Spans = std::vector<std::pair<double, double>>;
+
+// The spans of the box's knuckles (`first` 0) or the lid's (`first` 1), when they all stand on the
+// straight part of the back.
+std::optional<Spans> standingSpans(const HingedBox::Parameters& p, const Hinge& hinge, const OutlineBack& back,
+                                   std::int64_t first) {
+  Spans spans;
+  for (std::int64_t i = first; i < p.knuckles; i += 2) spans.push_back(knuckleSpan(p, hinge, i));
+  if (!spans.empty() && !(back.xB < spans.front().first && spans.back().second < back.xA)) return std::nullopt;
+  return spans;
+}
+
+// A support's section beyond the back, when its edge along the line z = h, where it meets the rim
+// or the lid's underside, is a step of its own.
+std::optional<Section> standingSection(const Hinge& hinge, double h, double backY, double z0, double z1, bool below) {
+  Section support = knuckleSection(hinge, h, backY, backY, z0, z1, below);
+  const bool stepped = std::any_of(support.begin(), support.end(), [&](const Point2D& point) {
+    return point.y.value == h && point.x.value > backY + 1e-6;
+  });
+  if (!stepped) return std::nullopt;
+  return support;
+}
+
+Point2D hingePoint(double u, double v) { return {Millimeters(u), Millimeters(v)}; }
+
+// The outline from B round to A, passing the corners of the supports standing on its back.
+Section outlinePassing(const Section& outline, const OutlineBack& back, const Spans& spans) {
+  Section passing;
+  for (std::size_t i = 0; i < outline.size(); ++i) passing.push_back(outline[(back.edge + 1 + i) % outline.size()]);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+    passing.insert(passing.end(), {hingePoint(span->second, back.y), hingePoint(span->first, back.y)});
+  }
+  return passing;
+}
+
+// The outline's walls from z0 to z1, but its back.
+void addSideWalls(FacetedSolid& surface, const Section& outline, const OutlineBack& back, double z0, double z1) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    if (i != back.edge)
+      surface.addWall(FacetedSolid::horizontal, outline[i], outline[(i + 1) % outline.size()], z0, z1);
+  }
+}
+
+// Each support: both ends, and its walls but the edge it stands on the back by.
+void addSupports(FacetedSolid& surface, const Section& support, const Profile2D& pinHole, const Spans& spans,
+                 double backY) {
+  const Profile2D ends = FacetedSolid::joined({Profile2D(support), pinHole});
+  for (const auto& [x0, x1] : spans) {
+    surface.addFace(acrossHinge, ends, x0, false);
+    surface.addFace(acrossHinge, ends, x1, true);
+    for (std::size_t i = 0; i < support.size(); ++i) {
+      const Point2D& a = support[i];
+      const Point2D& b = support[(i + 1) % support.size()];
+      if (!(a.x.value == backY && b.x.value == backY)) surface.addWall(acrossHinge, a, b, x0, x1);
+    }
+    surface.addWalls(acrossHinge, pinHole, x0, x1);
+  }
+}
+
+const FacetedSolid::Frame acrossBack{{1, 0, 0}, {0, 0, 1}};  // (x, z), depth -y
 
 // The box's shell drawn face by face, its knuckles standing on the straight part of its back face:
 // floor, walls, the rim and the knuckles' prisms in one surface, no Boolean. Nothing when the
@@ -216,69 +295,62 @@ std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge
                               const Section& cavity) {
   const double h = p.height.value;
   const double t = p.wallThickness.value;
-  const double H = h + p.lidThickness.value;
-  // The back edge: the outline's edge at its largest y, run towards -x.
-  std::size_t back = outline.size();
-  double backY = -std::numeric_limits<double>::infinity();
-  for (const Point2D& point : outline) backY = std::max(backY, point.y.value);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const Point2D& a = outline[i];
-    const Point2D& b = outline[(i + 1) % outline.size()];
-    if (a.y.value == backY && b.y.value == backY && a.x > b.x) back = i;
-  }
-  if (back == outline.size()) return std::nullopt;
-  const double xA = outline[back].x.value;
-  const double xB = outline[(back + 1) % outline.size()].x.value;
-  std::vector<std::pair<double, double>> spans;
-  for (std::int64_t i = 0; i < p.knuckles; i += 2) spans.push_back(knuckleSpan(p, hinge, i));
-  if (!spans.empty() && !(xB < spans.front().first && spans.back().second < xA)) return std::nullopt;
-  const double foot = H - 4 * hinge.radius;  // where the supports leave the back face
-  Section support = knuckleSection(hinge, h, backY, backY, foot, h, true);
-  // The support's edge along the rim's top must be a step of its own.
-  const auto onRim = std::find_if(support.begin(), support.end(),
-                                  [&](const Point2D& point) { return point.y.value == h && point.x.value > backY; });
-  if (!(0 < t && t < h && foot > 0 && foot < h) || onRim == support.end() || !(onRim->x.value > backY + 1e-6)) {
-    return std::nullopt;
-  }
+  const double foot = h + p.lidThickness.value - 4 * hinge.radius;  // where the supports leave the back
+  const std::optional<OutlineBack> back = outlineBack(outline);
+  if (!back || !(0 < t && t < h && foot > 0 && foot < h)) return std::nullopt;
+  const std::optional<Spans> spans = standingSpans(p, hinge, *back, 0);
+  const std::optional<Section> support = standingSection(hinge, h, back->y, foot, h, true);
+  if (!spans || !support) return std::nullopt;
 
   const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
-  const FacetedSolid::Frame acrossBack{{1, 0, 0}, {0, 0, 1}};  // (x, z), depth -y
-  const auto at = [](double u, double v) { return Point2D{Millimeters(u), Millimeters(v)}; };
   FacetedSolid box;
   box.addFace(xy, Profile2D(outline), 0, false);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    if (i != back) box.addWall(xy, outline[i], outline[(i + 1) % outline.size()], 0, h);
+  addSideWalls(box, outline, *back, 0, h);
+  // The back face, notched where the supports stand on it.
+  Section backFace = {hingePoint(back->xB, 0), hingePoint(back->xA, 0), hingePoint(back->xA, h)};
+  for (auto span = spans->rbegin(); span != spans->rend(); ++span) {
+    backFace.insert(backFace.end(), {hingePoint(span->second, h), hingePoint(span->second, foot),
+                                     hingePoint(span->first, foot), hingePoint(span->first, h)});
   }
-  // The back face, notched where the supports stand on it, and the rim, passing their corners.
-  Section backFace = {at(xB, 0), at(xA, 0), at(xA, h)};
-  Section rim;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    rim.push_back(outline[(back + 1 + i) % outline.size()]);  // from B round to A
-  }
-  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-    backFace.insert(backFace.end(),
-                    {at(span->second, h), at(span->second, foot), at(span->first, foot), at(span->first, h)});
-    rim.insert(rim.end(), {at(span->second, backY), at(span->first, backY)});
-  }
-  backFace.push_back(at(xB, h));
-  box.addFace(acrossBack, Profile2D(backFace), -backY, false);
+  backFace.push_back(hingePoint(back->xB, h));
+  box.addFace(acrossBack, Profile2D(backFace), -back->y, false);
   const Profile2D hollow = FacetedSolid::reversed(Profile2D(cavity));
-  box.addFace(xy, FacetedSolid::joined({Profile2D(rim), hollow}), h, true);
+  box.addFace(xy, FacetedSolid::joined({Profile2D(outlinePassing(outline, *back, *spans)), hollow}), h, true);
   box.addWalls(xy, hollow, t, h);
   box.addFace(xy, Profile2D(cavity), t, true);
-  // Each support: both ends, and its walls but the edge it stands on the back face by.
-  const Profile2D ends = FacetedSolid::joined({Profile2D(support), pinHoleSection(p, hinge)});
-  for (const auto& [x0, x1] : spans) {
-    box.addFace(acrossHinge, ends, x0, false);
-    box.addFace(acrossHinge, ends, x1, true);
-    for (std::size_t i = 0; i < support.size(); ++i) {
-      const Point2D& a = support[i];
-      const Point2D& b = support[(i + 1) % support.size()];
-      if (!(a.x.value == backY && b.x.value == backY)) box.addWall(acrossHinge, a, b, x0, x1);
-    }
-    box.addWalls(acrossHinge, pinHoleSection(p, hinge), x0, x1);
-  }
+  addSupports(box, *support, pinHoleSection(p, hinge), *spans, back->y);
   return box.solid();
+}
+
+// The lid's plate drawn face by face with its knuckles standing on its back edge, as the box's.
+std::optional<Solid> drawnLid(const HingedBox::Parameters& p, const Hinge& hinge, const Section& outline) {
+  const double h = p.height.value;
+  const double H = h + p.lidThickness.value;
+  const std::optional<OutlineBack> back = outlineBack(outline);
+  if (!back || !(h < H)) return std::nullopt;
+  const std::optional<Spans> spans = standingSpans(p, hinge, *back, 1);
+  const std::optional<Section> support = standingSection(hinge, h, back->y, h, H, false);
+  if (!spans || !support) return std::nullopt;
+
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  FacetedSolid lid;
+  const Profile2D faces(outlinePassing(outline, *back, *spans));
+  lid.addFace(xy, faces, h, false);
+  lid.addFace(xy, faces, H, true);
+  addSideWalls(lid, outline, *back, h, H);
+  // The back edge between the supports, which take its whole thickness.
+  double from = back->xB;
+  const auto addBack = [&](double to) {
+    const Section piece = {hingePoint(from, h), hingePoint(to, h), hingePoint(to, H), hingePoint(from, H)};
+    lid.addFace(acrossBack, Profile2D(piece), -back->y, false);
+  };
+  for (const auto& [x0, x1] : *spans) {
+    addBack(x0);
+    from = x1;
+  }
+  addBack(back->xA);
+  addSupports(lid, *support, pinHoleSection(p, hinge), *spans, back->y);
+  return lid.solid();
 }
 
 // The lug on the box's front face, and the tab with its window hanging from the lid's front edge
@@ -330,6 +402,13 @@ Solid shellWithKnuckles(const HingedBox::Parameters& p, const Profile2D& outline
   std::vector<Solid> boxSolids = {shell};
   boxSolids.insert(boxSolids.end(), parts.boxKnuckles.begin(), parts.boxKnuckles.end());
   return Solid::union_(boxSolids);
+}
+
+// The lid as Booleans make it: the plate and its knuckles.
+Solid plateWithKnuckles(const HingedBox::Parameters& p, const Profile2D& outline, const HingeParts& parts) {
+  std::vector<Solid> lidSolids = {Solid::extrude(outline, p.lidThickness).translated(0, 0, p.height)};
+  lidSolids.insert(lidSolids.end(), parts.lidKnuckles.begin(), parts.lidKnuckles.end());
+  return Solid::union_(lidSolids);
 }
 
 }  // namespace
@@ -410,7 +489,6 @@ std::vector<FunctionalDimension> HingedBox::dimensions(const Parameters& paramet
 Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   requireBuildable(parameters, profile);
   const Parameters& p = parameters;
-  const double h = p.height.value;
   const Millimeters t = p.wallThickness;
   const Hinge hinge(p, profile);
   const double chamfer = std::min(t / 2, profile.edgeRadius).value;
@@ -418,16 +496,15 @@ Solid HingedBox::makeSolid(const Parameters& parameters, const PrintProfile& pro
       Profile2D::roundedRectangle(p.width, p.depth, std::min(p.depth / 4, 2 * t), Tessellation::standard);
   const Profile2D cavityOutline = outline.offset(-t);
   // The bevel would have to be cut from the drawn box: the shell is then bevelled before its knuckles join it.
-  const std::optional<Solid> drawn =
+  const std::optional<Solid> boxDrawn =
       chamfer > 0 ? std::nullopt : drawnBox(p, hinge, outline.contours.front(), cavityOutline.contours.front());
-  const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge, !drawn) : HingeParts{};
+  const std::optional<Solid> lidDrawn = drawnLid(p, hinge, outline.contours.front());
+  const HingeParts parts = p.knuckles > 0 ? hingeParts(p, hinge, !boxDrawn, !lidDrawn) : HingeParts{};
 
-  Solid box = drawn ? *drawn : shellWithKnuckles(p, outline, cavityOutline, parts, Millimeters(chamfer));
+  Solid box = boxDrawn ? *boxDrawn : shellWithKnuckles(p, outline, cavityOutline, parts, Millimeters(chamfer));
   if (!parts.lidEnvelopes.empty()) box = box.subtracting(parts.lidEnvelopes);
 
-  std::vector<Solid> lidSolids = {Solid::extrude(outline, p.lidThickness).translated(0, 0, h)};
-  lidSolids.insert(lidSolids.end(), parts.lidKnuckles.begin(), parts.lidKnuckles.end());
-  Solid lid = Solid::union_(lidSolids);
+  Solid lid = lidDrawn ? *lidDrawn : plateWithKnuckles(p, outline, parts);
   if (!parts.boxEnvelopes.empty()) lid = lid.subtracting(parts.boxEnvelopes);
 
   if (p.latch) {
