@@ -2,7 +2,11 @@
 // regenerates them after each edit: validation, build and meshing of the form's defaults through the
 // catalogue descriptor. Release target: 80 ms each on one core, the live regeneration's debounce.
 //
-// On one core (taskset -c 4) of a shared machine, CPU time, medians of 3: FIGURES
+// On one core (taskset -c 4) of a shared machine, CPU time, medians of 3, two runs alternating with
+// the Boolean constructions they replace: angle bracket 1.1 ms (was 226 to 284), bushing 2.0 to 2.3
+// (187 to 222), cable clip 1.1 (88 to 98), six cables 6.7 to 9 (475 to 524), snap clip 31 to 35
+// (213 to 218). All but the snap clip are drawn face by face; the snap clip is its section
+// extruded, less the tab's screw hole.
 
 #include <benchmark/benchmark.h>
 

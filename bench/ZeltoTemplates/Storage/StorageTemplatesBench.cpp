@@ -2,7 +2,10 @@
 // after each edit: validation, build and meshing of the form's defaults through the catalogue
 // descriptor. Release target: 80 ms each on one core, the live regeneration's debounce.
 //
-// On one core (taskset -c 4) of a shared machine, CPU time, medians of 3: FIGURES
+// On one core (taskset -c 4) of a shared machine, CPU time, medians of 3, two runs alternating with
+// the former construction: hinged box 44 to 46 ms (was 806 to 895; box and lid drawn face by face
+// with their knuckles, only the knuckles' clearances and the latch left as Booleans), compartment
+// box 48 to 50 ms (unchanged, 46 to 50).
 
 #include <benchmark/benchmark.h>
 
