@@ -91,18 +91,16 @@ Solid bushingByBooleans(const Bushing::Parameters& p, const PrintProfile& profil
 // Whether the sleeve and its flange can be drawn face by face around the bore: each outline wider
 // than what it encloses, on its flats, and the flange lower than the sleeve.
 bool drawable(const Bushing::Parameters& p, const PrintProfile& profile) {
-  const auto flats = [](Millimeters diameter) {
-    const Millimeters radius = diameter / 2;
-    const auto sides = static_cast<double>(Tessellation::standard.segmentsForRadius(radius));
-    return radius * std::cos(std::numbers::pi / sides);
-  };
   const bool sleeveHoldsBore =
-      holeReach(p.innerDiameter, profile) < flats(p.outerDiameter) && p.height > Millimeters::zero;
+      !holeLeavesNoWall(p.outerDiameter, p.innerDiameter, profile) && p.height > Millimeters::zero;
   if (!p.flange) {
     return sleeveHoldsBore;
   }
-  return sleeveHoldsBore && p.outerDiameter / 2 < flats(p.flangeDiameter) && p.flangeThickness > Millimeters::zero &&
-         p.flangeThickness < p.height;
+  // The sleeve's corners lie on its circle, which must pass inside the flange's flats.
+  const Millimeters rim = p.flangeDiameter / 2;
+  const auto rimSides = static_cast<double>(Tessellation::standard.segmentsForRadius(rim));
+  return sleeveHoldsBore && p.outerDiameter / 2 < rim * std::cos(std::numbers::pi / rimSides) &&
+         p.flangeThickness > Millimeters::zero && p.flangeThickness < p.height;
 }
 
 // Bottom, walls and tops drawn around the bore: no Boolean.
