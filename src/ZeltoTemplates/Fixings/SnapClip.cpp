@@ -232,10 +232,12 @@ Solid SnapClip::makeSolid(const Parameters& parameters, const PrintProfile& prof
                             (2 * t + clearance / 2).value,
                             (-ro + Millimeters(0.2)).value,
                             (-ro - 2 * t + Millimeters(0.2)).value};
-  // The tab must reach past the ring's back where it overlaps it, and the lips stand on the cut ends.
+  // The tab must reach past the ring's back where it overlaps it, and the lips' caps must stay apart.
   const double chord = std::sqrt(ro.value * ro.value - section.tabTop * section.tabTop);
+  const double mid = (ri + t / 2).value;
   if (ri > Millimeters::zero && t > Millimeters::zero && w > Millimeters::zero && halfOpening > 0 &&
-      halfOpening < std::numbers::pi / 2 && (!parameters.mountingTab || chord < section.tabHalfWidth)) {
+      halfOpening < std::numbers::pi / 2 && mid * s > t.value / 2 &&
+      (!parameters.mountingTab || chord < section.tabHalfWidth)) {
     // Drawn in section and extruded: the tab's hole is the one Boolean left.
     const Solid clip = Solid::extrude(snapSection(section), w);
     return parameters.mountingTab ? clip.subtracting(screwHole()) : clip;
@@ -247,7 +249,6 @@ Solid SnapClip::makeSolid(const Parameters& parameters, const PrintProfile& prof
   const Profile2D wedgeOutline =
       polygonProfile({{0, 0}, {-reach * s, reach * c}, {0, reach}, {reach * s, reach * c}}).normalizedWinding();
   const Solid wedge = Solid::extrude(wedgeOutline, w + Millimeters(2)).translated(0, 0, -1);
-  const double mid = (ri + t / 2).value;
   const Solid lip = Solid::cylinder(t / 2, w, Tessellation::standard);
   const Solid clip =
       ring.subtracting(wedge).union_(lip.translated(-mid * s, mid * c, 0)).union_(lip.translated(mid * s, mid * c, 0));
