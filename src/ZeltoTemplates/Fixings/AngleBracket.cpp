@@ -257,7 +257,9 @@ Solid AngleBracket::makeSolid(const Parameters& parameters, const PrintProfile& 
 
   const double reach = holeReach(clearance(parameters.screwSize), profile).value;
   const double halfWidth = (gusseted ? w / 2 - t : w / 2).value;
+  // Gussets wider together than the legs would overlap: the drawn faces keep them apart.
   const bool drawable = t > Millimeters::zero && h > (gusseted ? t + s : t) && v > (gusseted ? t + s : t) &&
+                        (!gusseted || 2 * t < w) &&
                         holesStandClear(flatPositions, reach, t.value, h.value, halfWidth) &&
                         holesStandClear(uprightPositions, reach, t.value, v.value, halfWidth);
   if (!drawable) {

@@ -59,6 +59,16 @@ TEST(AngleBracketTests, LegsAndGussetsWithoutHolesHaveTheirClosedFormVolume) {
   }
 }
 
+// Gussets thicker together than the bracket is wide overlap: one triangle across the whole width.
+TEST(AngleBracketTests, GussetsMeetingAcrossANarrowBracketFillItsWidth) {
+  const Parameters p{12, 150, 38, 7.5, 0, MetricSize::m4, true};
+  const double s = AngleBracket::gussetSize(p).value;
+  ASSERT_GT(s, p.thickness.value);
+  const Solid part = AngleBracket::makeSolid(p, PrintProfile::standard());
+  expectPrintableBody(part, 0);
+  expectVolume(part, solidVolume(p, false) + s * s / 2 * p.width.value, 1e-6);
+}
+
 TEST(AngleBracketTests, TheDefaultBracketHasOneHoleInEachLegAtTwentyTwoMillimetres) {
   const Parameters p = defaultParameters<AngleBracket>();
   const PrintProfile profile = PrintProfile::standard();
