@@ -170,7 +170,7 @@ bool holesStandClear(const std::vector<double>& positions, double reach, double 
   return true;
 }
 
-Point2D at(double u, double v) { return {Millimeters(u), Millimeters(v)}; }
+Point2D bracketPoint(double u, double v) { return {Millimeters(u), Millimeters(v)}; }
 
 // The bracket drawn face by face: its side section (the L of the legs, with a gusset's triangle in
 // the corner at each side) at both sides, the legs' faces carrying the holes and the gussets' feet,
@@ -196,13 +196,13 @@ Solid drawnBracket(const AngleBracket::Parameters& parameters, const Profile2D& 
   std::vector<Profile2D> flatHoles;
   for (const double p : flatPositions) {
     Profile2D::Contour contour;
-    for (const Point2D& q : hole.contours.front()) contour.push_back(at(q.x.value, p + q.y.value));
+    for (const Point2D& q : hole.contours.front()) contour.push_back(bracketPoint(q.x.value, p + q.y.value));
     flatHoles.push_back(FacetedSolid::reversed(Profile2D(std::move(contour))));
   }
   std::vector<Profile2D> uprightHoles;
   for (const double p : uprightPositions) {
     Profile2D::Contour contour;
-    for (const Point2D& q : hole.contours.front()) contour.push_back(at(q.x.value, p - q.y.value));
+    for (const Point2D& q : hole.contours.front()) contour.push_back(bracketPoint(q.x.value, p - q.y.value));
     uprightHoles.push_back(Profile2D(std::move(contour)));
   }
   const auto withHoles = [](Profile2D::Contour outline, std::vector<Profile2D> holes) {
@@ -211,31 +211,39 @@ Solid drawnBracket(const AngleBracket::Parameters& parameters, const Profile2D& 
   };
 
   FacetedSolid bracket;
-  Profile2D::Contour side = {at(0, 0), at(h, 0), at(h, t), at(foot, t)};
-  if (gusseted) side.push_back(at(t, foot));
-  side.insert(side.end(), {at(t, v), at(0, v)});
+  Profile2D::Contour side = {bracketPoint(0, 0), bracketPoint(h, 0), bracketPoint(h, t), bracketPoint(foot, t)};
+  if (gusseted) side.push_back(bracketPoint(t, foot));
+  side.insert(side.end(), {bracketPoint(t, v), bracketPoint(0, v)});
   bracket.addFace(acrossX, Profile2D(side), x0, false);
   bracket.addFace(acrossX, Profile2D(side), x1, true);
-  bracket.addWall(acrossX, at(h, 0), at(h, t), x0, x1);
-  bracket.addWall(acrossX, at(t, v), at(0, v), x0, x1);
-  bracket.addFace(alongLegs, withHoles({at(x0, 0), at(x1, 0), at(x1, h), at(x0, h)}, flatHoles), 0, false);
-  bracket.addFace(acrossY, withHoles({at(x0, 0), at(x1, 0), at(x1, v), at(x0, v)}, uprightHoles), 0, true);
+  bracket.addWall(acrossX, bracketPoint(h, 0), bracketPoint(h, t), x0, x1);
+  bracket.addWall(acrossX, bracketPoint(t, v), bracketPoint(0, v), x0, x1);
+  bracket.addFace(
+      alongLegs,
+      withHoles({bracketPoint(x0, 0), bracketPoint(x1, 0), bracketPoint(x1, h), bracketPoint(x0, h)}, flatHoles), 0,
+      false);
+  bracket.addFace(
+      acrossY,
+      withHoles({bracketPoint(x0, 0), bracketPoint(x1, 0), bracketPoint(x1, v), bracketPoint(x0, v)}, uprightHoles), 0,
+      true);
   // The inner faces of both legs, less the gussets' feet at their sides.
   const auto innerFace = [&](double end) {
-    return gusseted ? Profile2D::Contour{at(x0, foot), at(g0, foot), at(g0, t),   at(g1, t),
-                                         at(g1, foot), at(x1, foot), at(x1, end), at(x0, end)}
-                    : Profile2D::Contour{at(x0, t), at(x1, t), at(x1, end), at(x0, end)};
+    return gusseted ? Profile2D::Contour{bracketPoint(x0, foot), bracketPoint(g0, foot), bracketPoint(g0, t),
+                                         bracketPoint(g1, t),    bracketPoint(g1, foot), bracketPoint(x1, foot),
+                                         bracketPoint(x1, end),  bracketPoint(x0, end)}
+                    : Profile2D::Contour{bracketPoint(x0, t), bracketPoint(x1, t), bracketPoint(x1, end),
+                                         bracketPoint(x0, end)};
   };
   bracket.addFace(alongLegs, withHoles(innerFace(h), flatHoles), t, true);
   bracket.addFace(acrossY, withHoles(innerFace(v), uprightHoles), -t, false);
   for (const Profile2D& flatHole : flatHoles) bracket.addWalls(alongLegs, flatHole, 0, t);
   for (const Profile2D& uprightHole : uprightHoles) bracket.addWalls(acrossY, uprightHole, -t, 0);
   if (gusseted) {
-    const Profile2D gusset(Profile2D::Contour{at(t, t), at(foot, t), at(t, foot)});
+    const Profile2D gusset(Profile2D::Contour{bracketPoint(t, t), bracketPoint(foot, t), bracketPoint(t, foot)});
     bracket.addFace(acrossX, gusset, g0, true);
     bracket.addFace(acrossX, gusset, g1, false);
-    bracket.addWall(acrossX, at(foot, t), at(t, foot), x0, g0);
-    bracket.addWall(acrossX, at(foot, t), at(t, foot), g1, x1);
+    bracket.addWall(acrossX, bracketPoint(foot, t), bracketPoint(t, foot), x0, g0);
+    bracket.addWall(acrossX, bracketPoint(foot, t), bracketPoint(t, foot), g1, x1);
   }
   return bracket.solid();
 }

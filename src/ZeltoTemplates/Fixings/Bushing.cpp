@@ -90,7 +90,7 @@ Solid bushingByBooleans(const Bushing::Parameters& p, const PrintProfile& profil
 
 // Whether the sleeve and its flange can be drawn face by face around the bore: each outline wider
 // than what it encloses, on its flats, and the flange lower than the sleeve.
-bool drawable(const Bushing::Parameters& p, const PrintProfile& profile) {
+bool bushingDrawable(const Bushing::Parameters& p, const PrintProfile& profile) {
   const bool sleeveHoldsBore =
       !holeLeavesNoWall(p.outerDiameter, p.innerDiameter, profile) && p.height > Millimeters::zero;
   if (!p.flange) {
@@ -131,7 +131,7 @@ Solid drawnBushing(const Bushing::Parameters& p, const PrintProfile& profile) {
 Solid Bushing::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const auto& [innerDiameter, outerDiameter, height, flange, flangeDiameter, flangeThickness] = parameters;
   const Solid bushing =
-      drawable(parameters, profile) ? drawnBushing(parameters, profile) : bushingByBooleans(parameters, profile);
+      bushingDrawable(parameters, profile) ? drawnBushing(parameters, profile) : bushingByBooleans(parameters, profile);
 
   // A quarter of the face it stands on, measured as printed out to the corners of a polyhole:
   // bevelled from both of its edges by half the sleeve's wall, a bushing without a flange would have

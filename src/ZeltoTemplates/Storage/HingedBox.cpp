@@ -62,17 +62,17 @@ struct Hinge {
 // Sections across the hinge axis are drawn in (y, z) and extruded along x: a knuckle and its
 // support are one prism, where a hull, a cut and a union of solids would cost a hundred
 // milliseconds each.
-using Section = Profile2D::Contour;
+using HingeSection = Profile2D::Contour;
 
 double cross2(const Point2D& o, const Point2D& a, const Point2D& b) {
   return (a.x - o.x).value * (b.y - o.y).value - (a.y - o.y).value * (b.x - o.x).value;
 }
 
 // The convex hull of `points`, counter-clockwise, without collinear points (monotone chain).
-Section hingeHull(Section points) {
+HingeSection hingeHull(HingeSection points) {
   std::sort(points.begin(), points.end(),
             [](const Point2D& a, const Point2D& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  Section hull(2 * points.size());
+  HingeSection hull(2 * points.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     while (k >= 2 && cross2(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
@@ -88,9 +88,9 @@ Section hingeHull(Section points) {
 
 // The part of a convex counter-clockwise section on one side of the line z = `level`: below it when
 // `below`. Points on the line are kept; crossings land exactly on it.
-Section hingeClipped(const Section& section, double level, bool below) {
+HingeSection hingeClipped(const HingeSection& section, double level, bool below) {
   const auto inside = [&](const Point2D& p) { return below ? p.y.value <= level : p.y.value >= level; };
-  Section kept;
+  HingeSection kept;
   for (std::size_t i = 0; i < section.size(); ++i) {
     const Point2D& a = section[i];
     const Point2D& b = section[(i + 1) % section.size()];
@@ -104,7 +104,7 @@ Section hingeClipped(const Section& section, double level, bool below) {
 }
 
 // The index of the edge of `section` that runs along the line z = `level`, if any.
-std::optional<std::size_t> hingeEdgeOnLevel(const Section& section, double level) {
+std::optional<std::size_t> hingeEdgeOnLevel(const HingeSection& section, double level) {
   for (std::size_t i = 0; i < section.size(); ++i) {
     if (section[i].y.value == level && section[(i + 1) % section.size()].y.value == level) return i;
   }
@@ -113,12 +113,12 @@ std::optional<std::size_t> hingeEdgeOnLevel(const Section& section, double level
 
 // The union of two convex counter-clockwise sections lying on either side of the line z = `level`
 // and meeting along it, the second's edge on the line within the first's.
-Section hingeJoined(const Section& first, const Section& second, double level) {
+HingeSection hingeJoined(const HingeSection& first, const HingeSection& second, double level) {
   const std::optional<std::size_t> e = hingeEdgeOnLevel(first, level);
   const std::optional<std::size_t> f = hingeEdgeOnLevel(second, level);
   if (second.size() < 3 || !f) return first;
   if (!e) return second;
-  Section joined;
+  HingeSection joined;
   const auto append = [&](const Point2D& p) {
     constexpr double weld = 1e-9;  // crossings of the same circle edge computed twice
     if (joined.empty() || std::abs((p.x - joined.back().x).value) > weld || p.y != joined.back().y) {
@@ -146,7 +146,7 @@ std::pair<double, double> knuckleSpan(const HingedBox::Parameters& p, const Hing
   return {x0, x0 + hinge.length};
 }
 
-Section knuckleCircle(const Hinge& hinge) {
+HingeSection knuckleCircle(const Hinge& hinge) {
   return Profile2D::circle(Millimeters(hinge.radius), Tessellation::standard)
       .translated(Millimeters(hinge.axisY), Millimeters(hinge.axisZ))
       .contours.front();
@@ -163,9 +163,10 @@ Profile2D pinHoleSection(const HingedBox::Parameters& p, const Hinge& hinge) {
 // A knuckle and its support in section: the hull of the knuckle and the strip from `stripY` to
 // `backY` between heights z0 and z1, kept on the near side of the line z = h (below it when
 // `below`), and the knuckle beyond that line. Knuckle points behind `backY` stay out of the hull.
-Section knuckleSection(const Hinge& hinge, double h, double stripY, double backY, double z0, double z1, bool below) {
-  const Section knuckle = knuckleCircle(hinge);
-  Section points;
+HingeSection supportSection(const Hinge& hinge, double h, double stripY, double backY, double z0, double z1,
+                            bool below) {
+  const HingeSection knuckle = knuckleCircle(hinge);
+  HingeSection points;
   for (const Point2D& point : knuckle) {
     if (point.x.value > backY) points.push_back(point);
   }
@@ -187,9 +188,9 @@ HingeParts hingeParts(const HingedBox::Parameters& p, const Hinge& hinge, bool w
   const double c = hinge.clearance;
   const Profile2D pinHole = pinHoleSection(p, hinge);
   const Profile2D boxSection =
-      FacetedSolid::joined({Profile2D(knuckleSection(hinge, h, d / 2 - t, d / 2, H - 4 * R, h, true)), pinHole});
+      FacetedSolid::joined({Profile2D(supportSection(hinge, h, d / 2 - t, d / 2, H - 4 * R, h, true)), pinHole});
   const Profile2D lidSection =
-      FacetedSolid::joined({Profile2D(knuckleSection(hinge, h, d / 2 - 2 * R, d / 2, h, H, false)), pinHole});
+      FacetedSolid::joined({Profile2D(supportSection(hinge, h, d / 2 - 2 * R, d / 2, h, H, false)), pinHole});
   FacetedSolid boxKnuckles;
   FacetedSolid lidKnuckles;
   HingeParts parts;
@@ -216,7 +217,7 @@ struct OutlineBack {
   double y, xA, xB;
 };
 
-std::optional<OutlineBack> outlineBack(const Section& outline) {
+std::optional<OutlineBack> outlineBack(const HingeSection& outline) {
   double y = -std::numeric_limits<double>::infinity();
   for (const Point2D& point : outline) y = std::max(y, point.y.value);
   for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -241,8 +242,9 @@ std::optional<Spans> standingSpans(const HingedBox::Parameters& p, const Hinge& 
 
 // A support's section beyond the back, when its edge along the line z = h, where it meets the rim
 // or the lid's underside, is a step of its own.
-std::optional<Section> standingSection(const Hinge& hinge, double h, double backY, double z0, double z1, bool below) {
-  Section support = knuckleSection(hinge, h, backY, backY, z0, z1, below);
+std::optional<HingeSection> standingSection(const Hinge& hinge, double h, double backY, double z0, double z1,
+                                            bool below) {
+  HingeSection support = supportSection(hinge, h, backY, backY, z0, z1, below);
   const bool stepped = std::any_of(support.begin(), support.end(), [&](const Point2D& point) {
     return point.y.value == h && point.x.value > backY + 1e-6;
   });
@@ -253,8 +255,8 @@ std::optional<Section> standingSection(const Hinge& hinge, double h, double back
 Point2D hingePoint(double u, double v) { return {Millimeters(u), Millimeters(v)}; }
 
 // The outline from B round to A, passing the corners of the supports standing on its back.
-Section outlinePassing(const Section& outline, const OutlineBack& back, const Spans& spans) {
-  Section passing;
+HingeSection outlinePassing(const HingeSection& outline, const OutlineBack& back, const Spans& spans) {
+  HingeSection passing;
   for (std::size_t i = 0; i < outline.size(); ++i) passing.push_back(outline[(back.edge + 1 + i) % outline.size()]);
   for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
     passing.insert(passing.end(), {hingePoint(span->second, back.y), hingePoint(span->first, back.y)});
@@ -263,7 +265,7 @@ Section outlinePassing(const Section& outline, const OutlineBack& back, const Sp
 }
 
 // The outline's walls from z0 to z1, but its back.
-void addSideWalls(FacetedSolid& surface, const Section& outline, const OutlineBack& back, double z0, double z1) {
+void addSideWalls(FacetedSolid& surface, const HingeSection& outline, const OutlineBack& back, double z0, double z1) {
   for (std::size_t i = 0; i < outline.size(); ++i) {
     if (i != back.edge)
       surface.addWall(FacetedSolid::horizontal, outline[i], outline[(i + 1) % outline.size()], z0, z1);
@@ -271,7 +273,7 @@ void addSideWalls(FacetedSolid& surface, const Section& outline, const OutlineBa
 }
 
 // Each support: both ends, and its walls but the edge it stands on the back by.
-void addSupports(FacetedSolid& surface, const Section& support, const Profile2D& pinHole, const Spans& spans,
+void addSupports(FacetedSolid& surface, const HingeSection& support, const Profile2D& pinHole, const Spans& spans,
                  double backY) {
   const Profile2D ends = FacetedSolid::joined({Profile2D(support), pinHole});
   for (const auto& [x0, x1] : spans) {
@@ -291,15 +293,15 @@ const FacetedSolid::Frame acrossBack{{1, 0, 0}, {0, 0, 1}};  // (x, z), depth -y
 // The box's shell drawn face by face, its knuckles standing on the straight part of its back face:
 // floor, walls, the rim and the knuckles' prisms in one surface, no Boolean. Nothing when the
 // knuckles reach the back's rounded corners or a knuckle's support meets the rim without a step.
-std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge, const Section& outline,
-                              const Section& cavity) {
+std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge, const HingeSection& outline,
+                              const HingeSection& cavity) {
   const double h = p.height.value;
   const double t = p.wallThickness.value;
   const double foot = h + p.lidThickness.value - 4 * hinge.radius;  // where the supports leave the back
   const std::optional<OutlineBack> back = outlineBack(outline);
   if (!back || !(0 < t && t < h && foot > 0 && foot < h)) return std::nullopt;
   const std::optional<Spans> spans = standingSpans(p, hinge, *back, 0);
-  const std::optional<Section> support = standingSection(hinge, h, back->y, foot, h, true);
+  const std::optional<HingeSection> support = standingSection(hinge, h, back->y, foot, h, true);
   if (!spans || !support) return std::nullopt;
 
   const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
@@ -307,7 +309,7 @@ std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge
   box.addFace(xy, Profile2D(outline), 0, false);
   addSideWalls(box, outline, *back, 0, h);
   // The back face, notched where the supports stand on it.
-  Section backFace = {hingePoint(back->xB, 0), hingePoint(back->xA, 0), hingePoint(back->xA, h)};
+  HingeSection backFace = {hingePoint(back->xB, 0), hingePoint(back->xA, 0), hingePoint(back->xA, h)};
   for (auto span = spans->rbegin(); span != spans->rend(); ++span) {
     backFace.insert(backFace.end(), {hingePoint(span->second, h), hingePoint(span->second, foot),
                                      hingePoint(span->first, foot), hingePoint(span->first, h)});
@@ -323,13 +325,13 @@ std::optional<Solid> drawnBox(const HingedBox::Parameters& p, const Hinge& hinge
 }
 
 // The lid's plate drawn face by face with its knuckles standing on its back edge, as the box's.
-std::optional<Solid> drawnLid(const HingedBox::Parameters& p, const Hinge& hinge, const Section& outline) {
+std::optional<Solid> drawnLid(const HingedBox::Parameters& p, const Hinge& hinge, const HingeSection& outline) {
   const double h = p.height.value;
   const double H = h + p.lidThickness.value;
   const std::optional<OutlineBack> back = outlineBack(outline);
   if (!back || !(h < H)) return std::nullopt;
   const std::optional<Spans> spans = standingSpans(p, hinge, *back, 1);
-  const std::optional<Section> support = standingSection(hinge, h, back->y, h, H, false);
+  const std::optional<HingeSection> support = standingSection(hinge, h, back->y, h, H, false);
   if (!spans || !support) return std::nullopt;
 
   const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
@@ -341,7 +343,7 @@ std::optional<Solid> drawnLid(const HingedBox::Parameters& p, const Hinge& hinge
   // The back edge between the supports, which take its whole thickness.
   double from = back->xB;
   const auto addBack = [&](double to) {
-    const Section piece = {hingePoint(from, h), hingePoint(to, h), hingePoint(to, H), hingePoint(from, H)};
+    const HingeSection piece = {hingePoint(from, h), hingePoint(to, h), hingePoint(to, H), hingePoint(from, H)};
     lid.addFace(acrossBack, Profile2D(piece), -back->y, false);
   };
   for (const auto& [x0, x1] : *spans) {
