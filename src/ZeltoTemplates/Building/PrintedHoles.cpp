@@ -30,6 +30,17 @@ Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, co
   return hole.translated(0, 0, bottom);
 }
 
+Profile2D roundHoleSection(Millimeters diameter, const PrintProfile& profile) {
+  const Millimeters radius = (diameter + profile.holeCompensation) / 2;
+  requirePositive(radius, "diameter");
+  if (!profile.polyholes) {
+    return Profile2D::circle(radius, Tessellation::standard);
+  }
+  const std::int64_t sides = polyholeSides(radius);
+  return Profile2D::regularPolygon(sides, radius / std::cos(std::numbers::pi / static_cast<double>(sides)),
+                                   Degrees(90.0));
+}
+
 Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile) {
   return roundHole(diameter, height, Millimeters(-1), profile);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
@@ -16,6 +17,11 @@ namespace zelto {
 // Throws GeometryError named "diameter" when the widened radius is not strictly positive, and the
 // primitives' errors for the height.
 Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, const PrintProfile& profile);
+
+// The section of `roundHole`'s cutter around the origin, counter-clockwise, point for point: for
+// parts drawn face by face, whose faces carry the hole instead of having it cut. Throws as
+// `roundHole` does for the diameter.
+Profile2D roundHoleSection(Millimeters diameter, const PrintProfile& profile);
 
 // The cutter that builders place themselves: `roundHole` from z = -1 to z = `height` - 1, so that a
 // hole opening at z = 0 begins 1 mm outside the part. Callers move it into place without lowering

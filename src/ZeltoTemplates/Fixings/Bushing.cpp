@@ -1,8 +1,11 @@
 #include "ZeltoTemplates/Fixings/Bushing.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Model/FormattedNumber.hpp"
 
@@ -73,13 +76,62 @@ std::vector<FunctionalDimension> Bushing::dimensions(const Parameters& parameter
   return dimensions;
 }
 
+namespace {
+
+// The sleeve and its flange as Booleans make them, for measures the drawn surface cannot carry: a
+// bore reaching a side, a flange not wider than the sleeve or as high.
+Solid bushingByBooleans(const Bushing::Parameters& p, const PrintProfile& profile) {
+  Solid body = Solid::cylinder(p.outerDiameter / 2, p.height, Tessellation::standard);
+  if (p.flange) {
+    body = body.union_(Solid::cylinder(p.flangeDiameter / 2, p.flangeThickness, Tessellation::standard));
+  }
+  return body.subtracting(compensatedHole(p.innerDiameter, p.height + 2, profile));
+}
+
+// Whether the sleeve and its flange can be drawn face by face around the bore: each outline wider
+// than what it encloses, on its flats, and the flange lower than the sleeve.
+bool bushingDrawable(const Bushing::Parameters& p, const PrintProfile& profile) {
+  const bool sleeveHoldsBore =
+      !holeLeavesNoWall(p.outerDiameter, p.innerDiameter, profile) && p.height > Millimeters::zero;
+  if (!p.flange) {
+    return sleeveHoldsBore;
+  }
+  // The sleeve's corners lie on its circle, which must pass inside the flange's flats.
+  const Millimeters rim = p.flangeDiameter / 2;
+  const auto rimSides = static_cast<double>(Tessellation::standard.segmentsForRadius(rim));
+  return sleeveHoldsBore && p.outerDiameter / 2 < rim * std::cos(std::numbers::pi / rimSides) &&
+         p.flangeThickness > Millimeters::zero && p.flangeThickness < p.height;
+}
+
+// Bottom, walls and tops drawn around the bore: no Boolean.
+Solid drawnBushing(const Bushing::Parameters& p, const PrintProfile& profile) {
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  const Profile2D bore = FacetedSolid::reversed(roundHoleSection(p.innerDiameter, profile));
+  const Profile2D sleeve = Profile2D::circle(p.outerDiameter / 2, Tessellation::standard);
+  const double h = p.height.value;
+  FacetedSolid surface;
+  if (p.flange) {
+    const Profile2D rim = Profile2D::circle(p.flangeDiameter / 2, Tessellation::standard);
+    const double f = p.flangeThickness.value;
+    surface.addFace(xy, FacetedSolid::joined({rim, bore}), 0, false);
+    surface.addWalls(xy, rim, 0, f);
+    surface.addFace(xy, FacetedSolid::joined({rim, FacetedSolid::reversed(sleeve)}), f, true);
+    surface.addWalls(xy, sleeve, f, h);
+  } else {
+    surface.addFace(xy, FacetedSolid::joined({sleeve, bore}), 0, false);
+    surface.addWalls(xy, sleeve, 0, h);
+  }
+  surface.addFace(xy, FacetedSolid::joined({sleeve, bore}), h, true);
+  surface.addWalls(xy, bore, 0, h);
+  return surface.solid();
+}
+
+}  // namespace
+
 Solid Bushing::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   const auto& [innerDiameter, outerDiameter, height, flange, flangeDiameter, flangeThickness] = parameters;
-  Solid body = Solid::cylinder(outerDiameter / 2, height, Tessellation::standard);
-  if (flange) {
-    body = body.union_(Solid::cylinder(flangeDiameter / 2, flangeThickness, Tessellation::standard));
-  }
-  const Solid bushing = body.subtracting(compensatedHole(innerDiameter, height + 2, profile));
+  const Solid bushing =
+      bushingDrawable(parameters, profile) ? drawnBushing(parameters, profile) : bushingByBooleans(parameters, profile);
 
   // A quarter of the face it stands on, measured as printed out to the corners of a polyhole:
   // bevelled from both of its edges by half the sleeve's wall, a bushing without a flange would have

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/Tessellation.hpp"
+#include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 #include "ZeltoTemplates/Support/ShapeTestSupport.hpp"
@@ -52,6 +57,16 @@ TEST(AngleBracketTests, LegsAndGussetsWithoutHolesHaveTheirClosedFormVolume) {
     expectBounds(part, {-p.width.value / 2, 0, 0}, {p.width.value / 2, p.horizontalLeg.value, p.verticalLeg.value},
                  1e-9);
   }
+}
+
+// Gussets thicker together than the bracket is wide overlap: one triangle across the whole width.
+TEST(AngleBracketTests, GussetsMeetingAcrossANarrowBracketFillItsWidth) {
+  const Parameters p{12, 150, 38, 7.5, 0, MetricSize::m4, true};
+  const double s = AngleBracket::gussetSize(p).value;
+  ASSERT_GT(s, p.thickness.value);
+  const Solid part = AngleBracket::makeSolid(p, PrintProfile::standard());
+  expectPrintableBody(part, 0);
+  expectVolume(part, solidVolume(p, false) + s * s / 2 * p.width.value, 1e-6);
 }
 
 TEST(AngleBracketTests, TheDefaultBracketHasOneHoleInEachLegAtTwentyTwoMillimetres) {
@@ -173,6 +188,37 @@ TEST(AngleBracketTests, ABracketBuildsWithPolyholesAndWiderHoles) {
   ASSERT_TRUE(footprint.has_value());
   EXPECT_NEAR(footprint->max.x.value, 15, 1e-6);
   EXPECT_NEAR(footprint->max.y.value, 80, 1e-6);
+}
+
+// Each hole takes its section's area through the leg's thickness: a regular polygon of n sides
+// inscribed in the circle of radius rho.
+TEST(AngleBracketTests, EachHoleTakesItsPolygonThroughTheLegBesideTheGussets) {
+  PrintProfile polyholes = PrintProfile::standard();
+  polyholes.polyholes = true;
+  const struct {
+    const char* name;
+    Parameters parameters;
+    PrintProfile profile;
+  } cases[] = {
+      {"defaults", defaultParameters<AngleBracket>(), PrintProfile::standard()},
+      {"four holes a leg, no gussets", bracket(20, 80, 4, 4, MetricSize::m3, false), PrintProfile::standard()},
+      {"polyholes beside wide gussets", AngleBracket::examples()[2], polyholes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Parameters& p = c.parameters;
+    const double radius = AngleBracket::clearance(p.screwSize).value / 2;
+    const std::int64_t sides = c.profile.polyholes ? polyholeSides(Millimeters(radius))
+                                                   : Tessellation::standard.segmentsForRadius(Millimeters(radius));
+    const double n = static_cast<double>(sides);
+    const double rho = holeReach(AngleBracket::clearance(p.screwSize), c.profile).value;
+    const double hole = n / 2 * rho * rho * std::sin(2 * std::numbers::pi / n);
+    const auto holes = static_cast<double>(2 * p.holesPerLeg);
+    const bool gussets = p.gussets && p.thickness < AngleBracket::gussetSize(p);
+    const Solid part = AngleBracket::makeSolid(p, c.profile);
+    expectPrintableBody(part, static_cast<int>(2 * p.holesPerLeg));
+    expectVolume(part, solidVolume(p, gussets) - holes * hole * p.thickness.value, 1e-6);
+  }
 }
 
 TEST(AngleBracketTests, ACountOutsideTheFormIsRefused) {
