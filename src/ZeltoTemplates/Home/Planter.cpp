@@ -8,6 +8,7 @@
 #include "ZeltoGeometry/Vector3D.hpp"
 #include "ZeltoTemplates/Building/BottomChamfer.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
+#include "ZeltoTemplates/Building/FacetedSolid.hpp"
 #include "ZeltoTemplates/Building/FeatureDimension.hpp"
 #include "ZeltoTemplates/Building/PrintedHoles.hpp"
 #include "ZeltoTemplates/Building/SectionOutline.hpp"
@@ -38,6 +39,82 @@ constexpr double saucerRibStart = 10;
 constexpr double saucerRibAngles[] = {45, 135, 225, 315};
 // The saucer stands this far beside the pot.
 constexpr double bodySpacing = 10;
+
+// Outlines joined point for point by a band: one contour each, of the same count.
+bool planterBandable(const std::vector<Profile2D>& outlines) {
+  for (const Profile2D& outline : outlines) {
+    if (outline.contours.size() != 1 || outline.contours[0].size() != outlines[0].contours[0].size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The pot drawn face by face: its bed (bevelled or not), leaning walls, rim, cavity and the drain
+// holes through its floor; nothing when the outlines cannot be joined point for point or a hole
+// would reach an edge of the floor, which the Booleans then cut instead.
+std::optional<Solid> drawnPot(const Planter::Parameters& parameters, const PrintProfile& profile,
+                              const Profile2D& outline, double bevel) {
+  const double H = parameters.height.value;
+  const double w = parameters.wallThickness.value;
+  const double f = parameters.floorThickness.value;
+  const double s = std::tan(parameters.taper.radians());
+  const Profile2D base = outline.normalizedWinding();
+  std::vector<std::pair<Profile2D, double>> outer;
+  if (bevel > 0) {
+    outer.emplace_back(base.offset(Millimeters(-bevel)), 0);
+    outer.emplace_back(base.offset(Millimeters(bevel * s)), bevel);
+  } else {
+    outer.emplace_back(base, 0);
+  }
+  outer.emplace_back(base.offset(Millimeters(H * s)), H);
+  const Profile2D cavityFloor = base.offset(Millimeters(f * s - w)).simplified();
+  const Profile2D cavityTop = cavityFloor.offset(Millimeters((H - f) * s));
+  std::vector<Profile2D> outlines{cavityFloor, cavityTop};
+  for (const auto& section : outer) {
+    outlines.push_back(section.first);
+  }
+  if (!planterBandable(outlines)) {
+    return std::nullopt;
+  }
+  // The holes keep clear of one another and of the floor's edges, as the form's rules ask.
+  const double reach = holeReach(Millimeters(drainHoleDiameter), profile).value;
+  const std::vector<Point2D> centres = parameters.holeCentres();
+  const double room = parameters.innerFloorSize() / 2 - bevel - std::max(f * s - w, 0.0);
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    if (!(std::hypot(centres[i].x.value, centres[i].y.value) + reach + 1 < room)) {
+      return std::nullopt;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!(std::hypot((centres[i].x - centres[j].x).value, (centres[i].y - centres[j].y).value) > 2 * reach + 1)) {
+        return std::nullopt;
+      }
+    }
+  }
+  const Profile2D section = roundHoleSection(Millimeters(drainHoleDiameter), profile);
+  std::vector<Profile2D> holes;
+  for (const Point2D& centre : centres) {
+    Profile2D hole = section;
+    for (Point2D& point : hole.contours[0]) {
+      point = {point.x + centre.x, point.y + centre.y};
+    }
+    holes.push_back(FacetedSolid::reversed(hole.normalizedWinding()));
+  }
+  const Profile2D drains = FacetedSolid::joined(holes);
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  const Profile2D cavity = FacetedSolid::reversed(cavityTop);
+  FacetedSolid surface;
+  surface.addFace(xy, FacetedSolid::joined({outer.front().first, drains}), 0, false);
+  for (std::size_t i = 1; i < outer.size(); ++i) {
+    surface.addBand(xy, outer[i - 1].first.contours[0], outer[i - 1].second, outer[i].first.contours[0],
+                    outer[i].second);
+  }
+  surface.addFace(xy, FacetedSolid::joined({outer.back().first, cavity}), H, true);
+  surface.addBand(xy, FacetedSolid::reversed(cavityFloor).contours[0], f, cavity.contours[0], H);
+  surface.addFace(xy, FacetedSolid::joined({cavityFloor, drains}), f, true);
+  surface.addWalls(xy, drains, 0, f);
+  return surface.solid();
+}
 
 }  // namespace
 
@@ -179,6 +256,28 @@ std::vector<FunctionalDimension> Planter::dimensions(const Parameters& parameter
   return dimensions;
 }
 
+namespace {
+
+// The pot cut from its leaning body; the wall is w thick horizontally at every height.
+Solid potByBooleans(const Planter::Parameters& parameters, const PrintProfile& profile, const Profile2D& outline,
+                    double bevel) {
+  const double H = parameters.height.value;
+  const double w = parameters.wallThickness.value;
+  const double f = parameters.floorThickness.value;
+  const double s = std::tan(parameters.taper.radians());
+  const Solid body = leaningBody(outline, s, Millimeters(H), Millimeters(bevel));
+  std::vector<Solid> cutters{Solid::draftedExtrude(outline.offset(Millimeters(f * s - w)), Millimeters(H + 1 - f),
+                                                   Degrees(-parameters.taper.value))
+                                 .translated(0, 0, f)};
+  const Solid hole = compensatedHole(Millimeters(drainHoleDiameter), Millimeters(f + 2), profile);
+  for (const Point2D& centre : parameters.holeCentres()) {
+    cutters.push_back(hole.translated(centre.x, centre.y, 0));
+  }
+  return body.subtracting(cutters);
+}
+
+}  // namespace
+
 Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
   // The count drives the loop below: outside the form's range it is refused before any work.
   requireCount(parameters.drainHoles, drainHoleRange, "drainHoles");
@@ -195,18 +294,9 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
   if (parameters.shape == Shape::square) {
     bevel = std::min(bevel, parameters.cornerRadius() / 2);
   }
-  // The wall is w thick horizontally at every height.
-  const Solid body = leaningBody(outline, s, Millimeters(H), Millimeters(bevel));
   const Profile2D rimOutline = outline.offset(Millimeters(H * s));
-
-  std::vector<Solid> cutters{Solid::draftedExtrude(outline.offset(Millimeters(f * s - w)), Millimeters(H + 1 - f),
-                                                   Degrees(-parameters.taper.value))
-                                 .translated(0, 0, f)};
-  const Solid hole = compensatedHole(Millimeters(drainHoleDiameter), Millimeters(f + 2), profile);
-  for (const Point2D& centre : parameters.holeCentres()) {
-    cutters.push_back(hole.translated(centre.x, centre.y, 0));
-  }
-  const Solid pot = body.subtracting(cutters);
+  std::optional<Solid> drawn = drawnPot(parameters, profile, outline, bevel);
+  const Solid pot = drawn ? std::move(*drawn) : potByBooleans(parameters, profile, outline, bevel);
   if (!parameters.saucer) {
     return pot;
   }
