@@ -94,11 +94,7 @@ std::optional<Solid> drawnPot(const Planter::Parameters& parameters, const Print
   const Profile2D section = roundHoleSection(Millimeters(drainHoleDiameter), profile);
   std::vector<Profile2D> holes;
   for (const Point2D& centre : centres) {
-    Profile2D hole = section;
-    for (Point2D& point : hole.contours[0]) {
-      point = {point.x + centre.x, point.y + centre.y};
-    }
-    holes.push_back(FacetedSolid::reversed(hole.normalizedWinding()));
+    holes.push_back(FacetedSolid::reversed(section.translated(centre.x, centre.y).normalizedWinding()));
   }
   const Profile2D drains = FacetedSolid::joined(holes);
   const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
@@ -276,6 +272,19 @@ Solid potByBooleans(const Planter::Parameters& parameters, const PrintProfile& p
   return body.subtracting(cutters);
 }
 
+// The saucer's floor and rim around its basin, drawn face by face.
+Solid saucerShell(const Profile2D& outline, const Profile2D& basin, double floor, double rim) {
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  const Profile2D inside = FacetedSolid::reversed(basin);
+  FacetedSolid surface;
+  surface.addFace(xy, outline, 0, false);
+  surface.addWalls(xy, outline, 0, rim);
+  surface.addFace(xy, FacetedSolid::joined({outline, inside}), rim, true);
+  surface.addWalls(xy, inside, floor, rim);
+  surface.addFace(xy, basin, floor, true);
+  return surface.solid();
+}
+
 }  // namespace
 
 Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profile) {
@@ -303,9 +312,8 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
 
   const double g = parameters.saucerGap();
   const Profile2D saucerOutline = outline.offset(Millimeters(g + w));
-  const Solid saucerBody = Solid::extrude(saucerOutline.normalizedWinding(), Millimeters(f + saucerRim));
-  const Solid basin = Solid::extrude(outline.offset(Millimeters(g)).normalizedWinding(), Millimeters(saucerRim + 1))
-                          .translated(0, 0, f);
+  const Solid shell = saucerShell(saucerOutline.normalizedWinding(), outline.offset(Millimeters(g)).normalizedWinding(),
+                                  f, f + saucerRim);
   const Profile2D::Bounds saucerBounds = *saucerOutline.bounds();
   // The ribs reach from radius 10 into the middle of the wall and from the middle of the floor: cut
   // to the wall's mid-line and standing half into the floor, none of their faces lies on one of the
@@ -320,9 +328,8 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
   }
   const Solid ribReach =
       Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
-  const Solid saucer =
-      chamferingBottom(saucerBody.subtracting(basin).union_(Solid::union_(ribs).intersection(ribReach)),
-                       Millimeters(std::min({profile.edgeRadius.value, f / 2, w / 2})));
+  const Solid saucer = chamferingBottom(shell.union_(Solid::union_(ribs).intersection(ribReach)),
+                                        Millimeters(std::min({profile.edgeRadius.value, f / 2, w / 2})));
   const double potRight = rimOutline.bounds()->max.x.value;
   return pot.union_(saucer.translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
 }
