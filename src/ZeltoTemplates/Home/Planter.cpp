@@ -272,6 +272,116 @@ Solid potByBooleans(const Planter::Parameters& parameters, const PrintProfile& p
   return body.subtracting(cutters);
 }
 
+// Where the line v = `side` of a rib's frame (u along the rib at `angle`) leaves a convex contour
+// outwards, strictly inside one of its segments; nothing when it crosses a corner or more than once.
+struct PlanterRibCrossing {
+  std::size_t segment;
+  double t;
+  Point2D point;
+  std::size_t rib;
+  bool left;
+};
+
+std::optional<PlanterRibCrossing> planterRibCrossing(const Profile2D::Contour& contour, double angle, double side) {
+  const double c = std::cos(angle);
+  const double sn = std::sin(angle);
+  std::optional<PlanterRibCrossing> found;
+  for (std::size_t i = 0; i < contour.size(); ++i) {
+    const Point2D a = contour[i];
+    const Point2D b = contour[(i + 1) % contour.size()];
+    const double va = -a.x.value * sn + a.y.value * c - side;
+    const double vb = -b.x.value * sn + b.y.value * c - side;
+    if ((va < 0) == (vb < 0)) {
+      continue;
+    }
+    const double t = va / (va - vb);
+    const double u = (a.x.value + t * (b.x - a.x).value) * c + (a.y.value + t * (b.y - a.y).value) * sn;
+    if (!(u > 0)) {
+      continue;
+    }
+    if (found || !(va < 0) || !(t > 1e-6 && t < 1 - 1e-6)) {
+      return std::nullopt;
+    }
+    found = PlanterRibCrossing{i, t, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, 0, side > 0};
+  }
+  return found;
+}
+
+// The saucer with its ribs drawn face by face: the ribs stand on the floor and end in the wall,
+// whose lower band follows them; nothing when a rib does not cross the wall cleanly.
+std::optional<Solid> drawnSaucer(const Profile2D& outline, const Profile2D& basin, double floor, double rim,
+                                 double width) {
+  if (basin.contours.size() != 1) {
+    return std::nullopt;
+  }
+  const Profile2D::Contour& contour = basin.contours[0];
+  const double ribTop = floor + saucerRibHeight;
+  std::vector<PlanterRibCrossing> crossings;
+  std::vector<std::array<Point2D, 2>> inner;
+  for (std::size_t k = 0; k < std::size(saucerRibAngles); ++k) {
+    const double angle = saucerRibAngles[k] * std::numbers::pi / 180;
+    for (const double side : {-width / 2, width / 2}) {
+      std::optional<PlanterRibCrossing> crossing = planterRibCrossing(contour, angle, side);
+      if (!crossing || !(std::hypot(crossing->point.x.value, crossing->point.y.value) > saucerRibStart + 1)) {
+        return std::nullopt;
+      }
+      crossing->rib = k;
+      crossings.push_back(*crossing);
+    }
+    const auto corner = [&](double side) {
+      return Point2D{saucerRibStart * std::cos(angle) - side * std::sin(angle),
+                     saucerRibStart * std::sin(angle) + side * std::cos(angle)};
+    };
+    inner.push_back({corner(-width / 2), corner(width / 2)});
+  }
+  std::sort(crossings.begin(), crossings.end(), [](const PlanterRibCrossing& a, const PlanterRibCrossing& b) {
+    return std::tie(a.segment, a.t) < std::tie(b.segment, b.t);
+  });
+  // Along the wall each rib is met on its right side first, then on its left.
+  for (std::size_t i = 0; i < crossings.size(); i += 2) {
+    if (crossings[i].left || !crossings[i + 1].left || crossings[i].rib != crossings[i + 1].rib) {
+      return std::nullopt;
+    }
+  }
+  Profile2D::Contour wall;
+  Profile2D::Contour floorEdge;
+  std::vector<Profile2D> tops;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < contour.size(); ++i) {
+    wall.push_back(contour[i]);
+    if (next % 2 == 1) {
+      tops.back().contours[0].push_back(contour[i]);
+    } else {
+      floorEdge.push_back(contour[i]);
+    }
+    for (; next < crossings.size() && crossings[next].segment == i; ++next) {
+      const PlanterRibCrossing& crossing = crossings[next];
+      const std::array<Point2D, 2>& corners = inner[crossing.rib];
+      wall.push_back(crossing.point);
+      floorEdge.push_back(crossing.point);
+      if (crossing.left) {
+        tops.back().contours[0].insert(tops.back().contours[0].end(), {crossing.point, corners[1], corners[0]});
+      } else {
+        floorEdge.insert(floorEdge.end(), {corners[0], corners[1]});
+        tops.push_back(Profile2D(Profile2D::Contour{crossing.point}));
+      }
+    }
+  }
+  const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
+  const Profile2D upper = FacetedSolid::reversed(Profile2D(wall));
+  FacetedSolid surface;
+  surface.addFace(xy, outline, 0, false);
+  surface.addWalls(xy, outline, 0, rim);
+  surface.addFace(xy, FacetedSolid::joined({outline, upper}), rim, true);
+  surface.addWalls(xy, upper, ribTop, rim);
+  surface.addWalls(xy, FacetedSolid::reversed(Profile2D(floorEdge)), floor, ribTop);
+  surface.addFace(xy, Profile2D(floorEdge), floor, true);
+  for (const Profile2D& top : tops) {
+    surface.addFace(xy, top, ribTop, true);
+  }
+  return surface.solid();
+}
+
 // The saucer's floor and rim around its basin, drawn face by face.
 Solid saucerShell(const Profile2D& outline, const Profile2D& basin, double floor, double rim) {
   const FacetedSolid::Frame& xy = FacetedSolid::horizontal;
@@ -312,26 +422,31 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
 
   const double g = parameters.saucerGap();
   const Profile2D saucerOutline = outline.offset(Millimeters(g + w));
-  const Solid shell = saucerShell(saucerOutline.normalizedWinding(), outline.offset(Millimeters(g)).normalizedWinding(),
-                                  f, f + saucerRim);
+  const Profile2D basin = outline.offset(Millimeters(g)).normalizedWinding();
+  const Millimeters chamfer(std::min({profile.edgeRadius.value, f / 2, w / 2}));
   const Profile2D::Bounds saucerBounds = *saucerOutline.bounds();
-  // The ribs reach from radius 10 into the middle of the wall and from the middle of the floor: cut
-  // to the wall's mid-line and standing half into the floor, none of their faces lies on one of the
-  // shell's, which keeps the union quick and exact.
-  const double ribEnd = std::hypot(saucerBounds.max.x.value, saucerBounds.max.y.value) + 1;
-  const Solid rib =
-      Solid::box(Millimeters(ribEnd - saucerRibStart), Millimeters(w), Millimeters(saucerRibHeight + f / 2))
-          .translated((saucerRibStart + ribEnd) / 2, 0, f / 2);
-  std::vector<Solid> ribs;
-  for (const double angle : saucerRibAngles) {
-    ribs.push_back(rib.rotated(0, 0, angle));
+  std::optional<Solid> saucer = drawnSaucer(saucerOutline.normalizedWinding(), basin, f, f + saucerRim, w);
+  if (saucer) {
+    saucer = chamferingBottom(*saucer, chamfer);
+  } else {
+    const Solid shell = saucerShell(saucerOutline.normalizedWinding(), basin, f, f + saucerRim);
+    // The ribs reach from radius 10 into the middle of the wall and from the middle of the floor: cut
+    // to the wall's mid-line and standing half into the floor, none of their faces lies on one of the
+    // shell's, which keeps the union quick and exact.
+    const double ribEnd = std::hypot(saucerBounds.max.x.value, saucerBounds.max.y.value) + 1;
+    const Solid rib =
+        Solid::box(Millimeters(ribEnd - saucerRibStart), Millimeters(w), Millimeters(saucerRibHeight + f / 2))
+            .translated((saucerRibStart + ribEnd) / 2, 0, f / 2);
+    std::vector<Solid> ribs;
+    for (const double angle : saucerRibAngles) {
+      ribs.push_back(rib.rotated(0, 0, angle));
+    }
+    const Solid ribReach =
+        Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
+    saucer = chamferingBottom(shell.union_(Solid::union_(ribs).intersection(ribReach)), chamfer);
   }
-  const Solid ribReach =
-      Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
-  const Solid saucer = chamferingBottom(shell.union_(Solid::union_(ribs).intersection(ribReach)),
-                                        Millimeters(std::min({profile.edgeRadius.value, f / 2, w / 2})));
   const double potRight = rimOutline.bounds()->max.x.value;
-  return pot.union_(saucer.translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
+  return pot.union_(saucer->translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
 }
 
 }  // namespace zelto
