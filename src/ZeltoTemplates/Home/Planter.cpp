@@ -272,8 +272,7 @@ Solid potByBooleans(const Planter::Parameters& parameters, const PrintProfile& p
   return body.subtracting(cutters);
 }
 
-// Where the line v = `side` of a rib's frame (u along the rib at `angle`) leaves a convex contour
-// outwards, strictly inside one of its segments; nothing when it crosses a corner or more than once.
+// Where a side of a rib leaves the basin: inside segment `segment` at `t` along it.
 struct PlanterRibCrossing {
   std::size_t segment;
   double t;
@@ -282,6 +281,8 @@ struct PlanterRibCrossing {
   bool left;
 };
 
+// Where the line v = `side` of a rib's frame (u along the rib at `angle`) leaves a convex contour
+// outwards, strictly inside one of its segments; nothing when it crosses a corner or more than once.
 std::optional<PlanterRibCrossing> planterRibCrossing(const Profile2D::Contour& contour, double angle, double side) {
   const double c = std::cos(angle);
   const double sn = std::sin(angle);
