@@ -6,6 +6,8 @@
 //
 // Next to them, the largest flat ring with and without its bottom chamfer (edge radius 1 mm): the
 // chamfer rebuilds the band next to the bed from the ring's section. Target: within 1 s.
+//
+// Large Booleans run part of their work on other threads, so the CPU time is the whole process's.
 
 #include <benchmark/benchmark.h>
 
@@ -31,10 +33,13 @@ const bool registered = [] {
                                                            {"/edge1", withEdgeRadius(Millimeters(1))}};
   for (const auto& [suffix, profile] : profiles) {
     for (const TemplateDescriptor& descriptor : TemplateRegistry::all()) {
-      benchmark::RegisterBenchmark((descriptor.id().rawValue + suffix).c_str(), [descriptor,
-                                                                                 profile](benchmark::State& state) {
-        bench::validateBuildAndMesh(state, descriptor, descriptor.schema().defaults(), profile);
-      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((descriptor.id().rawValue + suffix).c_str(),
+                                   [descriptor, profile](benchmark::State& state) {
+                                     bench::validateBuildAndMesh(state, descriptor, descriptor.schema().defaults(),
+                                                                 profile);
+                                   })
+          ->MeasureProcessCPUTime()
+          ->Unit(benchmark::kMillisecond);
     }
   }
   return true;
@@ -46,11 +51,11 @@ const FlatRingShape::Parameters largestRing{Millimeters(300), Millimeters(15), M
 void largestRingSharpEdges(benchmark::State& state) {
   bench::validateBuildAndMesh<FlatRingShape>(state, largestRing, withEdgeRadius(Millimeters(0)));
 }
-BENCHMARK(largestRingSharpEdges)->Unit(benchmark::kMillisecond);
+BENCHMARK(largestRingSharpEdges)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void largestRingBottomChamfer(benchmark::State& state) {
   bench::validateBuildAndMesh<FlatRingShape>(state, largestRing, withEdgeRadius(Millimeters(1)));
 }
-BENCHMARK(largestRingBottomChamfer)->Unit(benchmark::kMillisecond);
+BENCHMARK(largestRingBottomChamfer)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
