@@ -894,9 +894,9 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   if (triangleCount == 0) {
     return;
   }
-  std::vector<Vector3> lowers(triangleCount);
-  std::vector<Vector3> uppers(triangleCount);
-  std::vector<float> lengths;
+  LargeVector<Vector3> lowers(triangleCount);
+  LargeVector<Vector3> uppers(triangleCount);
+  LargeVector<float> lengths;
   lengths.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const auto [a, b, c] = cornersOf(topology, t);
