@@ -22,11 +22,9 @@ std::int64_t polyholeSides(Millimeters radius) {
 Solid roundHole(Millimeters diameter, Millimeters height, Millimeters bottom, const PrintProfile& profile) {
   const Millimeters radius = (diameter + profile.holeCompensation) / 2;
   requirePositive(radius, "diameter");
-  const std::int64_t sides = polyholeSides(radius);
-  const Solid hole =
-      profile.polyholes
-          ? Solid::polygonalPrism(sides, radius / std::cos(std::numbers::pi / static_cast<double>(sides)), height)
-          : Solid::cylinder(radius, height, Tessellation::standard);
+  const Solid hole = profile.polyholes
+                         ? Solid::polygonalPrism(polyholeSides(radius), holeReach(diameter, profile), height)
+                         : Solid::cylinder(radius, height, Tessellation::standard);
   return hole.translated(0, 0, bottom);
 }
 
@@ -36,9 +34,7 @@ Profile2D roundHoleSection(Millimeters diameter, const PrintProfile& profile) {
   if (!profile.polyholes) {
     return Profile2D::circle(radius, Tessellation::standard);
   }
-  const std::int64_t sides = polyholeSides(radius);
-  return Profile2D::regularPolygon(sides, radius / std::cos(std::numbers::pi / static_cast<double>(sides)),
-                                   Degrees(90.0));
+  return Profile2D::regularPolygon(polyholeSides(radius), holeReach(diameter, profile), Degrees(90.0));
 }
 
 Solid compensatedHole(Millimeters diameter, Millimeters height, const PrintProfile& profile) {
