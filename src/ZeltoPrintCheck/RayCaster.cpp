@@ -136,8 +136,8 @@ bool hasCorners(const MeshTopology& topology, std::size_t triangle) {
                      [vertexCount](std::int64_t index) { return index >= 0 && index < vertexCount; });
 }
 
-std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle) {
-  if (!hasCorners(topology, triangle)) {
+std::array<Vector3, 3> cornersOf(const MeshTopology& topology, std::size_t triangle, bool valid) {
+  if (!valid) {
     return {nanCorner, nanCorner, nanCorner};
   }
   const auto& positions = topology.positions();
@@ -483,41 +483,50 @@ class CastingTreeBuilder {
         bins[b].centers.grow(sets_[1][b].centers);
       }
     }
-    // The bins right of each boundary, then a sweep from the left.
-    std::array<Bin, binCount>& right = right_;
+    // The boxes right of each boundary, then a sweep from the left; the centre spreads are only
+    // gathered for the chosen boundary.
+    std::array<Bounds, binCount>& right = right_;
+    std::array<std::int64_t, binCount> rightCount{};
     for (int b = used - 1; b > 0; --b) {
       const auto i = static_cast<std::size_t>(b);
-      right[i] = b + 1 < used ? right[i + 1] : Bin{};
-      right[i].count += bins[i].count;
-      right[i].box.grow(bins[i].box);
-      right[i].centers.grow(bins[i].centers);
+      right[i] = b + 1 < used ? right[i + 1] : Bounds{};
+      right[i].grow(bins[i].box);
+      rightCount[i] = (b + 1 < used ? rightCount[i + 1] : 0) + bins[i].count;
     }
-    Bin left;
-    Bin bestLeft;
+    Bounds left;
+    std::int64_t leftCount = 0;
     int boundary = 0;
     for (int b = 1; b < used; ++b) {
-      const Bin& added = bins[static_cast<std::size_t>(b - 1)];
-      left.count += added.count;
-      left.box.grow(added.box);
-      left.centers.grow(added.centers);
-      const Bin& rest = right[static_cast<std::size_t>(b)];
-      if (left.count == 0 || rest.count == 0) {
+      const auto i = static_cast<std::size_t>(b);
+      left.grow(bins[i - 1].box);
+      leftCount += bins[i - 1].count;
+      if (leftCount == 0 || rightCount[i] == 0) {
         continue;
       }
       const double total =
-          left.box.halfArea() * static_cast<double>(left.count) + rest.box.halfArea() * static_cast<double>(rest.count);
+          left.halfArea() * static_cast<double>(leftCount) + right[i].halfArea() * static_cast<double>(rightCount[i]);
       if (total < cost) {
         cost = total;
         boundary = b;
-        bestLeft = left;
       }
     }
     if (boundary == 0) {
       return false;
     }
     std::partition(first, first + count, [boundary](const BoxedItem& item) { return item.bin < boundary; });
-    const Bin& rest = right[static_cast<std::size_t>(boundary)];
-    split = {bestLeft.count, axis, bestLeft.box, bestLeft.centers, rest.box, rest.centers};
+    split = Split{};
+    split.axis = axis;
+    for (int b = 0; b < used; ++b) {
+      const Bin& bin = bins[static_cast<std::size_t>(b)];
+      if (b < boundary) {
+        split.leftCount += bin.count;
+        split.leftBox.grow(bin.box);
+        split.leftCenters.grow(bin.centers);
+      } else {
+        split.rightBox.grow(bin.box);
+        split.rightCenters.grow(bin.centers);
+      }
+    }
     return true;
   }
 
@@ -525,7 +534,7 @@ class CastingTreeBuilder {
   LargeVector<BoxedItem>& items_;
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
-  std::array<Bin, binCount> right_{};
+  std::array<Bounds, binCount> right_{};
   std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
 };
 
@@ -894,14 +903,20 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   if (triangleCount == 0) {
     return;
   }
-  LargeVector<Vector3> lowers(triangleCount);
-  LargeVector<Vector3> uppers(triangleCount);
+  // Each triangle's corners are read through the mesh's indices once, in mesh order; the boxes and
+  // the facets in casting order are made from these.
+  LargeVector<Facet> meshFacets;
+  meshFacets.reserve(triangleCount);
   LargeVector<float> lengths;
   lengths.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const auto [a, b, c] = cornersOf(topology, t);
-    boxOf(a, b, c, lowers[t], uppers[t]);
-    lengths.push_back(static_cast<float>(longestSide(lowers[t], uppers[t])));
+    const bool valid = hasCorners(topology, t);
+    const auto [a, b, c] = cornersOf(topology, t, valid);
+    meshFacets.push_back({narrowed(a), narrowed(b), narrowed(c), valid, true, static_cast<std::int64_t>(t)});
+    Vector3 lower;
+    Vector3 upper;
+    boxOf(a, b, c, lower, upper);
+    lengths.push_back(static_cast<float>(longestSide(lower, upper)));
   }
   const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount / 2);
   std::nth_element(lengths.begin(), middle, lengths.end(), before);
@@ -913,22 +928,27 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   LargeVector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const double length = longestSide(lowers[t], uppers[t]);
+    const Facet& facet = meshFacets[t];
+    // Mesh positions are widened floats, so the facet's corners are the mesh's exactly.
+    const std::array<Vector3, 3> corners{widened(facet.a), widened(facet.b), widened(facet.c)};
+    Vector3 lower;
+    Vector3 upper;
+    boxOf(corners[0], corners[1], corners[2], lower, upper);
+    const double length = longestSide(lower, upper);
     const double pieces =
         pieceLength > 0.0 && std::isfinite(length) && length > shortestCut ? length / pieceLength : 0.0;
     if (!(pieces >= 2.0)) {
-      items.push_back({narrowed(topology.centroids()[t]), narrowed(lowers[t]), narrowed(uppers[t]), 0,
-                       static_cast<std::int64_t>(t)});
+      items.push_back(
+          {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)});
       continue;
     }
     const int count = pieces < maxPieces ? static_cast<int>(pieces) : maxPieces;
-    const auto [a, b, c] = cornersOf(topology, t);
-    const std::size_t axis = static_cast<std::size_t>(splitAxis(lowers[t], uppers[t]));
+    const std::size_t axis = static_cast<std::size_t>(splitAxis(lower, upper));
     for (int piece = 0; piece < count; ++piece) {
-      const double from = piece == 0 ? lowers[t][axis] : lowers[t][axis] + length * piece / count;
-      const double to = piece + 1 == count ? uppers[t][axis] : lowers[t][axis] + length * (piece + 1) / count;
+      const double from = piece == 0 ? lower[axis] : lower[axis] + length * piece / count;
+      const double to = piece + 1 == count ? upper[axis] : lower[axis] + length * (piece + 1) / count;
       BoxedItem item{{}, {}, {}, 0, static_cast<std::int64_t>(t)};
-      sliceBox({a, b, c}, axis, from, to, lowers[t], uppers[t], item.lower, item.upper);
+      sliceBox(corners, axis, from, to, lower, upper, item.lower, item.upper);
       for (std::size_t k = 0; k < 3; ++k) {
         item.center[k] = static_cast<float>((static_cast<double>(item.lower[k]) + item.upper[k]) / 2.0);
       }
@@ -943,12 +963,11 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   branches_.reserve(forks.size());
   root_ = collapsed(forks, root, branches_);
   facets_.reserve(items.size());
-  std::vector<bool> listed(triangleCount, false);
   for (const BoxedItem& item : items) {
-    const auto t = static_cast<std::size_t>(item.index);
-    const auto [a, b, c] = cornersOf(topology, t);
-    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), hasCorners(topology, t), !listed[t], item.index});
-    listed[t] = true;
+    Facet& facet = meshFacets[static_cast<std::size_t>(item.index)];
+    facets_.push_back(facet);
+    // The further pieces of a cut triangle are no longer its first.
+    facet.first = false;
   }
 }
 
