@@ -159,6 +159,8 @@ void boxOf(const Vector3& a, const Vector3& b, const Vector3& c, Vector3& lower,
 }
 
 constexpr int binCount = 12;
+// Children of a casting-tree branch: up to three levels of the binary tree taken into one.
+constexpr std::size_t branchWidth = 8;
 constexpr std::int64_t leafLimitForCasting = 4;  // a casting-tree leaf holds at most this many triangles
 // Below this depth splits follow the surface-area heuristic, which may cut off a few triangles at a
 // time; deeper down they halve their ranges, so the tree is at most binnedDepth + 63 levels deep.
@@ -267,7 +269,8 @@ class CastingTreeBuilder {
   // instead of binning: one sort, then each split is found by a binary search and its boxes come
   // from below. Local rays hardly notice how the upper levels are cut.
   static constexpr std::int64_t gridLimit = 256;
-  static constexpr int gridBits = 10;  // cells per axis: 2^10
+  static constexpr int gridBits = 10;          // cells per axis: 2^10
+  static constexpr std::size_t lookAhead = 8;  // items asked for ahead of a gather out of order
 
   // The cell of a centre coordinate among 2^gridBits over [lower, lower + extent]; NaN and values
   // outside go to the end cells.
@@ -329,7 +332,11 @@ class CastingTreeBuilder {
     ordered.reserve(count);
     codes_.clear();
     codes_.reserve(count);
-    for (const std::uint64_t key : keys) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k + lookAhead < count) {
+        __builtin_prefetch(&items_[keys[k + lookAhead] & 0xFFFFFFFFU]);
+      }
+      const std::uint64_t key = keys[k];
       ordered.push_back(items_[key & 0xFFFFFFFFU]);
       codes_.push_back(static_cast<std::uint32_t>(key >> 32U));
     }
@@ -468,12 +475,15 @@ class CastingTreeBuilder {
       std::fill_n(sets_[set].begin(), used, Bin{});
     }
     std::size_t set = 0;
-    for (auto it = first; it != first + count; ++it, set = (set + 1) % setCount) {
-      it->bin = binOf(it->center[a], lower, scale, used);
-      Bin& bin = sets_[set][static_cast<std::size_t>(it->bin)];
+    for (auto it = first; it != first + count; ++it, set = (set + 1) & (setCount - 1)) {
+      const int b = binOf(it->center[a], lower, scale, used);
+      Bin& bin = sets_[set][static_cast<std::size_t>(b)];
       ++bin.count;
       it->growBox(bin.box);
       it->growCenters(bin.centers);
+      // Written after the box is read: the box's 16-byte read covers this field, and a read that
+      // overlaps a narrower store still on its way cannot take its value and waits for it.
+      it->bin = b;
     }
     std::array<Bin, binCount>& bins = sets_[0];
     if (setCount > 1) {
@@ -487,11 +497,14 @@ class CastingTreeBuilder {
     // gathered for the chosen boundary.
     std::array<Bounds, binCount>& right = right_;
     std::array<std::int64_t, binCount> rightCount{};
+    Bounds running;
+    std::int64_t runningCount = 0;
     for (int b = used - 1; b > 0; --b) {
       const auto i = static_cast<std::size_t>(b);
-      right[i] = b + 1 < used ? right[i + 1] : Bounds{};
-      right[i].grow(bins[i].box);
-      rightCount[i] = (b + 1 < used ? rightCount[i + 1] : 0) + bins[i].count;
+      running.grow(bins[i].box);
+      runningCount += bins[i].count;
+      right[i] = running;
+      rightCount[i] = runningCount;
     }
     Bounds left;
     std::int64_t leftCount = 0;
@@ -538,9 +551,10 @@ class CastingTreeBuilder {
   std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
 };
 
-// The casting tree from the binary one: each branch takes its children's children in place of its
-// children, so a ray meets half as many branches on its way down. Returns the reference of `fork`
-// (a leaf stays as it is).
+// The casting tree from the binary one: each branch takes, in place of an inner child, that child's
+// two children, the largest box first, until it has `branchWidth` children or only leaves, so a ray
+// meets a third as many branches on its way down. Returns the reference of `fork` (a leaf stays as
+// it is).
 template <class Branch>
 std::int64_t collapsed(const LargeVector<Fork>& forks, std::int64_t fork, LargeVector<Branch>& branches) {
   if (fork < 0) {
@@ -553,22 +567,33 @@ std::int64_t collapsed(const LargeVector<Fork>& forks, std::int64_t fork, LargeV
   }
   branch.child.fill(leafReference(0, 0));
   std::size_t count = 0;
-  const auto take = [&](const Fork& parent, std::size_t child) {
+  // Half the surface of each inner child's box (-1 for a leaf), which decides which to open next.
+  std::array<double, branchWidth> areas{};
+  const auto put = [&](std::size_t at, const Fork& parent, std::size_t child) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      branch.lower[axis][count] = parent.lower[axis][child];
-      branch.upper[axis][count] = parent.upper[axis][child];
+      branch.lower[axis][at] = parent.lower[axis][child];
+      branch.upper[axis][at] = parent.upper[axis][child];
     }
-    branch.child[count++] = parent.child[child];
+    branch.child[at] = parent.child[child];
+    const std::array<double, 3> extent{static_cast<double>(parent.upper[0][child]) - parent.lower[0][child],
+                                       static_cast<double>(parent.upper[1][child]) - parent.lower[1][child],
+                                       static_cast<double>(parent.upper[2][child]) - parent.lower[2][child]};
+    const double area = extent[0] * extent[1] + extent[1] * extent[2] + extent[2] * extent[0];
+    // NaN boxes (no corners at all) are opened last.
+    areas[at] = parent.child[child] < 0 ? -1.0 : (area >= 0.0 ? area : 0.0);
   };
-  const Fork& parent = forks[static_cast<std::size_t>(fork)];
-  for (std::size_t child = 0; child < 2; ++child) {
-    if (parent.child[child] < 0) {
-      take(parent, child);
-    } else {
-      const Fork& grown = forks[static_cast<std::size_t>(parent.child[child])];
-      take(grown, 0);
-      take(grown, 1);
+  const Fork& root = forks[static_cast<std::size_t>(fork)];
+  put(count++, root, 0);
+  put(count++, root, 1);
+  while (count < branchWidth) {
+    const auto widest =
+        static_cast<std::size_t>(std::max_element(areas.begin(), areas.begin() + count) - areas.begin());
+    if (areas[widest] < 0.0) {
+      break;
     }
+    const Fork& grown = forks[static_cast<std::size_t>(branch.child[widest])];
+    put(widest, grown, 0);
+    put(count++, grown, 1);
   }
   const auto index = branches.size();
   branches.push_back(branch);
@@ -608,13 +633,13 @@ bool enteredBefore(double enter, double best) { return enter < best + slabMargin
 // Along an axis where the ray barely moves (a component below 1e-12), the origin need only lie
 // within the box's extent widened by the ray's drift along it. NaN fails.
 template <class Branch>
-unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter) {
+unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array<double, branchWidth>& enter) {
   unsigned crossed = 0;
 #if defined(__SSE2__)
   // Two children at a time, each lane exactly as the portable code below: the same operations in
   // the same order, and min and max with the same operand order, so NaN goes the same way.
   const __m128d limit = _mm_set1_pd(best + slabMargin * (1.0 + std::abs(best)));
-  for (std::size_t pair = 0; pair < 4; pair += 2) {
+  for (std::size_t pair = 0; pair < branchWidth; pair += 2) {
     __m128d entering = _mm_set1_pd(-infinity);
     __m128d exiting = _mm_set1_pd(infinity);
     __m128d off = _mm_setzero_pd();
@@ -645,28 +670,29 @@ unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array
     crossed |= static_cast<unsigned>(_mm_movemask_pd(_mm_andnot_pd(off, _mm_and_pd(exitsAfter, entersBefore)))) << pair;
   }
 #else
-  std::array<double, 4> exit{infinity, infinity, infinity, infinity};
-  enter = {-infinity, -infinity, -infinity, -infinity};
-  std::array<bool, 4> off{};
+  std::array<double, branchWidth> exit;
+  exit.fill(infinity);
+  enter.fill(-infinity);
+  std::array<bool, branchWidth> off{};
   for (std::size_t axis = 0; axis < 3; ++axis) {
     const double origin = ray.origin[axis];
     if (ray.parallel[axis]) {
       const double drift = std::abs(ray.direction[axis]) * best;
-      for (std::size_t child = 0; child < 4; ++child) {
+      for (std::size_t child = 0; child < branchWidth; ++child) {
         off[child] = off[child] || origin < static_cast<double>(branch.lower[axis][child]) - drift ||
                      origin > static_cast<double>(branch.upper[axis][child]) + drift;
       }
       continue;
     }
     const double reciprocal = ray.reciprocal[axis];
-    for (std::size_t child = 0; child < 4; ++child) {
+    for (std::size_t child = 0; child < branchWidth; ++child) {
       const double t1 = (static_cast<double>(branch.lower[axis][child]) - origin) * reciprocal;
       const double t2 = (static_cast<double>(branch.upper[axis][child]) - origin) * reciprocal;
       enter[child] = std::max(enter[child], std::min(t1, t2));
       exit[child] = std::min(exit[child], std::max(t1, t2));
     }
   }
-  for (std::size_t child = 0; child < 4; ++child) {
+  for (std::size_t child = 0; child < branchWidth; ++child) {
     if (!off[child] && exit[child] + slabMargin * (1.0 + std::abs(exit[child])) >= std::max(enter[child], 0.0) &&
         enteredBefore(enter[child], best)) {
       crossed |= 1U << child;
@@ -677,39 +703,45 @@ unsigned crossings(const Branch& branch, const Ray& ray, double best, std::array
 }
 
 #if ZELTO_RAY_CASTER_WIDE
-// `crossings` with the four children in one register per axis, on processors with AVX2. Each lane
+// `crossings` with four children at a time in one register per axis, on processors with AVX2. Each lane
 // does exactly what a lane of the two-wide test does, so the answer is the same to the bit.
 template <class Branch>
 __attribute__((target("avx2"), always_inline)) inline unsigned wideCrossings(const Branch& branch, const Ray& ray,
                                                                              double best,
-                                                                             std::array<double, 4>& enter) {
+                                                                             std::array<double, branchWidth>& enter) {
   const __m256d limit = _mm256_set1_pd(best + slabMargin * (1.0 + std::abs(best)));
-  __m256d entering = _mm256_set1_pd(-infinity);
-  __m256d exiting = _mm256_set1_pd(infinity);
-  __m256d off = _mm256_setzero_pd();
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    const __m256d lower = _mm256_cvtps_pd(_mm_load_ps(branch.lower[axis].data()));
-    const __m256d upper = _mm256_cvtps_pd(_mm_load_ps(branch.upper[axis].data()));
-    const __m256d origin = _mm256_set1_pd(ray.origin[axis]);
-    if (ray.parallel[axis]) {
-      const __m256d drift = _mm256_set1_pd(std::abs(ray.direction[axis]) * best);
-      off = _mm256_or_pd(off, _mm256_or_pd(_mm256_cmp_pd(origin, _mm256_sub_pd(lower, drift), _CMP_LT_OQ),
-                                           _mm256_cmp_pd(origin, _mm256_add_pd(upper, drift), _CMP_GT_OQ)));
-      continue;
+  unsigned crossed = 0;
+  for (std::size_t half = 0; half < branchWidth; half += 4) {
+    __m256d entering = _mm256_set1_pd(-infinity);
+    __m256d exiting = _mm256_set1_pd(infinity);
+    __m256d off = _mm256_setzero_pd();
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const __m256d lower = _mm256_cvtps_pd(_mm_load_ps(branch.lower[axis].data() + half));
+      const __m256d upper = _mm256_cvtps_pd(_mm_load_ps(branch.upper[axis].data() + half));
+      const __m256d origin = _mm256_set1_pd(ray.origin[axis]);
+      if (ray.parallel[axis]) {
+        const __m256d drift = _mm256_set1_pd(std::abs(ray.direction[axis]) * best);
+        off = _mm256_or_pd(off, _mm256_or_pd(_mm256_cmp_pd(origin, _mm256_sub_pd(lower, drift), _CMP_LT_OQ),
+                                             _mm256_cmp_pd(origin, _mm256_add_pd(upper, drift), _CMP_GT_OQ)));
+        continue;
+      }
+      const __m256d reciprocal = _mm256_set1_pd(ray.reciprocal[axis]);
+      const __m256d t1 = _mm256_mul_pd(_mm256_sub_pd(lower, origin), reciprocal);
+      const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(upper, origin), reciprocal);
+      entering = _mm256_max_pd(_mm256_min_pd(t2, t1), entering);
+      exiting = _mm256_min_pd(_mm256_max_pd(t2, t1), exiting);
     }
-    const __m256d reciprocal = _mm256_set1_pd(ray.reciprocal[axis]);
-    const __m256d t1 = _mm256_mul_pd(_mm256_sub_pd(lower, origin), reciprocal);
-    const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(upper, origin), reciprocal);
-    entering = _mm256_max_pd(_mm256_min_pd(t2, t1), entering);
-    exiting = _mm256_min_pd(_mm256_max_pd(t2, t1), exiting);
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), exiting);
+    const __m256d exitsAfter = _mm256_cmp_pd(
+        _mm256_add_pd(exiting,
+                      _mm256_mul_pd(_mm256_set1_pd(slabMargin), _mm256_add_pd(_mm256_set1_pd(1.0), magnitude))),
+        _mm256_max_pd(_mm256_setzero_pd(), entering), _CMP_GE_OQ);
+    const __m256d entersBefore = _mm256_cmp_pd(entering, limit, _CMP_LT_OQ);
+    _mm256_storeu_pd(enter.data() + half, entering);
+    crossed |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(off, _mm256_and_pd(exitsAfter, entersBefore))))
+               << half;
   }
-  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), exiting);
-  const __m256d exitsAfter = _mm256_cmp_pd(
-      _mm256_add_pd(exiting, _mm256_mul_pd(_mm256_set1_pd(slabMargin), _mm256_add_pd(_mm256_set1_pd(1.0), magnitude))),
-      _mm256_max_pd(_mm256_setzero_pd(), entering), _CMP_GE_OQ);
-  const __m256d entersBefore = _mm256_cmp_pd(entering, limit, _CMP_LT_OQ);
-  _mm256_storeu_pd(enter.data(), entering);
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(off, _mm256_and_pd(exitsAfter, entersBefore))));
+  return crossed;
 }
 #endif
 
@@ -761,13 +793,13 @@ template <class Branch, class Facet, class Crossings>
   const Ray ray(origin, direction);
   double best = maxDistance;
   // The farther children wait with their entry distances, nearest on top, and are passed over if a
-  // hit nearer than that turns up meanwhile. At most three wait per branch on the way down, and a
+  // hit nearer than that turns up meanwhile. At most seven wait per branch on the way down, and a
   // branch spans at least one level of the binary tree it was made from.
   struct Pending {
     std::int64_t node;
     double enter;
   };
-  std::array<Pending, 3 * castingStackSize> stack;
+  std::array<Pending, (branchWidth - 1) * castingStackSize> stack;
   std::size_t size = 0;
   std::int64_t current = root;
   while (true) {
@@ -782,7 +814,7 @@ template <class Branch, class Facet, class Crossings>
       }
     } else {
       const Branch& branch = branches[static_cast<std::size_t>(current)];
-      std::array<double, 4> enter;
+      std::array<double, branchWidth> enter;
       unsigned crossed = crossingsOf(branch, ray, best, enter);
       if (crossed != 0 && (crossed & (crossed - 1)) == 0) {
         // Mostly a short ray crosses one child only.
@@ -791,7 +823,7 @@ template <class Branch, class Facet, class Crossings>
       }
       if (crossed != 0) {
         // The crossed children by entry distance, farthest first; the nearest is visited now.
-        std::array<std::size_t, 4> children;
+        std::array<std::size_t, branchWidth> children;
         std::size_t count = 0;
         for (std::size_t child = 0; crossed != 0; ++child, crossed >>= 1U) {
           if ((crossed & 1U) != 0) {
@@ -891,7 +923,7 @@ __attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const La
                                                                         std::int64_t skipping) {
   return walk(
       branches, facets, root, origin, direction, maxDistance, skipping,
-      [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter)
+      [](const Branch& branch, const Ray& ray, double best, std::array<double, branchWidth>& enter)
           __attribute__((target("avx2"))) { return wideCrossings(branch, ray, best, enter); });
 }
 #endif
@@ -963,8 +995,13 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   branches_.reserve(forks.size());
   root_ = collapsed(forks, root, branches_);
   facets_.reserve(items.size());
-  for (const BoxedItem& item : items) {
-    Facet& facet = meshFacets[static_cast<std::size_t>(item.index)];
+  // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
+  constexpr std::size_t lookAhead = 8;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k + lookAhead < items.size()) {
+      __builtin_prefetch(&meshFacets[static_cast<std::size_t>(items[k + lookAhead].index)]);
+    }
+    Facet& facet = meshFacets[static_cast<std::size_t>(items[k].index)];
     facets_.push_back(facet);
     // The further pieces of a cut triangle are no longer its first.
     facet.first = false;
@@ -1026,7 +1063,7 @@ std::optional<double> RayCaster::cast(const Vector3& origin, const Vector3& dire
   }
 #endif
   return walk(branches_, facets_, root_, origin, direction, maxDistance, skipping,
-              [](const Branch& branch, const Ray& ray, double best, std::array<double, 4>& enter) {
+              [](const Branch& branch, const Ray& ray, double best, std::array<double, branchWidth>& enter) {
                 return crossings(branch, ray, best, enter);
               });
 }

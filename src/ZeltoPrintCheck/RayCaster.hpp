@@ -17,8 +17,8 @@ namespace zelto {
 // Casts walk a tree shaped for them: on large meshes its upper levels halve a grid over the centres,
 // and below that each split is chosen by the surface-area heuristic over binned centres, so that
 // long thin triangles do not swell the boxes of their small neighbours; the longest slivers are
-// also cut into pieces boxed on their own. Every two levels of that binary tree make one level of
-// branches with up to four children, and the children are entered nearest first. The answer does not depend on the
+// also cut into pieces boxed on their own. Up to three levels of that binary tree make one level of
+// branches with up to eight children, and the children are entered nearest first. The answer does not depend on the
 // tree: it is the nearest hit among all triangles, each tested exactly as described at `cast`, and a box is passed over
 // only when no point of it lies on the ray before the best hit so far. `nodes` and `order` give the balanced tree of
 // the same triangles (a median split of the centres along the longest side), built on first request.
@@ -50,15 +50,15 @@ class RayCaster {
  private:
   using Corner = std::array<float, 3>;
 
-  // An inner node of the casting tree with the boxes of its two to four children, so that two
+  // An inner node of the casting tree with the boxes of its two to eight children, so that four
   // 64-byte lines give everything a ray needs to choose where to go. Mesh coordinates are floats, so
   // the boxes are exact in floats.
   struct alignas(64) Branch {
-    std::array<std::array<float, 4>, 3> lower{};  // [axis][child]
-    std::array<std::array<float, 4>, 3> upper{};
+    std::array<std::array<float, 8>, 3> lower{};  // [axis][child]
+    std::array<std::array<float, 8>, 3> upper{};
     // A child branch's index, or for a leaf -1 - (first facet × 8 + facets), with 1 to 4 facets. A
     // missing child is a leaf of no facets with the box +∞ to +∞, which no finite ray enters.
-    std::array<std::int64_t, 4> child{};
+    std::array<std::int64_t, 8> child{};
   };
 
   // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side.
