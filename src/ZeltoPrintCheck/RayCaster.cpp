@@ -991,8 +991,10 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   LargeVector<Fork> forks;
   forks.reserve(items.size());
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
-  // Every branch takes at least one fork out of the count.
-  branches_.reserve(forks.size());
+  // A branch with a branch among its children was filled to eight children and so took seven forks;
+  // the others take at least one, and there are at most eight of them per filled branch, plus the
+  // root: at most 9n + 1 branches out of 15n + 1 forks.
+  branches_.reserve(forks.size() * 3 / 5 + 1);
   root_ = collapsed(forks, root, branches_);
   facets_.reserve(items.size());
   // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
