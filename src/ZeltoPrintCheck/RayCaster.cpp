@@ -475,6 +475,7 @@ class CastingTreeBuilder {
       std::fill_n(sets_[set].begin(), used, Bin{});
     }
     std::size_t set = 0;
+    // One or two sets: a mask, not a division, picks the next.
     for (auto it = first; it != first + count; ++it, set = (set + 1) & (setCount - 1)) {
       const int b = binOf(it->center[a], lower, scale, used);
       Bin& bin = sets_[set][static_cast<std::size_t>(b)];
@@ -579,7 +580,7 @@ std::int64_t collapsed(const LargeVector<Fork>& forks, std::int64_t fork, LargeV
                                        static_cast<double>(parent.upper[1][child]) - parent.lower[1][child],
                                        static_cast<double>(parent.upper[2][child]) - parent.lower[2][child]};
     const double area = extent[0] * extent[1] + extent[1] * extent[2] + extent[2] * extent[0];
-    // NaN boxes (no corners at all) are opened last.
+    // The empty box of triangles without corners mixes infinities and may give NaN: no area.
     areas[at] = parent.child[child] < 0 ? -1.0 : (area >= 0.0 ? area : 0.0);
   };
   const Fork& root = forks[static_cast<std::size_t>(fork)];
