@@ -53,20 +53,14 @@ LargeVector<IslandVertex> islandLevels(const MeshTopology& topology, std::size_t
   return parent;
 }
 
-}  // namespace
-
-std::optional<PrintFinding> Checker::islandFinding() const {
+// The sets that may hang: a set stays a candidate while its first vertex lies above `lowest` and
+// none of its vertices has a neighbour lower than that height, a low point of the surface hanging in
+// the air. Most sets fail, so only the candidates' vertices are gathered, the sets in the order of
+// their first vertex and each in ascending vertex order.
+std::vector<std::vector<IslandVertex>> islandCandidates(const MeshTopology& topology, LargeVector<IslandVertex>& parent,
+                                                        double lowest) {
   const auto& positions = topology.positions();
-  const double layer = profile.layerHeight.value;
-  const double lowest = topology.minZ() + std::max(layer / 2.0, bedTolerance);
-  // Only vertices a triangle can name join sets; any later one stands alone, touches no triangle and
-  // so never hangs downwards.
-  const std::size_t joinable = std::min<std::size_t>(positions.size(), std::size_t{1} << 32);
-  LargeVector<IslandVertex> parent = islandLevels(topology, joinable);
-
-  // A set stays a candidate while its first vertex lies above `lowest` and none of its vertices has
-  // a neighbour lower than that height: a low point of the surface hanging in the air. Most sets
-  // fail, so only the candidates' vertices are gathered, each list in ascending vertex order.
+  const std::size_t joinable = parent.size();
   std::vector<bool> rejected(joinable, false);
   for (std::size_t v = 0; v < joinable; ++v) {
     const IslandVertex first = islandRoot(parent, static_cast<IslandVertex>(v));
@@ -90,6 +84,20 @@ std::optional<PrintFinding> Checker::islandFinding() const {
     }
     candidates[candidateOfFirst.at(first)].push_back(static_cast<IslandVertex>(v));
   }
+  return candidates;
+}
+
+}  // namespace
+
+std::optional<PrintFinding> Checker::islandFinding() const {
+  const auto& positions = topology.positions();
+  const double layer = profile.layerHeight.value;
+  const double lowest = topology.minZ() + std::max(layer / 2.0, bedTolerance);
+  // Only vertices a triangle can name join sets; any later one stands alone, touches no triangle and
+  // so never hangs downwards.
+  const std::size_t joinable = std::min<std::size_t>(positions.size(), std::size_t{1} << 32);
+  LargeVector<IslandVertex> parent = islandLevels(topology, joinable);
+  const std::vector<std::vector<IslandVertex>> candidates = islandCandidates(topology, parent, lowest);
 
   // Stamps instead of a set per candidate: triangle t was counted for candidate number seen[t].
   LargeVector<std::int64_t> seen;
