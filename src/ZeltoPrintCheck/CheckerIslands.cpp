@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "ZeltoPrintCheck/Checker.hpp"
 #include "ZeltoPrintCheck/FindingText.hpp"
@@ -17,47 +20,71 @@ constexpr std::size_t listedIslands = 12;
 // Below this contact a part may tip over when tall, whatever its footprint (mm²).
 constexpr double tinyContact = 25.0;
 
-std::int64_t root(LargeVector<std::int64_t>& parent, std::int64_t vertex) {
-  while (parent[static_cast<std::size_t>(vertex)] != vertex) {
-    auto& up = parent[static_cast<std::size_t>(vertex)];
-    up = parent[static_cast<std::size_t>(up)];
+using IslandVertex = MeshTopology::VertexIndex;
+
+// The root of a vertex's set, halving the path on the way. Sets are joined under their smaller root,
+// so a root is its set's first vertex.
+IslandVertex islandRoot(LargeVector<IslandVertex>& parent, IslandVertex vertex) {
+  while (parent[vertex] != vertex) {
+    IslandVertex& up = parent[vertex];
+    up = parent[up];
     vertex = up;
   }
   return vertex;
 }
 
-// The vertices grouped into sets of nearly equal height joined by edges, each set in ascending vertex
-// order, the sets in the order of their first vertex.
-std::vector<std::vector<std::int64_t>> levelSets(const MeshTopology& topology) {
-  const std::int64_t count = topology.vertexCount();
-  LargeVector<std::int64_t> parent(static_cast<std::size_t>(count));
-  for (std::int64_t v = 0; v < count; ++v) {
-    parent[static_cast<std::size_t>(v)] = v;
-  }
+// The sets of vertices of nearly equal height joined by edges, as a forest over the first `count`
+// vertices.
+LargeVector<IslandVertex> islandLevels(const MeshTopology& topology, std::size_t count) {
   const auto& positions = topology.positions();
-  for (std::int64_t v = 0; v < count; ++v) {
-    for (const std::int64_t e : topology.vertexNeighbors(v)) {
-      if (std::abs(positions[static_cast<std::size_t>(e)][2] - positions[static_cast<std::size_t>(v)][2]) <
-          levelTolerance) {
-        const std::int64_t a = root(parent, v);
-        const std::int64_t b = root(parent, e);
+  LargeVector<IslandVertex> parent(count);
+  std::iota(parent.begin(), parent.end(), IslandVertex{0});
+  for (std::size_t v = 0; v < count; ++v) {
+    for (const IslandVertex e : topology.vertexNeighbors(static_cast<std::int64_t>(v))) {
+      if (std::abs(positions[e][2] - positions[v][2]) < levelTolerance) {
+        const IslandVertex a = islandRoot(parent, static_cast<IslandVertex>(v));
+        const IslandVertex b = islandRoot(parent, e);
         if (a != b) {
-          parent[static_cast<std::size_t>(a)] = b;
+          parent[std::max(a, b)] = std::min(a, b);
         }
       }
     }
   }
-  LargeVector<std::int64_t> setOfRoot(static_cast<std::size_t>(count), -1);
-  std::vector<std::vector<std::int64_t>> sets;
-  for (std::int64_t v = 0; v < count; ++v) {
-    auto& set = setOfRoot[static_cast<std::size_t>(root(parent, v))];
-    if (set < 0) {
-      set = static_cast<std::int64_t>(sets.size());
-      sets.emplace_back();
+  return parent;
+}
+
+// The sets that may hang: a set stays a candidate while its first vertex lies above `lowest` and
+// none of its vertices has a neighbour lower than that height, a low point of the surface hanging in
+// the air. Most sets fail, so only the candidates' vertices are gathered, the sets in the order of
+// their first vertex and each in ascending vertex order.
+std::vector<std::vector<IslandVertex>> islandCandidates(const MeshTopology& topology, LargeVector<IslandVertex>& parent,
+                                                        double lowest) {
+  const auto& positions = topology.positions();
+  const std::size_t joinable = parent.size();
+  std::vector<bool> rejected(joinable, false);
+  for (std::size_t v = 0; v < joinable; ++v) {
+    const IslandVertex first = islandRoot(parent, static_cast<IslandVertex>(v));
+    const double zg = positions[first][2];
+    const auto neighbors = topology.vertexNeighbors(static_cast<std::int64_t>(v));
+    if (!(zg > lowest) || std::any_of(neighbors.begin(), neighbors.end(),
+                                      [&](IslandVertex e) { return positions[e][2] < zg - levelTolerance; })) {
+      rejected[first] = true;
     }
-    sets[static_cast<std::size_t>(set)].push_back(v);
   }
-  return sets;
+  std::vector<std::vector<IslandVertex>> candidates;
+  std::unordered_map<IslandVertex, std::size_t> candidateOfFirst;
+  for (std::size_t v = 0; v < joinable; ++v) {
+    const IslandVertex first = islandRoot(parent, static_cast<IslandVertex>(v));
+    if (rejected[first]) {
+      continue;
+    }
+    if (first == v) {
+      candidateOfFirst.emplace(first, candidates.size());
+      candidates.emplace_back();
+    }
+    candidates[candidateOfFirst.at(first)].push_back(static_cast<IslandVertex>(v));
+  }
+  return candidates;
 }
 
 }  // namespace
@@ -66,40 +93,35 @@ std::optional<PrintFinding> Checker::islandFinding() const {
   const auto& positions = topology.positions();
   const double layer = profile.layerHeight.value;
   const double lowest = topology.minZ() + std::max(layer / 2.0, bedTolerance);
-  // Stamps instead of a set per island: triangle t was counted for the island numbered seen[t].
-  LargeVector<std::int64_t> seen(static_cast<std::size_t>(topology.triangleCount()), -1);
+  // Only vertices a triangle can name join sets; any later one stands alone, touches no triangle and
+  // so never hangs downwards.
+  const std::size_t joinable = std::min<std::size_t>(positions.size(), std::size_t{1} << 32);
+  LargeVector<IslandVertex> parent = islandLevels(topology, joinable);
+  const std::vector<std::vector<IslandVertex>> candidates = islandCandidates(topology, parent, lowest);
+
+  // Stamps instead of a set per candidate: triangle t was counted for candidate number seen[t].
+  LargeVector<std::int64_t> seen;
+  if (!candidates.empty()) {
+    seen.assign(static_cast<std::size_t>(topology.triangleCount()), -1);
+  }
   std::vector<PrintFinding::Region> islands;
-  std::int64_t setNumber = 0;
-  for (const std::vector<std::int64_t>& set : levelSets(topology)) {
-    ++setNumber;
-    const double zg = positions[static_cast<std::size_t>(set.front())][2];
-    if (!(zg > lowest)) {
-      continue;
-    }
-    const bool localMinimum = std::none_of(set.begin(), set.end(), [&](std::int64_t v) {
-      const auto neighbors = topology.vertexNeighbors(v);
-      return std::any_of(neighbors.begin(), neighbors.end(), [&](std::int64_t e) {
-        return positions[static_cast<std::size_t>(e)][2] < zg - levelTolerance;
-      });
-    });
-    if (!localMinimum) {
-      continue;
-    }
+  for (std::size_t number = 0; number < candidates.size(); ++number) {
+    const std::vector<IslandVertex>& set = candidates[number];
+    const double zg = positions[set.front()][2];
     double facing = 0.0;
     std::vector<std::int64_t> flatBottom;
-    for (const std::int64_t v : set) {
+    for (const IslandVertex v : set) {
       for (const std::int64_t t : topology.vertexTriangles(v)) {
         auto& stamp = seen[static_cast<std::size_t>(t)];
-        if (stamp == setNumber) {
+        if (stamp == static_cast<std::int64_t>(number)) {
           continue;
         }
-        stamp = setNumber;
+        stamp = static_cast<std::int64_t>(number);
         const auto index = static_cast<std::size_t>(t);
         facing += topology.normals()[index][2] * topology.areas()[index];
         const auto& corners = topology.triangles()[index];
-        if (std::all_of(corners.begin(), corners.end(), [&](std::int64_t corner) {
-              return std::abs(positions[static_cast<std::size_t>(corner)][2] - zg) <= levelTolerance;
-            })) {
+        if (std::all_of(corners.begin(), corners.end(),
+                        [&](IslandVertex corner) { return std::abs(positions[corner][2] - zg) <= levelTolerance; })) {
           flatBottom.push_back(t);
         }
       }
@@ -109,7 +131,7 @@ std::optional<PrintFinding> Checker::islandFinding() const {
     }
     const double height = roundedTo(zg - topology.minZ(), 0.1);
     if (flatBottom.empty()) {
-      const Vector3& first = positions[static_cast<std::size_t>(set.front())];
+      const Vector3& first = positions[set.front()];
       islands.push_back({Vector3D{first[0], first[1], zg}, 0.0, height});
     } else {
       const MeshTopology::CenterAndArea place = topology.centerAndArea(flatBottom);

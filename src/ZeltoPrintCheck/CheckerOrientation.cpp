@@ -33,8 +33,6 @@ struct Candidate {
   double overhang = 0.0;
 };
 
-using PlaneKey = std::array<std::int64_t, 4>;
-
 // round(value) as an integer, halves away from zero; nothing when it would not fit.
 std::optional<std::int64_t> keyPart(double value) {
   const double rounded = std::round(value);
@@ -45,43 +43,63 @@ std::optional<std::int64_t> keyPart(double value) {
   return static_cast<std::int64_t>(rounded);
 }
 
+// A plane's key: round(200 × n) for each part of the normal and round(20 × offset). The topology's
+// normals are unit or zero, so each normal part lies within ±200 and the three share one word, ten
+// bits each.
+struct PlaneKey {
+  std::int64_t offset = 0;
+  std::uint32_t normal = 0;
+
+  friend bool operator==(const PlaneKey&, const PlaneKey&) = default;
+};
+
 std::optional<PlaneKey> planeKey(const Vector3& normal, double offset) {
-  PlaneKey key{};
-  const double scaled[] = {200.0 * normal[0], 200.0 * normal[1], 200.0 * normal[2], 20.0 * offset};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::optional<std::int64_t> part = keyPart(scaled[i]);
-    if (!part) {
+  constexpr std::int64_t normalPartBias = 512;
+  PlaneKey key;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<std::int64_t> part = keyPart(200.0 * normal[i]);
+    if (!part || *part < -normalPartBias || *part >= normalPartBias) {
       return std::nullopt;
     }
-    key[i] = *part;
+    key.normal = key.normal << 10 | static_cast<std::uint32_t>(*part + normalPartBias);
   }
+  const std::optional<std::int64_t> part = keyPart(20.0 * offset);
+  if (!part) {
+    return std::nullopt;
+  }
+  key.offset = *part;
   return key;
 }
 
 std::size_t hashOf(const PlaneKey& key) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-  for (const std::int64_t part : key) {
-    hash = (hash ^ static_cast<std::uint64_t>(part)) * 0xFF51AFD7ED558CCDULL;
+  for (const std::uint64_t part : {static_cast<std::uint64_t>(key.offset), std::uint64_t{key.normal}}) {
+    hash = (hash ^ part) * 0xFF51AFD7ED558CCDULL;
     hash ^= hash >> 32;
   }
   return static_cast<std::size_t>(hash);
 }
 
+// A plane as the table keeps it: its key, the triangle that formed it (whose normal and offset are
+// the plane's) and its summed area. A mesh of a million faces may have as many planes, so each is
+// kept in 24 bytes; the normal and offset are worked out again for the few largest.
+struct PlaneEntry {
+  PlaneKey key;
+  MeshTopology::TriangleIndex first = 0;
+  double area = 0.0;
+};
+
 // The planes in the order their keys first appear, found by key through an open-addressing table
-// (linear probing, at most half full). A slot packs a tag of the key's hash with the plane's number,
-// so a probe of a slot holding another key is settled without reading that key; and the triangles
-// of a face mostly come one after another, so the last plane found is tried first.
+// (linear probing, at most half full, doubled as planes come). A slot packs a tag of the key's hash
+// with the plane's number, so a probe of a slot holding another key is settled without reading that
+// key; and the triangles of a face mostly come one after another, so the last plane found is tried
+// first.
 class PlaneTable {
  public:
   explicit PlaneTable(std::size_t triangles) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * triangles) {
-      capacity *= 2;
-    }
-    slots_.assign(capacity, empty);
+    slots_.assign(16, empty);
     // Every triangle may start a plane; reserving spares the copies of a growing array, and pages
     // never reached are never touched.
-    keys_.reserve(triangles);
     planes_.reserve(triangles);
   }
 
@@ -92,31 +110,26 @@ class PlaneTable {
 #endif
   }
 
-  // The plane of `key` (whose hash is `hash`), made from `normal` and `offset` when the key is new.
-  Plane& plane(const PlaneKey& key, std::size_t hash, const Vector3& normal, double offset) {
-    if (last_ < keys_.size() && keys_[last_] == key) {
+  // The plane of `key` (whose hash is `hash`), formed by triangle `first` when the key is new.
+  PlaneEntry& plane(const PlaneKey& key, std::size_t hash, MeshTopology::TriangleIndex first) {
+    if (last_ < planes_.size() && planes_[last_].key == key) {
       return planes_[last_];
     }
-    const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> numberBits << numberBits;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      const std::uint64_t entry = slots_[slot];
-      if (entry == empty) {
-        slots_[slot] = tag | (planes_.size() + 1);
-        last_ = planes_.size();
-        keys_.push_back(key);
-        planes_.push_back({normal, offset, 0.0});
-        return planes_.back();
-      }
-      const std::size_t number = (entry & numberMask) - 1;
-      if ((entry & ~numberMask) == tag && keys_[number] == key) {
-        last_ = number;
-        return planes_[number];
-      }
+    std::size_t slot = find(key, hash);
+    if (slots_[slot] != empty) {
+      last_ = (slots_[slot] & numberMask) - 1;
+      return planes_[last_];
     }
+    if (2 * (planes_.size() + 1) > slots_.size()) {
+      grow();
+      slot = find(key, hash);
+    }
+    slots_[slot] = tagOf(hash) | (planes_.size() + 1);
+    last_ = planes_.size();
+    return planes_.emplace_back(PlaneEntry{key, first, 0.0});
   }
 
-  LargeVector<Plane>& planes() { return planes_; }
+  const LargeVector<PlaneEntry>& planes() const { return planes_; }
 
  private:
   // A slot holds the plane's number plus one in its low bits (0 when empty) and the hash's high bits
@@ -124,9 +137,36 @@ class PlaneTable {
   static constexpr int numberBits = 40;
   static constexpr std::uint64_t numberMask = (std::uint64_t{1} << numberBits) - 1;
   static constexpr std::uint64_t empty = 0;
+
+  static std::uint64_t tagOf(std::size_t hash) { return static_cast<std::uint64_t>(hash) >> numberBits << numberBits; }
+
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t find(const PlaneKey& key, std::size_t hash) const {
+    const std::uint64_t tag = tagOf(hash);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t entry = slots_[slot];
+      if (entry == empty || ((entry & ~numberMask) == tag && planes_[(entry & numberMask) - 1].key == key)) {
+        return slot;
+      }
+    }
+  }
+
+  void grow() {
+    slots_ = LargeVector<std::uint64_t>(2 * slots_.size(), empty);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t number = 0; number < planes_.size(); ++number) {
+      const std::size_t hash = hashOf(planes_[number].key);
+      std::size_t slot = hash & mask;
+      while (slots_[slot] != empty) {
+        slot = (slot + 1) & mask;
+      }
+      slots_[slot] = tagOf(hash) | (number + 1);
+    }
+  }
+
   LargeVector<std::uint64_t> slots_;
-  LargeVector<PlaneKey> keys_;
-  LargeVector<Plane> planes_;
+  LargeVector<PlaneEntry> planes_;
   std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
@@ -195,7 +235,6 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
   struct Keyed {
     PlaneKey key;
     std::size_t hash;
-    double offset;
     bool valid;
   };
   std::array<Keyed, batch> keyed{};
@@ -208,20 +247,21 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
         continue;
       }
       const Vector3& normal = topology.normals()[t];
-      keyed[i].offset = dot(normal, topology.centroids()[t]);
-      if (const std::optional<PlaneKey> key = planeKey(normal, keyed[i].offset)) {
-        keyed[i] = {*key, hashOf(*key), keyed[i].offset, true};
+      if (const std::optional<PlaneKey> key = planeKey(normal, dot(normal, topology.centroids()[t]))) {
+        keyed[i] = {*key, hashOf(*key), true};
         table.prefetch(keyed[i].hash);
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (keyed[i].valid) {
+        // A triangle with area lies below the topology's indexed range, so its index fits.
         const std::size_t t = first + i;
-        table.plane(keyed[i].key, keyed[i].hash, topology.normals()[t], keyed[i].offset).area += topology.areas()[t];
+        table.plane(keyed[i].key, keyed[i].hash, static_cast<MeshTopology::TriangleIndex>(t)).area +=
+            topology.areas()[t];
       }
     }
   }
-  const LargeVector<Plane>& planes = table.planes();
+  const LargeVector<PlaneEntry>& planes = table.planes();
   // The largest planes, equal areas in the order they first appeared, largest first: what a stable
   // sort would put first, picked in one pass.
   const auto larger = [&planes](std::size_t a, std::size_t b) {
@@ -240,7 +280,9 @@ std::optional<SuggestedOrientation> Checker::suggestedOrientation(const std::vec
   }
   std::vector<Plane> largest;
   for (const std::size_t p : order) {
-    largest.push_back(planes[p]);
+    const auto first = static_cast<std::size_t>(planes[p].first);
+    const Vector3& normal = topology.normals()[first];
+    largest.push_back({normal, dot(normal, topology.centroids()[first]), planes[p].area});
   }
 
   std::vector<Candidate> candidates;

@@ -93,7 +93,9 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
   const double floorRay = rayLength(reach, {layer - limitTolerance, 2.0 * layer - limitTolerance});
 
   const std::size_t triangleCount = topology.triangles().size();
-  LargeVector<double> thickness(triangleCount, std::numeric_limits<double>::quiet_NaN());
+  // Only a flagged triangle's thickness is ever read, so the map is made with the first one: a part
+  // with nothing thin, as most are, keeps no array by triangle.
+  LargeVector<double> thickness;
   LevelMap wallLevels;
   LevelMap floorLevels;
   for (std::size_t i = 0; i < triangleCount; ++i) {
@@ -110,8 +112,11 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
     const auto triangle = static_cast<std::int64_t>(i);
     if (const std::optional<Level> level = flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle)) {
       (flat ? floorLevels : wallLevels).emplace(triangle, *level);
+      if (thickness.empty()) {
+        thickness.assign(triangleCount, std::numeric_limits<double>::quiet_NaN());
+      }
+      thickness[i] = *hit;
     }
-    thickness[i] = *hit;
   }
 
   std::vector<PrintFinding> findings;

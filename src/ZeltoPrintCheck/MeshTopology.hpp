@@ -20,10 +20,22 @@ namespace zelto {
 //
 // A triangle with an index out of range (meshes come from files too) gets area 0, a zero normal and
 // centroid, -1 neighbours, no edges and no entries in the vertex lists, so every check passes it by.
+//
+// Indices are kept in 32 bits, vertex indices as the mesh has them: on a large mesh the topology is
+// most of the memory a check touches, and every byte of it is written before any check starts.
 class MeshTopology {
  public:
-  using Triangle = std::array<std::int64_t, 3>;
+  using VertexIndex = std::uint32_t;
+  // A triangle's position in the mesh; -1 for none.
+  using TriangleIndex = std::int32_t;
+  using Triangle = std::array<VertexIndex, 3>;
+  using Neighbors = std::array<TriangleIndex, 3>;
   using Labels = std::unordered_map<std::int64_t, PrintFinding::Level>;
+
+  // Triangles from this position on (beyond a billion, over 12 GB of indices) are passed by like
+  // those with an index out of range, so that triangle indices and the corner count of the vertex
+  // lists fit 32 bits.
+  static constexpr std::size_t indexedTriangles = std::size_t{1} << 30;
 
   explicit MeshTopology(const Mesh& mesh);
 
@@ -38,11 +50,11 @@ class MeshTopology {
   const LargeVector<Vector3>& centroids() const { return centroids_; }
   // Entry k: the triangle using the edge from corner k to corner k + 1 in the opposite direction
   // (the highest such index), or -1. A neighbour wound the other way is not found.
-  const LargeVector<Triangle>& neighbors() const { return neighbors_; }
+  const LargeVector<Neighbors>& neighbors() const { return neighbors_; }
   // One entry per corner that is `vertex`, in ascending triangle order: the vertex that follows it
   // in that triangle, and the triangle.
-  std::span<const std::int64_t> vertexNeighbors(std::int64_t vertex) const;
-  std::span<const std::int64_t> vertexTriangles(std::int64_t vertex) const;
+  std::span<const VertexIndex> vertexNeighbors(std::int64_t vertex) const;
+  std::span<const TriangleIndex> vertexTriangles(std::int64_t vertex) const;
   // Whether the mesh is closed, consistently wound and edge-manifold: the same answer as
   // `Mesh::isClosedManifold`, read off the adjacency instead of a set of all edges.
   bool isClosedManifold() const { return isClosedManifold_; }
@@ -67,21 +79,24 @@ class MeshTopology {
 
  private:
   std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;
-  void linkVertices(const Mesh& mesh, const std::vector<bool>& valid);
-  void connect(const Mesh& mesh, const std::vector<bool>& valid);
-  std::span<const std::int64_t> vertexRun(const LargeVector<std::int64_t>& list, std::int64_t vertex) const;
+  // Whether triangle t has all its corners and is within the indexed range.
+  bool isIndexed(std::size_t t) const;
+  void linkVertices();
+  void connect();
+  template <typename Index>
+  std::span<const Index> vertexRun(const LargeVector<Index>& list, std::int64_t vertex) const;
 
   LargeVector<Vector3> positions_;
   LargeVector<Triangle> triangles_;
   LargeVector<Vector3> normals_;
   LargeVector<double> areas_;
   LargeVector<Vector3> centroids_;
-  LargeVector<Triangle> neighbors_;
+  LargeVector<Neighbors> neighbors_;
   // Both vertex lists share one flat layout: the entries of vertex v lie between vertexStart_[v] and
   // vertexStart_[v + 1].
-  LargeVector<std::int64_t> vertexStart_;
-  LargeVector<std::int64_t> vertexNeighbors_;
-  LargeVector<std::int64_t> vertexTriangles_;
+  LargeVector<std::uint32_t> vertexStart_;
+  LargeVector<VertexIndex> vertexNeighbors_;
+  LargeVector<TriangleIndex> vertexTriangles_;
   double minZ_ = 0.0;
   bool isClosedManifold_ = false;
 };

@@ -54,6 +54,29 @@ TEST(OrientationTests, ALyingCylinderStandsUpOnAnEndCap) {
   EXPECT_NEAR(down[2], -1, 1e-9);
 }
 
+TEST(OrientationTests, AFaceCountsWholeWhereverItsTrianglesLie) {
+  // The lying cylinder again, its triangles dealt out so that a cap triangle never follows one of
+  // its own cap: each is found among the planes seen so far, which grow to 34.
+  const auto [outline, caps] = testing::polygon(32, 10);
+  Mesh cylinder = testing::prism(outline, caps, 40, testing::Axis::x);
+  // The caps' triangles come first, then each side's two; deal one cap triangle, then two others.
+  std::size_t cap = 0;
+  std::size_t other = 2 * caps.size();
+  std::vector<std::array<std::uint32_t, 3>> dealt;
+  while (dealt.size() < cylinder.triangles.size()) {
+    if (cap < 2 * caps.size()) {
+      dealt.push_back(cylinder.triangles[cap++]);
+    }
+    for (int k = 0; k < 2 && other < cylinder.triangles.size(); ++k) {
+      dealt.push_back(cylinder.triangles[other++]);
+    }
+  }
+  cylinder.triangles = dealt;
+  const SuggestedOrientation up = orientationOf(cylinder);
+  EXPECT_NEAR(up.area, 1600 * std::sin(3.141592653589793 / 16), 1e-3);
+  EXPECT_EQ(std::abs(up.rotationY.value), 90);
+}
+
 TEST(OrientationTests, ContactDecidesBetweenFacesOfEqualOverhang) {
   struct Case {
     const char* name;

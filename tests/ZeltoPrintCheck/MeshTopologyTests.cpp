@@ -89,18 +89,18 @@ TEST(MeshTopologyTests, OnlyOppositelyWoundEdgesMakeNeighbours) {
   mesh.triangles = {{0, 1, 2}, {0, 1, 3}};  // both use 0 → 1
   const MeshTopology same(mesh);
   for (const auto& neighbors : same.neighbors()) {
-    EXPECT_EQ(neighbors, (MeshTopology::Triangle{-1, -1, -1}));
+    EXPECT_EQ(neighbors, (MeshTopology::Neighbors{-1, -1, -1}));
   }
   mesh.triangles[1] = {1, 0, 3};
   const MeshTopology opposite(mesh);
-  EXPECT_EQ(opposite.neighbors()[0], (MeshTopology::Triangle{1, -1, -1}));
-  EXPECT_EQ(opposite.neighbors()[1], (MeshTopology::Triangle{0, -1, -1}));
+  EXPECT_EQ(opposite.neighbors()[0], (MeshTopology::Neighbors{1, -1, -1}));
+  EXPECT_EQ(opposite.neighbors()[1], (MeshTopology::Neighbors{0, -1, -1}));
   // Of several triangles across one edge, the last one is found.
   Mesh fan = mesh;
   fan.vertices.push_back({0, -2, 1});
   fan.triangles.push_back({1, 0, 4});
-  EXPECT_EQ(MeshTopology(fan).neighbors()[0], (MeshTopology::Triangle{2, -1, -1}));
-  EXPECT_EQ(MeshTopology(fan).neighbors()[2], (MeshTopology::Triangle{0, -1, -1}));
+  EXPECT_EQ(MeshTopology(fan).neighbors()[0], (MeshTopology::Neighbors{2, -1, -1}));
+  EXPECT_EQ(MeshTopology(fan).neighbors()[2], (MeshTopology::Neighbors{0, -1, -1}));
   // One entry per corner of vertex 0, in triangle order: the corner after it.
   EXPECT_EQ(std::vector<std::int64_t>(opposite.vertexNeighbors(0).begin(), opposite.vertexNeighbors(0).end()),
             (std::vector<std::int64_t>{1, 3}));
@@ -132,16 +132,16 @@ TEST(MeshTopologyTests, VerticesWithManyCornersAreJoinedLikeAnyOther) {
     const Mesh mesh = bipyramid(sides);
     const MeshTopology topology(mesh);
     EXPECT_TRUE(topology.isClosedManifold());
-    const auto count = static_cast<std::int64_t>(2 * sides);
-    for (std::int64_t t = 0; t < count; ++t) {
+    const auto count = static_cast<MeshTopology::TriangleIndex>(2 * sides);
+    for (MeshTopology::TriangleIndex t = 0; t < count; ++t) {
       const auto index = static_cast<std::size_t>(t);
       // Across the edge to the top apex lies the next triangle of the upper cone, across the ring
       // edge the matching triangle of the lower cone.
-      const std::int64_t next = (t + 2) % count;
-      const std::int64_t previous = (t + count - 2) % count;
-      const std::int64_t below = t % 2 == 0 ? t + 1 : t - 1;
-      const MeshTopology::Triangle expected =
-          t % 2 == 0 ? MeshTopology::Triangle{below, next, previous} : MeshTopology::Triangle{below, previous, next};
+      const MeshTopology::TriangleIndex next = (t + 2) % count;
+      const MeshTopology::TriangleIndex previous = (t + count - 2) % count;
+      const MeshTopology::TriangleIndex below = t % 2 == 0 ? t + 1 : t - 1;
+      const MeshTopology::Neighbors expected =
+          t % 2 == 0 ? MeshTopology::Neighbors{below, next, previous} : MeshTopology::Neighbors{below, previous, next};
       EXPECT_EQ(topology.neighbors()[index], expected) << t;
     }
     // A second copy of the first triangle: its edges are used twice in one direction, and the copy
@@ -168,7 +168,7 @@ TEST(MeshTopologyTests, DegenerateUnusedAndOutOfRangeEntries) {
   // Index 7 names no vertex: the triangle is inert.
   EXPECT_EQ(topology.areas()[1], 0);
   EXPECT_EQ(topology.normals()[1], (Vector3{0, 0, 0}));
-  EXPECT_EQ(topology.neighbors()[1], (MeshTopology::Triangle{-1, -1, -1}));
+  EXPECT_EQ(topology.neighbors()[1], (MeshTopology::Neighbors{-1, -1, -1}));
   EXPECT_EQ(topology.vertexTriangles(1).size(), 2u);  // triangles 0 and 2 only
   EXPECT_TRUE(topology.vertexTriangles(0).empty());
   // Unit normal by the right-hand rule.
@@ -209,6 +209,24 @@ TEST(MeshTopologyTests, GroupingFollowsSharedEdgesAndLabels) {
   // Duplicates and indices that name no triangle are ignored.
   EXPECT_EQ(topology.regions(std::vector<std::int64_t>{9, 9, -1, 42, 3}), (Regions{{3}, {9}}));
   EXPECT_TRUE(topology.regions(std::vector<std::int64_t>{}).empty());
+}
+
+TEST(MeshTopologyTests, AFewTrianglesOfALargeMeshGroupAsALongListOfThemDoes) {
+  // On a sphere of 5000 triangles, 2 and 3 share an edge and 2500 lies on the far side. Given once,
+  // the set is a sliver of the mesh; given 200 times over, it is as long as the mesh.
+  const MeshTopology topology(testing::latitudeSphere(10, 51, 50));
+  ASSERT_EQ(topology.triangleCount(), 5000);
+  const std::vector<std::int64_t> once{3, 2500, 2};
+  std::vector<std::int64_t> repeated;
+  for (int copy = 0; copy < 200; ++copy) {
+    repeated.insert(repeated.end(), once.begin(), once.end());
+  }
+  using Level = PrintFinding::Level;
+  const MeshTopology::Labels apart{{2, Level::warning}, {3, Level::blocking}, {2500, Level::warning}};
+  for (const auto& given : {once, repeated}) {
+    EXPECT_EQ(topology.regions(given), (Regions{{2, 3}, {2500}})) << given.size();
+    EXPECT_EQ(topology.regions(given, apart), (Regions{{2}, {3}, {2500}})) << given.size();
+  }
 }
 
 TEST(MeshTopologyTests, GroupingGoesDepthFirstFromTheSmallestIndex) {
