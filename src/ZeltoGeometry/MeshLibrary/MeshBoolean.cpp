@@ -1,0 +1,714 @@
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "ZeltoGeometry/MeshLibrary/BoxSweep.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+#include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using CorePoint = std::array<double, 3>;
+using CoreEdge = std::array<std::uint32_t, 2>;
+constexpr std::uint32_t kCoreNone = std::numeric_limits<std::uint32_t>::max();
+// Coordinates beyond this make the products of the predicates' double filters overflow.
+constexpr double kCoreLargestCoordinate = 1e100;
+
+// Thrown inside one evaluation only, caught in `combine`.
+struct CoreFailure {
+  MeshBooleanFailure failure;
+};
+
+CorePoint coreMinus(const CorePoint& a, const CorePoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+CorePoint coreCross(const CorePoint& a, const CorePoint& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double coreDot(const CorePoint& a, const CorePoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// One operand with the edges its faces share.
+struct CoreOperand {
+  const TriangleMesh* mesh = nullptr;
+  bool moved = false;
+  std::vector<CoreEdge> edges;                          // (lower vertex, higher vertex)
+  std::vector<std::array<std::uint32_t, 3>> faceEdges;  // side k runs from corner k to corner k + 1
+  std::vector<std::uint32_t> vertexEdgeStart;           // edges around each vertex, as offsets into vertexEdges
+  std::vector<std::uint32_t> vertexEdges;
+  std::vector<MeshBox> faceBoxes;
+  MeshBox box;
+
+  const CorePoint& point(std::uint32_t vertex) const { return mesh->vertices[vertex]; }
+};
+
+CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
+  CoreOperand operand;
+  operand.mesh = &mesh;
+  operand.moved = moved;
+  const std::size_t vertexCount = mesh.vertices.size();
+  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
+    throw CoreFailure{MeshBooleanFailure::invalidOperand};
+  for (const CorePoint& p : mesh.vertices) {
+    for (const double x : p) {
+      if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    }
+  }
+  struct Half {
+    std::uint32_t low, high, face, side;
+    bool forward;
+  };
+  std::vector<Half> halves;
+  halves.reserve(mesh.triangles.size() * 3);
+  operand.faceBoxes.reserve(mesh.triangles.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    MeshBox box;
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      halves.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
+      box.add(mesh.vertices[a]);
+    }
+    operand.faceBoxes.push_back(box);
+    operand.box.add(box);
+  }
+  std::sort(halves.begin(), halves.end(), [](const Half& x, const Half& y) {
+    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.face < y.face;
+  });
+  operand.faceEdges.assign(mesh.triangles.size(), {kCoreNone, kCoreNone, kCoreNone});
+  // A closed, oriented manifold uses each edge exactly twice, once in each direction.
+  for (std::size_t i = 0; i < halves.size(); i += 2) {
+    const Half& x = halves[i];
+    if (i + 1 >= halves.size()) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    const Half& y = halves[i + 1];
+    const bool third = i + 2 < halves.size() && halves[i + 2].low == x.low && halves[i + 2].high == x.high;
+    if (y.low != x.low || y.high != x.high || x.forward == y.forward || third) {
+      throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    }
+    const auto edge = static_cast<std::uint32_t>(operand.edges.size());
+    operand.edges.push_back({x.low, x.high});
+    operand.faceEdges[x.face][x.side] = edge;
+    operand.faceEdges[y.face][y.side] = edge;
+  }
+  std::vector<std::uint32_t> degree(vertexCount + 1, 0);
+  for (const CoreEdge& e : operand.edges) {
+    ++degree[e[0] + 1];
+    ++degree[e[1] + 1];
+  }
+  std::partial_sum(degree.begin(), degree.end(), degree.begin());
+  operand.vertexEdgeStart = degree;
+  operand.vertexEdges.resize(operand.edges.size() * 2);
+  for (std::uint32_t e = 0; e < operand.edges.size(); ++e) {
+    operand.vertexEdges[degree[operand.edges[e][0]]++] = e;
+    operand.vertexEdges[degree[operand.edges[e][1]]++] = e;
+  }
+  return operand;
+}
+
+// Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
+// `touching`, when given, is set where only the step δ kept the segment off the triangle's plane or
+// edges.
+bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
+                        const CorePoint& c, bool segmentMoves, bool* touching) {
+  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, touching);
+  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, touching);
+  if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+  if (sp == sq) return false;
+  const std::array<const CorePoint*, 4> corners{&a, &b, &c, &a};
+  int first = 0;
+  for (int k = 0; k < 3; ++k) {
+    const CorePoint& u = *corners[k];
+    const CorePoint& v = *corners[k + 1];
+    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, touching)
+                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, touching);
+    if (s == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+    if (k == 0) {
+      first = s;
+    } else if (s != first) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct CoreCrossing {
+  std::uint32_t edgeOperand;
+  std::uint32_t edge;
+  std::uint32_t face;
+  double t;  // along the edge from its lower vertex
+  CorePoint point;
+  std::uint32_t output = kCoreNone;
+};
+
+struct CoreSegment {
+  std::uint32_t face;
+  std::uint32_t from;
+  std::uint32_t to;
+};
+
+// A directed edge of the planar graph of one cut face.
+struct CoreHalfedge {
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t reverse;  // kCoreNone for the face's own sides
+  int status;             // inside the other operand (1), outside (0), unknown (-1)
+  double angle;
+  std::uint32_t cycle = kCoreNone;
+};
+
+// A boundary cycle of the planar graph of a cut face: counter-clockwise around a piece, or
+// clockwise around a loop of segments inside a piece (a hole of that piece).
+struct CoreCycle {
+  std::vector<std::uint32_t> halfedges;
+  double area = 0.0;
+  std::uint32_t region = kCoreNone;  // the counter-clockwise cycle a hole lies in
+};
+
+// Inside or on the boundary of a closed polygon, by the crossing number.
+bool coreEncloses(const std::vector<PolygonEarClipping::Point2>& points, const std::vector<CoreHalfedge>& halfedges,
+                  const CoreCycle& cycle, const PolygonEarClipping::Point2& p) {
+  bool inside = false;
+  for (const std::uint32_t h : cycle.halfedges) {
+    const auto& a = points[halfedges[h].from];
+    const auto& b = points[halfedges[h].to];
+    if ((a[1] > p[1]) != (b[1] > p[1])) {
+      const double x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+      if (x > p[0]) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Each clockwise cycle (a loop of segments seen from outside) lies in the smallest
+// counter-clockwise cycle around it that shares none of its nodes.
+void coreAssignHoles(std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges,
+                     const std::vector<PolygonEarClipping::Point2>& points) {
+  for (CoreCycle& hole : cycles) {
+    if (hole.area > 0) continue;
+    std::vector<std::uint32_t> holeNodes;
+    for (const std::uint32_t h : hole.halfedges) holeNodes.push_back(halfedges[h].from);
+    std::sort(holeNodes.begin(), holeNodes.end());
+    const auto& probe = points[holeNodes.front()];
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
+      const CoreCycle& outline = cycles[c];
+      if (outline.area < 0 || outline.area >= smallest) continue;
+      const bool shares = std::any_of(outline.halfedges.begin(), outline.halfedges.end(), [&](std::uint32_t h) {
+        return std::binary_search(holeNodes.begin(), holeNodes.end(), halfedges[h].from);
+      });
+      if (shares || !coreEncloses(points, halfedges, outline, probe)) continue;
+      smallest = outline.area;
+      hole.region = c;
+    }
+    if (hole.region == kCoreNone) throw CoreFailure{MeshBooleanFailure::triangulation};
+  }
+}
+
+// Inside (1) or outside (0) the other operand, per cycle (a hole takes its piece's side): known
+// along the face's sides, and flipping across each segment, where the other surface passes.
+std::vector<int> corePieceStatus(const std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges) {
+  const auto pieceOf = [&](std::uint32_t c) { return cycles[c].area > 0 ? c : cycles[c].region; };
+  std::vector<int> status(cycles.size(), -1);
+  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
+    for (const std::uint32_t h : cycles[c].halfedges) {
+      const int known = halfedges[h].status;
+      if (known == -1) continue;
+      int& piece = status[pieceOf(c)];
+      if (piece != -1 && piece != known) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+      piece = known;
+    }
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
+      for (const std::uint32_t h : cycles[c].halfedges) {
+        const std::uint32_t r = halfedges[h].reverse;
+        if (r == kCoreNone) continue;
+        int& here = status[pieceOf(c)];
+        const int there = status[pieceOf(halfedges[r].cycle)];
+        if (there == -1) continue;
+        if (here == -1) {
+          here = 1 - there;
+          changed = true;
+        } else if (here == there) {
+          throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+        }
+      }
+    }
+  }
+  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
+    if (status[pieceOf(c)] == -1) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+    status[c] = status[pieceOf(c)];
+  }
+  return status;
+}
+
+class CoreEvaluation {
+ public:
+  CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
+      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
+
+  TriangleMesh run() {
+    findCrossings();
+    // The moved operand separates what touches exactly, where users expect the contact merged or
+    // cut through; corefinement decides those.
+    if (touching_) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    for (std::uint32_t o = 0; o < 2; ++o) classifyVertices(o);
+    vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
+    vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
+    for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
+    return std::move(result_);
+  }
+
+ private:
+  bool keeps(std::uint32_t operand, int inside) const {
+    switch (operation_) {
+      case BooleanOperation::add:
+        return inside == 0;
+      case BooleanOperation::intersect:
+        return inside == 1;
+      case BooleanOperation::subtract:
+        return operand == 0 ? inside == 0 : inside == 1;
+    }
+    return false;
+  }
+
+  bool flips(std::uint32_t operand) const { return operation_ == BooleanOperation::subtract && operand == 1; }
+
+  // The crossing of an edge of one operand with a face of the other, tested once.
+  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(edge) << 32) | face;
+    auto [it, inserted] = tested_[edgeOperand].try_emplace(key, kCoreNone);
+    if (!inserted) return it->second;
+    const CoreOperand& x = operands_[edgeOperand];
+    const CoreOperand& y = operands_[1 - edgeOperand];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const auto& t = y.mesh->triangles[face];
+    const CorePoint& a = y.point(t[0]);
+    const CorePoint& b = y.point(t[1]);
+    const CorePoint& c = y.point(t[2]);
+    if (!coreSegmentCrosses(p, q, a, b, c, x.moved, &touching_)) return kCoreNone;
+    // The point is rounded from doubles; its place in the topology was decided exactly above.
+    const CorePoint normal = coreCross(coreMinus(b, a), coreMinus(c, a));
+    const double dp = coreDot(normal, coreMinus(p, a));
+    const double dq = coreDot(normal, coreMinus(q, a));
+    double along = dp != dq ? dp / (dp - dq) : 0.5;
+    along = std::clamp(along, 0.0, 1.0);
+    const CorePoint point{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    it->second = static_cast<std::uint32_t>(crossings_.size());
+    crossings_.push_back({edgeOperand, edge, face, along, point});
+    return it->second;
+  }
+
+  void findCrossings() {
+    const CoreOperand& a = operands_[0];
+    const CoreOperand& b = operands_[1];
+    for (const auto& [fa, fb] : BoxSweep::touchingPairs(a.faceBoxes, b.faceBoxes)) {
+      std::array<std::uint32_t, 6> found{};
+      std::size_t count = 0;
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb);
+        if (c != kCoreNone) found[count++] = c;
+      }
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint32_t c = crossing(1, b.faceEdges[fb][k], fa);
+        if (c != kCoreNone) found[count++] = c;
+      }
+      if (count == 0) continue;
+      // Two triangles in general position meet along one segment.
+      if (count != 2) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+      segments_[0].push_back({fa, found[0], found[1]});
+      segments_[1].push_back({fb, found[0], found[1]});
+    }
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      std::sort(segments_[o].begin(), segments_[o].end(),
+                [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
+      edgeCrossings_[o].assign(operands_[o].edges.size(), {});
+    }
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      edgeCrossings_[crossings_[c].edgeOperand][crossings_[c].edge].push_back(c);
+    }
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      for (auto& list : edgeCrossings_[o]) {
+        std::sort(list.begin(), list.end(), [this](std::uint32_t x, std::uint32_t y) {
+          const CoreCrossing& cx = crossings_[x];
+          const CoreCrossing& cy = crossings_[y];
+          return cx.t != cy.t ? cx.t < cy.t : cx.face < cy.face;
+        });
+      }
+    }
+  }
+
+  // Whether the vertex lies inside the other operand: the parity of the crossings of a segment
+  // from it straight up to above the other operand.
+  int rayInside(std::uint32_t o, std::uint32_t vertex) const {
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const CorePoint& v = x.point(vertex);
+    const MeshBox& box = y.box;
+    if (v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2]) {
+      return 0;
+    }
+    const double top = std::max(box.max[2], v[2]);
+    const CorePoint w{v[0], v[1], top + std::max(1.0, std::abs(top))};
+    int parity = 0;
+    for (std::uint32_t f = 0; f < y.mesh->triangles.size(); ++f) {
+      const MeshBox& fb = y.faceBoxes[f];
+      if (v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2]) continue;
+      const auto& t = y.mesh->triangles[f];
+      // The ray's own contacts are of no matter: δ decides them consistently.
+      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, nullptr)) parity ^= 1;
+    }
+    return parity;
+  }
+
+  // Sides of all vertices: one ray per connected part, then along the edges, flipping at each
+  // crossing. Disagreement means some decision contradicted another.
+  void classifyVertices(std::uint32_t o) {
+    const CoreOperand& x = operands_[o];
+    std::vector<int>& inside = inside_[o];
+    inside.assign(x.mesh->vertices.size(), -1);
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t seed = 0; seed < inside.size(); ++seed) {
+      if (inside[seed] != -1 || x.vertexEdgeStart[seed] == x.vertexEdgeStart[seed + 1]) continue;
+      inside[seed] = rayInside(o, seed);
+      stack.push_back(seed);
+      while (!stack.empty()) {
+        const std::uint32_t v = stack.back();
+        stack.pop_back();
+        for (std::uint32_t k = x.vertexEdgeStart[v]; k < x.vertexEdgeStart[v + 1]; ++k) {
+          const std::uint32_t e = x.vertexEdges[k];
+          const std::uint32_t w = x.edges[e][0] == v ? x.edges[e][1] : x.edges[e][0];
+          const int side = inside[v] ^ static_cast<int>(edgeCrossings_[o][e].size() & 1U);
+          if (inside[w] == -1) {
+            inside[w] = side;
+            stack.push_back(w);
+          } else if (inside[w] != side) {
+            throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+          }
+        }
+      }
+    }
+  }
+
+  std::uint32_t vertexOutput(std::uint32_t o, std::uint32_t vertex) {
+    std::uint32_t& index = vertexOutput_[o][vertex];
+    if (index == kCoreNone) {
+      index = static_cast<std::uint32_t>(result_.vertices.size());
+      result_.vertices.push_back(operands_[o].point(vertex));
+    }
+    return index;
+  }
+
+  std::uint32_t crossingOutput(std::uint32_t c) {
+    std::uint32_t& index = crossings_[c].output;
+    if (index == kCoreNone) {
+      index = static_cast<std::uint32_t>(result_.vertices.size());
+      result_.vertices.push_back(crossings_[c].point);
+    }
+    return index;
+  }
+
+  void emit(std::uint32_t o, std::array<std::uint32_t, 3> triangle) {
+    if (flips(o)) std::swap(triangle[1], triangle[2]);
+    result_.triangles.push_back(triangle);
+  }
+
+  void assembleFaces(std::uint32_t o) {
+    const CoreOperand& x = operands_[o];
+    const std::vector<CoreSegment>& segments = segments_[o];
+    std::size_t next = 0;
+    for (std::uint32_t f = 0; f < x.mesh->triangles.size(); ++f) {
+      const std::size_t begin = next;
+      while (next < segments.size() && segments[next].face == f) ++next;
+      const auto& t = x.mesh->triangles[f];
+      if (begin == next) {
+        // An uncut face: its corners share one side (a crossing on a side would have cut it).
+        if (keeps(o, inside_[o][t[0]])) emit(o, {vertexOutput(o, t[0]), vertexOutput(o, t[1]), vertexOutput(o, t[2])});
+        continue;
+      }
+      assembleCutFace(o, f, begin, next);
+    }
+  }
+
+  // The face split along its segments: a planar graph of its sides (cut at their crossings) and
+  // segments, whose cycles bound the pieces.
+  void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+    const CoreOperand& x = operands_[o];
+    const auto& t = x.mesh->triangles[f];
+    // Nodes: the three corners, then crossings; `nodeOutput` gives each its result vertex lazily.
+    std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
+    std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
+    const auto node = [&](std::uint32_t c) {
+      auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
+      if (inserted) nodeCrossing.push_back(c);
+      return it->second;
+    };
+    std::vector<CoreHalfedge> halfedges;
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t e = x.faceEdges[f][k];
+      const std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      const bool forward = x.edges[e][0] == t[k];
+      int status = inside_[o][t[k]];
+      std::uint32_t from = k;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::uint32_t to = node(list[forward ? i : list.size() - 1 - i]);
+        halfedges.push_back({from, to, kCoreNone, status, 0.0});
+        from = to;
+        status ^= 1;
+      }
+      if (status != inside_[o][t[(k + 1) % 3]]) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+      halfedges.push_back({from, (k + 1) % 3, kCoreNone, status, 0.0});
+    }
+    const std::size_t sideCount = nodeCrossing.size();
+    std::vector<std::uint32_t> segmentDegree;
+    for (std::size_t s = begin; s < end; ++s) {
+      const std::uint32_t u = node(segments_[o][s].from);
+      const std::uint32_t v = node(segments_[o][s].to);
+      const auto h = static_cast<std::uint32_t>(halfedges.size());
+      halfedges.push_back({u, v, h + 1, -1, 0.0});
+      halfedges.push_back({v, u, h, -1, 0.0});
+      segmentDegree.resize(nodeCrossing.size(), 0);
+      ++segmentDegree[u];
+      ++segmentDegree[v];
+    }
+    segmentDegree.resize(nodeCrossing.size(), 0);
+    // Where the other surface passes through: one segment leaves each crossing on a side, and two
+    // meet at each crossing inside the face.
+    for (std::size_t n = 3; n < nodeCrossing.size(); ++n) {
+      if (segmentDegree[n] != (n < sideCount ? 1U : 2U)) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+    }
+
+    // The face seen along its normal, counter-clockwise.
+    const CorePoint normal =
+        coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
+    int drop = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+      if (std::abs(normal[axis]) > std::abs(normal[drop])) drop = axis;
+    }
+    int u = (drop + 1) % 3;
+    int v = (drop + 2) % 3;
+    if (normal[drop] < 0) std::swap(u, v);
+    std::vector<PolygonEarClipping::Point2> points(nodeCrossing.size());
+    for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
+      const CorePoint& p = n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
+      points[n] = {p[u], p[v]};
+    }
+    // Outgoing halfedges of each node by angle.
+    std::vector<std::vector<std::uint32_t>> outgoing(nodeCrossing.size());
+    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
+      CoreHalfedge& he = halfedges[h];
+      he.angle = std::atan2(points[he.to][1] - points[he.from][1], points[he.to][0] - points[he.from][0]);
+      outgoing[he.from].push_back(h);
+    }
+    for (auto& list : outgoing) {
+      std::sort(list.begin(), list.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return halfedges[a].angle < halfedges[b].angle; });
+    }
+    // Each piece lies to the left of its boundary: after arriving at a node, leave along the
+    // first edge clockwise from the way back.
+    const auto following = [&](std::uint32_t h) {
+      const CoreHalfedge& he = halfedges[h];
+      const double back = std::atan2(points[he.from][1] - points[he.to][1], points[he.from][0] - points[he.to][0]);
+      const std::vector<std::uint32_t>& list = outgoing[he.to];
+      std::uint32_t chosen = kCoreNone;
+      for (const std::uint32_t g : list) {
+        if (g != he.reverse && halfedges[g].angle < back) chosen = g;
+      }
+      if (chosen == kCoreNone) {
+        for (const std::uint32_t g : list) {
+          if (g != he.reverse) chosen = g;
+        }
+      }
+      return chosen;
+    };
+    std::vector<CoreCycle> cycles;
+    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
+      if (halfedges[h].cycle != kCoreNone) continue;
+      CoreCycle cycle;
+      const auto index = static_cast<std::uint32_t>(cycles.size());
+      for (std::uint32_t g = h; halfedges[g].cycle == kCoreNone;) {
+        halfedges[g].cycle = index;
+        cycle.halfedges.push_back(g);
+        const auto& p = points[halfedges[g].from];
+        const auto& q = points[halfedges[g].to];
+        cycle.area += p[0] * q[1] - p[1] * q[0];
+        g = following(g);
+        if (g == kCoreNone || cycle.halfedges.size() > halfedges.size()) {
+          throw CoreFailure{MeshBooleanFailure::triangulation};
+        }
+      }
+      if (cycle.halfedges.front() != h || halfedges[cycle.halfedges.back()].to != halfedges[h].from) {
+        throw CoreFailure{MeshBooleanFailure::triangulation};
+      }
+      cycle.area /= 2;
+      if (cycle.area == 0.0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+      cycles.push_back(std::move(cycle));
+    }
+    coreAssignHoles(cycles, halfedges, points);
+    const std::vector<int> status = corePieceStatus(cycles, halfedges);
+
+    std::vector<PolygonEarClipping::Loop> holes;
+    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
+      if (cycles[c].area < 0 || !keeps(o, status[c])) continue;
+      const auto loopOf = [&](const CoreCycle& cycle) {
+        PolygonEarClipping::Loop loop;
+        for (const std::uint32_t h : cycle.halfedges) loop.push_back(halfedges[h].from);
+        return loop;
+      };
+      holes.clear();
+      for (const CoreCycle& hole : cycles) {
+        if (hole.area < 0 && hole.region == c) holes.push_back(loopOf(hole));
+      }
+      const auto triangles = PolygonEarClipping::triangulate(points, loopOf(cycles[c]), holes);
+      if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
+      for (const auto& triangle : *triangles) {
+        std::array<std::uint32_t, 3> corners{};
+        for (int k = 0; k < 3; ++k) {
+          const std::uint32_t n = triangle[k];
+          corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
+        }
+        emit(o, corners);
+      }
+    }
+  }
+
+  BooleanOperation operation_;
+  std::array<CoreOperand, 2> operands_;
+  std::array<std::unordered_map<std::uint64_t, std::uint32_t>, 2> tested_;
+  std::vector<CoreCrossing> crossings_;
+  std::array<std::vector<CoreSegment>, 2> segments_;
+  std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;
+  std::array<std::vector<int>, 2> inside_;
+  std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
+  TriangleMesh result_;
+  bool touching_ = false;
+};
+
+// Every directed edge once, each matched by its reverse.
+bool coreIsClosedManifold(const TriangleMesh& mesh) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> directed;
+  directed.reserve(mesh.triangles.size() * 3);
+  for (const auto& t : mesh.triangles) {
+    for (int k = 0; k < 3; ++k) directed.emplace_back(t[k], t[(k + 1) % 3]);
+  }
+  std::sort(directed.begin(), directed.end());
+  if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
+  return std::all_of(directed.begin(), directed.end(), [&directed](const auto& e) {
+    return std::binary_search(directed.begin(), directed.end(), std::make_pair(e.second, e.first));
+  });
+}
+
+// Distinct vertices at one place, or a triangle without area: where operands touched along faces
+// or edges, the moved operand leaves two surfaces at one place.
+bool coreHasContactArtifacts(const TriangleMesh& mesh) {
+  std::vector<CorePoint> places = mesh.vertices;
+  std::sort(places.begin(), places.end());
+  if (std::adjacent_find(places.begin(), places.end()) != places.end()) return true;
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
+    const CorePoint n = coreCross(coreMinus(mesh.vertices[t[1]], mesh.vertices[t[0]]),
+                                  coreMinus(mesh.vertices[t[2]], mesh.vertices[t[0]]));
+    return n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0;
+  });
+}
+
+TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
+  TriangleMesh joined;
+  for (const TriangleMesh* mesh : meshes) {
+    const auto offset = static_cast<std::uint32_t>(joined.vertices.size());
+    joined.vertices.insert(joined.vertices.end(), mesh->vertices.begin(), mesh->vertices.end());
+    for (const auto& t : mesh->triangles) joined.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  }
+  return joined;
+}
+
+// Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh.
+std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>& meshes) {
+  std::vector<std::vector<const TriangleMesh*>> groups;
+  std::vector<std::vector<MeshBox>> boxes;
+  for (const TriangleMesh* mesh : meshes) {
+    const MeshBox box = MeshBox::of(*mesh);
+    std::size_t g = 0;
+    for (; g < groups.size(); ++g) {
+      if (std::none_of(boxes[g].begin(), boxes[g].end(), [&box](const MeshBox& other) { return box.touches(other); })) {
+        break;
+      }
+    }
+    if (g == groups.size()) {
+      groups.emplace_back();
+      boxes.emplace_back();
+    }
+    groups[g].push_back(mesh);
+    boxes[g].push_back(box);
+  }
+  std::vector<TriangleMesh> joined;
+  for (const auto& group : groups) joined.push_back(coreJoined(group));
+  return joined;
+}
+
+}  // namespace
+
+MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
+                                        const TriangleMesh& second) {
+  MeshBooleanOutcome outcome;
+  try {
+    CoreEvaluation evaluation(operation, first, second);
+    outcome.mesh = evaluation.run();
+  } catch (const CoreFailure& failure) {
+    outcome.failure = failure.failure;
+    outcome.mesh = {};
+    return outcome;
+  }
+  if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh)) {
+    outcome.failure = MeshBooleanFailure::inconsistentCrossings;
+  } else if (coreHasContactArtifacts(outcome.mesh)) {
+    outcome.failure = MeshBooleanFailure::touchingContact;
+  }
+  if (outcome.failure != MeshBooleanFailure::none) outcome.mesh = {};
+  return outcome;
+}
+
+MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
+  MeshBooleanOutcome outcome;
+  if (operands.empty()) return outcome;
+  if (operation == BooleanOperation::intersect) {
+    outcome.mesh = *operands.front();
+    for (std::size_t i = 1; i < operands.size() && outcome.failure == MeshBooleanFailure::none; ++i) {
+      outcome = combine(operation, outcome.mesh, *operands[i]);
+    }
+    return outcome;
+  }
+  const bool subtract = operation == BooleanOperation::subtract;
+  const std::vector<const TriangleMesh*> others(operands.begin() + (subtract ? 1 : 0), operands.end());
+  std::vector<TriangleMesh> groups = coreApartGroups(others);
+  if (!subtract) {
+    outcome.mesh = std::move(groups.front());
+    groups.erase(groups.begin());
+  } else {
+    outcome.mesh = *operands.front();
+  }
+  if (groups.empty()) {
+    // Nothing to combine: still refuse what could not have been combined.
+    outcome = combine(BooleanOperation::add, outcome.mesh, TriangleMesh{});
+    return outcome;
+  }
+  for (const TriangleMesh& group : groups) {
+    outcome = combine(operation, outcome.mesh, group);
+    if (outcome.failure != MeshBooleanFailure::none) break;
+  }
+  return outcome;
+}
+
+}  // namespace zelto::meshlib

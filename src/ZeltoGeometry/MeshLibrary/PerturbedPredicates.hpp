@@ -1,0 +1,34 @@
+#pragma once
+
+// Orientation signs on double coordinates, exact whatever the inputs, and the same signs for one of
+// two meshes moved by an infinitely small step δ = (ε, ε², ε³). With that step every contact that is
+// exact in the input (a vertex on a face, two faces in one plane, edges that meet) is decided one
+// way, always the same way, so the Boolean core never needs a special case for it.
+
+#include <array>
+
+namespace zelto::meshlib {
+
+class PerturbedPredicates {
+ public:
+  using Point = std::array<double, 3>;
+
+  // The sign of ((b - a) × (c - a)) · (d - a): positive when d lies on the side the normal of the
+  // triangle a, b, c (counter-clockwise seen from outside) points to.
+  static int orient(const Point& a, const Point& b, const Point& c, const Point& d);
+
+  // The sign of component `axis` of (u1 - u0) × (v1 - v0).
+  static int crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis);
+
+  // The side of d of the plane through a, b, c, with d moved by δ (`pointMoves`) or else the plane
+  // moved by δ. Zero only when a, b and c lie on one line. `touching`, when given, is set where the
+  // unmoved inputs meet exactly and only δ decided.
+  static int sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                         bool* touching = nullptr);
+
+  // The sign of orient(p, q, r + δ, s + δ): on which side the moved line r s passes the line p q.
+  // Zero only when the two lines are parallel and meet or r = s.
+  static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, bool* touching = nullptr);
+};
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,159 @@
+#include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace zelto::meshlib {
+
+namespace {
+
+using EarPoint = PolygonEarClipping::Point2;
+
+double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Inside or on the boundary of the counter-clockwise triangle a b c.
+bool earContains(const EarPoint& a, const EarPoint& b, const EarPoint& c, const EarPoint& p) {
+  return earCross(a, b, p) >= 0.0 && earCross(b, c, p) >= 0.0 && earCross(c, a, p) >= 0.0;
+}
+
+// The angle from direction `from` counter-clockwise to direction `to`, in [0, 2π).
+double earTurn(const EarPoint& from, const EarPoint& to) {
+  const double angle = std::atan2(from[0] * to[1] - from[1] * to[0], from[0] * to[0] + from[1] * to[1]);
+  return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+}
+
+// Where bridges made several copies of a point in the loop, the copy whose corner opens towards
+// `towards`: a bridge from any other copy would cross the loop.
+std::size_t earWedgeCopy(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop,
+                         std::size_t chosen, const EarPoint& towards) {
+  const std::size_t n = loop.size();
+  const EarPoint& q = points[loop[chosen]];
+  const auto direction = [&q](const EarPoint& p) { return EarPoint{p[0] - q[0], p[1] - q[1]}; };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (loop[i] != loop[chosen]) continue;
+    const EarPoint next = direction(points[loop[(i + 1) % n]]);
+    const EarPoint previous = direction(points[loop[(i + n - 1) % n]]);
+    if (earTurn(next, direction(towards)) < earTurn(next, previous)) return i;
+  }
+  return chosen;
+}
+
+// Joins a hole to the outline by a pair of edges from its rightmost point to a point of the outline
+// it sees along +x (the usual bridge), so that one loop remains.
+bool earBridge(const std::vector<EarPoint>& points, std::vector<std::uint32_t>& outline,
+               const std::vector<std::uint32_t>& hole) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < hole.size(); ++i) {
+    const EarPoint& p = points[hole[i]];
+    const EarPoint& best = points[hole[start]];
+    if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
+  }
+  const EarPoint& m = points[hole[start]];
+  // The nearest crossing of the ray from m along +x with an outline edge.
+  double nearest = std::numeric_limits<double>::infinity();
+  std::size_t edge = outline.size();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const EarPoint& a = points[outline[i]];
+    const EarPoint& b = points[outline[(i + 1) % outline.size()]];
+    if ((a[1] > m[1]) == (b[1] > m[1])) continue;
+    const double x = a[0] + (m[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+    if (x >= m[0] && x < nearest) {
+      nearest = x;
+      edge = i;
+    }
+  }
+  if (edge == outline.size()) return false;
+  // The edge's endpoint furthest along x, unless an outline point lies in the triangle it spans
+  // with the ray: then the one of those at the smallest angle to the ray.
+  std::size_t target =
+      points[outline[edge]][0] > points[outline[(edge + 1) % outline.size()]][0] ? edge : (edge + 1) % outline.size();
+  const EarPoint hit{nearest, m[1]};
+  const std::uint32_t edgeEnd = outline[target];
+  const EarPoint& p = points[edgeEnd];
+  double bestAngle = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const EarPoint& q = points[outline[i]];
+    // The edge's end itself, also where a bridge made a second copy of it, is no blocker.
+    if (outline[i] == edgeEnd || q[0] < m[0]) continue;
+    const bool inside = p[1] < m[1] ? earContains(m, p, hit, q) || earContains(m, hit, p, q)
+                                    : earContains(m, hit, p, q) || earContains(m, p, hit, q);
+    if (!inside) continue;
+    const double angle = std::abs(q[1] - m[1]) / std::max(q[0] - m[0], 1e-300);
+    if (angle < bestAngle) {
+      bestAngle = angle;
+      target = i;
+    }
+  }
+  target = earWedgeCopy(points, outline, target, m);
+  std::vector<std::uint32_t> joined(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(target) + 1);
+  for (std::size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(start + k) % hole.size()]);
+  joined.insert(joined.end(), outline.begin() + static_cast<std::ptrdiff_t>(target), outline.end());
+  outline = std::move(joined);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
+    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  std::vector<std::uint32_t> loop = outline;
+  std::vector<const Loop*> order;
+  for (const Loop& hole : holes) {
+    if (hole.size() >= 3) order.push_back(&hole);
+  }
+  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
+  const auto rightmost = [&points](const Loop* hole) {
+    double x = -std::numeric_limits<double>::infinity();
+    for (const std::uint32_t i : *hole) x = std::max(x, points[i][0]);
+    return x;
+  };
+  std::sort(order.begin(), order.end(), [&](const Loop* x, const Loop* y) { return rightmost(x) > rightmost(y); });
+  for (const Loop* hole : order) {
+    if (!earBridge(points, loop, *hole)) return std::nullopt;
+  }
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  if (loop.size() < 3) return triangles;
+  triangles.reserve(loop.size() - 2);
+  std::vector<std::uint32_t> next(loop.size());
+  std::vector<std::uint32_t> previous(loop.size());
+  for (std::uint32_t i = 0; i < loop.size(); ++i) {
+    next[i] = (i + 1) % static_cast<std::uint32_t>(loop.size());
+    previous[i] = (i + static_cast<std::uint32_t>(loop.size()) - 1) % static_cast<std::uint32_t>(loop.size());
+  }
+  const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
+  const auto isEar = [&](std::uint32_t i) {
+    const std::uint32_t a = previous[i];
+    const std::uint32_t c = next[i];
+    if (earCross(at(a), at(i), at(c)) <= 0.0) return false;
+    for (std::uint32_t k = next[c]; k != a; k = next[k]) {
+      // Bridge copies of a corner do not block its ear.
+      if (loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
+      if (earContains(at(a), at(i), at(c), at(k))) return false;
+    }
+    return true;
+  };
+  std::size_t remaining = loop.size();
+  std::uint32_t current = 0;
+  std::size_t sinceLastEar = 0;
+  while (remaining > 3) {
+    if (isEar(current)) {
+      triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
+      next[previous[current]] = next[current];
+      previous[next[current]] = previous[current];
+      current = next[current];
+      --remaining;
+      sinceLastEar = 0;
+    } else {
+      current = next[current];
+      if (++sinceLastEar > remaining) return std::nullopt;
+    }
+  }
+  triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
+  return triangles;
+}
+
+}  // namespace zelto::meshlib

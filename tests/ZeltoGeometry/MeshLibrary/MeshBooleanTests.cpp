@@ -1,0 +1,240 @@
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace meshBooleanTests {
+
+using testing::boxMesh;
+using testing::cylinderMesh;
+using testing::isClosedManifold;
+using testing::sphereMesh;
+using Point = std::array<double, 3>;
+
+// Corefinement, as the adapter runs it today: the reference the core must agree with.
+TriangleMesh corefined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second) {
+  const std::vector<BooleanOperand> operands{{&first, MeshBox::of(first), nullptr},
+                                             {&second, MeshBox::of(second), nullptr}};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(operation, operands);
+  EXPECT_EQ(outcome.result.status, 0);
+  return outcome.result.mesh;
+}
+
+// The mesh turned by `degrees` about the axis through `centre` along (1, 2, 3).
+TriangleMesh rotated(TriangleMesh mesh, Point centre, double degrees) {
+  const double norm = std::sqrt(14.0);
+  const Point k{1 / norm, 2 / norm, 3 / norm};
+  const double angle = degrees * std::numbers::pi / 180;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  for (Point& p : mesh.vertices) {
+    const Point v{p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const Point cross{k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+    const double dot = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    for (int i = 0; i < 3; ++i) p[i] = centre[i] + v[i] * c + cross[i] * s + k[i] * dot * (1 - c);
+  }
+  return mesh;
+}
+
+std::string operationName(BooleanOperation operation) {
+  switch (operation) {
+    case BooleanOperation::add:
+      return "add";
+    case BooleanOperation::subtract:
+      return "subtract";
+    case BooleanOperation::intersect:
+      return "intersect";
+  }
+  return "";
+}
+
+// The core's result must be what corefinement gives: a closed manifold (or nothing) of the same
+// volume and genus. Both round the new points to doubles, each its own way; 1e-9 of the operands'
+// volume is far above that rounding and far below any missing or doubled piece.
+void expectAgreement(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  if (reference.triangles.empty()) {
+    EXPECT_TRUE(core.mesh.triangles.empty());
+    return;
+  }
+  ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_NEAR(volumeOf(core.mesh), volumeOf(reference), 1e-9 * scale);
+  EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
+  const auto box = boundingBoxOf(core.mesh);
+  const auto expected = boundingBoxOf(reference);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
+}
+
+struct PairCase {
+  std::string name;
+  TriangleMesh first;
+  TriangleMesh second;
+};
+
+std::vector<PairCase> crossingPairs() {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  return {
+      {"OverlappingBoxes", box, boxMesh({3.3, 4.1, 5.7}, {13.1, 12.9, 17.3})},
+      {"BoxAndRotatedCopy", box, rotated(box, {5, 5, 5}, 31)},
+      {"CylinderThroughBox", box, cylinderMesh({4.9, 5.2, -2.1}, 3.1, 14.3, 24)},
+      {"SphereInsideBoxCorner", box, sphereMesh({9.3, 8.7, 1.1}, 3.3, 24)},
+      {"OffsetSpheres", sphereMesh({0, 0, 0}, 10, 64), sphereMesh({5.1, 3.3, 1.7}, 10, 64)},
+      {"SphereAndTurnedCopy", sphereMesh({0, 0, 0}, 10, 48), rotated(sphereMesh({0, 0, 0}, 10, 48), {0, 0, 0}, 7)},
+      {"CylinderAndTurnedCylinder", cylinderMesh({0, 0, -5}, 3, 10, 32),
+       rotated(cylinderMesh({0.3, 0.2, -5}, 3, 10, 32), {0, 0, 0}, 80)},
+      {"DisjointBoxes", box, boxMesh({20, 0, 0}, {25, 5, 5})},
+      {"BoxInsideBox", box, boxMesh({2.5, 2.5, 2.5}, {7.5, 7.5, 7.5})},
+  };
+}
+
+TEST(MeshBooleanTests, AgreesWithCorefinementOnCrossingSolids) {
+  for (const PairCase& c : crossingPairs()) {
+    const double scale = std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second));
+    for (const BooleanOperation operation :
+         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+      SCOPED_TRACE(c.name + " " + operationName(operation));
+      expectAgreement(MeshBoolean::combine(operation, c.first, c.second), corefined(operation, c.first, c.second),
+                      scale);
+    }
+  }
+}
+
+// Solids that meet along faces, edges or at a point. The core either agrees with corefinement or
+// says it cannot decide the contact; it never hands back a different solid.
+TEST(MeshBooleanTests, TouchingSolidsAgreeOrAreHandedOver) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  const std::vector<PairCase> cases{
+      {"FaceSharing", box, boxMesh({0, 0, 10}, {10, 10, 20})},
+      {"PartOfAFaceShared", box, boxMesh({2, 3, 10}, {7, 8, 14})},
+      {"EdgeSharing", box, boxMesh({10, 10, 0}, {20, 20, 10})},
+      {"CornerSharing", box, boxMesh({10, 10, 10}, {20, 20, 20})},
+      {"CoplanarTopFlushCutter", box, boxMesh({3, 3, 5}, {7, 7, 10})},
+      {"CoplanarThroughCutter", box, boxMesh({3, 3, 0}, {7, 7, 10})},
+      {"SameBox", box, box},
+  };
+  for (const PairCase& c : cases) {
+    const double scale = std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second));
+    for (const BooleanOperation operation :
+         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+      SCOPED_TRACE(c.name + " " + operationName(operation));
+      const MeshBooleanOutcome core = MeshBoolean::combine(operation, c.first, c.second);
+      if (core.failure == MeshBooleanFailure::none) {
+        expectAgreement(core, corefined(operation, c.first, c.second), scale);
+      } else {
+        EXPECT_TRUE(core.mesh.triangles.empty());
+      }
+    }
+  }
+}
+
+TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  TriangleMesh open = box;
+  open.triangles.pop_back();
+  TriangleMesh notANumber = box;
+  notANumber.vertices[3][1] = std::numeric_limits<double>::quiet_NaN();
+  TriangleMesh outOfRange = box;
+  outOfRange.triangles[2][1] = 99;
+  TriangleMesh flipped = box;
+  std::swap(flipped.triangles[0][1], flipped.triangles[0][2]);
+  // A box whose top face has two corners at one place: a face without sides.
+  TriangleMesh flat = boxMesh({0, 0, 0}, {10, 10, 10});
+  flat.vertices[7] = flat.vertices[6];
+  const TriangleMesh cutter = boxMesh({2.5, 2.5, 2.5}, {12.5, 7.5, 7.5});
+  const std::vector<std::pair<std::string, std::pair<TriangleMesh, MeshBooleanFailure>>> cases{
+      {"Open", {open, MeshBooleanFailure::invalidOperand}},
+      {"NotANumber", {notANumber, MeshBooleanFailure::invalidOperand}},
+      {"IndexOutOfRange", {outOfRange, MeshBooleanFailure::invalidOperand}},
+      {"OneFaceFlipped", {flipped, MeshBooleanFailure::invalidOperand}},
+  };
+  for (const auto& [name, entry] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(MeshBoolean::combine(BooleanOperation::subtract, entry.first, cutter).failure, entry.second);
+    EXPECT_EQ(MeshBoolean::combine(BooleanOperation::subtract, cutter, entry.first).failure, entry.second);
+  }
+  const MeshBooleanOutcome degenerate =
+      MeshBoolean::combine(BooleanOperation::add, flat, boxMesh({2.5, 2.5, 2.5}, {7.5, 7.5, 12.5}));
+  EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  std::vector<TriangleMesh> holes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.3}, 3.7, 5.5, 16));
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
+  for (const TriangleMesh& hole : holes) {
+    operands.push_back(&hole);
+    reference.push_back({&hole, MeshBox::of(hole), nullptr});
+  }
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
+  expectAgreement(core, expected.result.mesh, volumeOf(plate));
+  EXPECT_EQ(genusOf(core.mesh), 36);
+}
+
+// A random chain of steps, each checked against corefinement of the same two operands. Where the
+// core hands a step over, the chain goes on from corefinement's result, as the adapter would.
+TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> place(-8, 8);
+  std::uniform_real_distribution<double> size(2, 9);
+  std::uniform_real_distribution<double> angle(0, 90);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_int_distribution<int> pick(0, 2);
+  TriangleMesh current = sphereMesh({0, 0, 0}, 10, 32);
+  int handedOver = 0;
+  constexpr int steps = 60;
+  for (int step = 0; step < steps; ++step) {
+    const Point at{place(random), place(random), place(random)};
+    const double s = size(random);
+    TriangleMesh operand;
+    switch (kind(random)) {
+      case 0:
+        operand = boxMesh(at, {at[0] + s, at[1] + s * 0.7, at[2] + s * 1.3});
+        break;
+      case 1:
+        operand = sphereMesh(at, s * 0.6, 24);
+        break;
+      case 2:
+        operand = cylinderMesh(at, s * 0.4, 2 * s, 20);
+        break;
+      default:
+        operand = rotated(boxMesh(at, {at[0] + s, at[1] + s, at[2] + s * 0.5}), at, angle(random));
+        break;
+    }
+    const auto operation = static_cast<BooleanOperation>(pick(random));
+    const TriangleMesh reference = corefined(operation, current, operand);
+    const MeshBooleanOutcome core = MeshBoolean::combine(operation, current, operand);
+    SCOPED_TRACE("step " + std::to_string(step) + " " + operationName(operation));
+    if (core.failure == MeshBooleanFailure::none) {
+      expectAgreement(core, reference, std::abs(volumeOf(current)) + std::abs(volumeOf(operand)));
+      current = core.mesh;
+    } else {
+      ++handedOver;
+      current = reference;
+    }
+    if (current.triangles.empty()) current = sphereMesh({0, 0, 0}, 10, 32);
+  }
+  // Random operands never touch exactly: the core must decide nearly all of them itself.
+  EXPECT_LE(handedOver, steps / 20);
+}
+
+}  // namespace meshBooleanTests
+}  // namespace zelto::meshlib
