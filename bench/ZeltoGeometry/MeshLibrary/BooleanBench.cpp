@@ -8,7 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace {
 
@@ -139,5 +142,101 @@ void RandomChain(benchmark::State& state) {
   }
 }
 BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The same workloads through the flat Boolean core alone, on the primitives' meshes: what the
+// adapter would spend if the core took every call. "handedOver" counts the calls the core left to
+// corefinement (their time included).
+const meshlib::TriangleMesh& meshOf(const zb_solid* solid) { return meshlib::resultOf(*solid).mesh; }
+
+meshlib::TriangleMesh coreOrCorefined(BooleanOperation operation, const std::vector<const meshlib::TriangleMesh*>& list,
+                                      int& handedOver) {
+  meshlib::MeshBooleanOutcome outcome = meshlib::MeshBoolean::evaluate(operation, list);
+  if (outcome.failure == meshlib::MeshBooleanFailure::none) return std::move(outcome.mesh);
+  ++handedOver;
+  std::vector<meshlib::BooleanOperand> operands;
+  for (const meshlib::TriangleMesh* mesh : list) operands.push_back({mesh, meshlib::MeshBox::of(*mesh), nullptr});
+  return meshlib::BooleanEngine::evaluate(operation, operands).result.mesh;
+}
+
+void reportCore(benchmark::State& state, const meshlib::TriangleMesh& mesh, int handedOver) {
+  state.counters["triangles"] = static_cast<double>(mesh.triangles.size());
+  state.counters["handedOver"] = handedOver;
+}
+
+void CoreSphereUnion(benchmark::State& state) {
+  Solids solids;
+  const auto& a = meshOf(solids.keep(zb_sphere(10, 128)));
+  const auto& b = meshOf(solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2)));
+  for (auto _ : state) {
+    int handedOver = 0;
+    const auto result = coreOrCorefined(BooleanOperation::add, {&a, &b}, handedOver);
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK(CoreSphereUnion)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
+  Solids solids;
+  zb_solid* hole = solids.keep(zb_cylinder(5, 4, 4, 48, false));
+  std::vector<const meshlib::TriangleMesh*> list{&meshOf(solids.keep(zb_cube(21.0 * n, 21.0 * n, 3, false)))};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      list.push_back(&meshOf(solids.keep(zb_translate(hole, 10.5 + 21.0 * i, 10.5 + 21.0 * j, -1))));
+  }
+  for (auto _ : state) {
+    int handedOver = 0;
+    meshlib::TriangleMesh result;
+    if (oneAtATime) {
+      result = *list[0];
+      for (std::size_t k = 1; k < list.size(); ++k)
+        result = coreOrCorefined(BooleanOperation::subtract, {&result, list[k]}, handedOver);
+    } else {
+      result = coreOrCorefined(BooleanOperation::subtract, list, handedOver);
+    }
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void CoreRoundedFeet(benchmark::State& state) {
+  Solids solids;
+  std::vector<const zb_solid*> corners;
+  for (double x : {4.0, 38.0}) {
+    for (double y : {4.0, 38.0})
+      corners.push_back(solids.keep(zb_translate(solids.keep(zb_cylinder(5, 4, 4, 32, false)), x, y, 0)));
+  }
+  zb_solid* foot = solids.keep(zb_batch_hull(corners.data(), 4));
+  std::vector<const meshlib::TriangleMesh*> feet;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) feet.push_back(&meshOf(solids.keep(zb_translate(foot, 41.5 * i, 41.5 * j, 0))));
+  }
+  for (auto _ : state) {
+    int handedOver = 0;
+    const auto result = coreOrCorefined(BooleanOperation::add, feet, handedOver);
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK(CoreRoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void CoreRandomChain(benchmark::State& state) {
+  for (auto _ : state) {
+    std::mt19937 random(20240611u);
+    Solids solids;
+    meshlib::TriangleMesh result = meshOf(solids.keep(zb_translate(solids.keep(zb_cube(4, 4, 4, false)), 2, 2, 2)));
+    int handedOver = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+      std::int32_t operation = zbAdd;
+      const auto& piece = meshOf(solids.keep(randomPiece(random, operation)));
+      const auto op = operation == zbAdd
+                          ? BooleanOperation::add
+                          : (operation == zbSubtract ? BooleanOperation::subtract : BooleanOperation::intersect);
+      result = coreOrCorefined(op, {&result, &piece}, handedOver);
+    }
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK(CoreRandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "ZeltoGeometry/MeshLibrary/BoxSweep.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+#include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
 
 namespace zelto::meshlib {
 
@@ -83,9 +83,20 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
     operand.faceBoxes.push_back(box);
     operand.box.add(box);
   }
-  std::sort(halves.begin(), halves.end(), [](const Half& x, const Half& y) {
-    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.face < y.face;
-  });
+  // Grouped by lower vertex (a counting sort), then ordered within each small group.
+  std::vector<std::uint32_t> groupStart(vertexCount + 1, 0);
+  for (const Half& h : halves) ++groupStart[h.low + 1];
+  std::partial_sum(groupStart.begin(), groupStart.end(), groupStart.begin());
+  {
+    std::vector<Half> grouped(halves.size());
+    std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+    for (const Half& h : halves) grouped[fill[h.low]++] = h;
+    halves = std::move(grouped);
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    std::sort(halves.begin() + groupStart[v], halves.begin() + groupStart[v + 1],
+              [](const Half& x, const Half& y) { return x.high != y.high ? x.high < y.high : x.face < y.face; });
+  }
   operand.faceEdges.assign(mesh.triangles.size(), {kCoreNone, kCoreNone, kCoreNone});
   // A closed, oriented manifold uses each edge exactly twice, once in each direction.
   for (std::size_t i = 0; i < halves.size(); i += 2) {
@@ -268,6 +279,17 @@ class CoreEvaluation {
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
+    // New vertices rounded to one place: the two surfaces meet there in a point the mesh cannot
+    // hold twice. Kept vertices are the operands' own and are told apart by them.
+    std::vector<CorePoint> made;
+    made.reserve(crossings_.size());
+    for (const CoreCrossing& c : crossings_) {
+      if (c.output != kCoreNone) made.push_back(c.point);
+    }
+    std::sort(made.begin(), made.end());
+    if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
+      throw CoreFailure{MeshBooleanFailure::touchingContact};
+    }
     return std::move(result_);
   }
 
@@ -315,7 +337,7 @@ class CoreEvaluation {
   void findCrossings() {
     const CoreOperand& a = operands_[0];
     const CoreOperand& b = operands_[1];
-    for (const auto& [fa, fb] : BoxSweep::touchingPairs(a.faceBoxes, b.faceBoxes)) {
+    for (const auto& [fa, fb] : TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes)) {
       std::array<std::uint32_t, 6> found{};
       std::size_t count = 0;
       for (std::uint32_t k = 0; k < 3; ++k) {
@@ -597,26 +619,19 @@ class CoreEvaluation {
   bool touching_ = false;
 };
 
-// Every directed edge once, each matched by its reverse.
+// Every edge used by exactly two faces, once in each direction.
 bool coreIsClosedManifold(const TriangleMesh& mesh) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> directed;
-  directed.reserve(mesh.triangles.size() * 3);
-  for (const auto& t : mesh.triangles) {
-    for (int k = 0; k < 3; ++k) directed.emplace_back(t[k], t[(k + 1) % 3]);
+  try {
+    coreOperand(mesh, false);
+  } catch (const CoreFailure&) {
+    return false;
   }
-  std::sort(directed.begin(), directed.end());
-  if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
-  return std::all_of(directed.begin(), directed.end(), [&directed](const auto& e) {
-    return std::binary_search(directed.begin(), directed.end(), std::make_pair(e.second, e.first));
-  });
+  return true;
 }
 
-// Distinct vertices at one place, or a triangle without area: where operands touched along faces
-// or edges, the moved operand leaves two surfaces at one place.
-bool coreHasContactArtifacts(const TriangleMesh& mesh) {
-  std::vector<CorePoint> places = mesh.vertices;
-  std::sort(places.begin(), places.end());
-  if (std::adjacent_find(places.begin(), places.end()) != places.end()) return true;
+// A triangle without area: where operands touched, the moved operand can leave two surfaces at
+// one place.
+bool coreHasFlatTriangle(const TriangleMesh& mesh) {
   return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
     const CorePoint n = coreCross(coreMinus(mesh.vertices[t[1]], mesh.vertices[t[0]]),
                                   coreMinus(mesh.vertices[t[2]], mesh.vertices[t[0]]));
@@ -673,7 +688,7 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   }
   if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh)) {
     outcome.failure = MeshBooleanFailure::inconsistentCrossings;
-  } else if (coreHasContactArtifacts(outcome.mesh)) {
+  } else if (coreHasFlatTriangle(outcome.mesh)) {
     outcome.failure = MeshBooleanFailure::touchingContact;
   }
   if (outcome.failure != MeshBooleanFailure::none) outcome.mesh = {};

@@ -1,4 +1,4 @@
-#include "ZeltoGeometry/MeshLibrary/BoxSweep.hpp"
+#include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 namespace zelto::meshlib {
-namespace boxSweepTests {
+namespace touchingBoxesTests {
 
-TEST(BoxSweepTests, FindsExactlyTheTouchingPairs) {
+TEST(TouchingBoxesTests, FindsExactlyTheTouchingPairs) {
   std::vector<MeshBox> first;
   std::vector<MeshBox> second;
   for (int i = 0; i < 60; ++i) {
@@ -22,15 +22,20 @@ TEST(BoxSweepTests, FindsExactlyTheTouchingPairs) {
     (i % 2 == 0 ? first : second).push_back(box);
   }
   first.push_back(MeshBox{});  // empty: touches nothing
+  // One box over all the others, among small ones: it would be filed in every cell of a fine grid.
+  MeshBox large;
+  large.add(std::array<double, 3>{-1, -1, -1});
+  large.add(std::array<double, 3>{20, 20, 5});
+  second.push_back(large);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> expected;
   for (std::uint32_t i = 0; i < first.size(); ++i) {
     for (std::uint32_t j = 0; j < second.size(); ++j) {
       if (first[i].touches(second[j])) expected.emplace_back(i, j);
     }
   }
-  EXPECT_EQ(BoxSweep::touchingPairs(first, second), expected);
+  EXPECT_EQ(TouchingBoxes::pairs(first, second), expected);
   EXPECT_FALSE(expected.empty());
 }
 
-}  // namespace boxSweepTests
+}  // namespace touchingBoxesTests
 }  // namespace zelto::meshlib
