@@ -128,12 +128,19 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
 }
 
 // Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
-// `touching`, when given, is set where only the step δ kept the segment off the triangle's plane or
-// edges.
+// What only the step δ decided in one segment-triangle test: a segment end exactly in the
+// triangle's plane, or the segment's line exactly through the line of some of its sides.
+struct CoreContact {
+  bool plane = false;
+  int sides = 0;
+  int side = -1;  // the last such side, k from corner k to corner k + 1
+};
+
+// Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
 bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
-                        const CorePoint& c, bool segmentMoves, bool* touching) {
-  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, touching);
-  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, touching);
+                        const CorePoint& c, bool segmentMoves, CoreContact& contact) {
+  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, &contact.plane);
+  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, &contact.plane);
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
   if (sp == sq) return false;
   const std::array<const CorePoint*, 4> corners{&a, &b, &c, &a};
@@ -141,9 +148,14 @@ bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint&
   for (int k = 0; k < 3; ++k) {
     const CorePoint& u = *corners[k];
     const CorePoint& v = *corners[k + 1];
-    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, touching)
-                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, touching);
+    bool onLine = false;
+    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, &onLine)
+                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, &onLine);
     if (s == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+    if (onLine) {
+      ++contact.sides;
+      contact.side = k;
+    }
     if (k == 0) {
       first = s;
     } else if (s != first) {
@@ -283,8 +295,8 @@ class CoreEvaluation {
     // hold twice. Kept vertices are the operands' own and are told apart by them.
     std::vector<CorePoint> made;
     made.reserve(crossings_.size());
-    for (const CoreCrossing& c : crossings_) {
-      if (c.output != kCoreNone) made.push_back(c.point);
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].point);
     }
     std::sort(made.begin(), made.end());
     if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
@@ -321,7 +333,14 @@ class CoreEvaluation {
     const CorePoint& a = y.point(t[0]);
     const CorePoint& b = y.point(t[1]);
     const CorePoint& c = y.point(t[2]);
-    if (!coreSegmentCrosses(p, q, a, b, c, x.moved, &touching_)) return kCoreNone;
+    CoreContact contact;
+    const bool crosses = coreSegmentCrosses(p, q, a, b, c, x.moved, contact);
+    // A point exactly in a face's plane: faces in one plane or a vertex on a face, which the
+    // moved operand would leave as two surfaces at one place.
+    if (contact.plane) touching_ = true;
+    if (!crosses) return kCoreNone;
+    // Through a corner of the face: two edges of each operand meet there.
+    if (contact.sides > 1) touching_ = true;
     // The point is rounded from doubles; its place in the topology was decided exactly above.
     const CorePoint normal = coreCross(coreMinus(b, a), coreMinus(c, a));
     const double dp = coreDot(normal, coreMinus(p, a));
@@ -331,6 +350,16 @@ class CoreEvaluation {
     const CorePoint point{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
     it->second = static_cast<std::uint32_t>(crossings_.size());
     crossings_.push_back({edgeOperand, edge, face, along, point});
+    crossingRoot_.push_back(it->second);
+    if (contact.sides == 1) {
+      // The edge passes exactly through a side of the face: an edge of each operand meets at one
+      // point, which δ splits into this crossing and one of the other edge through a face of this
+      // one's. Both are that point, filed under the pair of edges (first operand's edge first).
+      const std::uint32_t other = y.faceEdges[face][contact.side];
+      const std::uint64_t pair = edgeOperand == 0 ? (static_cast<std::uint64_t>(edge) << 32) | other
+                                                  : (static_cast<std::uint64_t>(other) << 32) | edge;
+      edgeContacts_[pair].push_back(it->second);
+    }
     return it->second;
   }
 
@@ -354,6 +383,7 @@ class CoreEvaluation {
       segments_[0].push_back({fa, found[0], found[1]});
       segments_[1].push_back({fb, found[0], found[1]});
     }
+    joinEdgeContacts();
     for (std::uint32_t o = 0; o < 2; ++o) {
       std::sort(segments_[o].begin(), segments_[o].end(),
                 [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
@@ -370,6 +400,21 @@ class CoreEvaluation {
           return cx.t != cy.t ? cx.t < cy.t : cx.face < cy.face;
         });
       }
+    }
+  }
+
+  // Two edges meeting exactly give one crossing of each through a face of the other's, joined by
+  // a segment of no length: one vertex, at the place computed along the first operand's edge.
+  void joinEdgeContacts() {
+    for (const auto& [pair, list] : edgeContacts_) {
+      if (list.size() != 2 || crossings_[list[0]].edgeOperand == crossings_[list[1]].edgeOperand) {
+        touching_ = true;
+        return;
+      }
+      const std::uint32_t kept = crossings_[list[0]].edgeOperand == 0 ? list[0] : list[1];
+      const std::uint32_t joined = kept == list[0] ? list[1] : list[0];
+      crossingRoot_[joined] = kept;
+      crossings_[joined].point = crossings_[kept].point;
     }
   }
 
@@ -391,7 +436,8 @@ class CoreEvaluation {
       if (v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2]) continue;
       const auto& t = y.mesh->triangles[f];
       // The ray's own contacts are of no matter: δ decides them consistently.
-      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, nullptr)) parity ^= 1;
+      CoreContact ignored;
+      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, ignored)) parity ^= 1;
     }
     return parity;
   }
@@ -473,7 +519,8 @@ class CoreEvaluation {
     // Nodes: the three corners, then crossings; `nodeOutput` gives each its result vertex lazily.
     std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
     std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
-    const auto node = [&](std::uint32_t c) {
+    const auto node = [&](std::uint32_t crossing) {
+      const std::uint32_t c = crossingRoot_[crossing];
       auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
       if (inserted) nodeCrossing.push_back(c);
       return it->second;
@@ -499,6 +546,7 @@ class CoreEvaluation {
     for (std::size_t s = begin; s < end; ++s) {
       const std::uint32_t u = node(segments_[o][s].from);
       const std::uint32_t v = node(segments_[o][s].to);
+      if (u == v) continue;  // between two crossings at one point
       const auto h = static_cast<std::uint32_t>(halfedges.size());
       halfedges.push_back({u, v, h + 1, -1, 0.0});
       halfedges.push_back({v, u, h, -1, 0.0});
@@ -617,6 +665,10 @@ class CoreEvaluation {
   std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
   TriangleMesh result_;
   bool touching_ = false;
+  // Crossings that are one point, by the pair of edges that meet there; each crossing's
+  // representative (itself unless it was joined to another).
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
+  std::vector<std::uint32_t> crossingRoot_;
 };
 
 // Every edge used by exactly two faces, once in each direction.

@@ -96,6 +96,9 @@ std::vector<PairCase> crossingPairs() {
       {"CylinderAndTurnedCylinder", cylinderMesh({0, 0, -5}, 3, 10, 32),
        rotated(cylinderMesh({0.3, 0.2, -5}, 3, 10, 32), {0, 0, 0}, 80)},
       {"DisjointBoxes", box, boxMesh({20, 0, 0}, {25, 5, 5})},
+      // Two vertical edges of the cutter pass exactly through the diagonals x + y = 10 of the top
+      // and bottom faces: two edges meeting at a point, which δ alone would split in two.
+      {"CutterEdgesThroughFaceDiagonals", box, boxMesh({3, 4, -1}, {6, 7, 12})},
       {"BoxInsideBox", box, boxMesh({2.5, 2.5, 2.5}, {7.5, 7.5, 7.5})},
   };
 }
@@ -110,6 +113,18 @@ TEST(MeshBooleanTests, AgreesWithCorefinementOnCrossingSolids) {
                       scale);
     }
   }
+}
+
+// A cutter whose vertical edges pass exactly through the diagonals of the plate's faces: the
+// crossings δ splits in two are one vertex again, and the core decides this itself.
+TEST(MeshBooleanTests, EdgesMeetingExactlyGiveOneVertex) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {10, 10, 10});
+  const MeshBooleanOutcome through =
+      MeshBoolean::combine(BooleanOperation::subtract, plate, boxMesh({3, 4, -1}, {6, 7, 12}));
+  ASSERT_EQ(through.failure, MeshBooleanFailure::none);
+  ASSERT_TRUE(isClosedManifold(through.mesh));
+  EXPECT_NEAR(volumeOf(through.mesh), 1000 - 90, 1e-9);
+  EXPECT_EQ(genusOf(through.mesh), 1);
 }
 
 // Solids that meet along faces, edges or at a point. The core either agrees with corefinement or
