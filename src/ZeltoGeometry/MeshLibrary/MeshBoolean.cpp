@@ -347,7 +347,12 @@ class CoreEvaluation {
     const double dq = coreDot(normal, coreMinus(q, a));
     double along = dp != dq ? dp / (dp - dq) : 0.5;
     along = std::clamp(along, 0.0, 1.0);
-    const CorePoint point{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    CorePoint point{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    // On a face across an axis the point takes the face's coordinate exactly, so that the pieces
+    // of that face stay in one plane for the next operation.
+    for (int axis = 0; axis < 3; ++axis) {
+      if (a[axis] == b[axis] && b[axis] == c[axis]) point[axis] = a[axis];
+    }
     it->second = static_cast<std::uint32_t>(crossings_.size());
     crossings_.push_back({edgeOperand, edge, face, along, point});
     crossingRoot_.push_back(it->second);

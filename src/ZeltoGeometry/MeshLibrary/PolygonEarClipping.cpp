@@ -125,14 +125,52 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
     previous[i] = (i + static_cast<std::uint32_t>(loop.size()) - 1) % static_cast<std::uint32_t>(loop.size());
   }
   const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
+  // The loop's corners filed in a grid of about one corner per cell, so that an ear is checked
+  // only against the corners near it; clipped corners stay filed and are skipped.
+  double lowX = at(0)[0], lowY = at(0)[1], highX = lowX, highY = lowY;
+  for (std::uint32_t i = 1; i < loop.size(); ++i) {
+    lowX = std::min(lowX, at(i)[0]);
+    highX = std::max(highX, at(i)[0]);
+    lowY = std::min(lowY, at(i)[1]);
+    highY = std::max(highY, at(i)[1]);
+  }
+  const auto side = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(loop.size())), 1.0, 1024.0));
+  const double cellX = (highX - lowX) / static_cast<double>(side);
+  const double cellY = (highY - lowY) / static_cast<double>(side);
+  const auto cellOf = [&](double value, double low, double size) {
+    if (!(size > 0)) return std::size_t{0};
+    return static_cast<std::size_t>(std::clamp(std::floor((value - low) / size), 0.0, static_cast<double>(side - 1)));
+  };
+  std::vector<std::uint32_t> cellStart(side * side + 1, 0);
+  for (std::uint32_t i = 0; i < loop.size(); ++i) {
+    ++cellStart[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY) + 1];
+  }
+  for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+  std::vector<std::uint32_t> filed(loop.size());
+  {
+    std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t i = 0; i < loop.size(); ++i) {
+      filed[fill[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY)]++] = i;
+    }
+  }
+  std::vector<bool> clipped(loop.size(), false);
   const auto isEar = [&](std::uint32_t i) {
     const std::uint32_t a = previous[i];
     const std::uint32_t c = next[i];
     if (earCross(at(a), at(i), at(c)) <= 0.0) return false;
-    for (std::uint32_t k = next[c]; k != a; k = next[k]) {
-      // Bridge copies of a corner do not block its ear.
-      if (loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
-      if (earContains(at(a), at(i), at(c), at(k))) return false;
+    const std::size_t x0 = cellOf(std::min({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
+    const std::size_t x1 = cellOf(std::max({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
+    const std::size_t y0 = cellOf(std::min({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
+    const std::size_t y1 = cellOf(std::max({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
+    for (std::size_t x = x0; x <= x1; ++x) {
+      for (std::size_t y = y0; y <= y1; ++y) {
+        for (std::uint32_t e = cellStart[x * side + y]; e < cellStart[x * side + y + 1]; ++e) {
+          const std::uint32_t k = filed[e];
+          // Bridge copies of a corner do not block its ear.
+          if (clipped[k] || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
+          if (earContains(at(a), at(i), at(c), at(k))) return false;
+        }
+      }
     }
     return true;
   };
@@ -142,6 +180,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
   while (remaining > 3) {
     if (isEar(current)) {
       triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
+      clipped[current] = true;
       next[previous[current]] = next[current];
       previous[next[current]] = previous[current];
       current = next[current];

@@ -202,6 +202,8 @@ TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
   const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
   expectAgreement(core, expected.result.mesh, volumeOf(plate));
   EXPECT_EQ(genusOf(core.mesh), 36);
+  // The rims of the holes lie exactly in the plate's faces, where the next cut will find them.
+  for (const auto& p : core.mesh.vertices) EXPECT_TRUE(p[2] == 0.0 || p[2] == 3.0) << p[2];
 }
 
 // A random chain of steps, each checked against corefinement of the same two operands. Where the
