@@ -190,7 +190,7 @@ TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
   const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
   std::vector<TriangleMesh> holes;
   for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.3}, 3.7, 5.5, 16));
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
   }
   std::vector<const TriangleMesh*> operands{&plate};
   std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
