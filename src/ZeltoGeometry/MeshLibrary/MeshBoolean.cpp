@@ -282,6 +282,15 @@ class CoreEvaluation {
   CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
       : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
 
+  std::vector<std::uint32_t> newVertices() const {
+    std::vector<std::uint32_t> made;
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+  }
+
   TriangleMesh run() {
     findCrossings();
     // The moved operand separates what touches exactly, where users expect the contact merged or
@@ -738,6 +747,7 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   try {
     CoreEvaluation evaluation(operation, first, second);
     outcome.mesh = evaluation.run();
+    outcome.newVertices = evaluation.newVertices();
   } catch (const CoreFailure& failure) {
     outcome.failure = failure.failure;
     outcome.mesh = {};
@@ -748,37 +758,48 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   } else if (coreHasFlatTriangle(outcome.mesh)) {
     outcome.failure = MeshBooleanFailure::touchingContact;
   }
-  if (outcome.failure != MeshBooleanFailure::none) outcome.mesh = {};
+  if (outcome.failure != MeshBooleanFailure::none) {
+    outcome.mesh = {};
+    outcome.newVertices.clear();
+  }
   return outcome;
 }
 
 MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
   MeshBooleanOutcome outcome;
   if (operands.empty()) return outcome;
+  // Steps in turn: the first, or the union of the first group, then each further operand or group.
+  std::vector<TriangleMesh> steps;
   if (operation == BooleanOperation::intersect) {
     outcome.mesh = *operands.front();
-    for (std::size_t i = 1; i < operands.size() && outcome.failure == MeshBooleanFailure::none; ++i) {
-      outcome = combine(operation, outcome.mesh, *operands[i]);
-    }
-    return outcome;
-  }
-  const bool subtract = operation == BooleanOperation::subtract;
-  const std::vector<const TriangleMesh*> others(operands.begin() + (subtract ? 1 : 0), operands.end());
-  std::vector<TriangleMesh> groups = coreApartGroups(others);
-  if (!subtract) {
-    outcome.mesh = std::move(groups.front());
-    groups.erase(groups.begin());
+    for (std::size_t i = 1; i < operands.size(); ++i) steps.push_back(*operands[i]);
   } else {
-    outcome.mesh = *operands.front();
+    const bool subtract = operation == BooleanOperation::subtract;
+    steps = coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()});
+    if (subtract) {
+      outcome.mesh = *operands.front();
+    } else {
+      outcome.mesh = std::move(steps.front());
+      steps.erase(steps.begin());
+    }
   }
-  if (groups.empty()) {
+  if (steps.empty()) {
     // Nothing to combine: still refuse what could not have been combined.
-    outcome = combine(BooleanOperation::add, outcome.mesh, TriangleMesh{});
-    return outcome;
+    return combine(BooleanOperation::add, outcome.mesh, TriangleMesh{});
   }
-  for (const TriangleMesh& group : groups) {
-    outcome = combine(operation, outcome.mesh, group);
-    if (outcome.failure != MeshBooleanFailure::none) break;
+  // New vertices of earlier steps are told by their place in later results.
+  std::vector<CorePoint> made;
+  for (const TriangleMesh& step : steps) {
+    outcome = combine(operation, outcome.mesh, step);
+    if (outcome.failure != MeshBooleanFailure::none) return outcome;
+    for (const std::uint32_t v : outcome.newVertices) made.push_back(outcome.mesh.vertices[v]);
+  }
+  if (steps.size() > 1) {
+    std::sort(made.begin(), made.end());
+    outcome.newVertices.clear();
+    for (std::uint32_t v = 0; v < outcome.mesh.vertices.size(); ++v) {
+      if (std::binary_search(made.begin(), made.end(), outcome.mesh.vertices[v])) outcome.newVertices.push_back(v);
+    }
   }
   return outcome;
 }

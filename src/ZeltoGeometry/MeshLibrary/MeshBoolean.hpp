@@ -39,6 +39,9 @@ enum class MeshBooleanFailure {
 struct MeshBooleanOutcome {
   TriangleMesh mesh;
   MeshBooleanFailure failure = MeshBooleanFailure::none;
+  // The vertices made where the operands' surfaces cross, rounded to doubles: only around them can
+  // rounding have made the surface cross itself, which the caller checks (the core does not).
+  std::vector<std::uint32_t> newVertices;
 };
 
 class MeshBoolean {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 
 namespace zelto::meshlib {
@@ -10,6 +11,11 @@ namespace zelto::meshlib {
 namespace {
 
 using EarPoint = PolygonEarClipping::Point2;
+
+// Twice the area of an ear over its longest side squared, below which it counts as a sliver.
+constexpr double kEarSliver = 1e-9;
+// Polygons up to this many corners choose the best ear at each step.
+constexpr std::size_t kEarBestOf = 48;
 
 double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
   return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
@@ -96,25 +102,9 @@ bool earBridge(const std::vector<EarPoint>& points, std::vector<std::uint32_t>& 
   return true;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
-    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
-  std::vector<std::uint32_t> loop = outline;
-  std::vector<const Loop*> order;
-  for (const Loop& hole : holes) {
-    if (hole.size() >= 3) order.push_back(&hole);
-  }
-  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
-  const auto rightmost = [&points](const Loop* hole) {
-    double x = -std::numeric_limits<double>::infinity();
-    for (const std::uint32_t i : *hole) x = std::max(x, points[i][0]);
-    return x;
-  };
-  std::sort(order.begin(), order.end(), [&](const Loop* x, const Loop* y) { return rightmost(x) > rightmost(y); });
-  for (const Loop* hole : order) {
-    if (!earBridge(points, loop, *hole)) return std::nullopt;
-  }
+// Ear cutting of one loop of indices, counter-clockwise.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
+                                                                const std::vector<std::uint32_t>& loop) {
   std::vector<std::array<std::uint32_t, 3>> triangles;
   if (loop.size() < 3) return triangles;
   triangles.reserve(loop.size() - 2);
@@ -154,10 +144,13 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
     }
   }
   std::vector<bool> clipped(loop.size(), false);
-  const auto isEar = [&](std::uint32_t i) {
+  // How well shaped the ear at corner i is (twice its area over its longest side squared), or
+  // -1 when it is no ear.
+  const auto earQuality = [&](std::uint32_t i) {
     const std::uint32_t a = previous[i];
     const std::uint32_t c = next[i];
-    if (earCross(at(a), at(i), at(c)) <= 0.0) return false;
+    const double area = earCross(at(a), at(i), at(c));
+    if (area <= 0.0) return -1.0;
     const std::size_t x0 = cellOf(std::min({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t x1 = cellOf(std::max({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t y0 = cellOf(std::min({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
@@ -168,31 +161,151 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
           const std::uint32_t k = filed[e];
           // Bridge copies of a corner do not block its ear.
           if (clipped[k] || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
-          if (earContains(at(a), at(i), at(c), at(k))) return false;
+          if (earContains(at(a), at(i), at(c), at(k))) return -1.0;
         }
       }
     }
-    return true;
+    const auto squared = [](const EarPoint& p, const EarPoint& q) {
+      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    };
+    return area / std::max({squared(at(a), at(i)), squared(at(i), at(c)), squared(at(c), at(a))});
+  };
+  const auto clip = [&](std::uint32_t i) {
+    triangles.push_back({loop[previous[i]], loop[i], loop[next[i]]});
+    clipped[i] = true;
+    next[previous[i]] = next[i];
+    previous[next[i]] = previous[i];
   };
   std::size_t remaining = loop.size();
   std::uint32_t current = 0;
   std::size_t sinceLastEar = 0;
+  bool shapely = true;
   while (remaining > 3) {
-    if (isEar(current)) {
-      triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
-      clipped[current] = true;
-      next[previous[current]] = next[current];
-      previous[next[current]] = previous[current];
-      current = next[current];
+    if (remaining <= kEarBestOf) {
+      // Small pieces take their best ear each time: points computed on one straight line come out
+      // a rounding error off it, and a first-found ear could leave three of them for last, a
+      // sliver folded either way.
+      double best = -1.0;
+      for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) {
+        const double quality = earQuality(k);
+        if (quality > best) {
+          best = quality;
+          current = k;
+        }
+      }
+      if (best < 0.0) return std::nullopt;
+      const std::uint32_t following = next[current];
+      clip(current);
+      current = following;
+      --remaining;
+    } else if (earQuality(current) > (shapely ? kEarSliver : 0.0)) {
+      const std::uint32_t following = next[current];
+      clip(current);
+      current = following;
       --remaining;
       sinceLastEar = 0;
+      shapely = true;
     } else {
       current = next[current];
-      if (++sinceLastEar > remaining) return std::nullopt;
+      // Large polygons take the first well-shaped ear, or any ear after a whole turn without one.
+      if (++sinceLastEar > remaining) {
+        if (!shapely) return std::nullopt;
+        shapely = false;
+        sinceLastEar = 0;
+      }
     }
   }
+  // The last three corners close the polygon only if they turn the right way.
+  if (earCross(at(previous[current]), at(current), at(next[current])) <= 0.0) return std::nullopt;
   triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
   return triangles;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
+    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  std::vector<std::uint32_t> loop = outline;
+  std::vector<const Loop*> order;
+  for (const Loop& hole : holes) {
+    if (hole.size() >= 3) order.push_back(&hole);
+  }
+  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
+  const auto rightmost = [&points](const Loop* hole) {
+    double x = -std::numeric_limits<double>::infinity();
+    for (const std::uint32_t i : *hole) x = std::max(x, points[i][0]);
+    return x;
+  };
+  std::sort(order.begin(), order.end(), [&](const Loop* x, const Loop* y) { return rightmost(x) > rightmost(y); });
+  for (const Loop* hole : order) {
+    if (!earBridge(points, loop, *hole)) return std::nullopt;
+  }
+  // Corners on the straight line between their neighbours (points computed on one line come out
+  // a rounding error off it) are left out of the ear cutting and put back on the triangle's side
+  // they lie on: an ear through three of them would be a sliver folded either way.
+  std::vector<std::uint32_t> kept;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>> putBack;
+  const std::size_t n = loop.size();
+  std::vector<bool> straight(n, false);
+  for (std::size_t i = 0; i < n && n > 3; ++i) {
+    const EarPoint& a = points[loop[(i + n - 1) % n]];
+    const EarPoint& v = points[loop[i]];
+    const EarPoint& b = points[loop[(i + 1) % n]];
+    const auto squared = [](const EarPoint& p, const EarPoint& q) {
+      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    };
+    const double longest = std::max({squared(a, v), squared(v, b), squared(a, b)});
+    const bool onward = (v[0] - a[0]) * (b[0] - v[0]) + (v[1] - a[1]) * (b[1] - v[1]) > 0.0;
+    straight[i] = onward && std::abs(earCross(a, v, b)) <= kEarSliver * longest;
+  }
+  std::size_t start = 0;
+  while (start < n && straight[start]) ++start;
+  if (start < n) {
+    std::vector<std::uint32_t> pending;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const std::size_t i = (start + k) % n;
+      if (straight[i]) {
+        pending.push_back(loop[i]);
+        continue;
+      }
+      const std::uint32_t from = loop[(start + k - pending.size() - 1 + n) % n];
+      if (!pending.empty()) putBack[{from, loop[i]}] = pending;
+      pending.clear();
+      kept.push_back(loop[i]);
+    }
+  }
+  if (kept.size() < 3) {
+    kept = loop;
+    putBack.clear();
+  }
+  auto triangles = earCut(points, kept);
+  if (!triangles || putBack.empty()) return triangles;
+  std::vector<std::array<std::uint32_t, 3>> result;
+  result.reserve(loop.size());
+  // A triangle may have points to put back on more than one side: its fan goes back to the list.
+  std::vector<std::array<std::uint32_t, 3>> pending = std::move(*triangles);
+  while (!pending.empty()) {
+    const std::array<std::uint32_t, 3> t = pending.back();
+    pending.pop_back();
+    bool split = false;
+    for (int k = 0; k < 3 && !split; ++k) {
+      const auto found = putBack.find({t[k], t[(k + 1) % 3]});
+      if (found == putBack.end()) continue;
+      // A fan from the opposite corner over the side's points, in order.
+      const std::uint32_t apex = t[(k + 2) % 3];
+      std::uint32_t previous = t[k];
+      for (const std::uint32_t v : found->second) {
+        pending.push_back({previous, v, apex});
+        previous = v;
+      }
+      pending.push_back({previous, t[(k + 1) % 3], apex});
+      putBack.erase(found);
+      split = true;
+    }
+    if (!split) result.push_back(t);
+  }
+  if (!putBack.empty()) return std::nullopt;
+  return result;
 }
 
 }  // namespace zelto::meshlib

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
@@ -71,6 +72,8 @@ void expectAgreement(const MeshBooleanOutcome& core, const TriangleMesh& referen
     return;
   }
   ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
   EXPECT_NEAR(volumeOf(core.mesh), volumeOf(reference), 1e-9 * scale);
   EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
   const auto box = boundingBoxOf(core.mesh);
@@ -206,52 +209,62 @@ TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
   for (const auto& p : core.mesh.vertices) EXPECT_TRUE(p[2] == 0.0 || p[2] == 3.0) << p[2];
 }
 
-// A random chain of steps, each checked against corefinement of the same two operands. Where the
-// core hands a step over, the chain goes on from corefinement's result, as the adapter would.
-TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
-  std::mt19937 random(20261214);
+// A random chain of steps, each checked against corefinement of the same two operands. The chain
+// goes on from corefinement's result, so that both always start from the same mesh.
+// `onGrid` puts every operand on a half-millimetre grid, where faces share planes and edges meet
+// exactly at every step.
+int handedOverInChain(bool onGrid, int steps) {
+  std::mt19937 random(onGrid ? 20240611u : 20261214u);
   std::uniform_real_distribution<double> place(-8, 8);
   std::uniform_real_distribution<double> size(2, 9);
   std::uniform_real_distribution<double> angle(0, 90);
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> pick(0, 2);
+  std::uniform_int_distribution<int> gridStep(-16, 16);
+  const auto coordinate = [&] { return onGrid ? 0.5 * gridStep(random) : place(random); };
+  const auto extent = [&] { return onGrid ? 0.5 * (4 + gridStep(random) % 13 + 13) : size(random); };
   TriangleMesh current = sphereMesh({0, 0, 0}, 10, 32);
   int handedOver = 0;
-  constexpr int steps = 60;
   for (int step = 0; step < steps; ++step) {
-    const Point at{place(random), place(random), place(random)};
-    const double s = size(random);
+    const Point at{coordinate(), coordinate(), coordinate()};
+    const double s = extent();
     TriangleMesh operand;
     switch (kind(random)) {
       case 0:
-        operand = boxMesh(at, {at[0] + s, at[1] + s * 0.7, at[2] + s * 1.3});
+        operand = boxMesh(at, {at[0] + s, at[1] + s * 0.5, at[2] + s * 1.5});
         break;
       case 1:
-        operand = sphereMesh(at, s * 0.6, 24);
+        operand = sphereMesh(at, s * 0.5, 24);
         break;
       case 2:
-        operand = cylinderMesh(at, s * 0.4, 2 * s, 20);
+        operand = cylinderMesh(at, s * 0.5, 2 * s, 20);
         break;
       default:
-        operand = rotated(boxMesh(at, {at[0] + s, at[1] + s, at[2] + s * 0.5}), at, angle(random));
+        operand = rotated(boxMesh(at, {at[0] + s, at[1] + s, at[2] + s * 0.5}), at, onGrid ? 90 : angle(random));
         break;
     }
     const auto operation = static_cast<BooleanOperation>(pick(random));
     const TriangleMesh reference = corefined(operation, current, operand);
     const MeshBooleanOutcome core = MeshBoolean::combine(operation, current, operand);
     SCOPED_TRACE("step " + std::to_string(step) + " " + operationName(operation));
-    if (core.failure == MeshBooleanFailure::none) {
+    // The adapter takes a result only where it does not cross itself around the new vertices.
+    if (core.failure == MeshBooleanFailure::none && InexactBooleanPass::isSoundAround(core.mesh, core.newVertices)) {
       expectAgreement(core, reference, std::abs(volumeOf(current)) + std::abs(volumeOf(operand)));
-      current = core.mesh;
     } else {
       ++handedOver;
-      current = reference;
     }
+    current = reference;
     if (current.triangles.empty()) current = sphereMesh({0, 0, 0}, 10, 32);
   }
-  // Random operands never touch exactly: the core must decide nearly all of them itself.
-  EXPECT_LE(handedOver, steps / 20);
+  return handedOver;
 }
+
+TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
+  // Random operands never touch exactly: the core must decide nearly all of them itself.
+  EXPECT_LE(handedOverInChain(false, 60), 3);
+}
+
+TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides) { handedOverInChain(true, 60); }
 
 }  // namespace meshBooleanTests
 }  // namespace zelto::meshlib
