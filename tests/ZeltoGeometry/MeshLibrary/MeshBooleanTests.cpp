@@ -264,7 +264,10 @@ TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
   EXPECT_LE(handedOverInChain(false, 60), 3);
 }
 
-TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides) { handedOverInChain(true, 60); }
+TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides) {
+  // Exact contacts are handed over, but they are a minority of the steps even here.
+  EXPECT_LE(handedOverInChain(true, 60), 10);
+}
 
 }  // namespace meshBooleanTests
 }  // namespace zelto::meshlib
