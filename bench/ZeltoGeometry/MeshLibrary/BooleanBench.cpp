@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
@@ -74,8 +75,7 @@ BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()
 BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A 4 × 4 union of 42 × 42 × 5 rounded squares (hull of four corner cylinders) on a 41.5 mm pitch.
-void RoundedFeet(benchmark::State& state) {
-  Solids solids;
+std::vector<const zb_solid*> roundedFeet(Solids& solids) {
   std::vector<const zb_solid*> corners;
   for (double x : {4.0, 38.0}) {
     for (double y : {4.0, 38.0})
@@ -86,6 +86,12 @@ void RoundedFeet(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) feet.push_back(solids.keep(zb_translate(foot, 41.5 * i, 41.5 * j, 0)));
   }
+  return feet;
+}
+
+void RoundedFeet(benchmark::State& state) {
+  Solids solids;
+  const std::vector<const zb_solid*> feet = roundedFeet(solids);
   for (auto _ : state) {
     zb_solid* result = zb_batch_boolean(feet.data(), static_cast<std::int32_t>(feet.size()), zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
@@ -143,15 +149,19 @@ void RandomChain(benchmark::State& state) {
 }
 BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// The same workloads through the flat Boolean core alone, on the primitives' meshes: what the
-// adapter would spend if the core took every call. "handedOver" counts the calls the core left to
-// corefinement (their time included).
+// The same workloads through the flat Boolean core, on the primitives' meshes. "handedOver" counts
+// the calls left to corefinement (their time included).
 const meshlib::TriangleMesh& meshOf(const zb_solid* solid) { return meshlib::resultOf(*solid).mesh; }
 
+// `checked`: the result is taken only where it does not cross itself around its new vertices, as
+// the adapter would take it (an exact check, often costlier than the core itself).
 meshlib::TriangleMesh coreOrCorefined(BooleanOperation operation, const std::vector<const meshlib::TriangleMesh*>& list,
-                                      int& handedOver) {
+                                      int& handedOver, bool checked = false) {
   meshlib::MeshBooleanOutcome outcome = meshlib::MeshBoolean::evaluate(operation, list);
-  if (outcome.failure == meshlib::MeshBooleanFailure::none) return std::move(outcome.mesh);
+  if (outcome.failure == meshlib::MeshBooleanFailure::none &&
+      (!checked || meshlib::InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices))) {
+    return std::move(outcome.mesh);
+  }
   ++handedOver;
   std::vector<meshlib::BooleanOperand> operands;
   for (const meshlib::TriangleMesh* mesh : list) operands.push_back({mesh, meshlib::MeshBox::of(*mesh), nullptr});
@@ -163,19 +173,20 @@ void reportCore(benchmark::State& state, const meshlib::TriangleMesh& mesh, int 
   state.counters["handedOver"] = handedOver;
 }
 
-void CoreSphereUnion(benchmark::State& state) {
+void CoreSphereUnion(benchmark::State& state, bool checked) {
   Solids solids;
   const auto& a = meshOf(solids.keep(zb_sphere(10, 128)));
   const auto& b = meshOf(solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2)));
   for (auto _ : state) {
     int handedOver = 0;
-    const auto result = coreOrCorefined(BooleanOperation::add, {&a, &b}, handedOver);
+    const auto result = coreOrCorefined(BooleanOperation::add, {&a, &b}, handedOver, checked);
     reportCore(state, result, handedOver);
   }
 }
-BENCHMARK(CoreSphereUnion)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreSphereUnion, Alone, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreSphereUnion, Checked, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
+void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime, bool checked) {
   Solids solids;
   zb_solid* hole = solids.keep(zb_cylinder(5, 4, 4, 48, false));
   std::vector<const meshlib::TriangleMesh*> list{&meshOf(solids.keep(zb_cube(21.0 * n, 21.0 * n, 3, false)))};
@@ -189,29 +200,30 @@ void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
     if (oneAtATime) {
       result = *list[0];
       for (std::size_t k = 1; k < list.size(); ++k)
-        result = coreOrCorefined(BooleanOperation::subtract, {&result, list[k]}, handedOver);
+        result = coreOrCorefined(BooleanOperation::subtract, {&result, list[k]}, handedOver, checked);
     } else {
-      result = coreOrCorefined(BooleanOperation::subtract, list, handedOver);
+      result = coreOrCorefined(BooleanOperation::subtract, list, handedOver, checked);
     }
     reportCore(state, result, handedOver);
   }
 }
-BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CoreDrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10Batch, 10, false, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10BatchChecked, 10, false, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid20Batch, 20, false, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10OneAtATime, 10, true, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void CoreRoundedFeet(benchmark::State& state) {
   Solids solids;
-  std::vector<const zb_solid*> corners;
-  for (double x : {4.0, 38.0}) {
-    for (double y : {4.0, 38.0})
-      corners.push_back(solids.keep(zb_translate(solids.keep(zb_cylinder(5, 4, 4, 32, false)), x, y, 0)));
-  }
-  zb_solid* foot = solids.keep(zb_batch_hull(corners.data(), 4));
   std::vector<const meshlib::TriangleMesh*> feet;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) feet.push_back(&meshOf(solids.keep(zb_translate(foot, 41.5 * i, 41.5 * j, 0))));
-  }
+  for (const zb_solid* foot : roundedFeet(solids)) feet.push_back(&meshOf(foot));
   for (auto _ : state) {
     int handedOver = 0;
     const auto result = coreOrCorefined(BooleanOperation::add, feet, handedOver);
@@ -232,7 +244,7 @@ void CoreRandomChain(benchmark::State& state) {
       const auto op = operation == zbAdd
                           ? BooleanOperation::add
                           : (operation == zbSubtract ? BooleanOperation::subtract : BooleanOperation::intersect);
-      result = coreOrCorefined(op, {&result, &piece}, handedOver);
+      result = coreOrCorefined(op, {&result, &piece}, handedOver, true);
     }
     reportCore(state, result, handedOver);
   }
