@@ -39,6 +39,13 @@ TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
        {0, 1, 2, 3},
        {{4, 5, 6, 7}, {8, 9, 10, 11}},
        16},
+      // Two rows of holes, each joined to the outline after the ones to its right.
+      {"FourHolesInTwoRows",
+       {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {4, 1}, {4, 2},
+        {5, 2}, {5, 1}, {1, 4}, {1, 5}, {2, 5}, {2, 4}, {4, 4}, {4, 5}, {5, 5}, {5, 4}},
+       {0, 1, 2, 3},
+       {{4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}, {16, 17, 18, 19}},
+       32},
   };
   for (const EarCase& c : cases) {
     SCOPED_TRACE(c.name);
