@@ -98,18 +98,23 @@ constexpr double kPredicateTiny = 1e-250;
 }  // namespace
 
 int PerturbedPredicates::orient(const Point& a, const Point& b, const Point& c, const Point& d) {
-  const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
-  const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
-  const double wx = d[0] - a[0], wy = d[1] - a[1], wz = d[2] - a[2];
+  return determinant(a, b, a, c, a, d);
+}
+
+int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
+                                     const Point& w0, const Point& w1) {
+  const double ux = u1[0] - u0[0], uy = u1[1] - u0[1], uz = u1[2] - u0[2];
+  const double vx = v1[0] - v0[0], vy = v1[1] - v0[1], vz = v1[2] - v0[2];
+  const double wx = w1[0] - w0[0], wy = w1[1] - w0[1], wz = w1[2] - w0[2];
   const double det = ux * (vy * wz - vz * wy) + uy * (vz * wx - vx * wz) + uz * (vx * wy - vy * wx);
   const double permanent = std::abs(ux) * (std::abs(vy * wz) + std::abs(vz * wy)) +
                            std::abs(uy) * (std::abs(vz * wx) + std::abs(vx * wz)) +
                            std::abs(uz) * (std::abs(vx * wy) + std::abs(vy * wx));
   if (std::abs(det) > kPredicateErrorShare * permanent && permanent > kPredicateTiny) return predicateSign(det);
   if (permanent == 0.0) return 0;
-  const auto u = predicateDifferences(b, a);
-  const auto v = predicateDifferences(c, a);
-  const auto w = predicateDifferences(d, a);
+  const auto u = predicateDifferences(u1, u0);
+  const auto v = predicateDifferences(v1, v0);
+  const auto w = predicateDifferences(w1, w0);
   PredicateExpansion sum{0.0};
   for (int axis = 0; axis < 3; ++axis) sum = predicateSum(sum, predicateProduct(u[axis], predicateCross(v, w, axis)));
   return predicateSign(sum);
@@ -129,11 +134,23 @@ int PerturbedPredicates::crossComponent(const Point& u0, const Point& u1, const 
 
 int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
                                      bool* touching) {
+  return sideOfPlane(a, b, c, d, pointMoves, Motion{}, touching);
+}
+
+int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                                     const Motion& motion, bool* touching) {
   const int base = orient(a, b, c, d);
   if (base != 0) return base;
   if (touching != nullptr) *touching = true;
-  // The first non-zero component of the normal (b - a) × (c - a) decides: δ's components shrink
-  // each by a factor ε. Moving the plane by δ is moving d by -δ.
+  // With N = (b - a) × (c - a), d moved by g ε (d - centre) + δ lies on the side of
+  // N · (g ε (d - centre) + δ), and N · (d - centre) = -orient(a, b, c, centre) as d is in the plane.
+  // Scaling the plane instead is scaling d the other way, to first order.
+  if (motion.growth != 0) {
+    const int scaled = orient(a, b, c, motion.centre);
+    if (scaled != 0) return pointMoves ? -motion.growth * scaled : motion.growth * scaled;
+  }
+  // Then the first non-zero component of N decides: δ's components shrink each by a factor ε.
+  // Moving the plane by δ is moving d by -δ.
   for (int axis = 0; axis < 3; ++axis) {
     const int s = crossComponent(a, b, a, c, axis);
     if (s != 0) return pointMoves ? s : -s;
@@ -143,10 +160,21 @@ int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point
 
 int PerturbedPredicates::orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s,
                                          bool* touching) {
+  return orientMovedEdge(p, q, r, s, Motion{}, touching);
+}
+
+int PerturbedPredicates::orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s,
+                                         const Motion& motion, bool* touching) {
   const int base = orient(p, q, r, s);
   if (base != 0) return base;
   if (touching != nullptr) *touching = true;
-  // d/dδ of (q - p) · ((r - p + δ) × (s - p + δ)) is (s - r) × (q - p).
+  // With r and s moved by w = g ε (x - centre) + δ, the value is exactly (1 + g ε) w' · G, where
+  // G = (s - r) × (q - p) and w' = g ε (p - centre) + δ: a motion common to both ends, as the
+  // scaling keeps the line's direction.
+  if (motion.growth != 0) {
+    const int scaled = determinant(motion.centre, p, r, s, p, q);
+    if (scaled != 0) return motion.growth * scaled;
+  }
   for (int axis = 0; axis < 3; ++axis) {
     const int sign = crossComponent(r, s, p, q, axis);
     if (sign != 0) return sign;

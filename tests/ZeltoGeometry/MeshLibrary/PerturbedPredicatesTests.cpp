@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace zelto::meshlib {
 namespace perturbedPredicatesTests {
@@ -40,43 +41,60 @@ TEST(PerturbedPredicatesTests, OrientIsExactForPointsNextToAPlane) {
   EXPECT_GT(naiveWrong, 0);
 }
 
-// On coordinates that are small integers every degenerate contact occurs; a real step
-// (1e-3, 1e-6, 1e-9) is then small enough to stand for δ, so the symbolic signs must match the
-// signs computed with it, and never be zero where the inputs are not collinear.
+// On coordinates that are small integers every degenerate contact occurs; a real step is then
+// small enough to stand for the infinitely small one, so the symbolic signs must match the signs
+// computed with it, and never be zero where the inputs are not collinear. The translation alone
+// takes (1e-3, 1e-6, 1e-9); a growth or shrink takes 1e-3 of scaling, then (1e-6, 1e-9, 1e-12).
 TEST(PerturbedPredicatesTests, SymbolicSignsAgreeWithASmallRealStep) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> coordinate(-2, 2);
   const auto point = [&] {
     return Point{1.0 * coordinate(random), 1.0 * coordinate(random), 1.0 * coordinate(random)};
   };
-  const Point step{1e-3, 1e-6, 1e-9};
-  const auto moved = [&step](const Point& p) { return Point{p[0] + step[0], p[1] + step[1], p[2] + step[2]}; };
-  int degenerateBases = 0;
-  for (int trial = 0; trial < 4000; ++trial) {
-    const Point a = point(), b = point(), c = point(), d = point();
-    if (PerturbedPredicates::orient(a, b, c, d) == 0) ++degenerateBases;
-    const bool collinear = PerturbedPredicates::crossComponent(a, b, a, c, 0) == 0 &&
-                           PerturbedPredicates::crossComponent(a, b, a, c, 1) == 0 &&
-                           PerturbedPredicates::crossComponent(a, b, a, c, 2) == 0;
-    if (!collinear) {
-      EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, true), signOf(orientValue(a, b, c, moved(d))));
-      EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, false),
-                signOf(orientValue(moved(a), moved(b), moved(c), d)));
-    } else {
-      EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, true), 0);
+  for (const int growth : {0, 1, -1}) {
+    SCOPED_TRACE("growth " + std::to_string(growth));
+    int degenerateBases = 0;
+    int decidedByGrowth = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+      const Point a = point(), b = point(), c = point(), d = point();
+      const PerturbedPredicates::Motion motion{growth, point()};
+      const double scale = growth * 1e-3;
+      const Point step = growth == 0 ? Point{1e-3, 1e-6, 1e-9} : Point{1e-6, 1e-9, 1e-12};
+      const auto moved = [&](const Point& p) {
+        Point result{};
+        for (int i = 0; i < 3; ++i) result[i] = p[i] + scale * (p[i] - motion.centre[i]) + step[i];
+        return result;
+      };
+      if (PerturbedPredicates::orient(a, b, c, d) == 0) {
+        ++degenerateBases;
+        if (growth != 0 && PerturbedPredicates::orient(a, b, c, motion.centre) != 0) ++decidedByGrowth;
+      }
+      const bool collinear = PerturbedPredicates::crossComponent(a, b, a, c, 0) == 0 &&
+                             PerturbedPredicates::crossComponent(a, b, a, c, 1) == 0 &&
+                             PerturbedPredicates::crossComponent(a, b, a, c, 2) == 0;
+      if (!collinear) {
+        EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, true, motion), signOf(orientValue(a, b, c, moved(d))));
+        EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, false, motion),
+                  signOf(orientValue(moved(a), moved(b), moved(c), d)));
+      } else {
+        EXPECT_EQ(PerturbedPredicates::sideOfPlane(a, b, c, d, true, motion), 0);
+      }
+      const int edges = PerturbedPredicates::orientMovedEdge(a, b, c, d, motion);
+      const double real = orientValue(a, b, moved(c), moved(d));
+      // Only parallel lines leave no sign; the real step leaves rounding noise there.
+      if (std::abs(real) > 1e-13) {
+        EXPECT_EQ(edges, signOf(real)) << a[0] << "," << a[1] << "," << a[2] << " " << b[0] << "," << b[1] << ","
+                                       << b[2] << " " << c[0] << "," << c[1] << "," << c[2] << " " << d[0] << ","
+                                       << d[1] << "," << d[2];
+        // Swapping an edge's ends reverses the sign, also where only the step decided it.
+        EXPECT_EQ(PerturbedPredicates::orientMovedEdge(b, a, c, d, motion), -edges);
+      }
     }
-    const int edges = PerturbedPredicates::orientMovedEdge(a, b, c, d);
-    const double real = orientValue(a, b, moved(c), moved(d));
-    // Only parallel lines leave no sign; the real step leaves rounding noise there.
-    if (std::abs(real) > 1e-12) {
-      EXPECT_EQ(edges, signOf(real)) << a[0] << "," << a[1] << "," << a[2] << " " << b[0] << "," << b[1] << "," << b[2]
-                                     << " " << c[0] << "," << c[1] << "," << c[2] << " " << d[0] << "," << d[1] << ","
-                                     << d[2];
-      // Swapping an edge's ends reverses the sign, also where only δ decided it.
-      EXPECT_EQ(PerturbedPredicates::orientMovedEdge(b, a, c, d), -edges);
+    EXPECT_GT(degenerateBases, 100);
+    if (growth != 0) {
+      EXPECT_GT(decidedByGrowth, 50);
     }
   }
-  EXPECT_GT(degenerateBases, 100);
 }
 
 }  // namespace perturbedPredicatesTests
