@@ -47,9 +47,54 @@ struct CoreOperand {
   std::vector<std::uint32_t> vertexEdges;
   std::vector<MeshBox> faceBoxes;
   MeshBox box;
+  // For the moved operand: the centre of each vertex's connected part, which it grows or shrinks
+  // about.
+  std::vector<CorePoint> centres;
 
   const CorePoint& point(std::uint32_t vertex) const { return mesh->vertices[vertex]; }
 };
+
+// A point inside each connected part, for each vertex: the mean of its vertices, moved off it by
+// small odd shares of the part's size. The mean of a box or a cylinder lies on the lines and
+// planes of its symmetry, where the contacts of parts drawn on a grid are; scaled about such a
+// point, two crossings often stay at one place and only the translation tells them apart.
+std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
+  const std::size_t count = operand.mesh->vertices.size();
+  std::vector<std::uint32_t> part(count, kCoreNone);
+  std::vector<CorePoint> sums;
+  std::vector<std::uint32_t> stack;
+  for (std::uint32_t seed = 0; seed < count; ++seed) {
+    if (part[seed] != kCoreNone) continue;
+    const auto index = static_cast<std::uint32_t>(sums.size());
+    CorePoint sum{0, 0, 0};
+    double members = 0;
+    MeshBox box;
+    part[seed] = index;
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const std::uint32_t v = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < 3; ++i) sum[i] += operand.point(v)[i];
+      ++members;
+      box.add(operand.point(v));
+      for (std::uint32_t k = operand.vertexEdgeStart[v]; k < operand.vertexEdgeStart[v + 1]; ++k) {
+        const CoreEdge& e = operand.edges[operand.vertexEdges[k]];
+        const std::uint32_t w = e[0] == v ? e[1] : e[0];
+        if (part[w] == kCoreNone) {
+          part[w] = index;
+          stack.push_back(w);
+        }
+      }
+    }
+    constexpr std::array<double, 3> kOffCentre{0.0137, 0.0213, 0.0171};
+    CorePoint centre{};
+    for (int i = 0; i < 3; ++i) centre[i] = sum[i] / members + kOffCentre[i] * (box.max[i] - box.min[i]);
+    sums.push_back(centre);
+  }
+  std::vector<CorePoint> centres(count);
+  for (std::size_t v = 0; v < count; ++v) centres[v] = sums[part[v]];
+  return centres;
+}
 
 CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
   CoreOperand operand;
@@ -132,16 +177,23 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
 // triangle's plane, or the segment's line exactly through the line of some of its sides.
 struct CoreContact {
   bool plane = false;
+  int ends = 0;  // bit 0: p in the plane, bit 1: q
   int sides = 0;
   int side = -1;  // the last such side, k from corner k to corner k + 1
+  int sideMask = 0;
 };
 
 // Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
 bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
-                        const CorePoint& c, bool segmentMoves, CoreContact& contact) {
-  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, &contact.plane);
-  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, &contact.plane);
+                        const CorePoint& c, bool segmentMoves, const PerturbedPredicates::Motion& motion,
+                        CoreContact& contact) {
+  bool pInPlane = false;
+  bool qInPlane = false;
+  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, motion, &pInPlane);
+  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, motion, &qInPlane);
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+  contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
+  contact.plane = contact.plane || pInPlane || qInPlane;
   if (sp == sq) return false;
   const std::array<const CorePoint*, 4> corners{&a, &b, &c, &a};
   int first = 0;
@@ -149,12 +201,13 @@ bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint&
     const CorePoint& u = *corners[k];
     const CorePoint& v = *corners[k + 1];
     bool onLine = false;
-    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, &onLine)
-                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, &onLine);
+    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, motion, &onLine)
+                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, motion, &onLine);
     if (s == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
     if (onLine) {
       ++contact.sides;
       contact.side = k;
+      contact.sideMask |= 1 << k;
     }
     if (k == 0) {
       first = s;
@@ -277,10 +330,184 @@ std::vector<int> corePieceStatus(const std::vector<CoreCycle>& cycles, const std
   return status;
 }
 
+// Triangles without their opposites: two triangles on the same corners in opposite turns are a
+// wall of no thickness.
+std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(std::vector<std::array<std::uint32_t, 3>> triangles) {
+  struct Keyed {
+    std::array<std::uint32_t, 3> corners;
+    bool turn;
+    std::uint32_t index;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(triangles.size());
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    auto corners = triangles[i];
+    // The sorted corners, and whether sorting them took an odd number of swaps.
+    bool turn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k + 1 < 3 - pass; ++k) {
+        if (corners[k] > corners[k + 1]) {
+          std::swap(corners[k], corners[k + 1]);
+          turn = !turn;
+        }
+      }
+    }
+    keyed.push_back({corners, turn, i});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    return x.corners != y.corners ? x.corners < y.corners : x.turn < y.turn;
+  });
+  std::vector<bool> dropped(triangles.size(), false);
+  for (std::size_t i = 0; i < keyed.size();) {
+    std::size_t end = i;
+    while (end < keyed.size() && keyed[end].corners == keyed[i].corners) ++end;
+    // Within a group, the `false` turns come first: pair them off with the `true` ones.
+    std::size_t split = i;
+    while (split < end && !keyed[split].turn) ++split;
+    const std::size_t pairs = std::min(split - i, end - split);
+    for (std::size_t k = 0; k < pairs; ++k) {
+      dropped[keyed[i + k].index] = true;
+      dropped[keyed[split + k].index] = true;
+    }
+    i = end;
+  }
+  std::vector<std::array<std::uint32_t, 3>> kept;
+  kept.reserve(triangles.size());
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    if (!dropped[i]) kept.push_back(triangles[i]);
+  }
+  return kept;
+}
+
+bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::uint32_t, 3>& t) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (PerturbedPredicates::crossComponent(vertices[t[0]], vertices[t[1]], vertices[t[0]], vertices[t[2]], axis) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A triangle whose corners lie on one line, x y m with m between x and y, and its neighbour y x z
+// across x y become x z m and z y m: the neighbour cut at m, the flat triangle gone.
+void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
+  std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
+  std::vector<std::uint32_t> flat;
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (int k = 0; k < 3; ++k) faceOf[key(triangles[f][k], triangles[f][(k + 1) % 3])] = f;
+    if (coreIsFlat(vertices, triangles[f])) flat.push_back(f);
+  }
+  // Each flip cuts a neighbour at a point it did not have; a bound keeps a bad input finite.
+  std::size_t budget = 4 * triangles.size() + 16;
+  while (!flat.empty()) {
+    if (budget-- == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    const std::uint32_t f = flat.back();
+    flat.pop_back();
+    auto t = triangles[f];
+    if (!coreIsFlat(vertices, t)) continue;
+    // The middle corner lies between the others along the axis they spread most along.
+    int axis = 0;
+    double spread = -1;
+    for (int i = 0; i < 3; ++i) {
+      const double lo = std::min({vertices[t[0]][i], vertices[t[1]][i], vertices[t[2]][i]});
+      const double hi = std::max({vertices[t[0]][i], vertices[t[1]][i], vertices[t[2]][i]});
+      if (hi - lo > spread) {
+        spread = hi - lo;
+        axis = i;
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      const double v = vertices[t[2]][axis];
+      const double lo = std::min(vertices[t[0]][axis], vertices[t[1]][axis]);
+      const double hi = std::max(vertices[t[0]][axis], vertices[t[1]][axis]);
+      if (lo < v && v < hi) break;
+      t = {t[1], t[2], t[0]};
+    }
+    const std::uint32_t x = t[0], y = t[1], m = t[2];
+    const auto across = faceOf.find(key(y, x));
+    if (across == faceOf.end()) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    const std::uint32_t g = across->second;
+    auto n = triangles[g];
+    while (n[0] != y) n = {n[1], n[2], n[0]};
+    const std::uint32_t z = n[2];
+    if (n[1] != x || z == m) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    for (const auto& old : {triangles[f], triangles[g]}) {
+      for (int k = 0; k < 3; ++k) faceOf.erase(key(old[k], old[(k + 1) % 3]));
+    }
+    triangles[f] = {x, z, m};
+    triangles[g] = {z, y, m};
+    for (const std::uint32_t h : {f, g}) {
+      for (int k = 0; k < 3; ++k) faceOf[key(triangles[h][k], triangles[h][(k + 1) % 3])] = h;
+      if (coreIsFlat(vertices, triangles[h])) flat.push_back(h);
+    }
+  }
+}
+
+// Solids that touch only at a point stay two surfaces there, as corefinement leaves them: a vertex
+// whose triangles form several fans (linked through the edges at the vertex) gets one copy per
+// further fan. `same` maps each original vertex to the one it was merged into; copies map to
+// themselves.
+void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
+                      std::vector<std::uint32_t>& same) {
+  struct Corner {
+    std::uint32_t vertex, triangle, k;
+  };
+  std::vector<Corner> corners;
+  corners.reserve(triangles.size() * 3);
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (std::uint32_t k = 0; k < 3; ++k) corners.push_back({triangles[f][k], f, k});
+  }
+  std::sort(corners.begin(), corners.end(), [](const Corner& x, const Corner& y) {
+    return x.vertex != y.vertex ? x.vertex < y.vertex : x.triangle < y.triangle;
+  });
+  std::vector<std::uint32_t> fan;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entering;
+  const auto root = [&fan](std::uint32_t i) {
+    while (fan[i] != i) i = fan[i] = fan[fan[i]];
+    return i;
+  };
+  for (std::size_t begin = 0; begin < corners.size();) {
+    std::size_t end = begin;
+    while (end < corners.size() && corners[end].vertex == corners[begin].vertex) ++end;
+    const auto n = static_cast<std::uint32_t>(end - begin);
+    fan.resize(n);
+    std::iota(fan.begin(), fan.end(), 0U);
+    // Corners i and j are in one fan where the edge leaving one at the vertex enters the other.
+    entering.clear();
+    for (std::uint32_t j = 0; j < n; ++j) {
+      const Corner& c = corners[begin + j];
+      entering.push_back({triangles[c.triangle][(c.k + 2) % 3], j});
+    }
+    std::sort(entering.begin(), entering.end());
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Corner& c = corners[begin + i];
+      const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
+      auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
+      for (; it != entering.end() && it->first == out; ++it) fan[root(i)] = root(it->second);
+    }
+    std::vector<std::uint32_t> copyOf(n, kCoreNone);
+    const std::uint32_t first = root(0);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t r = root(i);
+      if (r == first) continue;
+      if (copyOf[r] == kCoreNone) {
+        copyOf[r] = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(vertices[corners[begin].vertex]);
+        same.push_back(copyOf[r]);
+      }
+      triangles[corners[begin + i].triangle][corners[begin + i].k] = copyOf[r];
+    }
+    begin = end;
+  }
+}
+
 class CoreEvaluation {
  public:
   CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
-      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
+      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {
+    operands_[1].centres = coreCentres(operands_[1]);
+  }
 
   std::vector<std::uint32_t> newVertices() const {
     std::vector<std::uint32_t> made;
@@ -293,9 +520,9 @@ class CoreEvaluation {
 
   TriangleMesh run() {
     findCrossings();
-    // The moved operand separates what touches exactly, where users expect the contact merged or
-    // cut through; corefinement decides those.
-    if (touching_) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    // Where the operands touch exactly, only a moved operand that grows (union, difference) or
+    // shrinks (intersection) as a whole merges the contact or cuts through it as users expect.
+    if (touching_ && !movesAsAWhole()) throw CoreFailure{MeshBooleanFailure::touchingContact};
     for (std::uint32_t o = 0; o < 2; ++o) classifyVertices(o);
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
@@ -308,13 +535,120 @@ class CoreEvaluation {
       if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].point);
     }
     std::sort(made.begin(), made.end());
-    if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
+    if (touching_) {
+      settleContacts();
+    } else if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
       throw CoreFailure{MeshBooleanFailure::touchingContact};
     }
     return std::move(result_);
   }
 
  private:
+  // The moved operand grows for a union or a difference (so that it overlaps what it touches) and
+  // shrinks for an intersection (so that shared faces bound the common part).
+  int growth() const { return operation_ == BooleanOperation::intersect ? -1 : 1; }
+
+  PerturbedPredicates::Motion motionOf(std::uint32_t movedVertex) const {
+    return {growth(), operands_[1].centres[movedVertex]};
+  }
+
+  // Scaling a part about its centre moves its whole surface outward (or inward) only where each
+  // face plane shows its outside to the centre: true of convex parts, the usual tools and cutters.
+  bool movesAsAWhole() const {
+    const CoreOperand& moved = operands_[1];
+    for (const auto& t : moved.mesh->triangles) {
+      const CorePoint& centre = moved.centres[t[0]];
+      if (PerturbedPredicates::orient(moved.point(t[0]), moved.point(t[1]), moved.point(t[2]), centre) >= 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Where the operands touch, crossings that the infinitely small growth told apart are at one
+  // place, and a cut face's pieces between them have no area. Each cut face is therefore split
+  // where the crossings would be with a small real growth, seen from its own operand (the moved
+  // one scaled back); the result still takes the rounded points themselves.
+  const CorePoint& layoutOf(std::uint32_t o, std::uint32_t c) const {
+    return touching_ ? layouts_[o][crossingRoot_[c]] : crossings_[c].point;
+  }
+
+  void layOut(std::uint32_t c) {
+    // Far above rounding, far below any feature a part is drawn with.
+    constexpr double kLayoutGrowth = 0x1p-24;
+    const CoreCrossing& crossing = crossings_[c];
+    const CoreOperand& x = operands_[crossing.edgeOperand];
+    const CoreOperand& y = operands_[1 - crossing.edgeOperand];
+    const auto& t = y.mesh->triangles[crossing.face];
+    const std::uint32_t movedVertex = crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0];
+    const CorePoint& centre = operands_[1].centres[movedVertex];
+    const double factor = 1 + growth() * kLayoutGrowth;
+    const auto grown = [&](const CorePoint& v, bool moves) {
+      if (!moves) return v;
+      return CorePoint{centre[0] + factor * (v[0] - centre[0]), centre[1] + factor * (v[1] - centre[1]),
+                       centre[2] + factor * (v[2] - centre[2])};
+    };
+    const CorePoint p = grown(x.point(x.edges[crossing.edge][0]), x.moved);
+    const CorePoint q = grown(x.point(x.edges[crossing.edge][1]), x.moved);
+    const CorePoint a = grown(y.point(t[0]), y.moved);
+    const CorePoint normal = coreCross(coreMinus(grown(y.point(t[1]), y.moved), a), coreMinus(grown(y.point(t[2]), y.moved), a));
+    const double dp = coreDot(normal, coreMinus(p, a));
+    const double dq = coreDot(normal, coreMinus(q, a));
+    const double along = std::clamp(dp != dq ? dp / (dp - dq) : 0.5, 0.0, 1.0);
+    layoutAlong_[c] = along;
+    const CorePoint first{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    layouts_[0][c] = first;
+    for (int i = 0; i < 3; ++i) layouts_[1][c][i] = centre[i] + (first[i] - centre[i]) / factor;
+  }
+
+  // What the infinitely small growth leaves where the operands touched: vertices at one place,
+  // triangles without area and walls of no thickness. One vertex is kept per place, triangles
+  // with a corner twice and pairs of opposite triangles go, and a triangle whose corners lie on
+  // one line is flipped with its neighbour across its longest side. What is left is checked as
+  // any result is.
+  void settleContacts() {
+    TriangleMesh& mesh = result_;
+    const std::size_t count = mesh.vertices.size();
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&mesh](std::uint32_t i, std::uint32_t j) {
+      return mesh.vertices[i] != mesh.vertices[j] ? mesh.vertices[i] < mesh.vertices[j] : i < j;
+    });
+    std::vector<std::uint32_t> same(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool repeated = i > 0 && mesh.vertices[order[i]] == mesh.vertices[order[i - 1]];
+      same[order[i]] = repeated ? same[order[i - 1]] : order[i];
+    }
+    std::vector<std::array<std::uint32_t, 3>> kept;
+    kept.reserve(mesh.triangles.size());
+    for (auto t : mesh.triangles) {
+      for (auto& v : t) v = same[v];
+      if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
+    }
+    kept = coreWithoutOppositePairs(std::move(kept));
+    coreFlipFlatTriangles(mesh.vertices, kept);
+    coreSeparateFans(mesh.vertices, kept, same);
+    // Only the vertices still used, in their order.
+    std::vector<std::uint32_t> index(mesh.vertices.size(), kCoreNone);
+    for (const auto& t : kept) {
+      for (const auto v : t) index[v] = 0;
+    }
+    std::vector<CorePoint> vertices;
+    for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+      if (index[v] == kCoreNone) continue;
+      index[v] = static_cast<std::uint32_t>(vertices.size());
+      vertices.push_back(mesh.vertices[v]);
+    }
+    for (auto& t : kept) {
+      for (auto& v : t) v = index[v];
+    }
+    for (CoreCrossing& crossing : crossings_) {
+      if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
+    }
+    mesh.vertices = std::move(vertices);
+    mesh.triangles = std::move(kept);
+  }
+
   bool keeps(std::uint32_t operand, int inside) const {
     switch (operation_) {
       case BooleanOperation::add:
@@ -343,20 +677,34 @@ class CoreEvaluation {
     const CorePoint& b = y.point(t[1]);
     const CorePoint& c = y.point(t[2]);
     CoreContact contact;
-    const bool crosses = coreSegmentCrosses(p, q, a, b, c, x.moved, contact);
-    // A point exactly in a face's plane: faces in one plane or a vertex on a face, which the
-    // moved operand would leave as two surfaces at one place.
+    const bool crosses =
+        coreSegmentCrosses(p, q, a, b, c, x.moved, motionOf(edgeOperand == 1 ? x.edges[edge][0] : t[0]), contact);
+    // A point exactly in a face's plane, or an edge exactly through a corner: only the growth or
+    // shrinking of the moved operand decided it, and the result is settled afterwards.
     if (contact.plane) touching_ = true;
     if (!crosses) return kCoreNone;
-    // Through a corner of the face: two edges of each operand meet there.
     if (contact.sides > 1) touching_ = true;
     // The point is rounded from doubles; its place in the topology was decided exactly above.
-    const CorePoint normal = coreCross(coreMinus(b, a), coreMinus(c, a));
-    const double dp = coreDot(normal, coreMinus(p, a));
-    const double dq = coreDot(normal, coreMinus(q, a));
-    double along = dp != dq ? dp / (dp - dq) : 0.5;
-    along = std::clamp(along, 0.0, 1.0);
-    CorePoint point{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    // Where the edge ends in the face's plane or passes through the face's corner, it is that
+    // end or corner exactly: the step that told the two apart is infinitely small.
+    double along = 0.0;
+    CorePoint point{};
+    if (contact.ends != 0) {
+      along = contact.ends == 1 ? 0.0 : 1.0;
+      point = contact.ends == 1 ? p : q;
+    } else {
+      const CorePoint normal = coreCross(coreMinus(b, a), coreMinus(c, a));
+      const double dp = coreDot(normal, coreMinus(p, a));
+      const double dq = coreDot(normal, coreMinus(q, a));
+      along = dp != dq ? dp / (dp - dq) : 0.5;
+      along = std::clamp(along, 0.0, 1.0);
+      point = {p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+      if (contact.sides > 1) {
+        // Sides k and k + 1 meet at corner k + 1.
+        const int corner = contact.sideMask == 3 ? 1 : contact.sideMask == 6 ? 2 : 0;
+        point = y.point(t[corner]);
+      }
+    }
     // On a face across an axis the point takes the face's coordinate exactly, so that the pieces
     // of that face stay in one plane for the next operation.
     for (int axis = 0; axis < 3; ++axis) {
@@ -365,7 +713,7 @@ class CoreEvaluation {
     it->second = static_cast<std::uint32_t>(crossings_.size());
     crossings_.push_back({edgeOperand, edge, face, along, point});
     crossingRoot_.push_back(it->second);
-    if (contact.sides == 1) {
+    if (contact.sides == 1 && contact.ends == 0) {
       // The edge passes exactly through a side of the face: an edge of each operand meets at one
       // point, which δ splits into this crossing and one of the other edge through a face of this
       // one's. Both are that point, filed under the pair of edges (first operand's edge first).
@@ -406,12 +754,21 @@ class CoreEvaluation {
     for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
       edgeCrossings_[crossings_[c].edgeOperand][crossings_[c].edge].push_back(c);
     }
+    // Crossings that touching contacts put at one place along an edge are in the order of the
+    // layout.
+    if (touching_) {
+      for (std::uint32_t o = 0; o < 2; ++o) layouts_[o].resize(crossings_.size());
+      layoutAlong_.resize(crossings_.size());
+      for (std::uint32_t c = 0; c < crossings_.size(); ++c) layOut(c);
+    }
     for (std::uint32_t o = 0; o < 2; ++o) {
       for (auto& list : edgeCrossings_[o]) {
         std::sort(list.begin(), list.end(), [this](std::uint32_t x, std::uint32_t y) {
           const CoreCrossing& cx = crossings_[x];
           const CoreCrossing& cy = crossings_[y];
-          return cx.t != cy.t ? cx.t < cy.t : cx.face < cy.face;
+          if (cx.t != cy.t && !touching_) return cx.t < cy.t;
+          if (touching_ && layoutAlong_[x] != layoutAlong_[y]) return layoutAlong_[x] < layoutAlong_[y];
+          return cx.face < cy.face;
         });
       }
     }
@@ -422,8 +779,7 @@ class CoreEvaluation {
   void joinEdgeContacts() {
     for (const auto& [pair, list] : edgeContacts_) {
       if (list.size() != 2 || crossings_[list[0]].edgeOperand == crossings_[list[1]].edgeOperand) {
-        touching_ = true;
-        return;
+        throw CoreFailure{MeshBooleanFailure::touchingContact};
       }
       const std::uint32_t kept = crossings_[list[0]].edgeOperand == 0 ? list[0] : list[1];
       const std::uint32_t joined = kept == list[0] ? list[1] : list[0];
@@ -451,7 +807,10 @@ class CoreEvaluation {
       const auto& t = y.mesh->triangles[f];
       // The ray's own contacts are of no matter: δ decides them consistently.
       CoreContact ignored;
-      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, ignored)) parity ^= 1;
+      const auto motion = motionOf(o == 1 ? vertex : t[0]);
+      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, motion, ignored)) {
+        parity ^= 1;
+      }
     }
     return parity;
   }
@@ -587,7 +946,7 @@ class CoreEvaluation {
     if (normal[drop] < 0) std::swap(u, v);
     std::vector<PolygonEarClipping::Point2> points(nodeCrossing.size());
     for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
-      const CorePoint& p = n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
+      const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(o, nodeCrossing[n]);
       points[n] = {p[u], p[v]};
     }
     // Outgoing halfedges of each node by angle.
@@ -679,6 +1038,9 @@ class CoreEvaluation {
   std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
   TriangleMesh result_;
   bool touching_ = false;
+  // Where each crossing lies in the split of the faces of each operand, when operands touch.
+  std::array<std::vector<CorePoint>, 2> layouts_;
+  std::vector<double> layoutAlong_;
   // Crossings that are one point, by the pair of edges that meet there; each crossing's
   // representative (itself unless it was joined to another).
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
