@@ -86,7 +86,7 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
         }
       }
     }
-    constexpr std::array<double, 3> kOffCentre{0.0137, 0.0213, 0.0171};
+    constexpr std::array<double, 3> kOffCentre{0.071, 0.113, 0.097};
     CorePoint centre{};
     for (int i = 0; i < 3; ++i) centre[i] = sum[i] / members + kOffCentre[i] * (box.max[i] - box.min[i]);
     sums.push_back(centre);
@@ -575,7 +575,7 @@ class CoreEvaluation {
 
   void layOut(std::uint32_t c) {
     // Far above rounding, far below any feature a part is drawn with.
-    constexpr double kLayoutGrowth = 0x1p-24;
+    constexpr double kLayoutGrowth = 0x1p-18;
     const CoreCrossing& crossing = crossings_[c];
     const CoreOperand& x = operands_[crossing.edgeOperand];
     const CoreOperand& y = operands_[1 - crossing.edgeOperand];
