@@ -37,6 +37,22 @@ CorePoint coreCross(const CorePoint& a, const CorePoint& b) {
 
 double coreDot(const CorePoint& a, const CorePoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// Where the line p q meets the line u v, which it does exactly: on p q, with the coordinates either
+// line keeps taken exactly, the same for each crossing this meeting gives.
+CorePoint coreMeetingPoint(const CorePoint& p, const CorePoint& q, const CorePoint& u, const CorePoint& v) {
+  const CorePoint d = coreMinus(q, p);
+  const CorePoint e = coreMinus(v, u);
+  const CorePoint n = coreCross(d, e);
+  const double squared = coreDot(n, n);
+  const double along = squared > 0 ? std::clamp(coreDot(coreCross(coreMinus(u, p), e), n) / squared, 0.0, 1.0) : 0.0;
+  CorePoint point{p[0] + along * d[0], p[1] + along * d[1], p[2] + along * d[2]};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (p[axis] == q[axis]) point[axis] = p[axis];
+    if (u[axis] == v[axis]) point[axis] = u[axis];
+  }
+  return point;
+}
+
 // One operand with the edges its faces share.
 struct CoreOperand {
   const TriangleMesh* mesh = nullptr;
@@ -332,7 +348,8 @@ std::vector<int> corePieceStatus(const std::vector<CoreCycle>& cycles, const std
 
 // Triangles without their opposites: two triangles on the same corners in opposite turns are a
 // wall of no thickness.
-std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(std::vector<std::array<std::uint32_t, 3>> triangles) {
+std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
+    std::vector<std::array<std::uint32_t, 3>> triangles) {
   struct Keyed {
     std::array<std::uint32_t, 3> corners;
     bool turn;
@@ -379,18 +396,30 @@ std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(std::vector<s
   return kept;
 }
 
+// Below this height over its longest side, a triangle is flat: a point computed on a straight side
+// (where two edges meet) comes out a rounding error off it, and the wall of no thickness it bounds
+// is then a sliver of that height.
+constexpr double kCoreFlatShare = 1e-12;
+
+double coreSquaredLength(const CorePoint& a, const CorePoint& b) {
+  const CorePoint d = coreMinus(b, a);
+  return coreDot(d, d);
+}
+
 bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::uint32_t, 3>& t) {
-  for (int axis = 0; axis < 3; ++axis) {
-    if (PerturbedPredicates::crossComponent(vertices[t[0]], vertices[t[1]], vertices[t[0]], vertices[t[2]], axis) != 0) {
-      return false;
-    }
-  }
-  return true;
+  const CorePoint& a = vertices[t[0]];
+  const CorePoint& b = vertices[t[1]];
+  const CorePoint& c = vertices[t[2]];
+  const CorePoint n = coreCross(coreMinus(b, a), coreMinus(c, a));
+  const double longest = std::max({coreSquaredLength(a, b), coreSquaredLength(b, c), coreSquaredLength(c, a)});
+  // |n| is twice the area, the longest side times the height.
+  return coreDot(n, n) <= kCoreFlatShare * kCoreFlatShare * longest * longest;
 }
 
 // A triangle whose corners lie on one line, x y m with m between x and y, and its neighbour y x z
 // across x y become x z m and z y m: the neighbour cut at m, the flat triangle gone.
-void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles) {
+void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices,
+                           std::vector<std::array<std::uint32_t, 3>>& triangles) {
   const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
   std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
   std::vector<std::uint32_t> flat;
@@ -406,22 +435,13 @@ void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices, std::vector<s
     flat.pop_back();
     auto t = triangles[f];
     if (!coreIsFlat(vertices, t)) continue;
-    // The middle corner lies between the others along the axis they spread most along.
-    int axis = 0;
-    double spread = -1;
-    for (int i = 0; i < 3; ++i) {
-      const double lo = std::min({vertices[t[0]][i], vertices[t[1]][i], vertices[t[2]][i]});
-      const double hi = std::max({vertices[t[0]][i], vertices[t[1]][i], vertices[t[2]][i]});
-      if (hi - lo > spread) {
-        spread = hi - lo;
-        axis = i;
-      }
-    }
+    // The middle corner faces the longest side.
     for (int k = 0; k < 3; ++k) {
-      const double v = vertices[t[2]][axis];
-      const double lo = std::min(vertices[t[0]][axis], vertices[t[1]][axis]);
-      const double hi = std::max(vertices[t[0]][axis], vertices[t[1]][axis]);
-      if (lo < v && v < hi) break;
+      const double side = coreSquaredLength(vertices[t[0]], vertices[t[1]]);
+      if (side >= coreSquaredLength(vertices[t[1]], vertices[t[2]]) &&
+          side >= coreSquaredLength(vertices[t[2]], vertices[t[0]])) {
+        break;
+      }
       t = {t[1], t[2], t[0]};
     }
     const std::uint32_t x = t[0], y = t[1], m = t[2];
@@ -444,12 +464,70 @@ void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices, std::vector<s
   }
 }
 
-// Solids that touch only at a point stay two surfaces there, as corefinement leaves them: a vertex
-// whose triangles form several fans (linked through the edges at the vertex) gets one copy per
-// further fan. `same` maps each original vertex to the one it was merged into; copies map to
-// themselves.
+using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
+
+// Where solids touch along an edge, four or more triangles meet at it. Around the edge, each
+// triangle that runs from u to v faces the way the angle grows, so the solid lies between it and
+// the next triangle below it, which runs from v to u: those two are one surface there. Gives, for
+// each side on such an edge, the side of the triangle it goes on to.
+std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
+    const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  struct Use {
+    std::uint32_t low, high, triangle, side;
+    bool forward;
+  };
+  std::vector<Use> uses;
+  uses.reserve(triangles.size() * 3);
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = triangles[f][k];
+      const std::uint32_t b = triangles[f][(k + 1) % 3];
+      uses.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
+    }
+  }
+  std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) {
+    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.triangle < y.triangle;
+  });
+  std::unordered_map<CoreSideKey, std::uint32_t> pairs;
+  for (std::size_t begin = 0; begin < uses.size();) {
+    std::size_t end = begin;
+    while (end < uses.size() && uses[end].low == uses[begin].low && uses[end].high == uses[begin].high) ++end;
+    if (end - begin > 2) {
+      const CorePoint& u = vertices[uses[begin].low];
+      const CorePoint axis = coreMinus(vertices[uses[begin].high], u);
+      // Two directions across the edge, to measure the angle of each triangle's third corner.
+      CorePoint across = coreCross(axis, CorePoint{1, 0, 0});
+      if (coreDot(across, across) < 1e-6 * coreDot(axis, axis)) across = coreCross(axis, CorePoint{0, 1, 0});
+      const CorePoint third = coreCross(axis, across);
+      std::vector<std::pair<double, std::size_t>> around;
+      for (std::size_t i = begin; i < end; ++i) {
+        const auto& t = triangles[uses[i].triangle];
+        const CorePoint w = coreMinus(vertices[t[(uses[i].side + 2) % 3]], u);
+        around.push_back({std::atan2(coreDot(w, third), coreDot(w, across)), i});
+      }
+      std::sort(around.begin(), around.end());
+      const std::size_t n = around.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        const Use& upper = uses[around[k].second];
+        const Use& lower = uses[around[(k + n - 1) % n].second];
+        if (!upper.forward) continue;
+        if (lower.forward) throw CoreFailure{MeshBooleanFailure::touchingContact};
+        pairs[4ULL * upper.triangle + upper.side] = lower.triangle;
+        pairs[4ULL * lower.triangle + lower.side] = upper.triangle;
+      }
+    }
+    begin = end;
+  }
+  return pairs;
+}
+
+// Solids that touch only at a point or along an edge stay two surfaces there, as corefinement
+// leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
+// paired as above where more than two triangles share one) gets one copy per further fan. `same`
+// maps each original vertex to the one it was merged into; copies map to themselves.
 void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
                       std::vector<std::uint32_t>& same) {
+  const auto pairs = corePairsAtSharedEdges(vertices, triangles);
   struct Corner {
     std::uint32_t vertex, triangle, k;
   };
@@ -483,8 +561,13 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
     for (std::uint32_t i = 0; i < n; ++i) {
       const Corner& c = corners[begin + i];
       const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
+      const auto paired = pairs.find(4ULL * c.triangle + c.k);
       auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
-      for (; it != entering.end() && it->first == out; ++it) fan[root(i)] = root(it->second);
+      for (; it != entering.end() && it->first == out; ++it) {
+        if (paired == pairs.end() || corners[begin + it->second].triangle == paired->second) {
+          fan[root(i)] = root(it->second);
+        }
+      }
     }
     std::vector<std::uint32_t> copyOf(n, kCoreNone);
     const std::uint32_t first = root(0);
@@ -591,7 +674,8 @@ class CoreEvaluation {
     const CorePoint p = grown(x.point(x.edges[crossing.edge][0]), x.moved);
     const CorePoint q = grown(x.point(x.edges[crossing.edge][1]), x.moved);
     const CorePoint a = grown(y.point(t[0]), y.moved);
-    const CorePoint normal = coreCross(coreMinus(grown(y.point(t[1]), y.moved), a), coreMinus(grown(y.point(t[2]), y.moved), a));
+    const CorePoint normal =
+        coreCross(coreMinus(grown(y.point(t[1]), y.moved), a), coreMinus(grown(y.point(t[2]), y.moved), a));
     const double dp = coreDot(normal, coreMinus(p, a));
     const double dq = coreDot(normal, coreMinus(q, a));
     const double along = std::clamp(dp != dq ? dp / (dp - dq) : 0.5, 0.0, 1.0);
@@ -705,10 +789,17 @@ class CoreEvaluation {
         point = y.point(t[corner]);
       }
     }
-    // On a face across an axis the point takes the face's coordinate exactly, so that the pieces
-    // of that face stay in one plane for the next operation.
-    for (int axis = 0; axis < 3; ++axis) {
-      if (a[axis] == b[axis] && b[axis] == c[axis]) point[axis] = a[axis];
+    if (contact.sides == 1 && contact.ends == 0) {
+      // Where the two edges meet: the same point for every crossing the contact gives.
+      const CoreEdge& side = y.edges[y.faceEdges[face][contact.side]];
+      point = edgeOperand == 0 ? coreMeetingPoint(p, q, y.point(side[0]), y.point(side[1]))
+                               : coreMeetingPoint(y.point(side[0]), y.point(side[1]), p, q);
+    } else {
+      // On a face across an axis the point takes the face's coordinate exactly, so that the
+      // pieces of that face stay in one plane for the next operation.
+      for (int axis = 0; axis < 3; ++axis) {
+        if (a[axis] == b[axis] && b[axis] == c[axis]) point[axis] = a[axis];
+      }
     }
     it->second = static_cast<std::uint32_t>(crossings_.size());
     crossings_.push_back({edgeOperand, edge, face, along, point});
@@ -779,7 +870,10 @@ class CoreEvaluation {
   void joinEdgeContacts() {
     for (const auto& [pair, list] : edgeContacts_) {
       if (list.size() != 2 || crossings_[list[0]].edgeOperand == crossings_[list[1]].edgeOperand) {
-        throw CoreFailure{MeshBooleanFailure::touchingContact};
+        // The growth took the edges apart, and one or both cross a face there: crossings at the
+        // same point, merged with the rest of what touches.
+        touching_ = true;
+        continue;
       }
       const std::uint32_t kept = crossings_[list[0]].edgeOperand == 0 ? list[0] : list[1];
       const std::uint32_t joined = kept == list[0] ? list[1] : list[0];

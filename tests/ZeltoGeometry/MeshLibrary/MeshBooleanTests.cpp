@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,32 +131,111 @@ TEST(MeshBooleanTests, EdgesMeetingExactlyGiveOneVertex) {
   EXPECT_EQ(genusOf(through.mesh), 1);
 }
 
-// Solids that meet along faces, edges or at a point. The core either agrees with corefinement or
-// says it cannot decide the contact; it never hands back a different solid.
-TEST(MeshBooleanTests, TouchingSolidsAgreeOrAreHandedOver) {
+// Solids that meet along faces, edges or at a point: the core decides each contact the way users
+// expect (shared faces merge, flush cutters cut through, shared faces bound an intersection) and
+// gives the closed forms. Corefinement agrees on the shape; where solids touch only along an edge
+// or at a corner it pulls the touching points apart by about 1e-7 of the size, so its volume and
+// bounds are compared within 1e-6.
+struct TouchingCase {
+  std::string name;
+  TriangleMesh second;
+  // Volume and genus for add, subtract and intersect; no volume for an empty result.
+  std::array<std::optional<std::pair<double, int>>, 3> expected;
+};
+
+TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
-  const std::vector<PairCase> cases{
-      {"FaceSharing", box, boxMesh({0, 0, 10}, {10, 10, 20})},
-      {"PartOfAFaceShared", box, boxMesh({2, 3, 10}, {7, 8, 14})},
-      {"EdgeSharing", box, boxMesh({10, 10, 0}, {20, 20, 10})},
-      {"CornerSharing", box, boxMesh({10, 10, 10}, {20, 20, 20})},
-      {"CoplanarTopFlushCutter", box, boxMesh({3, 3, 5}, {7, 7, 10})},
-      {"CoplanarThroughCutter", box, boxMesh({3, 3, 0}, {7, 7, 10})},
-      {"SameBox", box, box},
+  using Result = std::optional<std::pair<double, int>>;
+  const Result none;
+  const auto solid = [](double volume, int genus) { return Result{{volume, genus}}; };
+  // Genus -1: two closed surfaces that touch, as corefinement leaves them.
+  const std::vector<TouchingCase> cases{
+      {"FaceSharing", boxMesh({0, 0, 10}, {10, 10, 20}), {solid(2000, 0), solid(1000, 0), none}},
+      {"PartOfAFaceShared", boxMesh({2, 3, 10}, {7, 8, 14}), {solid(1100, 0), solid(1000, 0), none}},
+      {"EdgeSharing", boxMesh({10, 10, 0}, {20, 20, 10}), {solid(2000, -1), solid(1000, 0), none}},
+      {"CornerSharing", boxMesh({10, 10, 10}, {20, 20, 20}), {solid(2000, -1), solid(1000, 0), none}},
+      {"CoplanarTopFlushCutter", boxMesh({3, 3, 5}, {7, 7, 10}), {solid(1000, 0), solid(920, 0), solid(80, 0)}},
+      {"CoplanarThroughCutter", boxMesh({3, 3, 0}, {7, 7, 10}), {solid(1000, 0), solid(840, 1), solid(160, 0)}},
+      {"SameBox", box, {solid(1000, 0), none, solid(1000, 0)}},
   };
-  for (const PairCase& c : cases) {
-    const double scale = std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second));
-    for (const BooleanOperation operation :
-         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
-      SCOPED_TRACE(c.name + " " + operationName(operation));
-      const MeshBooleanOutcome core = MeshBoolean::combine(operation, c.first, c.second);
-      if (core.failure == MeshBooleanFailure::none) {
-        expectAgreement(core, corefined(operation, c.first, c.second), scale);
-      } else {
+  const std::array<BooleanOperation, 3> operations{BooleanOperation::add, BooleanOperation::subtract,
+                                                   BooleanOperation::intersect};
+  for (const TouchingCase& c : cases) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(c.name + " " + operationName(operations[k]));
+      const MeshBooleanOutcome core = MeshBoolean::combine(operations[k], box, c.second);
+      ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+      const TriangleMesh reference = corefined(operations[k], box, c.second);
+      if (!c.expected[k]) {
         EXPECT_TRUE(core.mesh.triangles.empty());
+        EXPECT_TRUE(reference.triangles.empty());
+        continue;
       }
+      ASSERT_TRUE(isClosedManifold(core.mesh));
+      // Two surfaces that touch are, to the exact check, faces that meet improperly: the adapter
+      // leaves those calls to corefinement.
+      const bool touchingSurfaces = c.expected[k]->second < 0;
+      EXPECT_EQ(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices), !touchingSurfaces);
+      EXPECT_EQ(InexactBooleanPass::isFreeOfCrossings(core.mesh), !touchingSurfaces);
+      // The results have only the operands' own coordinates: exact up to the sum's rounding.
+      EXPECT_NEAR(volumeOf(core.mesh), c.expected[k]->first, 1e-9);
+      EXPECT_EQ(genusOf(core.mesh), c.expected[k]->second);
+      EXPECT_EQ(genusOf(reference), c.expected[k]->second);
+      EXPECT_NEAR(volumeOf(reference), c.expected[k]->first, 1e-6 * c.expected[k]->first);
+      const auto bounds = boundingBoxOf(core.mesh);
+      const auto expected = boundingBoxOf(reference);
+      for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6 * 20);
     }
   }
+}
+
+// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up: the hull of
+// four prisms over regular 32-gons of `radius`, as feet and bins are drawn.
+TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+  TriangleMesh mesh;
+  std::vector<std::array<double, 2>> outline;
+  const std::array<std::array<double, 2>, 4> centres{
+      {{size - radius, radius}, {size - radius, size - radius}, {radius, size - radius}, {radius, radius}}};
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i <= 8; ++i) {
+      const double angle = std::numbers::pi / 2 * (c - 1) + std::numbers::pi / 16 * i;
+      outline.push_back({centres[c][0] + radius * std::cos(angle), centres[c][1] + radius * std::sin(angle)});
+    }
+  }
+  const auto n = static_cast<std::uint32_t>(outline.size());
+  for (const double z : {0.0, height}) {
+    for (const auto& p : outline) mesh.vertices.push_back({corner[0] + p[0], corner[1] + p[1], corner[2] + z});
+  }
+  mesh.vertices.push_back({corner[0] + size / 2, corner[1] + size / 2, corner[2]});
+  mesh.vertices.push_back({corner[0] + size / 2, corner[1] + size / 2, corner[2] + height});
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t j = (i + 1) % n;
+    mesh.triangles.push_back({i, j, n + j});
+    mesh.triangles.push_back({i, n + j, n + i});
+    mesh.triangles.push_back({2 * n, j, i});
+    mesh.triangles.push_back({2 * n + 1, n + i, n + j});
+  }
+  return mesh;
+}
+
+// Rounded feet on a pitch half a millimetre under their width: neighbours overlap in thin strips
+// and share their bottom and top planes, which the union merges into one bottom and one top.
+TEST(MeshBooleanTests, OverlappingFeetInOnePlaneUniteAsCorefinementDoes) {
+  std::vector<TriangleMesh> feet;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 2; ++j) feet.push_back(roundedFootMesh({41.5 * i, 41.5 * j, 0}, 42, 5, 4));
+  }
+  std::vector<const TriangleMesh*> operands;
+  std::vector<BooleanOperand> reference;
+  for (const TriangleMesh& foot : feet) {
+    operands.push_back(&foot);
+    reference.push_back({&foot, MeshBox::of(foot), nullptr});
+  }
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::add, operands);
+  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::add, reference);
+  expectAgreement(core, expected.result.mesh, volumeOf(feet[0]) * 6);
+  // Where four feet meet, their rounded corners leave a hole through the union.
+  EXPECT_EQ(genusOf(core.mesh), 2);
 }
 
 TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
@@ -265,8 +345,9 @@ TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
 }
 
 TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides) {
-  // Exact contacts are handed over, but they are a minority of the steps even here.
-  EXPECT_LE(handedOverInChain(true, 60), 10);
+  // The core decides exact contacts itself: faces in one plane, edges through edges and corners.
+  // The last run handed one step over.
+  EXPECT_LE(handedOverInChain(true, 60), 2);
 }
 
 }  // namespace meshBooleanTests
