@@ -241,6 +241,7 @@ struct CoreCrossing {
   double t;  // along the edge from its lower vertex
   CorePoint point;
   std::uint32_t output = kCoreNone;
+  bool touching = false;  // only the growth or the translation decided it
 };
 
 struct CoreSegment {
@@ -660,6 +661,14 @@ class CoreEvaluation {
     // Far above rounding, far below any feature a part is drawn with.
     constexpr double kLayoutGrowth = 0x1p-18;
     const CoreCrossing& crossing = crossings_[c];
+    // A crossing in general position is where it is; only those at a contact are spread, so
+    // that the spreading cannot pass a small feature of the operands elsewhere.
+    if (!crossing.touching) {
+      layoutAlong_[c] = crossing.t;
+      layouts_[0][c] = crossing.point;
+      layouts_[1][c] = crossing.point;
+      return;
+    }
     const CoreOperand& x = operands_[crossing.edgeOperand];
     const CoreOperand& y = operands_[1 - crossing.edgeOperand];
     const auto& t = y.mesh->triangles[crossing.face];
@@ -802,7 +811,7 @@ class CoreEvaluation {
       }
     }
     it->second = static_cast<std::uint32_t>(crossings_.size());
-    crossings_.push_back({edgeOperand, edge, face, along, point});
+    crossings_.push_back({edgeOperand, edge, face, along, point, kCoreNone, contact.plane || contact.sides > 0});
     crossingRoot_.push_back(it->second);
     if (contact.sides == 1 && contact.ends == 0) {
       // The edge passes exactly through a side of the face: an edge of each operand meets at one
