@@ -23,6 +23,7 @@ namespace meshBooleanTests {
 using testing::boxMesh;
 using testing::cylinderMesh;
 using testing::isClosedManifold;
+using testing::prismMesh;
 using testing::sphereMesh;
 using Point = std::array<double, 3>;
 
@@ -192,30 +193,17 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
 // A square foot with rounded corners, `size` wide and `height` tall, from `corner` up: the hull of
 // four prisms over regular 32-gons of `radius`, as feet and bins are drawn.
 TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
-  TriangleMesh mesh;
   std::vector<std::array<double, 2>> outline;
   const std::array<std::array<double, 2>, 4> centres{
       {{size - radius, radius}, {size - radius, size - radius}, {radius, size - radius}, {radius, radius}}};
   for (int c = 0; c < 4; ++c) {
     for (int i = 0; i <= 8; ++i) {
       const double angle = std::numbers::pi / 2 * (c - 1) + std::numbers::pi / 16 * i;
-      outline.push_back({centres[c][0] + radius * std::cos(angle), centres[c][1] + radius * std::sin(angle)});
+      outline.push_back(
+          {corner[0] + centres[c][0] + radius * std::cos(angle), corner[1] + centres[c][1] + radius * std::sin(angle)});
     }
   }
-  const auto n = static_cast<std::uint32_t>(outline.size());
-  for (const double z : {0.0, height}) {
-    for (const auto& p : outline) mesh.vertices.push_back({corner[0] + p[0], corner[1] + p[1], corner[2] + z});
-  }
-  mesh.vertices.push_back({corner[0] + size / 2, corner[1] + size / 2, corner[2]});
-  mesh.vertices.push_back({corner[0] + size / 2, corner[1] + size / 2, corner[2] + height});
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t j = (i + 1) % n;
-    mesh.triangles.push_back({i, j, n + j});
-    mesh.triangles.push_back({i, n + j, n + i});
-    mesh.triangles.push_back({2 * n, j, i});
-    mesh.triangles.push_back({2 * n + 1, n + i, n + j});
-  }
-  return mesh;
+  return prismMesh(outline, {corner[0] + size / 2, corner[1] + size / 2, corner[2]}, height);
 }
 
 // Rounded feet on a pitch half a millimetre under their width: neighbours overlap in thin strips
