@@ -589,9 +589,7 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
 class CoreEvaluation {
  public:
   CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
-      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {
-    operands_[1].centres = coreCentres(operands_[1]);
-  }
+      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
 
   std::vector<std::uint32_t> newVertices() const {
     std::vector<std::uint32_t> made;
@@ -632,16 +630,28 @@ class CoreEvaluation {
   // shrinks for an intersection (so that shared faces bound the common part).
   int growth() const { return operation_ == BooleanOperation::intersect ? -1 : 1; }
 
-  PerturbedPredicates::Motion motionOf(std::uint32_t movedVertex) const {
-    return {growth(), operands_[1].centres[movedVertex]};
+  const CorePoint& centreOf(std::uint32_t movedVertex) {
+    if (operands_[1].centres.empty()) operands_[1].centres = coreCentres(operands_[1]);
+    return operands_[1].centres[movedVertex];
+  }
+
+  PerturbedPredicates::Motion motionOf(std::uint32_t movedVertex) { return {growth(), centreOf(movedVertex)}; }
+
+  // Most tests are decided without the step, and only a contact needs the moved part's centre.
+  bool segmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
+                      const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact) {
+    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact);
+    if (!contact.plane && contact.sides == 0) return crosses;
+    contact = {};
+    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact);
   }
 
   // Scaling a part about its centre moves its whole surface outward (or inward) only where each
   // face plane shows its outside to the centre: true of convex parts, the usual tools and cutters.
-  bool movesAsAWhole() const {
+  bool movesAsAWhole() {
     const CoreOperand& moved = operands_[1];
     for (const auto& t : moved.mesh->triangles) {
-      const CorePoint& centre = moved.centres[t[0]];
+      const CorePoint& centre = centreOf(t[0]);
       if (PerturbedPredicates::orient(moved.point(t[0]), moved.point(t[1]), moved.point(t[2]), centre) >= 0) {
         return false;
       }
@@ -673,7 +683,7 @@ class CoreEvaluation {
     const CoreOperand& y = operands_[1 - crossing.edgeOperand];
     const auto& t = y.mesh->triangles[crossing.face];
     const std::uint32_t movedVertex = crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0];
-    const CorePoint& centre = operands_[1].centres[movedVertex];
+    const CorePoint& centre = centreOf(movedVertex);
     const double factor = 1 + growth() * kLayoutGrowth;
     const auto grown = [&](const CorePoint& v, bool moves) {
       if (!moves) return v;
@@ -770,8 +780,7 @@ class CoreEvaluation {
     const CorePoint& b = y.point(t[1]);
     const CorePoint& c = y.point(t[2]);
     CoreContact contact;
-    const bool crosses =
-        coreSegmentCrosses(p, q, a, b, c, x.moved, motionOf(edgeOperand == 1 ? x.edges[edge][0] : t[0]), contact);
+    const bool crosses = segmentCrosses(p, q, a, b, c, x.moved, edgeOperand == 1 ? x.edges[edge][0] : t[0], contact);
     // A point exactly in a face's plane, or an edge exactly through a corner: only the growth or
     // shrinking of the moved operand decided it, and the result is settled afterwards.
     if (contact.plane) touching_ = true;
@@ -893,7 +902,7 @@ class CoreEvaluation {
 
   // Whether the vertex lies inside the other operand: the parity of the crossings of a segment
   // from it straight up to above the other operand.
-  int rayInside(std::uint32_t o, std::uint32_t vertex) const {
+  int rayInside(std::uint32_t o, std::uint32_t vertex) {
     const CoreOperand& x = operands_[o];
     const CoreOperand& y = operands_[1 - o];
     const CorePoint& v = x.point(vertex);
@@ -910,8 +919,7 @@ class CoreEvaluation {
       const auto& t = y.mesh->triangles[f];
       // The ray's own contacts are of no matter: δ decides them consistently.
       CoreContact ignored;
-      const auto motion = motionOf(o == 1 ? vertex : t[0]);
-      if (coreSegmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, motion, ignored)) {
+      if (segmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, o == 1 ? vertex : t[0], ignored)) {
         parity ^= 1;
       }
     }
