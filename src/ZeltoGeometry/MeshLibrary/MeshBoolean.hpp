@@ -31,8 +31,9 @@ enum class MeshBooleanFailure {
   inconsistentCrossings,
   // A piece of a cut face could not be triangulated.
   triangulation,
-  // The result is sound as a surface but has distinct vertices at one place or flat triangles:
-  // operands that touch along faces, whose contact the moved operand leaves as two surfaces.
+  // Operands that touch exactly where the second cannot grow or shrink as a whole (a face plane
+  // that does not show its outside to the part's centre), or whose contact leaves distinct
+  // vertices at one place, flat triangles or pieces without area that could not be taken out.
   touchingContact,
 };
 
