@@ -8,7 +8,6 @@
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
-#include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
 
 namespace zelto::meshlib {
 
@@ -21,6 +20,8 @@ using CrossingTriangle = std::array<CrossingPoint, 3>;
 constexpr double kCrossingLargestCoordinate = 1e100;
 constexpr std::int8_t kCrossingAxisUnknown = -2;
 constexpr std::int8_t kCrossingFlat = -1;
+// Bounds the finest level of the box filing.
+constexpr double kCrossingCellsPerBox = 4.0;
 
 int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) {
   return PerturbedPredicates::orient(t[0], t[1], t[2], d);
@@ -32,26 +33,6 @@ int crossingOrient2(const CrossingPoint& a, const CrossingPoint& b, const Crossi
   return PerturbedPredicates::crossComponent(a, b, a, c, axis);
 }
 
-// Whether p, on the line through a and b, lies between them (closed).
-bool crossingBetween(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& p) {
-  for (int i = 0; i < 3; ++i) {
-    if (p[i] < std::min(a[i], b[i]) || p[i] > std::max(a[i], b[i])) return false;
-  }
-  return true;
-}
-
-// Closed segments of one plane.
-bool crossingSegmentsMeet(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
-                          const CrossingPoint& d, int axis) {
-  const int d1 = crossingOrient2(c, d, a, axis);
-  const int d2 = crossingOrient2(c, d, b, axis);
-  const int d3 = crossingOrient2(a, b, c, axis);
-  const int d4 = crossingOrient2(a, b, d, axis);
-  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-  return (d1 == 0 && crossingBetween(c, d, a)) || (d2 == 0 && crossingBetween(c, d, b)) ||
-         (d3 == 0 && crossingBetween(a, b, c)) || (d4 == 0 && crossingBetween(a, b, d));
-}
-
 // Signs that do not disagree: all of one sign, zeros allowed.
 bool crossingAgree(int s1, int s2, int s3) {
   const bool positive = s1 > 0 || s2 > 0 || s3 > 0;
@@ -59,19 +40,50 @@ bool crossingAgree(int s1, int s2, int s3) {
   return !(positive && negative);
 }
 
-// A point of the triangle's plane in the closed triangle.
-bool crossingInside(const CrossingPoint& p, const CrossingTriangle& t, int axis) {
-  return crossingAgree(crossingOrient2(t[0], t[1], p, axis), crossingOrient2(t[1], t[2], p, axis),
-                       crossingOrient2(t[2], t[0], p, axis));
+// Seen along `axis`, whether the points lie strictly beyond side i of the triangle, away from its
+// third corner (either way, but all the same, where the triangle looks flat). Two convex figures seen
+// along an axis are apart exactly when a side of one has the other strictly beyond it.
+template <std::size_t N>
+bool crossingBeyondSide(const CrossingTriangle& t, int i, const std::array<CrossingPoint, N>& points, int axis) {
+  const CrossingPoint& a = t[i];
+  const CrossingPoint& b = t[(i + 1) % 3];
+  int wanted = -crossingOrient2(a, b, t[(i + 2) % 3], axis);
+  for (const CrossingPoint& p : points) {
+    const int side = crossingOrient2(a, b, p, axis);
+    if (side == 0 || (wanted != 0 && side != wanted)) return false;
+    wanted = side;
+  }
+  return true;
+}
+
+// Whether the triangles, seen along `axis`, are apart: then they are apart in space too.
+bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  for (int i = 0; i < 3; ++i) {
+    if (crossingBeyondSide(f, i, g, axis) || crossingBeyondSide(g, i, f, axis)) return true;
+  }
+  return false;
+}
+
+// Whether triangles with the one corner f[0] = g[0], seen along an axis that does not flatten f,
+// meet only there: then they meet only there in space too, since no other point of f looks the
+// same as that corner along the axis. Seen that way they do when a side of one at the corner has
+// the other's far corners strictly beyond it.
+bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  const std::array<CrossingPoint, 2> fFar{f[1], f[2]};
+  const std::array<CrossingPoint, 2> gFar{g[1], g[2]};
+  return crossingBeyondSide(f, 0, gFar, axis) || crossingBeyondSide(f, 2, gFar, axis) ||
+         crossingBeyondSide(g, 0, fFar, axis) || crossingBeyondSide(g, 2, fFar, axis);
 }
 
 // A segment in the triangle's plane against the closed triangle.
 bool crossingSegmentMeetsInPlane(const CrossingPoint& a, const CrossingPoint& b, const CrossingTriangle& t, int axis) {
-  if (crossingInside(a, t, axis) || crossingInside(b, t, axis)) return true;
+  const std::array<CrossingPoint, 2> ends{a, b};
   for (int i = 0; i < 3; ++i) {
-    if (crossingSegmentsMeet(a, b, t[i], t[(i + 1) % 3], axis)) return true;
+    if (crossingBeyondSide(t, i, ends, axis)) return false;
   }
-  return false;
+  const int s0 = crossingOrient2(a, b, t[0], axis);
+  if (s0 == 0) return true;
+  return crossingOrient2(a, b, t[1], axis) != s0 || crossingOrient2(a, b, t[2], axis) != s0;
 }
 
 // A closed segment against a closed triangle; `sa`, `sb` are the sides of a and b of its plane.
@@ -90,13 +102,7 @@ bool crossingTrianglesMeet(const CrossingTriangle& f, int fAxis, const CrossingT
   const std::array<int, 3> gSides{crossingOrient(f, g[0]), crossingOrient(f, g[1]), crossingOrient(f, g[2])};
   if (gSides[0] == gSides[1] && gSides[1] == gSides[2]) {
     if (gSides[0] != 0) return false;
-    // One plane.
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        if (crossingSegmentsMeet(f[i], f[(i + 1) % 3], g[j], g[(j + 1) % 3], fAxis)) return true;
-      }
-    }
-    return crossingInside(f[0], g, fAxis) || crossingInside(g[0], f, fAxis);
+    return !crossingApartSeenAlong(f, g, fAxis);
   }
   const std::array<int, 3> fSides{crossingOrient(g, f[0]), crossingOrient(g, f[1]), crossingOrient(g, f[2])};
   if (fSides[0] == fSides[1] && fSides[1] == fSides[2]) return false;
@@ -121,8 +127,10 @@ bool crossingCornerNeighboursMeet(const CrossingTriangle& f, int fAxis, const Cr
 // plane of the first, on c's side of the edge.
 bool crossingEdgeNeighboursFold(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
                                 const CrossingPoint& d, int axis) {
-  return PerturbedPredicates::orient(a, b, c, d) == 0 &&
-         crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0;
+  // The side first: it is cheap, and it clears the common pair (the halves of a quad, nearly but
+  // not exactly in one plane) before the orientation would need exact arithmetic.
+  return crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0 &&
+         PerturbedPredicates::orient(a, b, c, d) == 0;
 }
 
 // The mesh's half-edges filed by their start, each vertex's sorted by their end: the faces around a
@@ -274,10 +282,15 @@ class CrossingFaces {
     const CrossingTriangle cf = corners(f);
     const CrossingTriangle cg = corners(g);
     switch (shared) {
+      // Most pairs are told apart seen along an axis, with signs of two dimensions only.
       case 0:
-        return crossingTrianglesMeet(cf, fAxis, cg, gAxis);
-      case 1:
-        return crossingCornerNeighboursMeet(rotated(cf, fCorner), fAxis, rotated(cg, gCorner), gAxis);
+        return !crossingApartSeenAlong(cf, cg, fAxis) && crossingTrianglesMeet(cf, fAxis, cg, gAxis);
+      case 1: {
+        const CrossingTriangle f0 = rotated(cf, fCorner);
+        const CrossingTriangle g0 = rotated(cg, gCorner);
+        return !crossingCornerNeighboursApartSeenAlong(f0, g0, fAxis) &&
+               crossingCornerNeighboursMeet(f0, fAxis, g0, gAxis);
+      }
       case 2: {
         // The corner of each face off the common edge.
         const int c = oddOneOut(tf, tg);
@@ -305,6 +318,145 @@ class CrossingFaces {
   std::vector<std::int8_t> axes_;
 };
 
+// Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
+// in the one cell that holds its low corner; it can then touch a given box only if that corner lies
+// in the cells from the given box's low corner less one cell to its high corner. A look-up visits a
+// few cells per level whatever the mix of sizes: one grid for all would be coarsened by the long
+// slivers that ear cutting leaves across large flat faces, and every look-up would then be long.
+class CrossingBoxLevels {
+ public:
+  // `marked`: the boxes that can also be looked up alone.
+  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& marked) : boxes_(boxes) {
+    for (const MeshBox& box : boxes) region_.add(box);
+    if (boxes.empty()) return;
+    std::vector<double> sizes(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) sizes[i] = sizeOf(boxes[i]);
+    const double regionSize = sizeOf(region_);
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    // The finest cells are as large as the median box, but never more than a few cells per box.
+    double cell = std::max(sizes[sizes.size() / 2], regionSize * 1e-6);
+    if (!(cell > 0)) cell = 1;
+    const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
+    while (cellCount(cell) > budget) cell *= 2;
+    do {
+      levels_.push_back({cell, {}, {}, {}});
+      cell *= 2;
+    } while (levels_.back().cell < regionSize);
+    for (Level& level : levels_) {
+      for (int axis = 0; axis < 3; ++axis) {
+        level.cells[axis] =
+            static_cast<std::size_t>(std::max(1.0, std::ceil((region_.max[axis] - region_.min[axis]) / level.cell)));
+      }
+    }
+    std::vector<std::size_t> cells(boxes.size());
+    levelOf_.resize(boxes.size());
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+      std::uint32_t l = 0;
+      while (l + 1 < levels_.size() && sizeOf(boxes[i]) > levels_[l].cell) ++l;
+      const Level& level = levels_[l];
+      levelOf_[i] = l;
+      cells[i] =
+          cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
+    }
+    file(
+        cells, [](std::uint32_t) { return true; }, &Level::all);
+    file(
+        cells, [&marked](std::uint32_t i) { return marked[i] != 0; }, &Level::marked);
+  }
+
+  // The level of box i: boxes of finer levels are smaller.
+  std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
+
+  // Calls visit(i) for each box i (marked if `markedOnly`) up to level `top` that touches `box`,
+  // until visit returns false; false then. Looking up only the finer levels from each box visits
+  // each touching pair once (twice within one level), with about as many looks as pairs: a large box
+  // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
+  template <class Visit>
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, bool markedOnly, Visit visit) const {
+    for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
+      const Level& level = levels_[l];
+      const Filing& filing = markedOnly ? level.marked : level.all;
+      if (filing.entries.empty()) continue;
+      std::array<std::size_t, 3> low{};
+      std::array<std::size_t, 3> high{};
+      for (int axis = 0; axis < 3; ++axis) {
+        std::array<double, 3> below = box.min;
+        below[axis] -= level.cell;
+        low[axis] = std::max<std::size_t>(index(level, below, axis), 1) - 1;
+        high[axis] = index(level, box.max, axis);
+      }
+      for (std::size_t x = low[0]; x <= high[0]; ++x) {
+        for (std::size_t y = low[1]; y <= high[1]; ++y) {
+          for (std::size_t z = low[2]; z <= high[2]; ++z) {
+            const std::size_t c = cellOf(level, {x, y, z});
+            for (std::uint32_t e = filing.start[c]; e < filing.start[c + 1]; ++e) {
+              const std::uint32_t i = filing.entries[e];
+              if (boxes_[i].touches(box) && !visit(i)) return false;
+            }
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  // Boxes by cell: those of cell c are entries[start[c]] to entries[start[c + 1]].
+  struct Filing {
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> entries;
+  };
+  struct Level {
+    double cell;
+    std::array<std::size_t, 3> cells;
+    Filing all;
+    Filing marked;
+  };
+
+  template <class Take>
+  void file(const std::vector<std::size_t>& cells, Take take, Filing Level::*filing) {
+    for (Level& level : levels_) (level.*filing).start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+      if (take(i)) ++(levels_[levelOf_[i]].*filing).start[cells[i] + 1];
+    }
+    std::vector<std::vector<std::uint32_t>> fill(levels_.size());
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+      Filing& f = levels_[l].*filing;
+      for (std::size_t c = 1; c < f.start.size(); ++c) f.start[c] += f.start[c - 1];
+      f.entries.resize(f.start.back());
+      fill[l].assign(f.start.begin(), f.start.end() - 1);
+    }
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+      if (take(i)) (levels_[levelOf_[i]].*filing).entries[fill[levelOf_[i]][cells[i]]++] = i;
+    }
+  }
+
+  static double sizeOf(const MeshBox& box) {
+    return std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  }
+
+  double cellCount(double cell) const {
+    double count = 1;
+    for (int axis = 0; axis < 3; ++axis)
+      count *= std::max(1.0, std::ceil((region_.max[axis] - region_.min[axis]) / cell));
+    return count;
+  }
+
+  std::size_t index(const Level& level, const std::array<double, 3>& point, int axis) const {
+    const double at = std::floor((point[axis] - region_.min[axis]) / level.cell);
+    return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(level.cells[axis] - 1)));
+  }
+
+  static std::size_t cellOf(const Level& level, const std::array<std::size_t, 3>& at) {
+    return (at[0] * level.cells[1] + at[1]) * level.cells[2] + at[2];
+  }
+
+  const std::vector<MeshBox>& boxes_;
+  MeshBox region_;
+  std::vector<Level> levels_;
+  std::vector<std::uint32_t> levelOf_;
+};
+
 }  // namespace
 
 bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
@@ -316,21 +468,26 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
   if (faces.empty()) return true;
   CrossingFaces check(mesh);
-  std::vector<MeshBox> all(mesh.triangles.size());
-  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const std::uint32_t v : mesh.triangles[f]) all[f].add(mesh.vertices[v]);
-  }
-  std::vector<MeshBox> nearBoxes;
-  nearBoxes.reserve(faces.size());
   for (const std::uint32_t f : faces) {
     if (check.axisOf(f) == kCrossingFlat) return false;
-    nearBoxes.push_back(all[f]);
   }
-  for (const auto& [i, g] : TouchingBoxes::pairs(nearBoxes, all)) {
-    const std::uint32_t f = faces[i];
-    // A pair of two near faces comes up twice; one look is enough.
-    if (g == f || (near[g] != 0 && g < f)) continue;
-    if (check.meetWrongly(f, g)) return false;
+  std::vector<MeshBox> boxes(mesh.triangles.size());
+  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+  }
+  const CrossingBoxLevels levels(boxes, near);
+  // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
+  // (a pair of two near faces of one level then comes up twice), a far face the near faces of the
+  // finer levels.
+  for (std::uint32_t f = 0; f < boxes.size(); ++f) {
+    const std::uint32_t level = levels.levelOf(f);
+    const bool isNear = near[f] != 0;
+    if (!isNear && level == 0) continue;
+    const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
+      if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
+      return !check.meetWrongly(f, g);
+    });
+    if (!sound) return false;
   }
   return true;
 }
