@@ -20,6 +20,11 @@ using CrossingTriangle = std::array<CrossingPoint, 3>;
 constexpr double kCrossingLargestCoordinate = 1e100;
 constexpr std::int8_t kCrossingAxisUnknown = -2;
 constexpr std::int8_t kCrossingFlat = -1;
+// The double evaluation of a 2 × 2 orientation has the exact sign beyond this share of the sum of its
+// terms' magnitudes (Shewchuk's bound, rounded up), unless the terms are so small that they may have
+// lost bits to underflow.
+constexpr double kCrossingErrorShare = 1e-15;
+constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
 
@@ -29,7 +34,18 @@ int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) {
 
 // The orientation of a, b, c seen along `axis`, for points of one plane that this axis does not
 // flatten: within that plane, the signs are those of the plane's own orientation (or all reversed).
+// The double evaluation decides nearly always (with the predicates' own bound); it is inlined here
+// because the check evaluates it millions of times on large meshes.
 int crossingOrient2(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c, int axis) {
+  const int i = axis == 2 ? 0 : axis + 1;
+  const int j = axis == 0 ? 2 : axis - 1;
+  const double left = (b[i] - a[i]) * (c[j] - a[j]);
+  const double right = (b[j] - a[j]) * (c[i] - a[i]);
+  const double bound = kCrossingErrorShare * (std::abs(left) + std::abs(right));
+  if (bound > kCrossingTiny) {
+    if (left - right > bound) return 1;
+    if (right - left > bound) return -1;
+  }
   return PerturbedPredicates::crossComponent(a, b, a, c, axis);
 }
 
@@ -40,14 +56,19 @@ bool crossingAgree(int s1, int s2, int s3) {
   return !(positive && negative);
 }
 
+// The orientation of t seen along `axis`, the same from each of its sides.
+int crossingTurn(const CrossingTriangle& t, int axis) { return crossingOrient2(t[0], t[1], t[2], axis); }
+
 // Seen along `axis`, whether the points lie strictly beyond side i of the triangle, away from its
-// third corner (either way, but all the same, where the triangle looks flat). Two convex figures seen
-// along an axis are apart exactly when a side of one has the other strictly beyond it.
+// third corner (`turn` is the triangle's crossingTurn; where the triangle looks flat, turn is 0 and
+// either side will do, but the same for all). Two convex figures seen along an axis are apart
+// exactly when a side of one has the other strictly beyond it.
 template <std::size_t N>
-bool crossingBeyondSide(const CrossingTriangle& t, int i, const std::array<CrossingPoint, N>& points, int axis) {
+bool crossingBeyondSide(const CrossingTriangle& t, int turn, int i, const std::array<CrossingPoint, N>& points,
+                        int axis) {
   const CrossingPoint& a = t[i];
   const CrossingPoint& b = t[(i + 1) % 3];
-  int wanted = -crossingOrient2(a, b, t[(i + 2) % 3], axis);
+  int wanted = -turn;
   for (const CrossingPoint& p : points) {
     const int side = crossingOrient2(a, b, p, axis);
     if (side == 0 || (wanted != 0 && side != wanted)) return false;
@@ -58,8 +79,10 @@ bool crossingBeyondSide(const CrossingTriangle& t, int i, const std::array<Cross
 
 // Whether the triangles, seen along `axis`, are apart: then they are apart in space too.
 bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  const int fTurn = crossingTurn(f, axis);
+  const int gTurn = crossingTurn(g, axis);
   for (int i = 0; i < 3; ++i) {
-    if (crossingBeyondSide(f, i, g, axis) || crossingBeyondSide(g, i, f, axis)) return true;
+    if (crossingBeyondSide(f, fTurn, i, g, axis) || crossingBeyondSide(g, gTurn, i, f, axis)) return true;
   }
   return false;
 }
@@ -71,15 +94,18 @@ bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g
 bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
   const std::array<CrossingPoint, 2> fFar{f[1], f[2]};
   const std::array<CrossingPoint, 2> gFar{g[1], g[2]};
-  return crossingBeyondSide(f, 0, gFar, axis) || crossingBeyondSide(f, 2, gFar, axis) ||
-         crossingBeyondSide(g, 0, fFar, axis) || crossingBeyondSide(g, 2, fFar, axis);
+  const int fTurn = crossingTurn(f, axis);
+  const int gTurn = crossingTurn(g, axis);
+  return crossingBeyondSide(f, fTurn, 0, gFar, axis) || crossingBeyondSide(f, fTurn, 2, gFar, axis) ||
+         crossingBeyondSide(g, gTurn, 0, fFar, axis) || crossingBeyondSide(g, gTurn, 2, fFar, axis);
 }
 
 // A segment in the triangle's plane against the closed triangle.
 bool crossingSegmentMeetsInPlane(const CrossingPoint& a, const CrossingPoint& b, const CrossingTriangle& t, int axis) {
   const std::array<CrossingPoint, 2> ends{a, b};
+  const int turn = crossingTurn(t, axis);
   for (int i = 0; i < 3; ++i) {
-    if (crossingBeyondSide(t, i, ends, axis)) return false;
+    if (crossingBeyondSide(t, turn, i, ends, axis)) return false;
   }
   const int s0 = crossingOrient2(a, b, t[0], axis);
   if (s0 == 0) return true;
