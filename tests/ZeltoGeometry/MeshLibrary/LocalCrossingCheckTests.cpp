@@ -225,5 +225,28 @@ TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnCoreResultsOnAGrid) 
   expectAgreementOnCoreResults(true, 60);
 }
 
+// A plate drilled in one batch: its flat faces are cut into long slivers between the holes, and the
+// rims' vertices fan out over them; moving rim vertices tests every kind of contact there.
+TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnADrilledPlate) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  std::vector<TriangleMesh> holes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  for (const TriangleMesh& hole : holes) operands.push_back(&hole);
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  EXPECT_TRUE(LocalCrossingCheck::isSoundAround(core.mesh, core.newVertices));
+  expectAgreement(core.mesh, core.newVertices, false);
+  std::mt19937 random(7003u);
+  std::uniform_int_distribution<std::size_t> anyNew(0, core.newVertices.size() - 1);
+  for (int k = 0; k < 12; ++k) {
+    const std::uint32_t v = core.newVertices[anyNew(random)];
+    SCOPED_TRACE("vertex " + std::to_string(v) + " moved, try " + std::to_string(k));
+    expectAgreement(withOneVertexMoved(random, core.mesh, v), core.newVertices, false);
+  }
+}
+
 }  // namespace localCrossingCheckTests
 }  // namespace zelto::meshlib
