@@ -365,7 +365,7 @@ class CrossingBoxLevels {
     const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
     while (cellCount(cell) > budget) cell *= 2;
     do {
-      levels_.push_back({cell, {}, {}, {}});
+      levels_.push_back({cell, {}, {0, 0, 0}, {}, {}});
       cell *= 2;
     } while (levels_.back().cell < regionSize);
     for (Level& level : levels_) {
@@ -381,6 +381,9 @@ class CrossingBoxLevels {
       while (l + 1 < levels_.size() && sizeOf(boxes[i]) > levels_[l].cell) ++l;
       const Level& level = levels_[l];
       levelOf_[i] = l;
+      for (int axis = 0; axis < 3; ++axis) {
+        levels_[l].reach[axis] = std::max(levels_[l].reach[axis], boxes[i].max[axis] - boxes[i].min[axis]);
+      }
       cells[i] =
           cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
     }
@@ -406,9 +409,10 @@ class CrossingBoxLevels {
       std::array<std::size_t, 3> low{};
       std::array<std::size_t, 3> high{};
       for (int axis = 0; axis < 3; ++axis) {
+        // A little more than the reach, for the rounding of extents and of this difference.
         std::array<double, 3> below = box.min;
-        below[axis] -= level.cell;
-        low[axis] = std::max<std::size_t>(index(level, below, axis), 1) - 1;
+        below[axis] -= level.reach[axis] * (1 + 1e-12) + std::abs(box.min[axis]) * 1e-15;
+        low[axis] = index(level, below, axis);
         high[axis] = index(level, box.max, axis);
       }
       for (std::size_t x = low[0]; x <= high[0]; ++x) {
@@ -435,6 +439,9 @@ class CrossingBoxLevels {
   struct Level {
     double cell;
     std::array<std::size_t, 3> cells;
+    // The largest extent of the level's boxes along each axis: a box reaches no further from its
+    // low corner.
+    std::array<double, 3> reach;
     Filing all;
     Filing marked;
   };
