@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"

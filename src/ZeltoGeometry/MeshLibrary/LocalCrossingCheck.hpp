@@ -15,12 +15,13 @@ namespace zelto::meshlib {
 class LocalCrossingCheck {
  public:
   // True when no face around the given vertices, nor any face next to those across an edge, meets
-  // another face of the mesh other than along the edge or the corner they share. Faces sharing an
-  // edge meet wrongly when they fold onto each other (both in one plane, on one side of the edge);
-  // faces sharing a corner when one reaches into the other beyond it; a face whose corners lie on
-  // one line is wrong wherever it is. Indices beyond the mesh are ignored, and an empty list holds.
-  // False for a mesh that is not a closed, oriented surface of finite coordinates below 1e100 in
-  // magnitude (above that the exact signs could overflow).
+  // another face of the mesh (near or far) other than along the edge or the corner they share:
+  // faces without a common corner must not touch at all (distinct vertices at one place touch);
+  // faces sharing an edge meet wrongly when they fold onto each other (both in one plane, on one
+  // side of the edge); faces sharing a corner when one reaches into the other beyond it. A face
+  // whose corners lie on one line, among those faces or touching them, is wrong too. Indices beyond
+  // the mesh are ignored, and an empty list holds. False for a mesh that is not a closed, oriented
+  // surface of finite coordinates below 1e100 in magnitude (above that exact signs could overflow).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 };
 
