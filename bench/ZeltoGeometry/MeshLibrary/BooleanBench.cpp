@@ -10,6 +10,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
@@ -154,12 +155,12 @@ BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(b
 const meshlib::TriangleMesh& meshOf(const zb_solid* solid) { return meshlib::resultOf(*solid).mesh; }
 
 // `checked`: the result is taken only where it does not cross itself around its new vertices, as
-// the adapter would take it (an exact check, often costlier than the core itself).
+// the adapter would take it.
 meshlib::TriangleMesh coreOrCorefined(BooleanOperation operation, const std::vector<const meshlib::TriangleMesh*>& list,
                                       int& handedOver, bool checked = false) {
   meshlib::MeshBooleanOutcome outcome = meshlib::MeshBoolean::evaluate(operation, list);
   if (outcome.failure == meshlib::MeshBooleanFailure::none &&
-      (!checked || meshlib::InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices))) {
+      (!checked || meshlib::LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices))) {
     return std::move(outcome.mesh);
   }
   ++handedOver;
@@ -186,14 +187,20 @@ void CoreSphereUnion(benchmark::State& state, bool checked) {
 BENCHMARK_CAPTURE(CoreSphereUnion, Alone, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CoreSphereUnion, Checked, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime, bool checked) {
-  Solids solids;
+// The plate and its n × n holes.
+std::vector<const meshlib::TriangleMesh*> drilledPlateOperands(Solids& solids, int n) {
   zb_solid* hole = solids.keep(zb_cylinder(5, 4, 4, 48, false));
   std::vector<const meshlib::TriangleMesh*> list{&meshOf(solids.keep(zb_cube(21.0 * n, 21.0 * n, 3, false)))};
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j)
       list.push_back(&meshOf(solids.keep(zb_translate(hole, 10.5 + 21.0 * i, 10.5 + 21.0 * j, -1))));
   }
+  return list;
+}
+
+void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime, bool checked) {
+  Solids solids;
+  const std::vector<const meshlib::TriangleMesh*> list = drilledPlateOperands(solids, n);
   for (auto _ : state) {
     int handedOver = 0;
     meshlib::TriangleMesh result;
@@ -250,5 +257,42 @@ void CoreRandomChain(benchmark::State& state) {
   }
 }
 BENCHMARK(CoreRandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The check of a core result alone: ours on doubles, or corefinement's on the same vertices.
+// `plate`: the n × n drilled plate in one batch, or (0) the union of two 128-segment spheres.
+void CoreResultCheck(benchmark::State& state, int plate, bool corefinements) {
+  Solids solids;
+  std::vector<const meshlib::TriangleMesh*> list;
+  if (plate > 0) {
+    list = drilledPlateOperands(solids, plate);
+  } else {
+    list = {&meshOf(solids.keep(zb_sphere(10, 128))),
+            &meshOf(solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2)))};
+  }
+  const meshlib::MeshBooleanOutcome outcome =
+      meshlib::MeshBoolean::evaluate(plate > 0 ? BooleanOperation::subtract : BooleanOperation::add, list);
+  if (outcome.failure != meshlib::MeshBooleanFailure::none) {
+    state.SkipWithError("the core handed the workload over");
+    return;
+  }
+  bool sound = false;
+  for (auto _ : state) {
+    sound = corefinements ? meshlib::InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices)
+                          : meshlib::LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
+    benchmark::DoNotOptimize(sound);
+  }
+  state.counters["sound"] = sound ? 1 : 0;
+  state.counters["newVertices"] = static_cast<double>(outcome.newVertices.size());
+  state.counters["triangles"] = static_cast<double>(outcome.mesh.triangles.size());
+}
+BENCHMARK_CAPTURE(CoreResultCheck, SphereUnion, 0, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, SphereUnionByCorefinement, 0, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid10BatchByCorefinement, 10, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
