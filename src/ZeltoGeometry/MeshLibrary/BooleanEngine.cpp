@@ -107,6 +107,7 @@ class CuttersOnFaces {
     operands_.reserve(given.size());
     for (std::size_t i = 1; i < given.size(); ++i) {
       meshes_.push_back(faces.split(faces.snapped(*given[i]->mesh, given[i]->box), given[i]->box));
+      reachFaces = reachFaces || meshes_.back().vertices != given[i]->mesh->vertices;
       operands_.push_back({&meshes_.back(), given[i]->box, nullptr, given[i]->crossingFree});
       operands[i] = &operands_.back();
     }
@@ -115,6 +116,8 @@ class CuttersOnFaces {
   CuttersOnFaces& operator=(const CuttersOnFaces&) = delete;
 
   std::vector<const BooleanOperand*> operands;
+  // Whether snapping or splitting put vertices of some cutter on the base's planes.
+  bool reachFaces = false;
 
  private:
   std::vector<TriangleMesh> meshes_;
@@ -162,6 +165,9 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
     if (operand->exact != nullptr) return std::nullopt;
   }
   const CuttersOnFaces prepared(operation, operands);
+  // Vertices on the other operand's face planes are contacts the core hands over: trying would only
+  // cost time.
+  if (prepared.reachFaces) return std::nullopt;
   std::vector<const TriangleMesh*> meshes;
   meshes.reserve(operands.size());
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
