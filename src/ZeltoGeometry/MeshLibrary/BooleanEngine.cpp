@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -107,7 +108,6 @@ class CuttersOnFaces {
     operands_.reserve(given.size());
     for (std::size_t i = 1; i < given.size(); ++i) {
       meshes_.push_back(faces.split(faces.snapped(*given[i]->mesh, given[i]->box), given[i]->box));
-      reachFaces = reachFaces || meshes_.back().vertices != given[i]->mesh->vertices;
       operands_.push_back({&meshes_.back(), given[i]->box, nullptr, given[i]->crossingFree});
       operands[i] = &operands_.back();
     }
@@ -116,8 +116,6 @@ class CuttersOnFaces {
   CuttersOnFaces& operator=(const CuttersOnFaces&) = delete;
 
   std::vector<const BooleanOperand*> operands;
-  // Whether snapping or splitting put vertices of some cutter on the base's planes.
-  bool reachFaces = false;
 
  private:
   std::vector<TriangleMesh> meshes_;
@@ -149,6 +147,56 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 }
 
 // ---- The flat Boolean core, tried before corefinement ----
+// Whether a vertex of one operand lies exactly on a plane across an axis where another operand has
+// faces, within the box of those faces: operands that touch along faces or meet a face at a corner.
+// The core hands such contacts over, after most of its work; this finds them at a fraction of it.
+bool touchOnAxisFaces(const std::vector<const BooleanOperand*>& operands) {
+  struct FacePlane {
+    std::size_t operand;
+    MeshBox faces;
+  };
+  std::map<std::pair<int, double>, std::vector<FacePlane>> planes;
+  for (std::size_t o = 0; o < operands.size(); ++o) {
+    const TriangleMesh& mesh = *operands[o]->mesh;
+    std::map<std::pair<int, double>, MeshBox> own;
+    for (const auto& triangle : mesh.triangles) {
+      if (triangle[0] >= mesh.vertices.size() || triangle[1] >= mesh.vertices.size() ||
+          triangle[2] >= mesh.vertices.size())
+        return false;  // the core refuses it
+      const auto& a = mesh.vertices[triangle[0]];
+      const auto& b = mesh.vertices[triangle[1]];
+      const auto& c = mesh.vertices[triangle[2]];
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(a[axis]) || a[axis] != b[axis] || a[axis] != c[axis]) continue;
+        MeshBox& box = own[{axis, a[axis]}];
+        box.add(a);
+        box.add(b);
+        box.add(c);
+      }
+    }
+    for (const auto& [plane, box] : own) planes[plane].push_back({o, box});
+  }
+  const auto within = [](const MeshBox& box, const std::array<double, 3>& point) {
+    for (int i = 0; i < 3; ++i) {
+      if (!(box.min[i] <= point[i] && point[i] <= box.max[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t o = 0; o < operands.size() && !planes.empty(); ++o) {
+    for (const auto& vertex : operands[o]->mesh->vertices) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(vertex[axis])) continue;
+        const auto found = planes.find({axis, vertex[axis]});
+        if (found == planes.end()) continue;
+        for (const FacePlane& plane : found->second) {
+          if (plane.operand != o && within(plane.faces, vertex)) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // Whether a result of the core is sound around the vertices it made: only there can rounding have
 // made the surface cross itself.
 bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
@@ -165,9 +213,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
     if (operand->exact != nullptr) return std::nullopt;
   }
   const CuttersOnFaces prepared(operation, operands);
-  // Vertices on the other operand's face planes are contacts the core hands over: trying would only
-  // cost time.
-  if (prepared.reachFaces) return std::nullopt;
+  if (touchOnAxisFaces(prepared.operands)) return std::nullopt;
   std::vector<const TriangleMesh*> meshes;
   meshes.reserve(operands.size());
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
