@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 
 namespace zelto::meshlib {
@@ -129,10 +131,87 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
 }
 
+// ---- The flat Boolean core, tried before corefinement ----
+// Whether a vertex of one operand lies exactly on a plane across an axis where another operand has
+// faces, within the box of those faces: operands that touch along faces or meet a face at a corner.
+// The core hands such contacts over, after most of its work; this finds them at a fraction of it.
+bool touchOnAxisFaces(const std::vector<const BooleanOperand*>& operands) {
+  struct OperandFaces {
+    std::size_t operand;
+    MeshBox faces;
+  };
+  std::map<std::pair<int, double>, std::vector<OperandFaces>> planes;
+  for (std::size_t o = 0; o < operands.size(); ++o) {
+    const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands[o]->mesh);
+    for (const AxisPlaneSet::FacePlane& face : faces.planes()) {
+      planes[{face.plane.axis, face.plane.offset}].push_back({o, face.faces});
+    }
+  }
+  const auto within = [](const MeshBox& box, const std::array<double, 3>& point) {
+    for (int i = 0; i < 3; ++i) {
+      if (!(box.min[i] <= point[i] && point[i] <= box.max[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t o = 0; o < operands.size() && !planes.empty(); ++o) {
+    for (const auto& vertex : operands[o]->mesh->vertices) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(vertex[axis])) continue;
+        const auto found = planes.find({axis, vertex[axis]});
+        if (found == planes.end()) continue;
+        for (const OperandFaces& faces : found->second) {
+          if (faces.operand != o && within(faces.faces, vertex)) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Whether some cutter of a subtraction comes within a rounding error of the base's faces across
+// an axis, or passes through their planes there. Corefinement takes such cutters snapped onto and
+// split at those planes, so that no film is left and rims keep only the cutter's corners; that
+// puts their vertices on the base's planes, which the core hands over.
+bool cuttersReachAxisFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
+  if (operation != BooleanOperation::subtract) return false;
+  const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands.front()->mesh);
+  return std::any_of(operands.begin() + 1, operands.end(),
+                     [&faces](const BooleanOperand* cutter) { return faces.reaches(cutter->box); });
+}
+
+// Whether a result of the core is sound around the vertices it made: only there can rounding have
+// made the surface cross itself.
+bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
+  return InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices);
+}
+
+// Taken only for lean results of plain, crossing-free operands that do not touch along faces, and
+// only where its result is sound; anything else goes to corefinement as before.
+std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
+                                              const std::vector<const BooleanOperand*>& operands,
+                                              ResultVertices vertices) {
+  if (vertices != ResultVertices::lean || operands.empty() || !allCrossingFree(operands)) return std::nullopt;
+  for (const BooleanOperand* operand : operands) {
+    if (operand->exact != nullptr) return std::nullopt;
+  }
+  if (cuttersReachAxisFaces(operation, operands) || touchOnAxisFaces(operands)) return std::nullopt;
+  std::vector<const TriangleMesh*> meshes;
+  meshes.reserve(operands.size());
+  for (const BooleanOperand* operand : operands) meshes.push_back(operand->mesh);
+  MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
+  if (outcome.failure != MeshBooleanFailure::none || !isSoundCoreResult(outcome)) return std::nullopt;
+  InexactBooleanPass::removeFlatVertices(outcome.mesh);
+  return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
+}
+// ---- end of the flat Boolean core ----
+
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
+  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
+    return std::move(*core);
+  }
   const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
   if (operation == BooleanOperation::subtract && plain) {
