@@ -269,5 +269,34 @@ TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides)
   EXPECT_LE(handedOverInChain(true, 60), 10);
 }
 
+// The same plate drilled one hole at a time: each result agrees with corefinement, and its faces
+// in the plate's planes stay lean, so later holes cut few of them and the count stays near the
+// batch's instead of growing with every hole.
+TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  std::vector<TriangleMesh> holes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  for (const TriangleMesh& hole : holes) operands.push_back(&hole);
+  const MeshBooleanOutcome batch = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(batch.failure, MeshBooleanFailure::none);
+  MeshBooleanOutcome step;
+  step.mesh = plate;
+  for (std::size_t k = 0; k < holes.size(); ++k) {
+    SCOPED_TRACE("hole " + std::to_string(k));
+    const TriangleMesh reference = corefined(BooleanOperation::subtract, step.mesh, holes[k]);
+    step = MeshBoolean::combine(BooleanOperation::subtract, step.mesh, holes[k]);
+    expectAgreement(step, reference, volumeOf(plate));
+    ASSERT_EQ(step.failure, MeshBooleanFailure::none);
+  }
+  EXPECT_EQ(genusOf(step.mesh), 36);
+  EXPECT_NEAR(volumeOf(step.mesh), volumeOf(batch.mesh), 1e-9 * volumeOf(plate));
+  // Each earlier face a hole's rim crosses leaves two more points on that rim; with ear-cut fans
+  // over the top and bottom the count came to 3.2 times the batch's.
+  EXPECT_LE(step.mesh.triangles.size(), batch.mesh.triangles.size() * 8 / 5);
+}
+
 }  // namespace meshBooleanTests
 }  // namespace zelto::meshlib
