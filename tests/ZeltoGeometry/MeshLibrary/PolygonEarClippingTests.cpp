@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,53 @@ TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
       area += a;
     }
     EXPECT_NEAR(area, c.area, 1e-12);
+  }
+}
+
+// A square of side `rows` * 10 with a grid of holes, each a `sides`-gon of radius 3 turned by
+// `turn` (computed points, rounded), as a face drilled by many cutters is.
+EarCase drilledSquare(int rows, int sides, double turn) {
+  EarCase c{"Drilled" + std::to_string(rows) + "x" + std::to_string(rows) + "With" + std::to_string(sides) + "Gons",
+            {{0, 0}, {10.0 * rows, 0}, {10.0 * rows, 10.0 * rows}, {0, 10.0 * rows}},
+            {0, 1, 2, 3},
+            {},
+            100.0 * rows * rows};
+  const double hole = 0.5 * sides * 9 * std::sin(2 * std::numbers::pi / sides);
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      Loop loop;
+      for (int k = sides; k > 0; --k) {
+        const double angle = turn + 2 * std::numbers::pi * k / sides;
+        loop.push_back(static_cast<std::uint32_t>(c.points.size()));
+        c.points.push_back({5 + 10.0 * i + 3 * std::cos(angle), 5 + 10.0 * j + 3 * std::sin(angle)});
+      }
+      c.holes.push_back(loop);
+      c.area -= hole;
+    }
+  }
+  return c;
+}
+
+TEST(PolygonEarClippingTests, FacesWithHundredsOfHolesAreCoveredExactlyOnce) {
+  // Squares aligned with the axes (their sides share coordinates with their neighbours') and
+  // rounded polygons turned off the axes.
+  for (const EarCase& c : {drilledSquare(20, 4, std::numbers::pi / 4), drilledSquare(10, 16, 0.1)}) {
+    SCOPED_TRACE(c.name);
+    const auto triangles = PolygonEarClipping::triangulate(c.points, c.outline, c.holes);
+    ASSERT_TRUE(triangles.has_value());
+    std::size_t corners = c.outline.size();
+    for (const Loop& hole : c.holes) corners += hole.size();
+    EXPECT_EQ(triangles->size(), corners + 2 * c.holes.size() - 2);
+    double area = 0.0;
+    std::size_t clockwise = 0;
+    for (const auto& t : *triangles) {
+      const double a = triangleArea(c.points[t[0]], c.points[t[1]], c.points[t[2]]);
+      clockwise += a < 0 ? 1 : 0;
+      area += a;
+    }
+    EXPECT_EQ(clockwise, 0U);
+    // Triangles that overlapped or left a gap would differ by a whole sliver, far above rounding.
+    EXPECT_NEAR(area, c.area, 1e-9 * c.area);
   }
 }
 
