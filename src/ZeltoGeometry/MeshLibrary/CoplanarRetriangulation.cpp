@@ -140,9 +140,10 @@ class FlipNeighbourhood {
     const int axis = flipAxis(mesh_, mesh_.triangles[first]);
     const auto& at = mesh_.vertices;
     if (axis < 0 || at[d][axis] != at[a][axis]) return false;
+    // Most edges looked at are Delaunay already: the circle test, in doubles, goes first.
     const int turn = flipTurn(at[a], at[b], at[c], axis);
-    if (turn == 0 || flipTurn(at[b], at[a], at[d], axis) != turn) return false;
-    if (!flipInsideCircle(at[a], at[b], at[c], at[d], axis, turn)) return false;
+    if (turn == 0 || !flipInsideCircle(at[a], at[b], at[c], at[d], axis, turn)) return false;
+    if (flipTurn(at[b], at[a], at[d], axis) != turn) return false;
     // The new faces a d c and d b c turn the same way, so the quadrilateral is convex; their sides
     // computed in doubles do not vanish either, so they are not flat where the mesh is checked.
     if (flipTurn(at[a], at[d], at[c], axis) != turn || flipTurn(at[d], at[b], at[c], axis) != turn) return false;

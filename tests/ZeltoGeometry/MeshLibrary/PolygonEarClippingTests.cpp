@@ -94,7 +94,8 @@ EarCase drilledSquare(int rows, int sides, double turn) {
 TEST(PolygonEarClippingTests, FacesWithHundredsOfHolesAreCoveredExactlyOnce) {
   // Squares aligned with the axes (their sides share coordinates with their neighbours') and
   // rounded polygons turned off the axes.
-  for (const EarCase& c : {drilledSquare(20, 4, std::numbers::pi / 4), drilledSquare(10, 16, 0.1)}) {
+  for (const EarCase& c :
+       {drilledSquare(20, 4, std::numbers::pi / 4), drilledSquare(10, 16, 0.1), drilledSquare(10, 48, 0.0)}) {
     SCOPED_TRACE(c.name);
     const auto triangles = PolygonEarClipping::triangulate(c.points, c.outline, c.holes);
     ASSERT_TRUE(triangles.has_value());
