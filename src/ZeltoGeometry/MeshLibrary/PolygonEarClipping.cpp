@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <queue>
+#include <tuple>
 
 namespace zelto::meshlib {
 
@@ -12,9 +14,10 @@ namespace {
 
 using EarPoint = PolygonEarClipping::Point2;
 
-// Twice the area of an ear over its longest side squared, below which it counts as a sliver.
+// Twice the area of a corner's triangle over its longest side squared, below which the corner
+// counts as on a straight line.
 constexpr double kEarSliver = 1e-9;
-// Polygons up to this many corners choose the best ear at each step.
+// Polygons up to this many corners choose the best ear by a scan, larger ones from a heap.
 constexpr std::size_t kEarBestOf = 48;
 
 double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
@@ -178,42 +181,54 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   };
   std::size_t remaining = loop.size();
   std::uint32_t current = 0;
-  std::size_t sinceLastEar = 0;
-  bool shapely = true;
-  while (remaining > 3) {
-    if (remaining <= kEarBestOf) {
-      // Small pieces take their best ear each time: points computed on one straight line come out
-      // a rounding error off it, and a first-found ear could leave three of them for last, a
-      // sliver folded either way.
-      double best = -1.0;
-      for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) {
-        const double quality = earQuality(k);
-        if (quality > best) {
-          best = quality;
-          current = k;
-        }
+  if (remaining > kEarBestOf) {
+    // Large pieces take their best ear too, from a heap: the first ear found would make long fans,
+    // which the flips after a cut would then have to undo one by one. Clipping a corner changes
+    // the ears of its neighbours, which are offered again; it can also free an ear elsewhere that
+    // it blocked, which a pass over all corners finds once the heap runs dry.
+    std::vector<std::uint32_t> version(loop.size(), 0);
+    std::priority_queue<std::tuple<double, std::uint32_t, std::uint32_t>> heap;
+    const auto offer = [&](std::uint32_t i) {
+      // An entry offered before is void from now on, whether this one is an ear or not.
+      const std::uint32_t stamp = ++version[i];
+      const double quality = earQuality(i);
+      if (quality > 0.0) heap.emplace(quality, i, stamp);
+    };
+    for (std::uint32_t i = 0; i < loop.size(); ++i) offer(i);
+    while (remaining > kEarBestOf) {
+      if (heap.empty()) {
+        for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) offer(k);
+        if (heap.empty()) return std::nullopt;
       }
-      if (best < 0.0) return std::nullopt;
-      const std::uint32_t following = next[current];
-      clip(current);
-      current = following;
+      const auto [quality, i, stamp] = heap.top();
+      heap.pop();
+      if (clipped[i] || stamp != version[i]) continue;
+      const std::uint32_t before = previous[i];
+      const std::uint32_t after = next[i];
+      clip(i);
       --remaining;
-    } else if (earQuality(current) > (shapely ? kEarSliver : 0.0)) {
-      const std::uint32_t following = next[current];
-      clip(current);
-      current = following;
-      --remaining;
-      sinceLastEar = 0;
-      shapely = true;
-    } else {
-      current = next[current];
-      // Large polygons take the first well-shaped ear, or any ear after a whole turn without one.
-      if (++sinceLastEar > remaining) {
-        if (!shapely) return std::nullopt;
-        shapely = false;
-        sinceLastEar = 0;
+      offer(before);
+      offer(after);
+      current = after;
+    }
+  }
+  while (remaining > 3) {
+    // Small pieces take their best ear each time: points computed on one straight line come out a
+    // rounding error off it, and a first-found ear could leave three of them for last, a sliver
+    // folded either way. A scan costs no more than the heap here.
+    double best = -1.0;
+    for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) {
+      const double quality = earQuality(k);
+      if (quality > best) {
+        best = quality;
+        current = k;
       }
     }
+    if (best < 0.0) return std::nullopt;
+    const std::uint32_t following = next[current];
+    clip(current);
+    current = following;
+    --remaining;
   }
   // The last three corners close the polygon only if they turn the right way.
   if (earCross(at(previous[current]), at(current), at(next[current])) <= 0.0) return std::nullopt;
