@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
@@ -80,7 +81,8 @@ TEST(CoplanarRetriangulationTests, FlipsSliversOfAFlatFaceIntoRounderTrianglesOv
   constexpr std::uint32_t n = 40;
   const TriangleMesh before = fannedPrism(n);
   TriangleMesh after = before;
-  EXPECT_GT(CoplanarRetriangulation::around(after, topVertices(n)), 0U);
+  std::vector<std::uint32_t> top = topVertices(n);
+  EXPECT_GT(CoplanarRetriangulation::around(after, top), 0U);
   ASSERT_TRUE(isClosedManifold(after));
   EXPECT_EQ(after.triangles.size(), before.triangles.size());
   EXPECT_TRUE(topFacesUp(after));
@@ -103,7 +105,8 @@ TEST(CoplanarRetriangulationTests, LeavesFacesOutOfOnePlaneAndUnfitInputAlone) {
   // One corner of the top a hair above the others: the faces around it are not in the top's plane.
   TriangleMesh tilted = fannedPrism(n, 1e-12);
   const TriangleMesh tiltedBefore = tilted;
-  CoplanarRetriangulation::around(tilted, topVertices(n));
+  std::vector<std::uint32_t> top = topVertices(n);
+  CoplanarRetriangulation::around(tilted, top);
   const auto touchesTilted = [n](const auto& t) { return std::find(t.begin(), t.end(), n + n / 2) != t.end(); };
   for (std::size_t t = 0; t < tilted.triangles.size(); ++t) {
     if (touchesTilted(tiltedBefore.triangles[t])) {
@@ -115,11 +118,57 @@ TEST(CoplanarRetriangulationTests, LeavesFacesOutOfOnePlaneAndUnfitInputAlone) {
   TriangleMesh outOfRange = fannedPrism(n);
   outOfRange.triangles[3][1] = 1000;
   const TriangleMesh unfit = outOfRange;
-  EXPECT_EQ(CoplanarRetriangulation::around(outOfRange, topVertices(n)), 0U);
+  EXPECT_EQ(CoplanarRetriangulation::around(outOfRange, top), 0U);
   EXPECT_EQ(outOfRange.triangles, unfit.triangles);
   TriangleMesh prism = fannedPrism(n);
-  EXPECT_EQ(CoplanarRetriangulation::around(prism, {5000, 7000}), 0U);
-  EXPECT_EQ(CoplanarRetriangulation::around(prism, {}), 0U);
+  std::vector<std::uint32_t> beyond{5000, 7000};
+  std::vector<std::uint32_t> none;
+  EXPECT_EQ(CoplanarRetriangulation::around(prism, beyond), 0U);
+  EXPECT_EQ(CoplanarRetriangulation::around(prism, none), 0U);
+}
+
+// A wedge 10 long: a flat top at z = 3 and a front face leaning back, with one more point on the
+// crease between them, `off` away from the straight line, as a cut's rim keeps where it crossed
+// an earlier face's side.
+TriangleMesh wedgeWithCreasePoint(double off) {
+  TriangleMesh mesh;
+  mesh.vertices = {{0, 0, 0},  {10, 0, 0},  {10, 10, 0}, {0, 10, 0},     {0, 1, 3},
+                   {10, 1, 3}, {10, 10, 3}, {0, 10, 3},  {5, 1 + off, 3}};
+  mesh.triangles = {{0, 2, 1}, {0, 3, 2}, {4, 8, 7}, {8, 5, 6}, {8, 6, 7}, {0, 1, 5}, {0, 5, 8},
+                    {0, 8, 4}, {2, 3, 7}, {2, 7, 6}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
+  return mesh;
+}
+
+TEST(CoplanarRetriangulationTests, PointsOnAStraightCreaseGoAndCornersStay) {
+  struct CreaseCase {
+    std::string name;
+    double off;
+    std::vector<std::uint32_t> made;
+    bool goes;
+  };
+  // The wedge's cross-section is a trapezoid of sides 10 and 9 and height 3.
+  const double volume = 10 * (10 + 9) / 2.0 * 3;
+  const std::vector<CreaseCase> cases{
+      {"OnTheLine", 0.0, {5, 8}, true},
+      {"ARoundingErrorOff", 2.220446049250313e-16, {5, 8}, true},
+      {"ARealCorner", 1e-3, {5, 8}, false},
+      // The faces would change around corners the caller does not check.
+      {"NoMadeNeighbourAlongTheCrease", 0.0, {8}, false},
+  };
+  for (const CreaseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TriangleMesh mesh = wedgeWithCreasePoint(c.off);
+    std::vector<std::uint32_t> made = c.made;
+    CoplanarRetriangulation::around(mesh, made);
+    ASSERT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(mesh.vertices.size(), c.goes ? 8U : 9U);
+    EXPECT_EQ(mesh.triangles.size(), c.goes ? 12U : 14U);
+    // The point that went is gone from the list too; the others keep their numbers, below its.
+    EXPECT_EQ(made, c.goes ? std::vector<std::uint32_t>{5} : c.made);
+    // A point off the line cuts a pyramid from corner 0 over the top's triangle 4, 8, 5: a base
+    // of 10 * off / 2 and a height of 3. A collapse moves the surface by no more than that.
+    EXPECT_NEAR(volumeOf(mesh), volume - 5 * c.off, 1e-12 * volume);
+  }
 }
 
 }  // namespace coplanarRetriangulationTests

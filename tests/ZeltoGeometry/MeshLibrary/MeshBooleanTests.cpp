@@ -293,9 +293,10 @@ TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
   }
   EXPECT_EQ(genusOf(step.mesh), 36);
   EXPECT_NEAR(volumeOf(step.mesh), volumeOf(batch.mesh), 1e-9 * volumeOf(plate));
-  // Each earlier face a hole's rim crosses leaves two more points on that rim; with ear-cut fans
-  // over the top and bottom the count came to 3.2 times the batch's.
-  EXPECT_LE(step.mesh.triangles.size(), batch.mesh.triangles.size() * 8 / 5);
+  // Ear-cut fans left over the top and bottom made 3.2 times the batch's count. Flipped to
+  // Delaunay, the faces are still crossed by each new rim, which gained two points per face
+  // crossed: 1.55 times. Those points on straight rims go too, and the counts meet.
+  EXPECT_LE(step.mesh.triangles.size(), batch.mesh.triangles.size() * 11 / 10);
 }
 
 }  // namespace meshBooleanTests
