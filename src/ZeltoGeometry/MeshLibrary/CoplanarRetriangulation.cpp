@@ -111,7 +111,8 @@ class FlipNeighbourhood {
   bool collapse(std::uint32_t v, const std::vector<std::uint8_t>& listed) {
     if (v >= count_.size() || count_[v] == 0) return false;
     const auto& at = mesh_.vertices;
-    const std::vector<std::uint32_t> around(faces_.begin() + start_[v], faces_.begin() + start_[v] + count_[v]);
+    around_.assign(faces_.begin() + start_[v], faces_.begin() + start_[v] + count_[v]);
+    const std::vector<std::uint32_t>& around = around_;
     int axis = -1;
     FlipPoint normal{};
     bool sloped = false;
@@ -130,7 +131,8 @@ class FlipNeighbourhood {
     if (axis < 0 || !sloped) return false;
     const auto flat = [&](std::uint32_t t) { return flipAxis(mesh_, mesh_.triangles[t]) >= 0; };
     // The neighbours along the crease: across the side from v to them, flat meets sloped.
-    std::vector<std::uint32_t> crease;
+    std::vector<std::uint32_t>& crease = crease_;
+    crease.clear();
     for (const std::uint32_t t : around) {
       const FlipTriangle& corners = mesh_.triangles[t];
       const int k = corners[0] == v ? 0 : (corners[1] == v ? 1 : 2);
@@ -149,8 +151,10 @@ class FlipNeighbourhood {
     if (!listed[u]) return false;
     // The faces on the side v u go; no other neighbour of v may be one of u, or two faces would
     // meet along more than one side.
-    std::vector<std::uint32_t> going;
-    std::vector<std::uint32_t> ofV;
+    std::vector<std::uint32_t>& going = going_;
+    std::vector<std::uint32_t>& ofV = ofV_;
+    going.clear();
+    ofV.clear();
     for (const std::uint32_t t : around) {
       const FlipTriangle& corners = mesh_.triangles[t];
       if (std::find(corners.begin(), corners.end(), u) != corners.end()) {
@@ -162,7 +166,8 @@ class FlipNeighbourhood {
       }
     }
     if (going.size() != 2 || !hasRoom(u, around.size() - 2)) return false;
-    std::vector<std::uint32_t> common;
+    std::vector<std::uint32_t>& common = common_;
+    common.clear();
     for (const std::uint32_t t : going) common.push_back(flipThird(mesh_.triangles[t], u, v));
     for (std::uint32_t k = 0; k < count_[u]; ++k) {
       for (const std::uint32_t x : mesh_.triangles[faces_[start_[u] + k]]) {
@@ -297,6 +302,8 @@ class FlipNeighbourhood {
   std::vector<std::uint32_t> count_;
   std::vector<std::uint32_t> faces_;
   std::vector<std::uint32_t> dead_;
+  // Working lists of `collapse`, kept from one vertex to the next.
+  std::vector<std::uint32_t> around_, crease_, going_, ofV_, common_;
 };
 
 // The mesh without the dropped faces and the vertices no face uses any more, and the listed

@@ -240,6 +240,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
 
 std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
     const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  const auto inRange = [&points](const Loop& loop) {
+    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
+  };
+  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
   std::vector<std::uint32_t> loop = outline;
   std::vector<const Loop*> order;
   for (const Loop& hole : holes) {
@@ -295,6 +299,9 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
   }
   auto triangles = earCut(points, kept);
   if (!triangles || putBack.empty()) return triangles;
+  // Where a side with points to put back starts, so that most sides need no look-up.
+  std::vector<bool> startsSide(points.size(), false);
+  for (const auto& entry : putBack) startsSide[entry.first.first] = true;
   std::vector<std::array<std::uint32_t, 3>> result;
   result.reserve(loop.size());
   // A triangle may have points to put back on more than one side: its fan goes back to the list.
@@ -304,6 +311,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
     pending.pop_back();
     bool split = false;
     for (int k = 0; k < 3 && !split; ++k) {
+      if (!startsSide[t[k]]) continue;
       const auto found = putBack.find({t[k], t[(k + 1) % 3]});
       if (found == putBack.end()) continue;
       // A fan from the opposite corner over the side's points, in order.

@@ -115,9 +115,11 @@ TEST(PolygonEarClippingTests, FacesWithHundredsOfHolesAreCoveredExactlyOnce) {
   }
 }
 
-TEST(PolygonEarClippingTests, AClockwiseOutlineHasNoEarAndIsRefused) {
+TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused) {
   const std::vector<Point2> square{{0, 0}, {0, 2}, {2, 2}, {2, 0}};
   EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 1, 2, 3}, {}).has_value());
+  EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 4}, {}).has_value());
+  EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 1}, {{7, 8, 9}}).has_value());
 }
 
 }  // namespace polygonEarClippingTests
