@@ -105,6 +105,175 @@ bool earBridge(const std::vector<EarPoint>& points, std::vector<std::uint32_t>& 
   return true;
 }
 
+// The outline as a ring of nodes that holes are spliced into by bridges: a pair of edges from a
+// hole's rightmost point to a point of the ring it sees along +x (the usual bridge), so that one
+// loop remains. The ring's edges and nodes are filed in bands of y, so that the ray from a hole
+// meets only the edges of its band: with hundreds of holes, a scan of the whole ring per hole
+// would dominate.
+class EarBridges {
+ public:
+  EarBridges(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& outline, double lowY, double highY,
+             std::size_t pointCount)
+      : points_(points),
+        lowY_(lowY),
+        bands_(static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(pointCount)), 1.0, 4096.0))),
+        bandHeight_((highY - lowY) / static_cast<double>(bands_)),
+        firstCopy_(points.size(), kNoNode),
+        edgesOfBand_(bands_),
+        nodesOfBand_(bands_) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      addNode(outline[i]);
+      next_.push_back(static_cast<std::uint32_t>((i + 1) % outline.size()));
+      previous_.push_back(static_cast<std::uint32_t>((i + outline.size() - 1) % outline.size()));
+    }
+    for (std::uint32_t node = 0; node < next_.size(); ++node) fileEdge(node);
+  }
+
+  bool join(const std::vector<std::uint32_t>& hole) {
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < hole.size(); ++i) {
+      const EarPoint& p = points_[hole[i]];
+      const EarPoint& best = points_[hole[start]];
+      if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
+    }
+    const EarPoint& m = points_[hole[start]];
+    // The nearest crossing of the ray from m along +x with an edge of the ring.
+    double nearest = std::numeric_limits<double>::infinity();
+    std::uint32_t edge = kNoNode;
+    for (const std::uint32_t node : edgesOfBand_[band(m[1])]) {
+      const EarPoint& a = at(node);
+      const EarPoint& b = at(next_[node]);
+      if ((a[1] > m[1]) == (b[1] > m[1])) continue;
+      const double x = a[0] + (m[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+      if (x >= m[0] && (x < nearest || (x == nearest && node < edge))) {
+        nearest = x;
+        edge = node;
+      }
+    }
+    if (edge == kNoNode) return false;
+    // The edge's end furthest along x, unless a point of the ring lies in the triangle it spans
+    // with the ray: then the one of those at the smallest angle to the ray.
+    std::uint32_t target = at(edge)[0] > at(next_[edge])[0] ? edge : next_[edge];
+    const EarPoint hit{nearest, m[1]};
+    const std::uint32_t edgeEnd = point_[target];
+    const EarPoint p = at(target);
+    // Points inside the triangle lie at smaller angles than p; on the line from m to p, only a
+    // nearer one hides p.
+    const auto angleOf = [&m](const EarPoint& q) { return std::abs(q[1] - m[1]) / std::max(q[0] - m[0], 1e-300); };
+    double bestAngle = angleOf(p);
+    for (std::size_t b = band(std::min(m[1], p[1])); b <= band(std::max(m[1], p[1])); ++b) {
+      for (const std::uint32_t node : nodesOfBand_[b]) {
+        const EarPoint& q = at(node);
+        // The edge's end itself, also where a bridge made a second copy of it, is no blocker.
+        if (point_[node] == edgeEnd || q[0] < m[0]) continue;
+        const bool inside = p[1] < m[1] ? earContains(m, p, hit, q) || earContains(m, hit, p, q)
+                                        : earContains(m, hit, p, q) || earContains(m, p, hit, q);
+        if (!inside) continue;
+        const double angle = angleOf(q);
+        if (angle < bestAngle || (angle == bestAngle && q[0] < at(target)[0])) {
+          bestAngle = angle;
+          target = node;
+        }
+      }
+    }
+    splice(wedgeCopy(target, m), hole, start);
+    return true;
+  }
+
+  std::vector<std::uint32_t> loop() const {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(next_.size());
+    std::uint32_t node = 0;
+    do {
+      indices.push_back(point_[node]);
+      node = next_[node];
+    } while (node != 0 && indices.size() <= next_.size());
+    return indices;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoNode = std::numeric_limits<std::uint32_t>::max();
+
+  const EarPoint& at(std::uint32_t node) const { return points_[point_[node]]; }
+
+  std::size_t band(double y) const {
+    if (!(bandHeight_ > 0)) return 0;
+    return static_cast<std::size_t>(
+        std::clamp(std::floor((y - lowY_) / bandHeight_), 0.0, static_cast<double>(bands_ - 1)));
+  }
+
+  std::uint32_t addNode(std::uint32_t point) {
+    const auto node = static_cast<std::uint32_t>(point_.size());
+    point_.push_back(point);
+    nextCopy_.push_back(firstCopy_[point]);
+    firstCopy_[point] = node;
+    nodesOfBand_[band(points_[point][1])].push_back(node);
+    return node;
+  }
+
+  // The edge from the node to its next, in every band it spans.
+  void fileEdge(std::uint32_t node) {
+    const double a = at(node)[1];
+    const double b = at(next_[node])[1];
+    for (std::size_t k = band(std::min(a, b)); k <= band(std::max(a, b)); ++k) edgesOfBand_[k].push_back(node);
+  }
+
+  // Where bridges made several copies of a point in the ring, the copy whose corner opens towards
+  // `towards`: a bridge from any other copy would cross the ring.
+  std::uint32_t wedgeCopy(std::uint32_t chosen, const EarPoint& towards) const {
+    const EarPoint& q = at(chosen);
+    const auto direction = [&q](const EarPoint& p) { return EarPoint{p[0] - q[0], p[1] - q[1]}; };
+    // A copy whose corner holds the direction strictly inside, else one with it along a side:
+    // where bridges run along one line, several corners touch that line.
+    std::uint32_t alongSide = chosen;
+    for (std::uint32_t node = firstCopy_[point_[chosen]]; node != kNoNode; node = nextCopy_[node]) {
+      const EarPoint onward = direction(at(next_[node]));
+      const EarPoint back = direction(at(previous_[node]));
+      const double turn = earTurn(onward, direction(towards));
+      if (turn >= earTurn(onward, back)) continue;
+      if (turn > 0.0) return node;
+      alongSide = node;
+    }
+    return alongSide;
+  }
+
+  // The ring goes from `target` round the hole from its point `start` back to it, then back to a
+  // copy of `target` and on.
+  void splice(std::uint32_t target, const std::vector<std::uint32_t>& hole, std::size_t start) {
+    const std::uint32_t onward = next_[target];
+    std::uint32_t last = target;
+    std::vector<std::uint32_t> made;
+    for (std::size_t k = 0; k <= hole.size(); ++k) {
+      const std::uint32_t node = addNode(hole[(start + k) % hole.size()]);
+      next_.push_back(kNoNode);
+      previous_.push_back(last);
+      next_[last] = node;
+      last = node;
+      made.push_back(node);
+    }
+    const std::uint32_t copy = addNode(point_[target]);
+    next_.push_back(onward);
+    previous_.push_back(last);
+    next_[last] = copy;
+    previous_[onward] = copy;
+    fileEdge(target);
+    for (const std::uint32_t node : made) fileEdge(node);
+    fileEdge(copy);
+  }
+
+  const std::vector<EarPoint>& points_;
+  double lowY_;
+  std::size_t bands_;
+  double bandHeight_;
+  std::vector<std::uint32_t> point_;  // the point each node stands for
+  std::vector<std::uint32_t> next_;
+  std::vector<std::uint32_t> previous_;
+  std::vector<std::uint32_t> firstCopy_;  // per point, its first node; further copies chained
+  std::vector<std::uint32_t> nextCopy_;
+  std::vector<std::vector<std::uint32_t>> edgesOfBand_;
+  std::vector<std::vector<std::uint32_t>> nodesOfBand_;
+};
+
 // Ear cutting of one loop of indices, counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
                                                                 const std::vector<std::uint32_t>& loop) {
@@ -236,29 +405,9 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   return triangles;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
-    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
-  const auto inRange = [&points](const Loop& loop) {
-    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
-  };
-  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
-  std::vector<std::uint32_t> loop = outline;
-  std::vector<const Loop*> order;
-  for (const Loop& hole : holes) {
-    if (hole.size() >= 3) order.push_back(&hole);
-  }
-  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
-  const auto rightmost = [&points](const Loop* hole) {
-    double x = -std::numeric_limits<double>::infinity();
-    for (const std::uint32_t i : *hole) x = std::max(x, points[i][0]);
-    return x;
-  };
-  std::sort(order.begin(), order.end(), [&](const Loop* x, const Loop* y) { return rightmost(x) > rightmost(y); });
-  for (const Loop* hole : order) {
-    if (!earBridge(points, loop, *hole)) return std::nullopt;
-  }
+// The triangles of one loop (holes bridged in), counter-clockwise.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(const std::vector<EarPoint>& points,
+                                                                            const std::vector<std::uint32_t>& loop) {
   // Corners on the straight line between their neighbours (points computed on one line come out
   // a rounding error off it) are left out of the ear cutting and put back on the triangle's side
   // they lie on: an ear through three of them would be a sliver folded either way.
@@ -329,6 +478,58 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
   }
   if (!putBack.empty()) return std::nullopt;
   return result;
+}
+
+// Whether every triangle turns left, none a sliver turned over by rounding.
+bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  return std::all_of(triangles.begin(), triangles.end(),
+                     [&points](const auto& t) { return earCross(points[t[0]], points[t[1]], points[t[2]]) > 0.0; });
+}
+
+}  // namespace
+
+std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
+    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  const auto inRange = [&points](const Loop& loop) {
+    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
+  };
+  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
+  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
+  std::vector<std::pair<double, const Loop*>> order;
+  double lowY = std::numeric_limits<double>::infinity();
+  double highY = -lowY;
+  std::size_t pointCount = outline.size();
+  for (const Loop& hole : holes) {
+    if (hole.size() < 3) continue;
+    double x = -std::numeric_limits<double>::infinity();
+    for (const std::uint32_t i : hole) {
+      x = std::max(x, points[i][0]);
+      lowY = std::min(lowY, points[i][1]);
+      highY = std::max(highY, points[i][1]);
+    }
+    order.emplace_back(x, &hole);
+    pointCount += hole.size();
+  }
+  if (order.empty()) return earTriangulateLoop(points, outline);
+  if (outline.size() < 3) return std::nullopt;
+  for (const std::uint32_t i : outline) {
+    lowY = std::min(lowY, points[i][1]);
+    highY = std::max(highY, points[i][1]);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  EarBridges ring(points, outline, lowY, highY, pointCount);
+  if (std::all_of(order.begin(), order.end(), [&ring](const auto& entry) { return ring.join(*entry.second); })) {
+    auto triangles = earTriangulateLoop(points, ring.loop());
+    if (triangles && earAllTurnLeft(points, *triangles)) return triangles;
+  }
+  // Where bridges run along one line through holes' corners, the ring can leave a sliver turned
+  // over by rounding; the bridges are then made again by a scan of the loop per hole, whose other
+  // choices of copies have held so far.
+  std::vector<std::uint32_t> loop = outline;
+  for (const auto& [x, hole] : order) {
+    if (!earBridge(points, loop, *hole)) return std::nullopt;
+  }
+  return earTriangulateLoop(points, loop);
 }
 
 }  // namespace zelto::meshlib
