@@ -35,6 +35,17 @@ double earTurn(const EarPoint& from, const EarPoint& to) {
   return angle < 0 ? angle + 2 * std::numbers::pi : angle;
 }
 
+// The hole's point a bridge leaves from: the furthest along x, the lowest of those.
+std::size_t earRightmost(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& hole) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < hole.size(); ++i) {
+    const EarPoint& p = points[hole[i]];
+    const EarPoint& best = points[hole[start]];
+    if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
+  }
+  return start;
+}
+
 // Where bridges made several copies of a point in the loop, the copy whose corner opens towards
 // `towards`: a bridge from any other copy would cross the loop.
 std::size_t earWedgeCopy(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop,
@@ -55,12 +66,7 @@ std::size_t earWedgeCopy(const std::vector<EarPoint>& points, const std::vector<
 // it sees along +x (the usual bridge), so that one loop remains.
 bool earBridge(const std::vector<EarPoint>& points, std::vector<std::uint32_t>& outline,
                const std::vector<std::uint32_t>& hole) {
-  std::size_t start = 0;
-  for (std::size_t i = 1; i < hole.size(); ++i) {
-    const EarPoint& p = points[hole[i]];
-    const EarPoint& best = points[hole[start]];
-    if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
-  }
+  const std::size_t start = earRightmost(points, hole);
   const EarPoint& m = points[hole[start]];
   // The nearest crossing of the ray from m along +x with an outline edge.
   double nearest = std::numeric_limits<double>::infinity();
@@ -130,12 +136,7 @@ class EarBridges {
   }
 
   bool join(const std::vector<std::uint32_t>& hole) {
-    std::size_t start = 0;
-    for (std::size_t i = 1; i < hole.size(); ++i) {
-      const EarPoint& p = points_[hole[i]];
-      const EarPoint& best = points_[hole[start]];
-      if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
-    }
+    const std::size_t start = earRightmost(points_, hole);
     const EarPoint& m = points_[hole[start]];
     // The nearest crossing of the ray from m along +x with an edge of the ring.
     double nearest = std::numeric_limits<double>::infinity();

@@ -188,13 +188,19 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
 }
 
-// A plate with separate holes is one pass: the holes' boxes are apart.
-TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
-  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+// 6 x 6 cutters through a 60 x 60 x 3 plate, their rims off the plate's grid.
+std::vector<TriangleMesh> sixBySixHoles() {
   std::vector<TriangleMesh> holes;
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
   }
+  return holes;
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  const std::vector<TriangleMesh> holes = sixBySixHoles();
   std::vector<const TriangleMesh*> operands{&plate};
   std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
   for (const TriangleMesh& hole : holes) {
@@ -274,10 +280,7 @@ TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides)
 // batch's instead of growing with every hole.
 TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
   const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
-  std::vector<TriangleMesh> holes;
-  for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
-  }
+  const std::vector<TriangleMesh> holes = sixBySixHoles();
   std::vector<const TriangleMesh*> operands{&plate};
   for (const TriangleMesh& hole : holes) operands.push_back(&hole);
   const MeshBooleanOutcome batch = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
