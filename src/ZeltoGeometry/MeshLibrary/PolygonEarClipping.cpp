@@ -319,11 +319,22 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   std::vector<bool> clipped(loop.size(), false);
   // How well shaped the ear at corner i is (twice its area over its longest side squared), or
   // -1 when it is no ear.
-  const auto earQuality = [&](std::uint32_t i) {
+  // How well shaped the triangle at corner i is (twice its area over its longest side squared),
+  // or -1 when it turns the wrong way.
+  const auto earShape = [&](std::uint32_t i) {
+    const EarPoint& a = at(previous[i]);
+    const EarPoint& c = at(next[i]);
+    const double area = earCross(a, at(i), c);
+    if (area <= 0.0) return -1.0;
+    const auto squared = [](const EarPoint& p, const EarPoint& q) {
+      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    };
+    return area / std::max({squared(a, at(i)), squared(at(i), c), squared(c, a)});
+  };
+  // Whether no other corner lies in the triangle at corner i.
+  const auto earFree = [&](std::uint32_t i) {
     const std::uint32_t a = previous[i];
     const std::uint32_t c = next[i];
-    const double area = earCross(at(a), at(i), at(c));
-    if (area <= 0.0) return -1.0;
     const std::size_t x0 = cellOf(std::min({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t x1 = cellOf(std::max({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t y0 = cellOf(std::min({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
@@ -334,14 +345,16 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
           const std::uint32_t k = filed[e];
           // Bridge copies of a corner do not block its ear.
           if (clipped[k] || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
-          if (earContains(at(a), at(i), at(c), at(k))) return -1.0;
+          if (earContains(at(a), at(i), at(c), at(k))) return false;
         }
       }
     }
-    const auto squared = [](const EarPoint& p, const EarPoint& q) {
-      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
-    };
-    return area / std::max({squared(at(a), at(i)), squared(at(i), at(c)), squared(at(c), at(a))});
+    return true;
+  };
+  // The ear's shape, or -1 when corner i is no ear.
+  const auto earQuality = [&](std::uint32_t i) {
+    const double shape = earShape(i);
+    return shape > 0.0 && earFree(i) ? shape : -1.0;
   };
   const auto clip = [&](std::uint32_t i) {
     triangles.push_back({loop[previous[i]], loop[i], loop[next[i]]});
@@ -358,25 +371,32 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
     // it blocked, which a pass over all corners finds once the heap runs dry.
     std::vector<std::uint32_t> version(loop.size(), 0);
     std::priority_queue<std::tuple<double, std::uint32_t, std::uint32_t>> heap;
+    // Corners are offered by shape alone; whether another corner blocks the ear is asked only
+    // when it comes out on top, so the long triangles over bridges are rarely looked into.
     const auto offer = [&](std::uint32_t i) {
       // An entry offered before is void from now on, whether this one is an ear or not.
       const std::uint32_t stamp = ++version[i];
-      const double quality = earQuality(i);
-      if (quality > 0.0) heap.emplace(quality, i, stamp);
+      const double shape = earShape(i);
+      if (shape > 0.0) heap.emplace(shape, i, stamp);
     };
     for (std::uint32_t i = 0; i < loop.size(); ++i) offer(i);
+    bool offeredAll = false;
     while (remaining > kEarBestOf) {
       if (heap.empty()) {
+        // Every corner was looked at since the last clip without an ear.
+        if (offeredAll) return std::nullopt;
         for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) offer(k);
-        if (heap.empty()) return std::nullopt;
+        offeredAll = true;
+        continue;
       }
-      const auto [quality, i, stamp] = heap.top();
+      const auto [shape, i, stamp] = heap.top();
       heap.pop();
-      if (clipped[i] || stamp != version[i]) continue;
+      if (clipped[i] || stamp != version[i] || !earFree(i)) continue;
       const std::uint32_t before = previous[i];
       const std::uint32_t after = next[i];
       clip(i);
       --remaining;
+      offeredAll = false;
       offer(before);
       offer(after);
       current = after;
