@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
@@ -1221,6 +1222,7 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
     CoreEvaluation evaluation(operation, first, second);
     outcome.mesh = evaluation.run();
     outcome.newVertices = evaluation.newVertices();
+    CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);
   } catch (const CoreFailure& failure) {
     outcome.failure = failure.failure;
     outcome.mesh = {};

@@ -2,7 +2,8 @@
 
 // Triangles over a simple polygon with holes, by cutting ears: no point is added, so every edge of
 // the outline and of the holes is an edge of a triangle. Used by the Boolean core for the pieces of
-// one cut face, which are small and nearly always convex.
+// one cut face: nearly always small and convex, but a plate's face cut by hundreds of holes is one
+// piece of thousands of corners, which takes about n log n.
 
 #include <array>
 #include <cstdint>

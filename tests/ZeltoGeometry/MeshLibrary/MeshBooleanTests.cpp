@@ -256,13 +256,19 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
 }
 
-// A plate with separate holes is one pass: the holes' boxes are apart.
-TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
-  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+// 6 x 6 cutters through a 60 x 60 x 3 plate, their rims off the plate's grid.
+std::vector<TriangleMesh> sixBySixHoles() {
   std::vector<TriangleMesh> holes;
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
   }
+  return holes;
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  const std::vector<TriangleMesh> holes = sixBySixHoles();
   std::vector<const TriangleMesh*> operands{&plate};
   std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
   for (const TriangleMesh& hole : holes) {
@@ -336,6 +342,33 @@ TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides)
   // The core decides exact contacts itself: faces in one plane, edges through edges and corners.
   // The last run handed one step over.
   EXPECT_LE(handedOverInChain(true, 60), 2);
+}
+
+// The same plate drilled one hole at a time: each result agrees with corefinement, and its faces
+// in the plate's planes stay lean, so later holes cut few of them and the count stays near the
+// batch's instead of growing with every hole.
+TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  const std::vector<TriangleMesh> holes = sixBySixHoles();
+  std::vector<const TriangleMesh*> operands{&plate};
+  for (const TriangleMesh& hole : holes) operands.push_back(&hole);
+  const MeshBooleanOutcome batch = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(batch.failure, MeshBooleanFailure::none);
+  MeshBooleanOutcome step;
+  step.mesh = plate;
+  for (std::size_t k = 0; k < holes.size(); ++k) {
+    SCOPED_TRACE("hole " + std::to_string(k));
+    const TriangleMesh reference = corefined(BooleanOperation::subtract, step.mesh, holes[k]);
+    step = MeshBoolean::combine(BooleanOperation::subtract, step.mesh, holes[k]);
+    expectAgreement(step, reference, volumeOf(plate));
+    ASSERT_EQ(step.failure, MeshBooleanFailure::none);
+  }
+  EXPECT_EQ(genusOf(step.mesh), 36);
+  EXPECT_NEAR(volumeOf(step.mesh), volumeOf(batch.mesh), 1e-9 * volumeOf(plate));
+  // Ear-cut fans left over the top and bottom made 3.2 times the batch's count. Flipped to
+  // Delaunay, the faces are still crossed by each new rim, which gained two points per face
+  // crossed: 1.55 times. Those points on straight rims go too, and the counts meet.
+  EXPECT_LE(step.mesh.triangles.size(), batch.mesh.triangles.size() * 11 / 10);
 }
 
 }  // namespace meshBooleanTests
