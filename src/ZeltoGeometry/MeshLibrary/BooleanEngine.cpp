@@ -13,6 +13,7 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 
@@ -180,9 +181,9 @@ bool cuttersReachAxisFaces(BooleanOperation operation, const std::vector<const B
 }
 
 // Whether a result of the core is sound around the vertices it made: only there can rounding have
-// made the surface cross itself.
+// made the surface cross itself, into a face near them or anywhere else.
 bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
-  return InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices);
+  return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
 }
 
 // Taken only for lean results of plain, crossing-free operands that do not touch along faces, and
