@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -94,6 +93,35 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
   return plan;
 }
 
+// The operands with each cutter of a subtraction moved onto the base's axis-aligned faces it stops a
+// few units in the last place short of (a film that thin is never meant), then split at their
+// planes, so that it meets those faces at vertices of its own: rims keep only the cutter's corners.
+// Snapping and splitting move points by a few units in the last place at most: a cutter free of
+// crossings stays so.
+class CuttersOnFaces {
+ public:
+  CuttersOnFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& given) : operands(given) {
+    if (operation != BooleanOperation::subtract || given.empty()) return;
+    const AxisPlaneSet faces = AxisPlaneSet::facesOf(*given.front()->mesh);
+    if (faces.empty()) return;
+    meshes_.reserve(given.size());
+    operands_.reserve(given.size());
+    for (std::size_t i = 1; i < given.size(); ++i) {
+      meshes_.push_back(faces.split(faces.snapped(*given[i]->mesh, given[i]->box), given[i]->box));
+      operands_.push_back({&meshes_.back(), given[i]->box, nullptr, given[i]->crossingFree});
+      operands[i] = &operands_.back();
+    }
+  }
+  CuttersOnFaces(const CuttersOnFaces&) = delete;
+  CuttersOnFaces& operator=(const CuttersOnFaces&) = delete;
+
+  std::vector<const BooleanOperand*> operands;
+
+ private:
+  std::vector<TriangleMesh> meshes_;
+  std::vector<BooleanOperand> operands_;
+};
+
 // The fast pass, or the exact pass where the fast one cannot be trusted.
 BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                          ResultVertices vertices) {
@@ -103,24 +131,10 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   if (!exactOperands) {
     // Cutters meet the base's square faces at vertices of their own rather than at nodes that
     // corefinement constructs exactly; the exact pass takes the cutters as they are.
-    std::vector<TriangleMesh> splitMeshes;
-    std::vector<BooleanOperand> splitOperands;
-    std::vector<const BooleanOperand*> fastOperands = operands;
-    if (operation == BooleanOperation::subtract) {
-      const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands.front()->mesh);
-      splitMeshes.reserve(operands.size());
-      splitOperands.reserve(operands.size());
-      for (std::size_t i = 1; i < operands.size() && !faces.empty(); ++i) {
-        splitMeshes.push_back(faces.split(faces.snapped(*operands[i]->mesh, operands[i]->box), operands[i]->box));
-        // Splitting and snapping move points by a few units in the last place at most: a cutter
-        // free of crossings stays so.
-        splitOperands.push_back({&splitMeshes.back(), operands[i]->box, nullptr, operands[i]->crossingFree});
-        fastOperands[i] = &splitOperands.back();
-      }
-    }
+    const CuttersOnFaces fast(operation, operands);
     // The fast pass checks the surface around every point it rounded: with operands free of
     // crossings, so is its result.
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands, vertices)) {
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fast.operands, vertices)) {
       return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
     }
   }
@@ -133,61 +147,14 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 }
 
 // ---- The flat Boolean core, tried before corefinement ----
-// Whether a vertex of one operand lies exactly on a plane across an axis where another operand has
-// faces, within the box of those faces: operands that touch along faces or meet a face at a corner.
-// The core hands such contacts over, after most of its work; this finds them at a fraction of it.
-bool touchOnAxisFaces(const std::vector<const BooleanOperand*>& operands) {
-  struct OperandFaces {
-    std::size_t operand;
-    MeshBox faces;
-  };
-  std::map<std::pair<int, double>, std::vector<OperandFaces>> planes;
-  for (std::size_t o = 0; o < operands.size(); ++o) {
-    const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands[o]->mesh);
-    for (const AxisPlaneSet::FacePlane& face : faces.planes()) {
-      planes[{face.plane.axis, face.plane.offset}].push_back({o, face.faces});
-    }
-  }
-  const auto within = [](const MeshBox& box, const std::array<double, 3>& point) {
-    for (int i = 0; i < 3; ++i) {
-      if (!(box.min[i] <= point[i] && point[i] <= box.max[i])) return false;
-    }
-    return true;
-  };
-  for (std::size_t o = 0; o < operands.size() && !planes.empty(); ++o) {
-    for (const auto& vertex : operands[o]->mesh->vertices) {
-      for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(vertex[axis])) continue;
-        const auto found = planes.find({axis, vertex[axis]});
-        if (found == planes.end()) continue;
-        for (const OperandFaces& faces : found->second) {
-          if (faces.operand != o && within(faces.faces, vertex)) return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
-// Whether some cutter of a subtraction comes within a rounding error of the base's faces across
-// an axis, or passes through their planes there. Corefinement takes such cutters snapped onto and
-// split at those planes, so that no film is left and rims keep only the cutter's corners; that
-// puts their vertices on the base's planes, which the core hands over.
-bool cuttersReachAxisFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
-  if (operation != BooleanOperation::subtract) return false;
-  const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands.front()->mesh);
-  return std::any_of(operands.begin() + 1, operands.end(),
-                     [&faces](const BooleanOperand* cutter) { return faces.reaches(cutter->box); });
-}
-
 // Whether a result of the core is sound around the vertices it made: only there can rounding have
 // made the surface cross itself, into a face near them or anywhere else.
 bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
   return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
 }
 
-// Taken only for lean results of plain, crossing-free operands that do not touch along faces, and
-// only where its result is sound; anything else goes to corefinement as before.
+// Taken only for lean results of plain, crossing-free operands, and only where its result is sound;
+// anything else goes to corefinement as before. Cutters are prepared as for the fast pass.
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
                                               ResultVertices vertices) {
@@ -195,10 +162,10 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   for (const BooleanOperand* operand : operands) {
     if (operand->exact != nullptr) return std::nullopt;
   }
-  if (cuttersReachAxisFaces(operation, operands) || touchOnAxisFaces(operands)) return std::nullopt;
+  const CuttersOnFaces prepared(operation, operands);
   std::vector<const TriangleMesh*> meshes;
   meshes.reserve(operands.size());
-  for (const BooleanOperand* operand : operands) meshes.push_back(operand->mesh);
+  for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
   MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
   if (outcome.failure != MeshBooleanFailure::none || !isSoundCoreResult(outcome)) return std::nullopt;
   InexactBooleanPass::removeFlatVertices(outcome.mesh);
