@@ -340,6 +340,10 @@ void flipCompact(TriangleMesh& mesh, std::vector<std::uint32_t> dead, std::vecto
 
 std::size_t CoplanarRetriangulation::around(TriangleMesh& mesh, std::vector<std::uint32_t>& vertices) {
   if (vertices.empty() || mesh.triangles.empty()) return 0;
+  // The lists of faces around the vertices are numbered in 32 bits.
+  const double entries = 3.0 * static_cast<double>(mesh.triangles.size()) +
+                         static_cast<double>(kFlipRoom) * static_cast<double>(mesh.vertices.size() + 1);
+  if (entries >= static_cast<double>(kFlipNone)) return 0;
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) {
       if (v >= mesh.vertices.size()) return 0;
