@@ -211,14 +211,26 @@ class FlipNeighbourhood {
   // Flips from the sides of the flat faces around `vertices` on, as long as flips go on nearby.
   std::size_t flipAround(const std::vector<std::uint32_t>& vertices) {
     std::vector<std::array<std::uint32_t, 2>> pending;
+    // Each side once: from the face where it runs from the lower vertex to the higher, and that
+    // face only once however many of its corners are listed.
+    std::vector<bool> seeded(mesh_.triangles.size(), false);
     for (const std::uint32_t v : vertices) {
       if (v >= count_.size()) continue;
       for (std::uint32_t k = 0; k < count_[v]; ++k) {
-        const FlipTriangle& corners = mesh_.triangles[faces_[start_[v] + k]];
-        if (flipAxis(mesh_, corners) < 0) continue;
-        for (int side = 0; side < 3; ++side) pending.push_back({corners[side], corners[(side + 1) % 3]});
+        const std::uint32_t t = faces_[start_[v] + k];
+        const FlipTriangle& corners = mesh_.triangles[t];
+        if (seeded[t] || flipAxis(mesh_, corners) < 0) continue;
+        seeded[t] = true;
+        for (int side = 0; side < 3; ++side) {
+          if (corners[side] < corners[(side + 1) % 3])
+            pending.push_back({corners[side], corners[(side + 1) % 3]});
+          else
+            pending.push_back({corners[(side + 1) % 3], corners[side]});
+        }
       }
     }
+    std::sort(pending.begin(), pending.end());
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
     std::size_t flips = 0;
     const std::size_t limit = kFlipsPerFace * mesh_.triangles.size();
     while (!pending.empty() && flips < limit) {
@@ -340,6 +352,10 @@ void flipCompact(TriangleMesh& mesh, std::vector<std::uint32_t> dead, std::vecto
 
 std::size_t CoplanarRetriangulation::around(TriangleMesh& mesh, std::vector<std::uint32_t>& vertices) {
   if (vertices.empty() || mesh.triangles.empty()) return 0;
+  // The lists of faces around the vertices are numbered in 32 bits.
+  const double entries = 3.0 * static_cast<double>(mesh.triangles.size()) +
+                         static_cast<double>(kFlipRoom) * static_cast<double>(mesh.vertices.size() + 1);
+  if (entries >= static_cast<double>(kFlipNone)) return 0;
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) {
       if (v >= mesh.vertices.size()) return 0;
