@@ -29,6 +29,16 @@ class PerturbedPredicates {
   // The sign of orient(p, q, r + δ, s + δ): on which side the moved line r s passes the line p q.
   // Zero only when the two lines are parallel and meet or r = s.
   static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, bool* touching = nullptr);
+
+  // The sign of (u1 - u0) · ((v1 - v0) × (w1 - w0)), unmoved.
+  static int determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,
+                         const Point& w1);
+
+  // The order along the line from p to q of the points where it meets the planes of the triangles
+  // `first` and `second`, unmoved: the sign of t(first) - t(second), t growing from p to q. Zero
+  // when both planes meet the line at one point or either plane holds the line's direction.
+  static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                              const std::array<Point, 3>& second);
 };
 
 }  // namespace zelto::meshlib
