@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
@@ -178,104 +180,8 @@ struct CoreSegment {
   std::uint32_t face;
   std::uint32_t from;
   std::uint32_t to;
+  std::uint32_t other;  // the face of the other operand
 };
-
-// A directed edge of the planar graph of one cut face.
-struct CoreHalfedge {
-  std::uint32_t from;
-  std::uint32_t to;
-  std::uint32_t reverse;  // kCoreNone for the face's own sides
-  int status;             // inside the other operand (1), outside (0), unknown (-1)
-  double angle;
-  std::uint32_t cycle = kCoreNone;
-};
-
-// A boundary cycle of the planar graph of a cut face: counter-clockwise around a piece, or
-// clockwise around a loop of segments inside a piece (a hole of that piece).
-struct CoreCycle {
-  std::vector<std::uint32_t> halfedges;
-  double area = 0.0;
-  std::uint32_t region = kCoreNone;  // the counter-clockwise cycle a hole lies in
-};
-
-// Inside or on the boundary of a closed polygon, by the crossing number.
-bool coreEncloses(const std::vector<PolygonEarClipping::Point2>& points, const std::vector<CoreHalfedge>& halfedges,
-                  const CoreCycle& cycle, const PolygonEarClipping::Point2& p) {
-  bool inside = false;
-  for (const std::uint32_t h : cycle.halfedges) {
-    const auto& a = points[halfedges[h].from];
-    const auto& b = points[halfedges[h].to];
-    if ((a[1] > p[1]) != (b[1] > p[1])) {
-      const double x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
-      if (x > p[0]) inside = !inside;
-    }
-  }
-  return inside;
-}
-
-// Each clockwise cycle (a loop of segments seen from outside) lies in the smallest
-// counter-clockwise cycle around it that shares none of its nodes.
-void coreAssignHoles(std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges,
-                     const std::vector<PolygonEarClipping::Point2>& points) {
-  for (CoreCycle& hole : cycles) {
-    if (hole.area > 0) continue;
-    std::vector<std::uint32_t> holeNodes;
-    for (const std::uint32_t h : hole.halfedges) holeNodes.push_back(halfedges[h].from);
-    std::sort(holeNodes.begin(), holeNodes.end());
-    const auto& probe = points[holeNodes.front()];
-    double smallest = std::numeric_limits<double>::infinity();
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      const CoreCycle& outline = cycles[c];
-      if (outline.area < 0 || outline.area >= smallest) continue;
-      const bool shares = std::any_of(outline.halfedges.begin(), outline.halfedges.end(), [&](std::uint32_t h) {
-        return std::binary_search(holeNodes.begin(), holeNodes.end(), halfedges[h].from);
-      });
-      if (shares || !coreEncloses(points, halfedges, outline, probe)) continue;
-      smallest = outline.area;
-      hole.region = c;
-    }
-    if (hole.region == kCoreNone) throw CoreFailure{MeshBooleanFailure::triangulation};
-  }
-}
-
-// Inside (1) or outside (0) the other operand, per cycle (a hole takes its piece's side): known
-// along the face's sides, and flipping across each segment, where the other surface passes.
-std::vector<int> corePieceStatus(const std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges) {
-  const auto pieceOf = [&](std::uint32_t c) { return cycles[c].area > 0 ? c : cycles[c].region; };
-  std::vector<int> status(cycles.size(), -1);
-  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-    for (const std::uint32_t h : cycles[c].halfedges) {
-      const int known = halfedges[h].status;
-      if (known == -1) continue;
-      int& piece = status[pieceOf(c)];
-      if (piece != -1 && piece != known) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      piece = known;
-    }
-  }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      for (const std::uint32_t h : cycles[c].halfedges) {
-        const std::uint32_t r = halfedges[h].reverse;
-        if (r == kCoreNone) continue;
-        int& here = status[pieceOf(c)];
-        const int there = status[pieceOf(halfedges[r].cycle)];
-        if (there == -1) continue;
-        if (here == -1) {
-          here = 1 - there;
-          changed = true;
-        } else if (here == there) {
-          throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-        }
-      }
-    }
-  }
-  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-    if (status[pieceOf(c)] == -1) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-    status[c] = status[pieceOf(c)];
-  }
-  return status;
-}
 
 class CoreEvaluation {
  public:
@@ -288,6 +194,7 @@ class CoreEvaluation {
       if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
     }
     std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
     return made;
   }
 
@@ -300,17 +207,7 @@ class CoreEvaluation {
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
-    // New vertices rounded to one place: the two surfaces meet there in a point the mesh cannot
-    // hold twice. Kept vertices are the operands' own and are told apart by them.
-    std::vector<CorePoint> made;
-    made.reserve(crossings_.size());
-    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
-      if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].point);
-    }
-    std::sort(made.begin(), made.end());
-    if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
-      throw CoreFailure{MeshBooleanFailure::touchingContact};
-    }
+    checkJoinedVertices();
     return std::move(result_);
   }
 
@@ -394,8 +291,8 @@ class CoreEvaluation {
       if (count == 0) continue;
       // Two triangles in general position meet along one segment.
       if (count != 2) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      segments_[0].push_back({fa, found[0], found[1]});
-      segments_[1].push_back({fb, found[0], found[1]});
+      segments_[0].push_back({fa, found[0], found[1], fb});
+      segments_[1].push_back({fb, found[0], found[1], fa});
     }
     joinEdgeContacts();
     for (std::uint32_t o = 0; o < 2; ++o) {
@@ -494,13 +391,53 @@ class CoreEvaluation {
     return index;
   }
 
+  // New vertices that round to one place are one vertex: the pieces between them had no size to
+  // hold in doubles, and are left out where the face is split.
   std::uint32_t crossingOutput(std::uint32_t c) {
     std::uint32_t& index = crossings_[c].output;
     if (index == kCoreNone) {
-      index = static_cast<std::uint32_t>(result_.vertices.size());
-      result_.vertices.push_back(crossings_[c].point);
+      const auto [at, inserted] =
+          madeAt_.try_emplace(crossings_[c].point, static_cast<std::uint32_t>(result_.vertices.size()));
+      index = at->second;
+      if (inserted) {
+        result_.vertices.push_back(crossings_[c].point);
+      } else {
+        joinedOutputs_.push_back(index);
+      }
     }
     return index;
+  }
+
+  // Around a vertex where rounding joined new vertices the surface must still be one disc: where it
+  // is not, two sheets meet at that point and the contact is not the core's to decide.
+  void checkJoinedVertices() const {
+    if (joinedOutputs_.empty()) return;
+    std::unordered_map<std::uint32_t, std::vector<std::array<std::uint32_t, 2>>> fans;
+    for (const std::uint32_t v : joinedOutputs_) fans[v];
+    for (const auto& t : result_.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const auto it = fans.find(t[k]);
+        if (it != fans.end()) it->second.push_back({t[(k + 1) % 3], t[(k + 2) % 3]});
+      }
+    }
+    for (auto& [vertex, fan] : fans) {
+      // The opposite sides of the triangles around the vertex must close into one loop.
+      std::sort(fan.begin(), fan.end());
+      std::size_t steps = 0;
+      std::uint32_t at = fan.empty() ? kCoreNone : fan.front()[0];
+      for (; steps < fan.size(); ++steps) {
+        const auto next = std::lower_bound(fan.begin(), fan.end(), std::array<std::uint32_t, 2>{at, 0});
+        if (next == fan.end() || (*next)[0] != at || (next + 1 != fan.end() && (*(next + 1))[0] == at)) break;
+        at = (*next)[1];
+        if (at == fan.front()[0]) {
+          ++steps;
+          break;
+        }
+      }
+      if (fan.empty() || steps != fan.size() || at != fan.front()[0]) {
+        throw CoreFailure{MeshBooleanFailure::touchingContact};
+      }
+    }
   }
 
   void emit(std::uint32_t o, std::array<std::uint32_t, 3> triangle) {
@@ -525,10 +462,11 @@ class CoreEvaluation {
     }
   }
 
-  // The face split along its segments: a planar graph of its sides (cut at their crossings) and
-  // segments, whose cycles bound the pieces.
+  // The face split along its segments into pieces (see CutFacePlanarGraph); the kept pieces are
+  // triangulated.
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
     const auto& t = x.mesh->triangles[f];
     // Nodes: the three corners, then crossings; `nodeOutput` gives each its result vertex lazily.
     std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
@@ -539,40 +477,34 @@ class CoreEvaluation {
       if (inserted) nodeCrossing.push_back(c);
       return it->second;
     };
-    std::vector<CoreHalfedge> halfedges;
+    const auto corners = [](const CoreOperand& operand, std::uint32_t face) {
+      const auto& corner = operand.mesh->triangles[face];
+      return std::array<CorePoint, 3>{operand.point(corner[0]), operand.point(corner[1]), operand.point(corner[2])};
+    };
+    CutFacePlanarGraph::Face face;
+    face.corners = corners(x, f);
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t e = x.faceEdges[f][k];
-      const std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      orderAlongEdge(o, e, list);
       const bool forward = x.edges[e][0] == t[k];
-      int status = inside_[o][t[k]];
-      std::uint32_t from = k;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::uint32_t to = node(list[forward ? i : list.size() - 1 - i]);
-        halfedges.push_back({from, to, kCoreNone, status, 0.0});
-        from = to;
-        status ^= 1;
-      }
-      if (status != inside_[o][t[(k + 1) % 3]]) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      halfedges.push_back({from, (k + 1) % 3, kCoreNone, status, 0.0});
+      for (std::size_t i = 0; i < list.size(); ++i)
+        face.sideNodes[k].push_back(node(list[forward ? i : list.size() - 1 - i]));
+      face.cornerInside[k] = inside_[o][t[k]];
     }
-    const std::size_t sideCount = nodeCrossing.size();
-    std::vector<std::uint32_t> segmentDegree;
+    std::vector<CutFacePlanarGraph::Segment> segments;
     for (std::size_t s = begin; s < end; ++s) {
-      const std::uint32_t u = node(segments_[o][s].from);
-      const std::uint32_t v = node(segments_[o][s].to);
-      if (u == v) continue;  // between two crossings at one point
-      const auto h = static_cast<std::uint32_t>(halfedges.size());
-      halfedges.push_back({u, v, h + 1, -1, 0.0});
-      halfedges.push_back({v, u, h, -1, 0.0});
-      segmentDegree.resize(nodeCrossing.size(), 0);
-      ++segmentDegree[u];
-      ++segmentDegree[v];
+      const CoreSegment& segment = segments_[o][s];
+      segments.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
     }
-    segmentDegree.resize(nodeCrossing.size(), 0);
-    // Where the other surface passes through: one segment leaves each crossing on a side, and two
-    // meet at each crossing inside the face.
-    for (std::size_t n = 3; n < nodeCrossing.size(); ++n) {
-      if (segmentDegree[n] != (n < sideCount ? 1U : 2U)) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+    // Crossings inside the face are where edges of the other operand pass through it.
+    face.nodeEdges.resize(nodeCrossing.size());
+    for (std::size_t s = begin; s < end; ++s) {
+      for (const std::uint32_t c : {segments_[o][s].from, segments_[o][s].to}) {
+        if (crossings_[c].edgeOperand == o) continue;
+        const CoreEdge& edge = y.edges[crossings_[c].edge];
+        face.nodeEdges[node(c)] = {y.point(edge[0]), y.point(edge[1])};
+      }
     }
 
     // The face seen along its normal, counter-clockwise.
@@ -585,78 +517,42 @@ class CoreEvaluation {
     int u = (drop + 1) % 3;
     int v = (drop + 2) % 3;
     if (normal[drop] < 0) std::swap(u, v);
-    std::vector<PolygonEarClipping::Point2> points(nodeCrossing.size());
+    std::vector<PolygonEarClipping::Point2>& points = face.points;
+    points.resize(nodeCrossing.size());
     for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
       const CorePoint& p = n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
       points[n] = {p[u], p[v]};
     }
-    // Outgoing halfedges of each node by angle.
-    std::vector<std::vector<std::uint32_t>> outgoing(nodeCrossing.size());
-    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
-      CoreHalfedge& he = halfedges[h];
-      he.angle = std::atan2(points[he.to][1] - points[he.from][1], points[he.to][0] - points[he.from][0]);
-      outgoing[he.from].push_back(h);
-    }
-    for (auto& list : outgoing) {
-      std::sort(list.begin(), list.end(),
-                [&](std::uint32_t a, std::uint32_t b) { return halfedges[a].angle < halfedges[b].angle; });
-    }
-    // Each piece lies to the left of its boundary: after arriving at a node, leave along the
-    // first edge clockwise from the way back.
-    const auto following = [&](std::uint32_t h) {
-      const CoreHalfedge& he = halfedges[h];
-      const double back = std::atan2(points[he.from][1] - points[he.to][1], points[he.from][0] - points[he.to][0]);
-      const std::vector<std::uint32_t>& list = outgoing[he.to];
-      std::uint32_t chosen = kCoreNone;
-      for (const std::uint32_t g : list) {
-        if (g != he.reverse && halfedges[g].angle < back) chosen = g;
-      }
-      if (chosen == kCoreNone) {
-        for (const std::uint32_t g : list) {
-          if (g != he.reverse) chosen = g;
-        }
-      }
-      return chosen;
-    };
-    std::vector<CoreCycle> cycles;
-    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
-      if (halfedges[h].cycle != kCoreNone) continue;
-      CoreCycle cycle;
-      const auto index = static_cast<std::uint32_t>(cycles.size());
-      for (std::uint32_t g = h; halfedges[g].cycle == kCoreNone;) {
-        halfedges[g].cycle = index;
-        cycle.halfedges.push_back(g);
-        const auto& p = points[halfedges[g].from];
-        const auto& q = points[halfedges[g].to];
-        cycle.area += p[0] * q[1] - p[1] * q[0];
-        g = following(g);
-        if (g == kCoreNone || cycle.halfedges.size() > halfedges.size()) {
-          throw CoreFailure{MeshBooleanFailure::triangulation};
-        }
-      }
-      if (cycle.halfedges.front() != h || halfedges[cycle.halfedges.back()].to != halfedges[h].from) {
-        throw CoreFailure{MeshBooleanFailure::triangulation};
-      }
-      cycle.area /= 2;
-      if (cycle.area == 0.0) throw CoreFailure{MeshBooleanFailure::touchingContact};
-      cycles.push_back(std::move(cycle));
-    }
-    coreAssignHoles(cycles, halfedges, points);
-    const std::vector<int> status = corePieceStatus(cycles, halfedges);
+    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(face, segments);
+    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
 
-    std::vector<PolygonEarClipping::Loop> holes;
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      if (cycles[c].area < 0 || !keeps(o, status[c])) continue;
-      const auto loopOf = [&](const CoreCycle& cycle) {
-        PolygonEarClipping::Loop loop;
-        for (const std::uint32_t h : cycle.halfedges) loop.push_back(halfedges[h].from);
-        return loop;
-      };
-      holes.clear();
-      for (const CoreCycle& hole : cycles) {
-        if (hole.area < 0 && hole.region == c) holes.push_back(loopOf(hole));
+    // Crossings that round to one place are one node (and one vertex, see `crossingOutput`).
+    std::vector<std::uint32_t> same(points.size());
+    std::iota(same.begin(), same.end(), 0U);
+    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+    std::sort(byPlace.begin(), byPlace.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return points[a] != points[b] ? points[a] < points[b] : a < b; });
+    for (std::size_t i = 1; i < byPlace.size(); ++i) {
+      if (points[byPlace[i]] == points[byPlace[i - 1]]) same[byPlace[i]] = same[byPlace[i - 1]];
+    }
+    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
+      PolygonEarClipping::Loop result;
+      for (const std::uint32_t n : loop) {
+        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
       }
-      const auto triangles = PolygonEarClipping::triangulate(points, loopOf(cycles[c]), holes);
+      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
+      return result;
+    };
+    for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
+      if (!keeps(o, piece.inside)) continue;
+      const PolygonEarClipping::Loop outline = joined(piece.outline);
+      if (outline.size() < 3) continue;  // a piece of no size in doubles
+      std::vector<PolygonEarClipping::Loop> holes;
+      for (const PolygonEarClipping::Loop& hole : piece.holes) {
+        holes.push_back(joined(hole));
+        if (holes.back().size() < 3) holes.pop_back();
+      }
+      const auto triangles = PolygonEarClipping::triangulate(points, outline, holes);
       if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
       for (const auto& triangle : *triangles) {
         std::array<std::uint32_t, 3> corners{};
@@ -665,6 +561,31 @@ class CoreEvaluation {
           corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
         }
         emit(o, corners);
+      }
+    }
+  }
+
+  // The crossings along an edge in exact order: rounded places along the edge can swap crossings
+  // that lie within rounding of each other. Both faces at the edge come here; the first puts the
+  // list in order, which then stays. Crossings at one place on the edge are contacts the moved
+  // operand does not separate here.
+  void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::vector<std::uint32_t>& list) const {
+    if (list.size() < 2) return;
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const auto plane = [&](std::uint32_t c) {
+      const auto& corner = y.mesh->triangles[crossings_[c].face];
+      return std::array<CorePoint, 3>{y.point(corner[0]), y.point(corner[1]), y.point(corner[2])};
+    };
+    // Nearly in order already: insertion.
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      for (std::size_t j = i; j > 0; --j) {
+        const int order = PerturbedPredicates::compareAlongLine(p, q, plane(list[j - 1]), plane(list[j]));
+        if (order == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+        if (order < 0) break;
+        std::swap(list[j - 1], list[j]);
       }
     }
   }
@@ -683,6 +604,8 @@ class CoreEvaluation {
   // representative (itself unless it was joined to another).
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
   std::vector<std::uint32_t> crossingRoot_;
+  std::map<CorePoint, std::uint32_t> madeAt_;
+  std::vector<std::uint32_t> joinedOutputs_;
 };
 
 // Every edge used by exactly two faces, once in each direction.

@@ -130,6 +130,37 @@ TEST(MeshBooleanTests, EdgesMeetingExactlyGiveOneVertex) {
   EXPECT_EQ(genusOf(through.mesh), 1);
 }
 
+// Cutters whose vertical edges pass a few ulps beside the plate's face diagonals: the crossings on a
+// diagonal lie within rounding of each other and of the cutter's edge, so their order along the
+// diagonal and the split of each face must come from exact signs, and the pieces that have no size
+// in doubles must close up.
+TEST(MeshBooleanTests, EdgesPassingUlpsBesideADiagonalAreDecided) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  const auto moved = [](double x, double towards, int ulps) {
+    for (int i = 0; i < ulps; ++i) x = std::nextafter(x, towards);
+    return x;
+  };
+  for (const int ulps : {1, 2, 5, 64}) {
+    for (const double side : {-1.0, 1.0}) {
+      const double x = moved(3, 3 + side, ulps);
+      const double y = moved(7, 7 + side, ulps);
+      const std::vector<PairCase> cases{
+          {"LowCornerMoved", box, boxMesh({x, 4, -1}, {6, 7, 12})},
+          {"HighCornerMoved", box, boxMesh({3, 4, -1}, {6, y, 12})},
+          {"BothMoved", box, boxMesh({x, 4, -1}, {6, y, 12})},
+      };
+      for (const PairCase& c : cases) {
+        for (const BooleanOperation operation :
+             {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+          SCOPED_TRACE(c.name + " " + std::to_string(ulps * side) + " ulps " + operationName(operation));
+          expectAgreement(MeshBoolean::combine(operation, c.first, c.second), corefined(operation, c.first, c.second),
+                          std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second)));
+        }
+      }
+    }
+  }
+}
+
 // Solids that meet along faces, edges or at a point. The core either agrees with corefinement or
 // says it cannot decide the contact; it never hands back a different solid.
 TEST(MeshBooleanTests, TouchingSolidsAgreeOrAreHandedOver) {
