@@ -32,6 +32,8 @@ struct SplitCycle {
   bool alongSides = false;
   bool clockwise = false;
   std::uint32_t region = kSplitNone;  // for a clockwise loop, the piece it lies in
+  PolygonEarClipping::Point2 low{};   // the rounded box of its nodes
+  PolygonEarClipping::Point2 high{};
 };
 
 double splitDistance(const PolygonEarClipping::Point2& p, const PolygonEarClipping::Point2& a,
@@ -72,7 +74,8 @@ class SplitGraph {
   void build() {
     const std::size_t nodeCount = face_.points.size();
     outSide_.assign(nodeCount, kSplitNone);
-    outSegments_.assign(nodeCount, {});
+    outSegments_.assign(nodeCount, {kSplitNone, kSplitNone});
+    segmentCount_.assign(nodeCount, 0);
     for (std::uint32_t k = 0; k < 3; ++k) {
       int inside = face_.cornerInside[k];
       std::uint32_t from = k;
@@ -92,16 +95,21 @@ class SplitGraph {
       const auto h = static_cast<std::uint32_t>(halfedges_.size());
       halfedges_.push_back({u, v, h + 1, -1, s});
       halfedges_.push_back({v, u, h, -1, s});
-      outSegments_[u].push_back(h);
-      outSegments_[v].push_back(h + 1);
+      addSegment(u, h);
+      addSegment(v, h + 1);
     }
     // Where the other surface passes through: one segment leaves each crossing on a side, and two
     // meet at each crossing inside the face.
     for (std::size_t n = 3; n < nodeCount; ++n) {
-      if (outSegments_[n].size() != (outSide_[n] != kSplitNone ? 1U : 2U)) {
+      if (segmentCount_[n] != (outSide_[n] != kSplitNone ? 1U : 2U)) {
         fail(MeshBooleanFailure::inconsistentCrossings);
       }
     }
+  }
+
+  void addSegment(std::uint32_t from, std::uint32_t h) {
+    if (segmentCount_[from] == 2) fail(MeshBooleanFailure::inconsistentCrossings);
+    outSegments_[from][segmentCount_[from]++] = h;
   }
 
   void addSide(std::uint32_t from, std::uint32_t to, int inside) {
@@ -119,7 +127,7 @@ class SplitGraph {
     const SplitHalfedge& he = halfedges_[h];
     const std::uint32_t n = he.to;
     if (outSide_[n] != kSplitNone) {
-      return he.segment == kSplitNone && n >= 3 ? outSegments_[n].front() : outSide_[n];
+      return he.segment == kSplitNone && n >= 3 ? outSegments_[n][0] : outSide_[n];
     }
     const auto& out = outSegments_[n];
     return out[0] != he.reverse ? out[0] : out[1];
@@ -244,6 +252,10 @@ class SplitGraph {
   // by less than half the margin leave the answer as it is unless a side passes within the margin;
   // then nothing is said.
   std::optional<bool> encloses(const SplitCycle& cycle, const CutFacePlanarGraph::Point2& p, double margin) const {
+    if (p[0] < cycle.low[0] - margin || p[0] > cycle.high[0] + margin || p[1] < cycle.low[1] - margin ||
+        p[1] > cycle.high[1] + margin) {
+      return false;
+    }
     bool inside = false;
     for (const std::uint32_t h : cycle.halfedges) {
       const auto& a = face_.points[halfedges_[h].from];
@@ -266,7 +278,17 @@ class SplitGraph {
     const double margin = 1e-12 * extent;
     std::vector<double> areas(cycles_.size(), 0.0);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
-      if (!cycles_[c].clockwise) areas[c] = area(cycles_[c]);
+      SplitCycle& cycle = cycles_[c];
+      if (cycle.clockwise) continue;
+      areas[c] = area(cycle);
+      cycle.low = cycle.high = face_.points[halfedges_[cycle.halfedges.front()].from];
+      for (const std::uint32_t h : cycle.halfedges) {
+        const auto& p = face_.points[halfedges_[h].from];
+        for (int i = 0; i < 2; ++i) {
+          cycle.low[i] = std::min(cycle.low[i], p[i]);
+          cycle.high[i] = std::max(cycle.high[i], p[i]);
+        }
+      }
     }
     for (SplitCycle& hole : cycles_) {
       if (!hole.clockwise) continue;
@@ -338,8 +360,9 @@ class SplitGraph {
   const std::vector<CutFacePlanarGraph::Segment>& segments_;
   std::vector<SplitHalfedge> halfedges_;
   std::vector<SplitCycle> cycles_;
-  std::vector<std::uint32_t> outSide_;                   // the side leaving each node, if any
-  std::vector<std::vector<std::uint32_t>> outSegments_;  // the segments leaving each node
+  std::vector<std::uint32_t> outSide_;                     // the side leaving each node, if any
+  std::vector<std::array<std::uint32_t, 2>> outSegments_;  // the segments leaving each node
+  std::vector<std::uint32_t> segmentCount_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +37,14 @@ CorePoint coreCross(const CorePoint& a, const CorePoint& b) {
 }
 
 double coreDot(const CorePoint& a, const CorePoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+struct CorePointHash {
+  std::size_t operator()(const CorePoint& p) const {
+    std::size_t h = 0;
+    for (const double x : p) h = h * 1000003U ^ std::hash<double>{}(x);
+    return h;
+  }
+};
 
 // One operand with the edges its faces share.
 struct CoreOperand {
@@ -604,7 +611,7 @@ class CoreEvaluation {
   // representative (itself unless it was joined to another).
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
   std::vector<std::uint32_t> crossingRoot_;
-  std::map<CorePoint, std::uint32_t> madeAt_;
+  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
   std::vector<std::uint32_t> joinedOutputs_;
 };
 
