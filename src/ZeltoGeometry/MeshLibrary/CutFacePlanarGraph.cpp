@@ -148,8 +148,15 @@ class SplitGraph {
       if (g != h) fail(MeshBooleanFailure::inconsistentCrossings);
       cycles_.push_back(std::move(cycle));
     }
-    for (SplitCycle& cycle : cycles_) {
-      if (!cycle.alongSides) cycle.clockwise = turns(cycle) < 0;
+    // A loop of segments is traced once each way; the two run opposite.
+    std::vector<bool> turned(cycles_.size(), false);
+    for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
+      SplitCycle& cycle = cycles_[c];
+      if (cycle.alongSides || turned[c]) continue;
+      const std::uint32_t twin = halfedges_[halfedges_[cycle.halfedges.front()].reverse].cycle;
+      cycle.clockwise = turns(cycle) < 0;
+      cycles_[twin].clockwise = !cycle.clockwise;
+      turned[c] = turned[twin] = true;
     }
   }
 

@@ -488,24 +488,27 @@ class CoreEvaluation {
       const auto& corner = operand.mesh->triangles[face];
       return std::array<CorePoint, 3>{operand.point(corner[0]), operand.point(corner[1]), operand.point(corner[2])};
     };
-    CutFacePlanarGraph::Face face;
+    // Kept from face to face so that their buffers are reused.
+    CutFacePlanarGraph::Face& face = splitFace_;
+    std::vector<CutFacePlanarGraph::Segment>& segments = splitSegments_;
     face.corners = corners(x, f);
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t e = x.faceEdges[f][k];
       std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
       orderAlongEdge(o, e, list);
       const bool forward = x.edges[e][0] == t[k];
+      face.sideNodes[k].clear();
       for (std::size_t i = 0; i < list.size(); ++i)
         face.sideNodes[k].push_back(node(list[forward ? i : list.size() - 1 - i]));
       face.cornerInside[k] = inside_[o][t[k]];
     }
-    std::vector<CutFacePlanarGraph::Segment> segments;
+    segments.clear();
     for (std::size_t s = begin; s < end; ++s) {
       const CoreSegment& segment = segments_[o][s];
       segments.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
     }
     // Crossings inside the face are where edges of the other operand pass through it.
-    face.nodeEdges.resize(nodeCrossing.size());
+    face.nodeEdges.assign(nodeCrossing.size(), {});
     for (std::size_t s = begin; s < end; ++s) {
       for (const std::uint32_t c : {segments_[o][s].from, segments_[o][s].to}) {
         if (crossings_[c].edgeOperand == o) continue;
@@ -612,6 +615,8 @@ class CoreEvaluation {
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
   std::vector<std::uint32_t> crossingRoot_;
   std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
+  CutFacePlanarGraph::Face splitFace_;
+  std::vector<CutFacePlanarGraph::Segment> splitSegments_;
   std::vector<std::uint32_t> joinedOutputs_;
 };
 
