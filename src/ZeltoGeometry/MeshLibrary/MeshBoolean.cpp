@@ -517,34 +517,55 @@ class CoreEvaluation {
       }
     }
 
-    // The face seen along its normal, counter-clockwise.
+    // Crossings that round to one place are one node (and one vertex, see `crossingOutput`).
+    std::vector<std::uint32_t> same(nodeCrossing.size());
+    std::iota(same.begin(), same.end(), 0U);
+    {
+      const auto place = [&](std::uint32_t n) -> const CorePoint& { return crossings_[nodeCrossing[n]].point; };
+      std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+      std::sort(byPlace.begin(), byPlace.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+      for (std::size_t i = 1; i < byPlace.size(); ++i) {
+        if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
+      }
+    }
+
+    // The face seen along its normal, counter-clockwise, dropping the axis the normal leans on most,
+    // unless that draws two distinct nodes at one place (they differ only along that axis) and
+    // another axis does not.
     const CorePoint normal =
         coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
-    int drop = 0;
-    for (int axis = 1; axis < 3; ++axis) {
-      if (std::abs(normal[axis]) > std::abs(normal[drop])) drop = axis;
-    }
-    int u = (drop + 1) % 3;
-    int v = (drop + 2) % 3;
-    if (normal[drop] < 0) std::swap(u, v);
+    std::array<int, 3> axes{0, 1, 2};
+    std::sort(axes.begin(), axes.end(), [&](int a, int b) { return std::abs(normal[a]) > std::abs(normal[b]); });
     std::vector<PolygonEarClipping::Point2>& points = face.points;
-    points.resize(nodeCrossing.size());
-    for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
-      const CorePoint& p = n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
-      points[n] = {p[u], p[v]};
+    points.clear();
+    std::vector<std::uint32_t> byDrawing(nodeCrossing.size());
+    for (const int drop : axes) {
+      if (normal[drop] == 0.0) break;
+      int u = (drop + 1) % 3;
+      int v = (drop + 2) % 3;
+      if (normal[drop] < 0) std::swap(u, v);
+      points.resize(nodeCrossing.size());
+      for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
+        const CorePoint& p = n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
+        points[n] = {p[u], p[v]};
+      }
+      std::iota(byDrawing.begin(), byDrawing.end(), 0U);
+      std::sort(byDrawing.begin(), byDrawing.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return points[a] != points[b] ? points[a] < points[b] : same[a] < same[b];
+      });
+      bool distinct = true;
+      for (std::size_t i = 1; i < byDrawing.size() && distinct; ++i) {
+        const std::uint32_t a = byDrawing[i - 1];
+        const std::uint32_t b = byDrawing[i];
+        distinct = points[a] != points[b] || same[a] == same[b];
+      }
+      if (distinct) break;
     }
+    if (points.size() != nodeCrossing.size()) throw CoreFailure{MeshBooleanFailure::degenerateFace};
     const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(face, segments);
     if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
 
-    // Crossings that round to one place are one node (and one vertex, see `crossingOutput`).
-    std::vector<std::uint32_t> same(points.size());
-    std::iota(same.begin(), same.end(), 0U);
-    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
-    std::sort(byPlace.begin(), byPlace.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return points[a] != points[b] ? points[a] < points[b] : a < b; });
-    for (std::size_t i = 1; i < byPlace.size(); ++i) {
-      if (points[byPlace[i]] == points[byPlace[i - 1]]) same[byPlace[i]] = same[byPlace[i - 1]];
-    }
     const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
       PolygonEarClipping::Loop result;
       for (const std::uint32_t n : loop) {
