@@ -472,10 +472,50 @@ class CoreEvaluation {
   // The face split along its segments into pieces (see CutFacePlanarGraph); the kept pieces are
   // triangulated.
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+    const auto& t = operands_[o].mesh->triangles[f];
+    const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
+    const std::vector<std::uint32_t> same = nodesAtOnePlace(nodeCrossing);
+    drawCutFace(o, f, nodeCrossing, same);
+    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
+    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
+
+    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
+      PolygonEarClipping::Loop result;
+      for (const std::uint32_t n : loop) {
+        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
+      }
+      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
+      return result;
+    };
+    for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
+      if (!keeps(o, piece.inside)) continue;
+      const PolygonEarClipping::Loop outline = joined(piece.outline);
+      if (outline.size() < 3) continue;  // a piece of no size in doubles
+      std::vector<PolygonEarClipping::Loop> holes;
+      for (const PolygonEarClipping::Loop& hole : piece.holes) {
+        holes.push_back(joined(hole));
+        if (holes.back().size() < 3) holes.pop_back();
+      }
+      const auto triangles = PolygonEarClipping::triangulate(splitFace_.points, outline, holes);
+      if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
+      for (const auto& triangle : *triangles) {
+        std::array<std::uint32_t, 3> corners{};
+        for (int k = 0; k < 3; ++k) {
+          const std::uint32_t n = triangle[k];
+          corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
+        }
+        emit(o, corners);
+      }
+    }
+  }
+
+  // The planar graph of a cut face, into `splitFace_` and `splitSegments_` (kept from face to face
+  // so that their buffers are reused). Nodes are the three corners, then crossings; the crossing of
+  // each node is returned.
+  std::vector<std::uint32_t> cutFaceGraph(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const CoreOperand& x = operands_[o];
     const CoreOperand& y = operands_[1 - o];
     const auto& t = x.mesh->triangles[f];
-    // Nodes: the three corners, then crossings; `nodeOutput` gives each its result vertex lazily.
     std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
     std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
     const auto node = [&](std::uint32_t crossing) {
@@ -488,9 +528,7 @@ class CoreEvaluation {
       const auto& corner = operand.mesh->triangles[face];
       return std::array<CorePoint, 3>{operand.point(corner[0]), operand.point(corner[1]), operand.point(corner[2])};
     };
-    // Kept from face to face so that their buffers are reused.
     CutFacePlanarGraph::Face& face = splitFace_;
-    std::vector<CutFacePlanarGraph::Segment>& segments = splitSegments_;
     face.corners = corners(x, f);
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t e = x.faceEdges[f][k];
@@ -498,14 +536,15 @@ class CoreEvaluation {
       orderAlongEdge(o, e, list);
       const bool forward = x.edges[e][0] == t[k];
       face.sideNodes[k].clear();
-      for (std::size_t i = 0; i < list.size(); ++i)
+      for (std::size_t i = 0; i < list.size(); ++i) {
         face.sideNodes[k].push_back(node(list[forward ? i : list.size() - 1 - i]));
+      }
       face.cornerInside[k] = inside_[o][t[k]];
     }
-    segments.clear();
+    splitSegments_.clear();
     for (std::size_t s = begin; s < end; ++s) {
       const CoreSegment& segment = segments_[o][s];
-      segments.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
+      splitSegments_.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
     }
     // Crossings inside the face are where edges of the other operand pass through it.
     face.nodeEdges.assign(nodeCrossing.size(), {});
@@ -516,28 +555,36 @@ class CoreEvaluation {
         face.nodeEdges[node(c)] = {y.point(edge[0]), y.point(edge[1])};
       }
     }
+    return nodeCrossing;
+  }
 
-    // Crossings that round to one place are one node (and one vertex, see `crossingOutput`).
+  // For each node, the first node at its place: crossings that round to one place in space are one
+  // node (and one vertex, see `crossingOutput`).
+  std::vector<std::uint32_t> nodesAtOnePlace(const std::vector<std::uint32_t>& nodeCrossing) const {
     std::vector<std::uint32_t> same(nodeCrossing.size());
     std::iota(same.begin(), same.end(), 0U);
-    {
-      const auto place = [&](std::uint32_t n) -> const CorePoint& { return crossings_[nodeCrossing[n]].point; };
-      std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
-      std::sort(byPlace.begin(), byPlace.end(),
-                [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
-      for (std::size_t i = 1; i < byPlace.size(); ++i) {
-        if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
-      }
+    const auto place = [&](std::uint32_t n) -> const CorePoint& { return crossings_[nodeCrossing[n]].point; };
+    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+    std::sort(byPlace.begin(), byPlace.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+    for (std::size_t i = 1; i < byPlace.size(); ++i) {
+      if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
     }
+    return same;
+  }
 
-    // The face seen along its normal, counter-clockwise, dropping the axis the normal leans on most,
-    // unless that draws two distinct nodes at one place (they differ only along that axis) and
-    // another axis does not.
+  // The face seen along its normal, counter-clockwise, into `splitFace_.points`: dropping the axis
+  // the normal leans on most, unless that draws two distinct nodes at one place (they differ only
+  // along that axis) and another axis does not.
+  void drawCutFace(std::uint32_t o, std::uint32_t f, const std::vector<std::uint32_t>& nodeCrossing,
+                   const std::vector<std::uint32_t>& same) {
+    const CoreOperand& x = operands_[o];
+    const auto& t = x.mesh->triangles[f];
     const CorePoint normal =
         coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
     std::array<int, 3> axes{0, 1, 2};
     std::sort(axes.begin(), axes.end(), [&](int a, int b) { return std::abs(normal[a]) > std::abs(normal[b]); });
-    std::vector<PolygonEarClipping::Point2>& points = face.points;
+    std::vector<PolygonEarClipping::Point2>& points = splitFace_.points;
     points.clear();
     std::vector<std::uint32_t> byDrawing(nodeCrossing.size());
     for (const int drop : axes) {
@@ -560,40 +607,9 @@ class CoreEvaluation {
         const std::uint32_t b = byDrawing[i];
         distinct = points[a] != points[b] || same[a] == same[b];
       }
-      if (distinct) break;
+      if (distinct) return;
     }
     if (points.size() != nodeCrossing.size()) throw CoreFailure{MeshBooleanFailure::degenerateFace};
-    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(face, segments);
-    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
-
-    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
-      PolygonEarClipping::Loop result;
-      for (const std::uint32_t n : loop) {
-        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
-      }
-      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
-      return result;
-    };
-    for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
-      if (!keeps(o, piece.inside)) continue;
-      const PolygonEarClipping::Loop outline = joined(piece.outline);
-      if (outline.size() < 3) continue;  // a piece of no size in doubles
-      std::vector<PolygonEarClipping::Loop> holes;
-      for (const PolygonEarClipping::Loop& hole : piece.holes) {
-        holes.push_back(joined(hole));
-        if (holes.back().size() < 3) holes.pop_back();
-      }
-      const auto triangles = PolygonEarClipping::triangulate(points, outline, holes);
-      if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
-      for (const auto& triangle : *triangles) {
-        std::array<std::uint32_t, 3> corners{};
-        for (int k = 0; k < 3; ++k) {
-          const std::uint32_t n = triangle[k];
-          corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
-        }
-        emit(o, corners);
-      }
-    }
   }
 
   // The crossings along an edge in exact order: rounded places along the edge can swap crossings
