@@ -73,6 +73,7 @@ class SplitGraph {
 
   void build() {
     const std::size_t nodeCount = face_.points.size();
+    if (nodeCount < 3 || face_.nodeEdges.size() != nodeCount) fail(MeshBooleanFailure::inconsistentCrossings);
     outSide_.assign(nodeCount, kSplitNone);
     outSegments_.assign(nodeCount, {kSplitNone, kSplitNone});
     segmentCount_.assign(nodeCount, 0);
@@ -176,10 +177,16 @@ class SplitGraph {
     const auto& corners = face_.corners;
     Leaving result{&p, &q, nullptr,
                    PerturbedPredicates::determinant(corners[0], corners[1], corners[0], corners[2], p, q)};
+    int onEdge = 0;
     for (const auto& corner : segments_[segment].other) {
-      if (corner != p && corner != q) result.into = &corner;
+      if (corner != p && corner != q) {
+        result.into = &corner;
+      } else {
+        ++onEdge;
+      }
     }
-    if (result.into == nullptr || result.through == 0) fail(MeshBooleanFailure::inconsistentCrossings);
+    // The face must hold the edge, and the edge must pass through this face's plane.
+    if (onEdge != 2 || result.into == nullptr || result.through == 0) fail(MeshBooleanFailure::inconsistentCrossings);
     return result;
   }
 
