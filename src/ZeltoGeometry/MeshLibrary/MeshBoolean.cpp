@@ -533,7 +533,9 @@ class CoreEvaluation {
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t e = x.faceEdges[f][k];
       std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
-      orderAlongEdge(o, e, list);
+      if (ordered_[o].empty()) ordered_[o].assign(x.edges.size(), false);
+      if (!ordered_[o][e]) orderAlongEdge(o, e, list);
+      ordered_[o][e] = true;
       const bool forward = x.edges[e][0] == t[k];
       face.sideNodes[k].clear();
       for (std::size_t i = 0; i < list.size(); ++i) {
@@ -586,7 +588,8 @@ class CoreEvaluation {
     std::sort(axes.begin(), axes.end(), [&](int a, int b) { return std::abs(normal[a]) > std::abs(normal[b]); });
     std::vector<PolygonEarClipping::Point2>& points = splitFace_.points;
     points.clear();
-    std::vector<std::uint32_t> byDrawing(nodeCrossing.size());
+    std::vector<std::uint32_t>& byDrawing = drawingOrder_;
+    byDrawing.resize(nodeCrossing.size());
     for (const int drop : axes) {
       if (normal[drop] == 0.0) break;
       int u = (drop + 1) % 3;
@@ -613,9 +616,9 @@ class CoreEvaluation {
   }
 
   // The crossings along an edge in exact order: rounded places along the edge can swap crossings
-  // that lie within rounding of each other. Both faces at the edge come here; the first puts the
-  // list in order, which then stays. Crossings at one place on the edge are contacts the moved
-  // operand does not separate here.
+  // that lie within rounding of each other. The first face at the edge puts the list in order, which
+  // then stays. Crossings at one place on the edge are contacts the moved operand does not separate
+  // here.
   void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::vector<std::uint32_t>& list) const {
     if (list.size() < 2) return;
     const CoreOperand& x = operands_[o];
@@ -654,6 +657,8 @@ class CoreEvaluation {
   std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
   CutFacePlanarGraph::Face splitFace_;
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
+  std::vector<std::uint32_t> drawingOrder_;
+  std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
   std::vector<std::uint32_t> joinedOutputs_;
 };
 
