@@ -293,22 +293,36 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
 }
 
-// A plate with separate holes is one pass: the holes' boxes are apart.
-TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
-  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+// The 60 × 60 × 3 plate less 6 × 6 round holes on a 10 mm pitch from (x, y), by the core and by
+// corefinement, each in one batch.
+struct DrilledPlate {
+  TriangleMesh plate;
+  MeshBooleanOutcome core;
+  TriangleMesh expected;
+};
+
+DrilledPlate drilledPlate(double x, double y, int segments) {
+  DrilledPlate result{boxMesh({0, 0, 0}, {60, 60, 3}), {}, {}};
   std::vector<TriangleMesh> holes;
   for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({x + 10 * i, y + 10 * j, -1.1}, 3.7, 5.3, segments));
   }
-  std::vector<const TriangleMesh*> operands{&plate};
-  std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
+  std::vector<const TriangleMesh*> operands{&result.plate};
+  std::vector<BooleanOperand> reference{{&result.plate, MeshBox::of(result.plate), nullptr}};
   for (const TriangleMesh& hole : holes) {
     operands.push_back(&hole);
     reference.push_back({&hole, MeshBox::of(hole), nullptr});
   }
-  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
-  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
-  expectAgreement(core, expected.result.mesh, volumeOf(plate));
+  result.core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  result.expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference).result.mesh;
+  return result;
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const DrilledPlate drilled = drilledPlate(5.3, 4.6, 16);
+  const MeshBooleanOutcome& core = drilled.core;
+  expectAgreement(core, drilled.expected, volumeOf(drilled.plate));
   EXPECT_EQ(genusOf(core.mesh), 36);
   // The rims of the holes lie exactly in the plate's faces, where the next cut will find them.
   for (const auto& p : core.mesh.vertices) EXPECT_TRUE(p[2] == 0.0 || p[2] == 3.0) << p[2];
@@ -320,23 +334,11 @@ TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
 // The core decides the solid; rounded to doubles, a corner can still land an ulp on the wrong side
 // of the diagonal, which the adapter's check around the new vertices finds and hands over.
 TEST(MeshBooleanTests, HolesWithCornersBesideTheDiagonalsGiveTheSameSolid) {
-  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
   for (const int segments : {16, 32}) {
     SCOPED_TRACE(std::to_string(segments) + " segments");
-    std::vector<TriangleMesh> holes;
-    for (int i = 0; i < 6; ++i) {
-      for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.1 + 10 * i, 4.9 + 10 * j, -1.1}, 3.7, 5.3, segments));
-    }
-    std::vector<const TriangleMesh*> operands{&plate};
-    std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
-    for (const TriangleMesh& hole : holes) {
-      operands.push_back(&hole);
-      reference.push_back({&hole, MeshBox::of(hole), nullptr});
-    }
-    const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
-    const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
-    expectSameSolid(core, expected.result.mesh, volumeOf(plate));
-    EXPECT_EQ(genusOf(core.mesh), 36);
+    const DrilledPlate drilled = drilledPlate(5.1, 4.9, segments);
+    expectSameSolid(drilled.core, drilled.expected, volumeOf(drilled.plate));
+    EXPECT_EQ(genusOf(drilled.core.mesh), 36);
   }
 }
 
