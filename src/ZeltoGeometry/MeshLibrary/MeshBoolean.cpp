@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
+#include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
@@ -53,6 +54,14 @@ CorePoint coreMeetingPoint(const CorePoint& p, const CorePoint& q, const CorePoi
   }
   return point;
 }
+
+struct CorePointHash {
+  std::size_t operator()(const CorePoint& p) const {
+    std::size_t h = 0;
+    for (const double x : p) h = h * 1000003U ^ std::hash<double>{}(x);
+    return h;
+  }
+};
 
 // One operand with the edges its faces share.
 struct CoreOperand {
@@ -249,104 +258,8 @@ struct CoreSegment {
   std::uint32_t face;
   std::uint32_t from;
   std::uint32_t to;
+  std::uint32_t other;  // the face of the other operand
 };
-
-// A directed edge of the planar graph of one cut face.
-struct CoreHalfedge {
-  std::uint32_t from;
-  std::uint32_t to;
-  std::uint32_t reverse;  // kCoreNone for the face's own sides
-  int status;             // inside the other operand (1), outside (0), unknown (-1)
-  double angle;
-  std::uint32_t cycle = kCoreNone;
-};
-
-// A boundary cycle of the planar graph of a cut face: counter-clockwise around a piece, or
-// clockwise around a loop of segments inside a piece (a hole of that piece).
-struct CoreCycle {
-  std::vector<std::uint32_t> halfedges;
-  double area = 0.0;
-  std::uint32_t region = kCoreNone;  // the counter-clockwise cycle a hole lies in
-};
-
-// Inside or on the boundary of a closed polygon, by the crossing number.
-bool coreEncloses(const std::vector<PolygonEarClipping::Point2>& points, const std::vector<CoreHalfedge>& halfedges,
-                  const CoreCycle& cycle, const PolygonEarClipping::Point2& p) {
-  bool inside = false;
-  for (const std::uint32_t h : cycle.halfedges) {
-    const auto& a = points[halfedges[h].from];
-    const auto& b = points[halfedges[h].to];
-    if ((a[1] > p[1]) != (b[1] > p[1])) {
-      const double x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
-      if (x > p[0]) inside = !inside;
-    }
-  }
-  return inside;
-}
-
-// Each clockwise cycle (a loop of segments seen from outside) lies in the smallest
-// counter-clockwise cycle around it that shares none of its nodes.
-void coreAssignHoles(std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges,
-                     const std::vector<PolygonEarClipping::Point2>& points) {
-  for (CoreCycle& hole : cycles) {
-    if (hole.area > 0) continue;
-    std::vector<std::uint32_t> holeNodes;
-    for (const std::uint32_t h : hole.halfedges) holeNodes.push_back(halfedges[h].from);
-    std::sort(holeNodes.begin(), holeNodes.end());
-    const auto& probe = points[holeNodes.front()];
-    double smallest = std::numeric_limits<double>::infinity();
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      const CoreCycle& outline = cycles[c];
-      if (outline.area < 0 || outline.area >= smallest) continue;
-      const bool shares = std::any_of(outline.halfedges.begin(), outline.halfedges.end(), [&](std::uint32_t h) {
-        return std::binary_search(holeNodes.begin(), holeNodes.end(), halfedges[h].from);
-      });
-      if (shares || !coreEncloses(points, halfedges, outline, probe)) continue;
-      smallest = outline.area;
-      hole.region = c;
-    }
-    if (hole.region == kCoreNone) throw CoreFailure{MeshBooleanFailure::triangulation};
-  }
-}
-
-// Inside (1) or outside (0) the other operand, per cycle (a hole takes its piece's side): known
-// along the face's sides, and flipping across each segment, where the other surface passes.
-std::vector<int> corePieceStatus(const std::vector<CoreCycle>& cycles, const std::vector<CoreHalfedge>& halfedges) {
-  const auto pieceOf = [&](std::uint32_t c) { return cycles[c].area > 0 ? c : cycles[c].region; };
-  std::vector<int> status(cycles.size(), -1);
-  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-    for (const std::uint32_t h : cycles[c].halfedges) {
-      const int known = halfedges[h].status;
-      if (known == -1) continue;
-      int& piece = status[pieceOf(c)];
-      if (piece != -1 && piece != known) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      piece = known;
-    }
-  }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      for (const std::uint32_t h : cycles[c].halfedges) {
-        const std::uint32_t r = halfedges[h].reverse;
-        if (r == kCoreNone) continue;
-        int& here = status[pieceOf(c)];
-        const int there = status[pieceOf(halfedges[r].cycle)];
-        if (there == -1) continue;
-        if (here == -1) {
-          here = 1 - there;
-          changed = true;
-        } else if (here == there) {
-          throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-        }
-      }
-    }
-  }
-  for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-    if (status[pieceOf(c)] == -1) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-    status[c] = status[pieceOf(c)];
-  }
-  return status;
-}
 
 // Triangles without their opposites: two triangles on the same corners in opposite turns are a
 // wall of no thickness.
@@ -598,6 +511,7 @@ class CoreEvaluation {
       if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
     }
     std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
     return made;
   }
 
@@ -610,18 +524,13 @@ class CoreEvaluation {
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
-    // New vertices rounded to one place: the two surfaces meet there in a point the mesh cannot
-    // hold twice. Kept vertices are the operands' own and are told apart by them.
-    std::vector<CorePoint> made;
-    made.reserve(crossings_.size());
-    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
-      if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].point);
-    }
-    std::sort(made.begin(), made.end());
+    // Where the operands touched, the infinitely small growth leaves vertices at one place and
+    // pieces of no size, which are settled; elsewhere new vertices that round to one place must
+    // still leave one fan around them.
     if (touching_) {
       settleContacts();
-    } else if (std::adjacent_find(made.begin(), made.end()) != made.end()) {
-      throw CoreFailure{MeshBooleanFailure::touchingContact};
+    } else {
+      checkJoinedVertices();
     }
     return std::move(result_);
   }
@@ -852,8 +761,8 @@ class CoreEvaluation {
       if (count == 0) continue;
       // Two triangles in general position meet along one segment.
       if (count != 2) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      segments_[0].push_back({fa, found[0], found[1]});
-      segments_[1].push_back({fb, found[0], found[1]});
+      segments_[0].push_back({fa, found[0], found[1], fb});
+      segments_[1].push_back({fb, found[0], found[1], fa});
     }
     joinEdgeContacts();
     for (std::uint32_t o = 0; o < 2; ++o) {
@@ -864,8 +773,8 @@ class CoreEvaluation {
     for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
       edgeCrossings_[crossings_[c].edgeOperand][crossings_[c].edge].push_back(c);
     }
-    // Crossings that touching contacts put at one place along an edge are in the order of the
-    // layout.
+    // Nearly in order for `orderAlongEdge`, which puts each list in exact order: crossings that
+    // touching contacts put at one place along an edge come in the order of the layout.
     if (touching_) {
       for (std::uint32_t o = 0; o < 2; ++o) layouts_[o].resize(crossings_.size());
       layoutAlong_.resize(crossings_.size());
@@ -965,13 +874,53 @@ class CoreEvaluation {
     return index;
   }
 
+  // New vertices that round to one place are one vertex: the pieces between them had no size to
+  // hold in doubles, and are left out where the face is split.
   std::uint32_t crossingOutput(std::uint32_t c) {
     std::uint32_t& index = crossings_[c].output;
     if (index == kCoreNone) {
-      index = static_cast<std::uint32_t>(result_.vertices.size());
-      result_.vertices.push_back(crossings_[c].point);
+      const auto [at, inserted] =
+          madeAt_.try_emplace(crossings_[c].point, static_cast<std::uint32_t>(result_.vertices.size()));
+      index = at->second;
+      if (inserted) {
+        result_.vertices.push_back(crossings_[c].point);
+      } else {
+        joinedOutputs_.push_back(index);
+      }
     }
     return index;
+  }
+
+  // Around a vertex where rounding joined new vertices the surface must still be one disc: where it
+  // is not, two sheets meet at that point and the contact is not the core's to decide.
+  void checkJoinedVertices() const {
+    if (joinedOutputs_.empty()) return;
+    std::unordered_map<std::uint32_t, std::vector<std::array<std::uint32_t, 2>>> fans;
+    for (const std::uint32_t v : joinedOutputs_) fans[v];
+    for (const auto& t : result_.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const auto it = fans.find(t[k]);
+        if (it != fans.end()) it->second.push_back({t[(k + 1) % 3], t[(k + 2) % 3]});
+      }
+    }
+    for (auto& [vertex, fan] : fans) {
+      // The opposite sides of the triangles around the vertex must close into one loop.
+      std::sort(fan.begin(), fan.end());
+      std::size_t steps = 0;
+      std::uint32_t at = fan.empty() ? kCoreNone : fan.front()[0];
+      for (; steps < fan.size(); ++steps) {
+        const auto next = std::lower_bound(fan.begin(), fan.end(), std::array<std::uint32_t, 2>{at, 0});
+        if (next == fan.end() || (*next)[0] != at || (next + 1 != fan.end() && (*(next + 1))[0] == at)) break;
+        at = (*next)[1];
+        if (at == fan.front()[0]) {
+          ++steps;
+          break;
+        }
+      }
+      if (fan.empty() || steps != fan.size() || at != fan.front()[0]) {
+        throw CoreFailure{MeshBooleanFailure::touchingContact};
+      }
+    }
   }
 
   void emit(std::uint32_t o, std::array<std::uint32_t, 3> triangle) {
@@ -996,138 +945,34 @@ class CoreEvaluation {
     }
   }
 
-  // The face split along its segments: a planar graph of its sides (cut at their crossings) and
-  // segments, whose cycles bound the pieces.
+  // The face split along its segments into pieces (see CutFacePlanarGraph); the kept pieces are
+  // triangulated.
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
-    const CoreOperand& x = operands_[o];
-    const auto& t = x.mesh->triangles[f];
-    // Nodes: the three corners, then crossings; `nodeOutput` gives each its result vertex lazily.
-    std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
-    std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
-    const auto node = [&](std::uint32_t crossing) {
-      const std::uint32_t c = crossingRoot_[crossing];
-      auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
-      if (inserted) nodeCrossing.push_back(c);
-      return it->second;
-    };
-    std::vector<CoreHalfedge> halfedges;
-    for (std::uint32_t k = 0; k < 3; ++k) {
-      const std::uint32_t e = x.faceEdges[f][k];
-      const std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
-      const bool forward = x.edges[e][0] == t[k];
-      int status = inside_[o][t[k]];
-      std::uint32_t from = k;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::uint32_t to = node(list[forward ? i : list.size() - 1 - i]);
-        halfedges.push_back({from, to, kCoreNone, status, 0.0});
-        from = to;
-        status ^= 1;
-      }
-      if (status != inside_[o][t[(k + 1) % 3]]) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-      halfedges.push_back({from, (k + 1) % 3, kCoreNone, status, 0.0});
-    }
-    const std::size_t sideCount = nodeCrossing.size();
-    std::vector<std::uint32_t> segmentDegree;
-    for (std::size_t s = begin; s < end; ++s) {
-      const std::uint32_t u = node(segments_[o][s].from);
-      const std::uint32_t v = node(segments_[o][s].to);
-      if (u == v) continue;  // between two crossings at one point
-      const auto h = static_cast<std::uint32_t>(halfedges.size());
-      halfedges.push_back({u, v, h + 1, -1, 0.0});
-      halfedges.push_back({v, u, h, -1, 0.0});
-      segmentDegree.resize(nodeCrossing.size(), 0);
-      ++segmentDegree[u];
-      ++segmentDegree[v];
-    }
-    segmentDegree.resize(nodeCrossing.size(), 0);
-    // Where the other surface passes through: one segment leaves each crossing on a side, and two
-    // meet at each crossing inside the face.
-    for (std::size_t n = 3; n < nodeCrossing.size(); ++n) {
-      if (segmentDegree[n] != (n < sideCount ? 1U : 2U)) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
-    }
+    const auto& t = operands_[o].mesh->triangles[f];
+    const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
+    const std::vector<std::uint32_t> same = nodesAtOnePlace(o, nodeCrossing);
+    drawCutFace(o, f, nodeCrossing, same);
+    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
+    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
 
-    // The face seen along its normal, counter-clockwise.
-    const CorePoint normal =
-        coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
-    int drop = 0;
-    for (int axis = 1; axis < 3; ++axis) {
-      if (std::abs(normal[axis]) > std::abs(normal[drop])) drop = axis;
-    }
-    int u = (drop + 1) % 3;
-    int v = (drop + 2) % 3;
-    if (normal[drop] < 0) std::swap(u, v);
-    std::vector<PolygonEarClipping::Point2> points(nodeCrossing.size());
-    for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
-      const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(o, nodeCrossing[n]);
-      points[n] = {p[u], p[v]};
-    }
-    // Outgoing halfedges of each node by angle.
-    std::vector<std::vector<std::uint32_t>> outgoing(nodeCrossing.size());
-    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
-      CoreHalfedge& he = halfedges[h];
-      he.angle = std::atan2(points[he.to][1] - points[he.from][1], points[he.to][0] - points[he.from][0]);
-      outgoing[he.from].push_back(h);
-    }
-    for (auto& list : outgoing) {
-      std::sort(list.begin(), list.end(),
-                [&](std::uint32_t a, std::uint32_t b) { return halfedges[a].angle < halfedges[b].angle; });
-    }
-    // Each piece lies to the left of its boundary: after arriving at a node, leave along the
-    // first edge clockwise from the way back.
-    const auto following = [&](std::uint32_t h) {
-      const CoreHalfedge& he = halfedges[h];
-      const double back = std::atan2(points[he.from][1] - points[he.to][1], points[he.from][0] - points[he.to][0]);
-      const std::vector<std::uint32_t>& list = outgoing[he.to];
-      std::uint32_t chosen = kCoreNone;
-      for (const std::uint32_t g : list) {
-        if (g != he.reverse && halfedges[g].angle < back) chosen = g;
+    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
+      PolygonEarClipping::Loop result;
+      for (const std::uint32_t n : loop) {
+        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
       }
-      if (chosen == kCoreNone) {
-        for (const std::uint32_t g : list) {
-          if (g != he.reverse) chosen = g;
-        }
-      }
-      return chosen;
+      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
+      return result;
     };
-    std::vector<CoreCycle> cycles;
-    for (std::uint32_t h = 0; h < halfedges.size(); ++h) {
-      if (halfedges[h].cycle != kCoreNone) continue;
-      CoreCycle cycle;
-      const auto index = static_cast<std::uint32_t>(cycles.size());
-      for (std::uint32_t g = h; halfedges[g].cycle == kCoreNone;) {
-        halfedges[g].cycle = index;
-        cycle.halfedges.push_back(g);
-        const auto& p = points[halfedges[g].from];
-        const auto& q = points[halfedges[g].to];
-        cycle.area += p[0] * q[1] - p[1] * q[0];
-        g = following(g);
-        if (g == kCoreNone || cycle.halfedges.size() > halfedges.size()) {
-          throw CoreFailure{MeshBooleanFailure::triangulation};
-        }
+    for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
+      if (!keeps(o, piece.inside)) continue;
+      const PolygonEarClipping::Loop outline = joined(piece.outline);
+      if (outline.size() < 3) continue;  // a piece of no size in doubles
+      std::vector<PolygonEarClipping::Loop> holes;
+      for (const PolygonEarClipping::Loop& hole : piece.holes) {
+        holes.push_back(joined(hole));
+        if (holes.back().size() < 3) holes.pop_back();
       }
-      if (cycle.halfedges.front() != h || halfedges[cycle.halfedges.back()].to != halfedges[h].from) {
-        throw CoreFailure{MeshBooleanFailure::triangulation};
-      }
-      cycle.area /= 2;
-      if (cycle.area == 0.0) throw CoreFailure{MeshBooleanFailure::touchingContact};
-      cycles.push_back(std::move(cycle));
-    }
-    coreAssignHoles(cycles, halfedges, points);
-    const std::vector<int> status = corePieceStatus(cycles, halfedges);
-
-    std::vector<PolygonEarClipping::Loop> holes;
-    for (std::uint32_t c = 0; c < cycles.size(); ++c) {
-      if (cycles[c].area < 0 || !keeps(o, status[c])) continue;
-      const auto loopOf = [&](const CoreCycle& cycle) {
-        PolygonEarClipping::Loop loop;
-        for (const std::uint32_t h : cycle.halfedges) loop.push_back(halfedges[h].from);
-        return loop;
-      };
-      holes.clear();
-      for (const CoreCycle& hole : cycles) {
-        if (hole.area < 0 && hole.region == c) holes.push_back(loopOf(hole));
-      }
-      const auto triangles = PolygonEarClipping::triangulate(points, loopOf(cycles[c]), holes);
+      const auto triangles = PolygonEarClipping::triangulate(splitFace_.points, outline, holes);
       if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
       for (const auto& triangle : *triangles) {
         std::array<std::uint32_t, 3> corners{};
@@ -1136,6 +981,148 @@ class CoreEvaluation {
           corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
         }
         emit(o, corners);
+      }
+    }
+  }
+
+  // The planar graph of a cut face, into `splitFace_` and `splitSegments_` (kept from face to face
+  // so that their buffers are reused). Nodes are the three corners, then crossings; the crossing of
+  // each node is returned.
+  std::vector<std::uint32_t> cutFaceGraph(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const auto& t = x.mesh->triangles[f];
+    std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
+    std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
+    const auto node = [&](std::uint32_t crossing) {
+      const std::uint32_t c = crossingRoot_[crossing];
+      auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
+      if (inserted) nodeCrossing.push_back(c);
+      return it->second;
+    };
+    const auto corners = [](const CoreOperand& operand, std::uint32_t face) {
+      const auto& corner = operand.mesh->triangles[face];
+      return std::array<CorePoint, 3>{operand.point(corner[0]), operand.point(corner[1]), operand.point(corner[2])};
+    };
+    CutFacePlanarGraph::Face& face = splitFace_;
+    face.corners = corners(x, f);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t e = x.faceEdges[f][k];
+      std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      if (ordered_[o].empty()) ordered_[o].assign(x.edges.size(), false);
+      if (!ordered_[o][e]) orderAlongEdge(o, e, list);
+      ordered_[o][e] = true;
+      const bool forward = x.edges[e][0] == t[k];
+      face.sideNodes[k].clear();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        face.sideNodes[k].push_back(node(list[forward ? i : list.size() - 1 - i]));
+      }
+      face.cornerInside[k] = inside_[o][t[k]];
+    }
+    splitSegments_.clear();
+    for (std::size_t s = begin; s < end; ++s) {
+      const CoreSegment& segment = segments_[o][s];
+      splitSegments_.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
+    }
+    // Crossings inside the face are where edges of the other operand pass through it.
+    face.nodeEdges.assign(nodeCrossing.size(), {});
+    for (std::size_t s = begin; s < end; ++s) {
+      for (const std::uint32_t c : {segments_[o][s].from, segments_[o][s].to}) {
+        if (crossings_[c].edgeOperand == o) continue;
+        const CoreEdge& edge = y.edges[crossings_[c].edge];
+        face.nodeEdges[node(c)] = {y.point(edge[0]), y.point(edge[1])};
+      }
+    }
+    return nodeCrossing;
+  }
+
+  // For each node, the first node at its place: crossings that round to one place in space are one
+  // node (and one vertex, see `crossingOutput`). Crossings at a contact are at their places in the
+  // layout, where the growth keeps them apart.
+  std::vector<std::uint32_t> nodesAtOnePlace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing) const {
+    std::vector<std::uint32_t> same(nodeCrossing.size());
+    std::iota(same.begin(), same.end(), 0U);
+    const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(o, nodeCrossing[n]); };
+    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+    std::sort(byPlace.begin(), byPlace.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+    for (std::size_t i = 1; i < byPlace.size(); ++i) {
+      if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
+    }
+    return same;
+  }
+
+  // The face seen along its normal, counter-clockwise, into `splitFace_.points`: dropping the axis
+  // the normal leans on most, unless that draws two distinct nodes at one place (they differ only
+  // along that axis) and another axis does not.
+  void drawCutFace(std::uint32_t o, std::uint32_t f, const std::vector<std::uint32_t>& nodeCrossing,
+                   const std::vector<std::uint32_t>& same) {
+    const CoreOperand& x = operands_[o];
+    const auto& t = x.mesh->triangles[f];
+    const CorePoint normal =
+        coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
+    std::array<int, 3> axes{0, 1, 2};
+    std::sort(axes.begin(), axes.end(), [&](int a, int b) { return std::abs(normal[a]) > std::abs(normal[b]); });
+    std::vector<PolygonEarClipping::Point2>& points = splitFace_.points;
+    points.clear();
+    std::vector<std::uint32_t>& byDrawing = drawingOrder_;
+    byDrawing.resize(nodeCrossing.size());
+    for (const int drop : axes) {
+      if (normal[drop] == 0.0) break;
+      int u = (drop + 1) % 3;
+      int v = (drop + 2) % 3;
+      if (normal[drop] < 0) std::swap(u, v);
+      points.resize(nodeCrossing.size());
+      for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
+        const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(o, nodeCrossing[n]);
+        points[n] = {p[u], p[v]};
+      }
+      std::iota(byDrawing.begin(), byDrawing.end(), 0U);
+      std::sort(byDrawing.begin(), byDrawing.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return points[a] != points[b] ? points[a] < points[b] : same[a] < same[b];
+      });
+      bool distinct = true;
+      for (std::size_t i = 1; i < byDrawing.size() && distinct; ++i) {
+        const std::uint32_t a = byDrawing[i - 1];
+        const std::uint32_t b = byDrawing[i];
+        distinct = points[a] != points[b] || same[a] == same[b];
+      }
+      if (distinct) return;
+    }
+    if (points.size() != nodeCrossing.size()) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+  }
+
+  // The crossings along an edge in exact order: rounded places along the edge can swap crossings
+  // that lie within rounding of each other. The first face at the edge puts the list in order, which
+  // then stays. Crossings at one place on the edge (a contact) are in the order the growth or
+  // shrinking of the moved operand gives them, the order of their layout; only where that does not
+  // tell them apart either are they refused.
+  void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::vector<std::uint32_t>& list) {
+    if (list.size() < 2) return;
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const auto plane = [&](std::uint32_t c) {
+      const auto& corner = y.mesh->triangles[crossings_[c].face];
+      return std::array<CorePoint, 3>{y.point(corner[0]), y.point(corner[1]), y.point(corner[2])};
+    };
+    // The motion of the moved operand: of the edge's part, or of each face's.
+    const auto motion = [&](std::uint32_t c) {
+      return motionOf(x.moved ? x.edges[edge][0] : y.mesh->triangles[crossings_[c].face][0]);
+    };
+    const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+      const int order = PerturbedPredicates::compareAlongLine(p, q, plane(a), plane(b));
+      if (order != 0) return order;
+      return PerturbedPredicates::compareAlongLine(p, q, plane(a), plane(b), x.moved, motion(a), motion(b));
+    };
+    // Nearly in order already: insertion.
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      for (std::size_t j = i; j > 0; --j) {
+        const int order = compare(list[j - 1], list[j]);
+        if (order == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+        if (order < 0) break;
+        std::swap(list[j - 1], list[j]);
       }
     }
   }
@@ -1157,6 +1144,12 @@ class CoreEvaluation {
   // representative (itself unless it was joined to another).
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
   std::vector<std::uint32_t> crossingRoot_;
+  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
+  CutFacePlanarGraph::Face splitFace_;
+  std::vector<CutFacePlanarGraph::Segment> splitSegments_;
+  std::vector<std::uint32_t> drawingOrder_;
+  std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
+  std::vector<std::uint32_t> joinedOutputs_;
 };
 
 // Every edge used by exactly two faces, once in each direction.

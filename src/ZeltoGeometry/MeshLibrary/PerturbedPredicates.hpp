@@ -50,6 +50,20 @@ class PerturbedPredicates {
   static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, bool* touching = nullptr);
   static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, const Motion& motion,
                              bool* touching = nullptr);
+
+  // The order along the line from p to q of the points where it meets the planes of the triangles
+  // `first` and `second`, unmoved: the sign of t(first) - t(second), t growing from p to q. Zero
+  // when both planes meet the line at one point or either plane holds the line's direction.
+  static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                              const std::array<Point, 3>& second);
+
+  // The same order with the moved mesh moved: the line (`lineMoves`, about the first motion's
+  // centre) or else both planes, each about its own motion's centre. Where the unmoved planes meet
+  // the line at one point, the growth then the translation tell the two apart, as they do in
+  // `sideOfPlane`. Zero only when they cannot: one plane twice, or a plane holding the line's direction.
+  static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                              const std::array<Point, 3>& second, bool lineMoves, const Motion& firstMotion,
+                              const Motion& secondMotion);
 };
 
 }  // namespace zelto::meshlib

@@ -67,20 +67,26 @@ std::string operationName(BooleanOperation operation) {
 // The core's result must be what corefinement gives: a closed manifold (or nothing) of the same
 // volume and genus. Both round the new points to doubles, each its own way; 1e-9 of the operands'
 // volume is far above that rounding and far below any missing or doubled piece.
-void expectAgreement(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
+void expectSameSolid(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
   ASSERT_EQ(core.failure, MeshBooleanFailure::none);
   if (reference.triangles.empty()) {
     EXPECT_TRUE(core.mesh.triangles.empty());
     return;
   }
   ASSERT_TRUE(isClosedManifold(core.mesh));
-  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
-  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
   EXPECT_NEAR(volumeOf(core.mesh), volumeOf(reference), 1e-9 * scale);
   EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
   const auto box = boundingBoxOf(core.mesh);
   const auto expected = boundingBoxOf(reference);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
+}
+
+// The same solid, and one that does not cross itself anywhere.
+void expectAgreement(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
+  expectSameSolid(core, reference, scale);
+  if (core.mesh.triangles.empty()) return;
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
 }
 
 struct PairCase {
@@ -130,6 +136,37 @@ TEST(MeshBooleanTests, EdgesMeetingExactlyGiveOneVertex) {
   ASSERT_TRUE(isClosedManifold(through.mesh));
   EXPECT_NEAR(volumeOf(through.mesh), 1000 - 90, 1e-9);
   EXPECT_EQ(genusOf(through.mesh), 1);
+}
+
+// Cutters whose vertical edges pass a few ulps beside the plate's face diagonals: the crossings on a
+// diagonal lie within rounding of each other and of the cutter's edge, so their order along the
+// diagonal and the split of each face must come from exact signs, and the pieces that have no size
+// in doubles must close up.
+TEST(MeshBooleanTests, EdgesPassingUlpsBesideADiagonalAreDecided) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  const auto moved = [](double x, double towards, int ulps) {
+    for (int i = 0; i < ulps; ++i) x = std::nextafter(x, towards);
+    return x;
+  };
+  for (const int ulps : {1, 2, 5, 64}) {
+    for (const double side : {-1.0, 1.0}) {
+      const double x = moved(3, 3 + side, ulps);
+      const double y = moved(7, 7 + side, ulps);
+      const std::vector<PairCase> cases{
+          {"LowCornerMoved", box, boxMesh({x, 4, -1}, {6, 7, 12})},
+          {"HighCornerMoved", box, boxMesh({3, 4, -1}, {6, y, 12})},
+          {"BothMoved", box, boxMesh({x, 4, -1}, {6, y, 12})},
+      };
+      for (const PairCase& c : cases) {
+        for (const BooleanOperation operation :
+             {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+          SCOPED_TRACE(c.name + " " + std::to_string(ulps * side) + " ulps " + operationName(operation));
+          expectAgreement(MeshBoolean::combine(operation, c.first, c.second), corefined(operation, c.first, c.second),
+                          std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second)));
+        }
+      }
+    }
+  }
 }
 
 // Solids that meet along faces, edges or at a point: the core decides each contact the way users
@@ -256,31 +293,58 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
 }
 
-// 6 x 6 cutters through a 60 x 60 x 3 plate, their rims off the plate's grid.
-std::vector<TriangleMesh> sixBySixHoles() {
+// 6 x 6 round cutters through a 60 x 60 x 3 plate on a 10 mm pitch from (x, y).
+std::vector<TriangleMesh> sixBySixHoles(double x, double y, int segments) {
   std::vector<TriangleMesh> holes;
   for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({x + 10 * i, y + 10 * j, -1.1}, 3.7, 5.3, segments));
   }
   return holes;
 }
 
-// A plate with separate holes is one pass: the holes' boxes are apart.
-TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
-  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
-  const std::vector<TriangleMesh> holes = sixBySixHoles();
-  std::vector<const TriangleMesh*> operands{&plate};
-  std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
+// The plate less those holes, by the core and by corefinement, each in one batch.
+struct DrilledPlate {
+  TriangleMesh plate;
+  MeshBooleanOutcome core;
+  TriangleMesh expected;
+};
+
+DrilledPlate drilledPlate(double x, double y, int segments) {
+  DrilledPlate result{boxMesh({0, 0, 0}, {60, 60, 3}), {}, {}};
+  const std::vector<TriangleMesh> holes = sixBySixHoles(x, y, segments);
+  std::vector<const TriangleMesh*> operands{&result.plate};
+  std::vector<BooleanOperand> reference{{&result.plate, MeshBox::of(result.plate), nullptr}};
   for (const TriangleMesh& hole : holes) {
     operands.push_back(&hole);
     reference.push_back({&hole, MeshBox::of(hole), nullptr});
   }
-  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
-  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
-  expectAgreement(core, expected.result.mesh, volumeOf(plate));
+  result.core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  result.expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference).result.mesh;
+  return result;
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const DrilledPlate drilled = drilledPlate(5.3, 4.6, 16);
+  const MeshBooleanOutcome& core = drilled.core;
+  expectAgreement(core, drilled.expected, volumeOf(drilled.plate));
   EXPECT_EQ(genusOf(core.mesh), 36);
   // The rims of the holes lie exactly in the plate's faces, where the next cut will find them.
   for (const auto& p : core.mesh.vertices) EXPECT_TRUE(p[2] == 0.0 || p[2] == 3.0) << p[2];
+}
+
+// Holes whose centres lie on the plate's face diagonals, with polygon corners an ulp beside them
+// (cos 45° and sin 45° differ in the last place): the crossings on a diagonal come within ulps of
+// each other and of the hole's edge, some only along the axis the plate's face is drawn without.
+// The core decides the solid; rounded to doubles, a corner can still land an ulp on the wrong side
+// of the diagonal, which the adapter's check around the new vertices finds and hands over.
+TEST(MeshBooleanTests, HolesWithCornersBesideTheDiagonalsGiveTheSameSolid) {
+  for (const int segments : {16, 32}) {
+    SCOPED_TRACE(std::to_string(segments) + " segments");
+    const DrilledPlate drilled = drilledPlate(5.1, 4.9, segments);
+    expectSameSolid(drilled.core, drilled.expected, volumeOf(drilled.plate));
+    EXPECT_EQ(genusOf(drilled.core.mesh), 36);
+  }
 }
 
 // A random chain of steps, each checked against corefinement of the same two operands. The chain
@@ -349,7 +413,7 @@ TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides)
 // batch's instead of growing with every hole.
 TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
   const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
-  const std::vector<TriangleMesh> holes = sixBySixHoles();
+  const std::vector<TriangleMesh> holes = sixBySixHoles(5.3, 4.6, 16);
   std::vector<const TriangleMesh*> operands{&plate};
   for (const TriangleMesh& hole : holes) operands.push_back(&hole);
   const MeshBooleanOutcome batch = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
