@@ -426,6 +426,12 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   return triangles;
 }
 
+// Whether every triangle turns left, none a sliver turned over by rounding.
+bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  return std::all_of(triangles.begin(), triangles.end(),
+                     [&points](const auto& t) { return earCross(points[t[0]], points[t[1]], points[t[2]]) > 0.0; });
+}
+
 // The triangles of one loop (holes bridged in), counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(const std::vector<EarPoint>& points,
                                                                             const std::vector<std::uint32_t>& loop) {
@@ -498,13 +504,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
     if (!split) result.push_back(t);
   }
   if (!putBack.empty()) return std::nullopt;
+  // A side's points lie only nearly on it: where the apex of its fan lies on their line too, a
+  // triangle of the fan has no area or turns over. The whole loop is then cut with every corner.
+  if (!earAllTurnLeft(points, result)) return earCut(points, loop);
   return result;
-}
-
-// Whether every triangle turns left, none a sliver turned over by rounding.
-bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
-  return std::all_of(triangles.begin(), triangles.end(),
-                     [&points](const auto& t) { return earCross(points[t[0]], points[t[1]], points[t[2]]) > 0.0; });
 }
 
 }  // namespace
