@@ -57,18 +57,6 @@ TriangleMesh AxisPlaneSet::snapped(const TriangleMesh& mesh, const MeshBox& box)
   return result;
 }
 
-bool AxisPlaneSet::reaches(const MeshBox& box) const {
-  // Twice the snapping reach: a unit in the last place at the box's bound may be half the one at
-  // the vertex that snaps.
-  const auto ulp = [](double x) { return 2 * (std::nextafter(std::abs(x), INFINITY) - std::abs(x)); };
-  return std::any_of(planes_.begin(), planes_.end(), [&](const FacePlane& face) {
-    const int axis = face.plane.axis;
-    const double low = box.min[axis] - snapUlps * ulp(box.min[axis]);
-    const double high = box.max[axis] + snapUlps * ulp(box.max[axis]);
-    return low <= face.plane.offset && face.plane.offset <= high && overlapsAcross(box, face);
-  });
-}
-
 TriangleMesh AxisPlaneSet::split(const TriangleMesh& mesh, const MeshBox& box) const {
   std::optional<TriangleMesh> result;
   for (const FacePlane& face : planes_) {

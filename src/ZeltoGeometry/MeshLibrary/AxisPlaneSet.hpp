@@ -26,10 +26,6 @@ class AxisPlaneSet {
   // short of another is never meant to leave a film of that thickness between them.
   TriangleMesh snapped(const TriangleMesh& mesh, const MeshBox& box) const;
 
-  // Whether `snapped` or `split` may change a mesh within the box: a plane of the set passes
-  // through the box, or a few units in the last place from it, where the box overlaps its faces.
-  bool reaches(const MeshBox& box) const;
-
   static constexpr double snapUlps = 4.0;
 
   struct FacePlane {

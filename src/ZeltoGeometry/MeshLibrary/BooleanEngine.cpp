@@ -94,20 +94,24 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
 }
 
 // The operands with each cutter of a subtraction moved onto the base's axis-aligned faces it stops a
-// few units in the last place short of (a film that thin is never meant), then split at their
-// planes, so that it meets those faces at vertices of its own: rims keep only the cutter's corners.
-// Snapping and splitting move points by a few units in the last place at most: a cutter free of
-// crossings stays so.
+// few units in the last place short of (a film that thin is never meant) and, where asked, split at
+// their planes, so that it meets those faces at vertices of its own and corefinement need not
+// construct them. Snapping and splitting move points by a few units in the last place at most: a
+// cutter free of crossings stays so.
 class CuttersOnFaces {
  public:
-  CuttersOnFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& given) : operands(given) {
+  enum class Split { no, yes };
+
+  CuttersOnFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& given, Split split)
+      : operands(given) {
     if (operation != BooleanOperation::subtract || given.empty()) return;
     const AxisPlaneSet faces = AxisPlaneSet::facesOf(*given.front()->mesh);
     if (faces.empty()) return;
     meshes_.reserve(given.size());
     operands_.reserve(given.size());
     for (std::size_t i = 1; i < given.size(); ++i) {
-      meshes_.push_back(faces.split(faces.snapped(*given[i]->mesh, given[i]->box), given[i]->box));
+      TriangleMesh snapped = faces.snapped(*given[i]->mesh, given[i]->box);
+      meshes_.push_back(split == Split::yes ? faces.split(snapped, given[i]->box) : std::move(snapped));
       operands_.push_back({&meshes_.back(), given[i]->box, nullptr, given[i]->crossingFree});
       operands[i] = &operands_.back();
     }
@@ -131,7 +135,7 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   if (!exactOperands) {
     // Cutters meet the base's square faces at vertices of their own rather than at nodes that
     // corefinement constructs exactly; the exact pass takes the cutters as they are.
-    const CuttersOnFaces fast(operation, operands);
+    const CuttersOnFaces fast(operation, operands, CuttersOnFaces::Split::yes);
     // The fast pass checks the surface around every point it rounded: with operands free of
     // crossings, so is its result.
     if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fast.operands, vertices)) {
@@ -154,7 +158,10 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 }
 
 // Taken only for lean results of plain, crossing-free operands, and only where its result is sound;
-// anything else goes to corefinement as before. Cutters are prepared as for the fast pass.
+// anything else goes to corefinement as before. Cutters are snapped as for the fast pass but not
+// split: the core decides contacts on the base's planes itself and collapses the points it makes on
+// straight rims, while vertices of a split cutter on those planes would each be a contact to settle
+// (a drilled plate took almost twice as long).
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
                                               ResultVertices vertices) {
@@ -162,7 +169,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   for (const BooleanOperand* operand : operands) {
     if (operand->exact != nullptr) return std::nullopt;
   }
-  const CuttersOnFaces prepared(operation, operands);
+  const CuttersOnFaces prepared(operation, operands, CuttersOnFaces::Split::no);
   std::vector<const TriangleMesh*> meshes;
   meshes.reserve(operands.size());
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);

@@ -72,33 +72,5 @@ TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
   EXPECT_EQ(topOf(boxMesh({30, -1, 2}, {40, 1, short1})), short1);
 }
 
-// `reaches` tells beforehand whether snapping or splitting may change a mesh in the box: boxes it
-// misses leave the mesh as it is.
-TEST(AxisPlaneSet, ReachesTheBoxesThatSnappingOrSplittingChange) {
-  const AxisPlaneSet faces = AxisPlaneSet::facesOf(boxMesh({0, 0, 0}, {20, 20, 8.8}));
-  const double short1 = std::nextafter(8.8, 0.0);
-  const double short16 = 8.8 - 16 * (std::nextafter(8.8, 20.0) - 8.8);
-  struct Case {
-    const char* name;
-    TriangleMesh mesh;
-    bool reached;
-  };
-  const Case cases[] = {
-      {"through the plate", cylinderMesh({10, 10, -1}, 4, 12, 16), true},
-      {"a unit short of the top", boxMesh({5, 2, 2}, {15, 18, short1}), true},
-      {"sixteen units short of the top", boxMesh({5, 2, 2}, {15, 18, short16}), false},
-      {"inside the thickness", cylinderMesh({10, 10, 1}, 4, 1, 16), false},
-      {"beside the plate", boxMesh({30, -1, -1}, {40, 1, 10}), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const MeshBox box = MeshBox::of(c.mesh);
-    EXPECT_EQ(faces.reaches(box), c.reached);
-    if (!c.reached) {
-      EXPECT_EQ(faces.split(faces.snapped(c.mesh, box), box).vertices, c.mesh.vertices);
-    }
-  }
-}
-
 }  // namespace axisPlaneSetTests
 }  // namespace zelto::meshlib
