@@ -8,7 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+#include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
 namespace {
 
@@ -71,8 +76,7 @@ BENCHMARK_CAPTURE(DrilledPlate, Grid20Batch, 20, false)->MeasureProcessCPUTime()
 BENCHMARK_CAPTURE(DrilledPlate, Grid10OneAtATime, 10, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A 4 × 4 union of 42 × 42 × 5 rounded squares (hull of four corner cylinders) on a 41.5 mm pitch.
-void RoundedFeet(benchmark::State& state) {
-  Solids solids;
+std::vector<const zb_solid*> roundedFeet(Solids& solids) {
   std::vector<const zb_solid*> corners;
   for (double x : {4.0, 38.0}) {
     for (double y : {4.0, 38.0})
@@ -83,6 +87,12 @@ void RoundedFeet(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) feet.push_back(solids.keep(zb_translate(foot, 41.5 * i, 41.5 * j, 0)));
   }
+  return feet;
+}
+
+void RoundedFeet(benchmark::State& state) {
+  Solids solids;
+  const std::vector<const zb_solid*> feet = roundedFeet(solids);
   for (auto _ : state) {
     zb_solid* result = zb_batch_boolean(feet.data(), static_cast<std::int32_t>(feet.size()), zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
@@ -139,5 +149,150 @@ void RandomChain(benchmark::State& state) {
   }
 }
 BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The same workloads through the flat Boolean core, on the primitives' meshes. "handedOver" counts
+// the calls left to corefinement (their time included).
+const meshlib::TriangleMesh& meshOf(const zb_solid* solid) { return meshlib::resultOf(*solid).mesh; }
+
+// `checked`: the result is taken only where it does not cross itself around its new vertices, as
+// the adapter would take it.
+meshlib::TriangleMesh coreOrCorefined(BooleanOperation operation, const std::vector<const meshlib::TriangleMesh*>& list,
+                                      int& handedOver, bool checked = false) {
+  meshlib::MeshBooleanOutcome outcome = meshlib::MeshBoolean::evaluate(operation, list);
+  if (outcome.failure == meshlib::MeshBooleanFailure::none &&
+      (!checked || meshlib::LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices))) {
+    return std::move(outcome.mesh);
+  }
+  ++handedOver;
+  std::vector<meshlib::BooleanOperand> operands;
+  for (const meshlib::TriangleMesh* mesh : list) operands.push_back({mesh, meshlib::MeshBox::of(*mesh), nullptr});
+  return meshlib::BooleanEngine::evaluate(operation, operands).result.mesh;
+}
+
+void reportCore(benchmark::State& state, const meshlib::TriangleMesh& mesh, int handedOver) {
+  state.counters["triangles"] = static_cast<double>(mesh.triangles.size());
+  state.counters["handedOver"] = handedOver;
+}
+
+void CoreSphereUnion(benchmark::State& state, bool checked) {
+  Solids solids;
+  const auto& a = meshOf(solids.keep(zb_sphere(10, 128)));
+  const auto& b = meshOf(solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2)));
+  for (auto _ : state) {
+    int handedOver = 0;
+    const auto result = coreOrCorefined(BooleanOperation::add, {&a, &b}, handedOver, checked);
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK_CAPTURE(CoreSphereUnion, Alone, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreSphereUnion, Checked, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The plate and its n × n holes.
+std::vector<const meshlib::TriangleMesh*> drilledPlateOperands(Solids& solids, int n) {
+  zb_solid* hole = solids.keep(zb_cylinder(5, 4, 4, 48, false));
+  std::vector<const meshlib::TriangleMesh*> list{&meshOf(solids.keep(zb_cube(21.0 * n, 21.0 * n, 3, false)))};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      list.push_back(&meshOf(solids.keep(zb_translate(hole, 10.5 + 21.0 * i, 10.5 + 21.0 * j, -1))));
+  }
+  return list;
+}
+
+void CoreDrilledPlate(benchmark::State& state, int n, bool oneAtATime, bool checked) {
+  Solids solids;
+  const std::vector<const meshlib::TriangleMesh*> list = drilledPlateOperands(solids, n);
+  for (auto _ : state) {
+    int handedOver = 0;
+    meshlib::TriangleMesh result;
+    if (oneAtATime) {
+      result = *list[0];
+      for (std::size_t k = 1; k < list.size(); ++k)
+        result = coreOrCorefined(BooleanOperation::subtract, {&result, list[k]}, handedOver, checked);
+    } else {
+      result = coreOrCorefined(BooleanOperation::subtract, list, handedOver, checked);
+    }
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10Batch, 10, false, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10BatchChecked, 10, false, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid20Batch, 20, false, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreDrilledPlate, Grid10OneAtATime, 10, true, false)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void CoreRoundedFeet(benchmark::State& state) {
+  Solids solids;
+  std::vector<const meshlib::TriangleMesh*> feet;
+  for (const zb_solid* foot : roundedFeet(solids)) feet.push_back(&meshOf(foot));
+  for (auto _ : state) {
+    int handedOver = 0;
+    const auto result = coreOrCorefined(BooleanOperation::add, feet, handedOver);
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK(CoreRoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void CoreRandomChain(benchmark::State& state) {
+  for (auto _ : state) {
+    std::mt19937 random(20240611u);
+    Solids solids;
+    meshlib::TriangleMesh result = meshOf(solids.keep(zb_translate(solids.keep(zb_cube(4, 4, 4, false)), 2, 2, 2)));
+    int handedOver = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+      std::int32_t operation = zbAdd;
+      const auto& piece = meshOf(solids.keep(randomPiece(random, operation)));
+      const auto op = operation == zbAdd
+                          ? BooleanOperation::add
+                          : (operation == zbSubtract ? BooleanOperation::subtract : BooleanOperation::intersect);
+      result = coreOrCorefined(op, {&result, &piece}, handedOver, true);
+    }
+    reportCore(state, result, handedOver);
+  }
+}
+BENCHMARK(CoreRandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The check of a core result alone: ours on doubles, or corefinement's on the same vertices.
+// `plate`: the n × n drilled plate in one batch, or (0) the union of two 128-segment spheres.
+void CoreResultCheck(benchmark::State& state, int plate, bool corefinements) {
+  Solids solids;
+  std::vector<const meshlib::TriangleMesh*> list;
+  if (plate > 0) {
+    list = drilledPlateOperands(solids, plate);
+  } else {
+    list = {&meshOf(solids.keep(zb_sphere(10, 128))),
+            &meshOf(solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2)))};
+  }
+  const meshlib::MeshBooleanOutcome outcome =
+      meshlib::MeshBoolean::evaluate(plate > 0 ? BooleanOperation::subtract : BooleanOperation::add, list);
+  if (outcome.failure != meshlib::MeshBooleanFailure::none) {
+    state.SkipWithError("the core handed the workload over");
+    return;
+  }
+  bool sound = false;
+  for (auto _ : state) {
+    sound = corefinements ? meshlib::InexactBooleanPass::isSoundAround(outcome.mesh, outcome.newVertices)
+                          : meshlib::LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
+    benchmark::DoNotOptimize(sound);
+  }
+  state.counters["sound"] = sound ? 1 : 0;
+  state.counters["newVertices"] = static_cast<double>(outcome.newVertices.size());
+  state.counters["triangles"] = static_cast<double>(outcome.mesh.triangles.size());
+}
+BENCHMARK_CAPTURE(CoreResultCheck, SphereUnion, 0, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, SphereUnionByCorefinement, 0, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid10Batch, 10, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid10BatchByCorefinement, 10, true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CoreResultCheck, Grid20Batch, 20, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

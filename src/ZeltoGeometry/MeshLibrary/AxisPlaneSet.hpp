@@ -28,13 +28,16 @@ class AxisPlaneSet {
 
   static constexpr double snapUlps = 4.0;
 
-  bool empty() const { return planes_.empty(); }
-
- private:
   struct FacePlane {
     AxisPlane plane;
     MeshBox faces;
   };
+
+  bool empty() const { return planes_.empty(); }
+  // Ordered by axis, then offset.
+  const std::vector<FacePlane>& planes() const { return planes_; }
+
+ private:
   // Whether the box and the plane's faces overlap along the two other axes.
   static bool overlapsAcross(const MeshBox& box, const FacePlane& face);
 

@@ -12,6 +12,8 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 
 namespace zelto::meshlib {
@@ -91,6 +93,39 @@ Plan planOf(BooleanOperation operation, const std::vector<BooleanOperand>& opera
   return plan;
 }
 
+// The operands with each cutter of a subtraction moved onto the base's axis-aligned faces it stops a
+// few units in the last place short of (a film that thin is never meant) and, where asked, split at
+// their planes, so that it meets those faces at vertices of its own and corefinement need not
+// construct them. Snapping and splitting move points by a few units in the last place at most: a
+// cutter free of crossings stays so.
+class CuttersOnFaces {
+ public:
+  enum class Split { no, yes };
+
+  CuttersOnFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& given, Split split)
+      : operands(given) {
+    if (operation != BooleanOperation::subtract || given.empty()) return;
+    const AxisPlaneSet faces = AxisPlaneSet::facesOf(*given.front()->mesh);
+    if (faces.empty()) return;
+    meshes_.reserve(given.size());
+    operands_.reserve(given.size());
+    for (std::size_t i = 1; i < given.size(); ++i) {
+      TriangleMesh snapped = faces.snapped(*given[i]->mesh, given[i]->box);
+      meshes_.push_back(split == Split::yes ? faces.split(snapped, given[i]->box) : std::move(snapped));
+      operands_.push_back({&meshes_.back(), given[i]->box, nullptr, given[i]->crossingFree});
+      operands[i] = &operands_.back();
+    }
+  }
+  CuttersOnFaces(const CuttersOnFaces&) = delete;
+  CuttersOnFaces& operator=(const CuttersOnFaces&) = delete;
+
+  std::vector<const BooleanOperand*> operands;
+
+ private:
+  std::vector<TriangleMesh> meshes_;
+  std::vector<BooleanOperand> operands_;
+};
+
 // The fast pass, or the exact pass where the fast one cannot be trusted.
 BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                          ResultVertices vertices) {
@@ -100,24 +135,10 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   if (!exactOperands) {
     // Cutters meet the base's square faces at vertices of their own rather than at nodes that
     // corefinement constructs exactly; the exact pass takes the cutters as they are.
-    std::vector<TriangleMesh> splitMeshes;
-    std::vector<BooleanOperand> splitOperands;
-    std::vector<const BooleanOperand*> fastOperands = operands;
-    if (operation == BooleanOperation::subtract) {
-      const AxisPlaneSet faces = AxisPlaneSet::facesOf(*operands.front()->mesh);
-      splitMeshes.reserve(operands.size());
-      splitOperands.reserve(operands.size());
-      for (std::size_t i = 1; i < operands.size() && !faces.empty(); ++i) {
-        splitMeshes.push_back(faces.split(faces.snapped(*operands[i]->mesh, operands[i]->box), operands[i]->box));
-        // Splitting and snapping move points by a few units in the last place at most: a cutter
-        // free of crossings stays so.
-        splitOperands.push_back({&splitMeshes.back(), operands[i]->box, nullptr, operands[i]->crossingFree});
-        fastOperands[i] = &splitOperands.back();
-      }
-    }
+    const CuttersOnFaces fast(operation, operands, CuttersOnFaces::Split::yes);
     // The fast pass checks the surface around every point it rounded: with operands free of
     // crossings, so is its result.
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fastOperands, vertices)) {
+    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fast.operands, vertices)) {
       return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
     }
   }
@@ -129,10 +150,43 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
 }
 
+// ---- The flat Boolean core, tried before corefinement ----
+// Whether a result of the core is sound around the vertices it made: only there can rounding have
+// made the surface cross itself, into a face near them or anywhere else.
+bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
+  return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
+}
+
+// Taken only for lean results of plain, crossing-free operands, and only where its result is sound;
+// anything else goes to corefinement as before. Cutters are snapped as for the fast pass but not
+// split: the core decides contacts on the base's planes itself and collapses the points it makes on
+// straight rims, while vertices of a split cutter on those planes would each be a contact to settle
+// (a drilled plate took almost twice as long).
+std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
+                                              const std::vector<const BooleanOperand*>& operands,
+                                              ResultVertices vertices) {
+  if (vertices != ResultVertices::lean || operands.empty() || !allCrossingFree(operands)) return std::nullopt;
+  for (const BooleanOperand* operand : operands) {
+    if (operand->exact != nullptr) return std::nullopt;
+  }
+  const CuttersOnFaces prepared(operation, operands, CuttersOnFaces::Split::no);
+  std::vector<const TriangleMesh*> meshes;
+  meshes.reserve(operands.size());
+  for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
+  MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
+  if (outcome.failure != MeshBooleanFailure::none || !isSoundCoreResult(outcome)) return std::nullopt;
+  InexactBooleanPass::removeFlatVertices(outcome.mesh);
+  return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
+}
+// ---- end of the flat Boolean core ----
+
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
+  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
+    return std::move(*core);
+  }
   const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
   if (operation == BooleanOperation::subtract && plain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -244,6 +245,30 @@ TEST(BatchBoolean, ResultsKeepOnlyTheVerticesWhereTheSurfaceBends) {
     EXPECT_EQ(zb_genus(result.get()), c.genus);
     EXPECT_EQ(r.mesh.vertices.size(), c.corners);
     EXPECT_EQ(r.mesh.triangles.size(), 2 * c.corners - 4 + 4 * static_cast<std::size_t>(c.genus));
+  }
+}
+
+// A window through a plate whose computed top falls a few units in the last place short of the
+// plate's top: the cut opens the plate at the top, with no film of that thickness left over the
+// window (which would make a tunnel, genus 1). One that stops clearly short leaves its roof.
+TEST(Boolean, CutterARoundingErrorShortOfAFaceCutsThroughIt) {
+  const double ulp = std::nextafter(8.8, 20.0) - 8.8;
+  struct Case {
+    double top;
+    std::int32_t genus;
+  };
+  for (const Case& c : {Case{std::nextafter(8.8, 0.0), 0}, Case{8.8 - 3 * ulp, 0}, Case{8.7, 1}}) {
+    SCOPED_TRACE(c.top);
+    SolidPointer plate = solidOf(boxMesh({0, 0, 0}, {20, 20, 8.8}));
+    SolidPointer window = solidOf(boxMesh({5, -1, 2}, {15, 21, c.top}));
+    SolidPointer result(zb_boolean(plate.get(), window.get(), zbSubtract));
+    ASSERT_NE(result, nullptr);
+    const SolidResult& r = resultOf(*result);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(isClosedManifold(r.mesh));
+    EXPECT_EQ(zb_genus(result.get()), c.genus);
+    // The film, if any, is a rounding error thick: the volume is the same either way.
+    EXPECT_NEAR(signedVolume(r.mesh), 20 * 20 * 8.8 - 10 * 20 * (c.top - 2), 1e-9);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
@@ -34,16 +35,13 @@ inline TriangleMesh boxMesh(Point low, Point high) {
   return mesh;
 }
 
-// A prism over a regular polygon of the given radius, axis along z.
-inline TriangleMesh cylinderMesh(Point base, double radius, double height, int segments) {
+// A prism over a convex outline (counter-clockwise in x, y, placed at base's height), its caps fanned
+// from base and the point `height` above it.
+inline TriangleMesh prismMesh(const std::vector<std::array<double, 2>>& outline, Point base, double height) {
   TriangleMesh mesh;
-  const auto n = static_cast<std::uint32_t>(segments);
+  const auto n = static_cast<std::uint32_t>(outline.size());
   for (int level = 0; level < 2; ++level) {
-    for (int i = 0; i < segments; ++i) {
-      const double angle = 2 * std::numbers::pi * i / segments;
-      mesh.vertices.push_back(
-          {base[0] + radius * std::cos(angle), base[1] + radius * std::sin(angle), base[2] + level * height});
-    }
+    for (const auto& p : outline) mesh.vertices.push_back({p[0], p[1], base[2] + level * height});
   }
   mesh.vertices.push_back({base[0], base[1], base[2]});
   mesh.vertices.push_back({base[0], base[1], base[2] + height});
@@ -55,6 +53,16 @@ inline TriangleMesh cylinderMesh(Point base, double radius, double height, int s
     mesh.triangles.push_back({2 * n + 1, n + i, n + j});
   }
   return mesh;
+}
+
+// A prism over a regular polygon of the given radius, axis along z.
+inline TriangleMesh cylinderMesh(Point base, double radius, double height, int segments) {
+  std::vector<std::array<double, 2>> outline;
+  for (int i = 0; i < segments; ++i) {
+    const double angle = 2 * std::numbers::pi * i / segments;
+    outline.push_back({base[0] + radius * std::cos(angle), base[1] + radius * std::sin(angle)});
+  }
+  return prismMesh(outline, base, height);
 }
 
 // A latitude-longitude sphere with `segments` meridians and segments / 2 bands.

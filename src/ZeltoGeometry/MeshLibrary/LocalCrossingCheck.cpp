@@ -1,0 +1,531 @@
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using CrossingPoint = PerturbedPredicates::Point;
+using CrossingTriangle = std::array<CrossingPoint, 3>;
+
+// Products of three coordinate differences stay far from overflow below this.
+constexpr double kCrossingLargestCoordinate = 1e100;
+constexpr std::int8_t kCrossingAxisUnknown = -2;
+constexpr std::int8_t kCrossingFlat = -1;
+// The double evaluation of a 2 × 2 orientation has the exact sign beyond this share of the sum of its
+// terms' magnitudes (Shewchuk's bound, rounded up), unless the terms are so small that they may have
+// lost bits to underflow.
+constexpr double kCrossingErrorShare = 1e-15;
+constexpr double kCrossingTiny = 1e-250;
+// Bounds the finest level of the box filing.
+constexpr double kCrossingCellsPerBox = 4.0;
+
+int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) {
+  return PerturbedPredicates::orient(t[0], t[1], t[2], d);
+}
+
+// The orientation of a, b, c seen along `axis`, for points of one plane that this axis does not
+// flatten: within that plane, the signs are those of the plane's own orientation (or all reversed).
+// The double evaluation decides nearly always (with the predicates' own bound); it is inlined here
+// because the check evaluates it millions of times on large meshes.
+int crossingOrient2(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c, int axis) {
+  const int i = axis == 2 ? 0 : axis + 1;
+  const int j = axis == 0 ? 2 : axis - 1;
+  const double left = (b[i] - a[i]) * (c[j] - a[j]);
+  const double right = (b[j] - a[j]) * (c[i] - a[i]);
+  const double bound = kCrossingErrorShare * (std::abs(left) + std::abs(right));
+  if (bound > kCrossingTiny) {
+    if (left - right > bound) return 1;
+    if (right - left > bound) return -1;
+  }
+  return PerturbedPredicates::crossComponent(a, b, a, c, axis);
+}
+
+// Signs that do not disagree: all of one sign, zeros allowed.
+bool crossingAgree(int s1, int s2, int s3) {
+  const bool positive = s1 > 0 || s2 > 0 || s3 > 0;
+  const bool negative = s1 < 0 || s2 < 0 || s3 < 0;
+  return !(positive && negative);
+}
+
+// The orientation of t seen along `axis`, the same from each of its sides.
+int crossingTurn(const CrossingTriangle& t, int axis) { return crossingOrient2(t[0], t[1], t[2], axis); }
+
+// Seen along `axis`, whether the points lie strictly beyond side i of the triangle, away from its
+// third corner (`turn` is the triangle's crossingTurn; where the triangle looks flat, turn is 0 and
+// either side will do, but the same for all). Two convex figures seen along an axis are apart
+// exactly when a side of one has the other strictly beyond it.
+template <std::size_t N>
+bool crossingBeyondSide(const CrossingTriangle& t, int turn, int i, const std::array<CrossingPoint, N>& points,
+                        int axis) {
+  const CrossingPoint& a = t[i];
+  const CrossingPoint& b = t[(i + 1) % 3];
+  int wanted = -turn;
+  for (const CrossingPoint& p : points) {
+    const int side = crossingOrient2(a, b, p, axis);
+    if (side == 0 || (wanted != 0 && side != wanted)) return false;
+    wanted = side;
+  }
+  return true;
+}
+
+// Whether the triangles, seen along `axis`, are apart: then they are apart in space too.
+bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  const int fTurn = crossingTurn(f, axis);
+  const int gTurn = crossingTurn(g, axis);
+  for (int i = 0; i < 3; ++i) {
+    if (crossingBeyondSide(f, fTurn, i, g, axis) || crossingBeyondSide(g, gTurn, i, f, axis)) return true;
+  }
+  return false;
+}
+
+// Whether triangles with the one corner f[0] = g[0], seen along an axis that does not flatten f,
+// meet only there: then they meet only there in space too, since no other point of f looks the
+// same as that corner along the axis. Seen that way they do when a side of one at the corner has
+// the other's far corners strictly beyond it.
+bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  const std::array<CrossingPoint, 2> fFar{f[1], f[2]};
+  const std::array<CrossingPoint, 2> gFar{g[1], g[2]};
+  const int fTurn = crossingTurn(f, axis);
+  const int gTurn = crossingTurn(g, axis);
+  return crossingBeyondSide(f, fTurn, 0, gFar, axis) || crossingBeyondSide(f, fTurn, 2, gFar, axis) ||
+         crossingBeyondSide(g, gTurn, 0, fFar, axis) || crossingBeyondSide(g, gTurn, 2, fFar, axis);
+}
+
+// A segment in the triangle's plane against the closed triangle.
+bool crossingSegmentMeetsInPlane(const CrossingPoint& a, const CrossingPoint& b, const CrossingTriangle& t, int axis) {
+  const std::array<CrossingPoint, 2> ends{a, b};
+  const int turn = crossingTurn(t, axis);
+  for (int i = 0; i < 3; ++i) {
+    if (crossingBeyondSide(t, turn, i, ends, axis)) return false;
+  }
+  const int s0 = crossingOrient2(a, b, t[0], axis);
+  if (s0 == 0) return true;
+  return crossingOrient2(a, b, t[1], axis) != s0 || crossingOrient2(a, b, t[2], axis) != s0;
+}
+
+// A closed segment against a closed triangle; `sa`, `sb` are the sides of a and b of its plane.
+bool crossingSegmentMeets(const CrossingPoint& a, const CrossingPoint& b, int sa, int sb, const CrossingTriangle& t,
+                          int axis) {
+  if (sa == sb && sa != 0) return false;
+  if (sa == 0 && sb == 0) return crossingSegmentMeetsInPlane(a, b, t, axis);
+  // The line through a and b meets the plane at one point of the segment; it lies in the
+  // triangle when the line passes all three sides the same way.
+  return crossingAgree(PerturbedPredicates::orient(a, b, t[0], t[1]), PerturbedPredicates::orient(a, b, t[1], t[2]),
+                       PerturbedPredicates::orient(a, b, t[2], t[0]));
+}
+
+// Closed triangles without a common corner.
+bool crossingTrianglesMeet(const CrossingTriangle& f, int fAxis, const CrossingTriangle& g, int gAxis) {
+  const std::array<int, 3> gSides{crossingOrient(f, g[0]), crossingOrient(f, g[1]), crossingOrient(f, g[2])};
+  if (gSides[0] == gSides[1] && gSides[1] == gSides[2]) {
+    if (gSides[0] != 0) return false;
+    return !crossingApartSeenAlong(f, g, fAxis);
+  }
+  const std::array<int, 3> fSides{crossingOrient(g, f[0]), crossingOrient(g, f[1]), crossingOrient(g, f[2])};
+  if (fSides[0] == fSides[1] && fSides[1] == fSides[2]) return false;
+  // The two meet along the line of their planes, where each covers one interval whose ends lie on
+  // its sides: when the intervals overlap, an end of one lies in the other triangle.
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    if (crossingSegmentMeets(f[i], f[j], fSides[i], fSides[j], g, gAxis)) return true;
+    if (crossingSegmentMeets(g[i], g[j], gSides[i], gSides[j], f, fAxis)) return true;
+  }
+  return false;
+}
+
+// Triangles with the one corner f[0] = g[0]: they meet elsewhere when the side of one facing the
+// common corner reaches the other.
+bool crossingCornerNeighboursMeet(const CrossingTriangle& f, int fAxis, const CrossingTriangle& g, int gAxis) {
+  return crossingSegmentMeets(g[1], g[2], crossingOrient(f, g[1]), crossingOrient(f, g[2]), f, fAxis) ||
+         crossingSegmentMeets(f[1], f[2], crossingOrient(g, f[1]), crossingOrient(g, f[2]), g, gAxis);
+}
+
+// Triangles a, b, c and b, a, d across their common edge fold onto each other when d lies in the
+// plane of the first, on c's side of the edge.
+bool crossingEdgeNeighboursFold(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
+                                const CrossingPoint& d, int axis) {
+  // The side first: it is cheap, and it clears the common pair (the halves of a quad, nearly but
+  // not exactly in one plane) before the orientation would need exact arithmetic.
+  return crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0 &&
+         PerturbedPredicates::orient(a, b, c, d) == 0;
+}
+
+// The mesh's half-edges filed by their start, each vertex's sorted by their end: the faces around a
+// vertex, and the face across an edge, without a search over the mesh.
+class CrossingHalfEdges {
+ public:
+  // False when the mesh is not a closed, oriented surface (an edge used twice the same way, or an
+  // edge without its way back).
+  bool build(const TriangleMesh& mesh) {
+    const std::size_t vertexCount = mesh.vertices.size();
+    start_.assign(vertexCount + 1, 0);
+    for (const auto& t : mesh.triangles) {
+      for (const std::uint32_t v : t) ++start_[v + 1];
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) start_[v + 1] += start_[v];
+    ends_.resize(start_.back());
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+      const auto& t = mesh.triangles[f];
+      for (int i = 0; i < 3; ++i) ends_[fill[t[i]]++] = {t[(i + 1) % 3], f};
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+      const auto begin = ends_.begin() + start_[v];
+      const auto end = ends_.begin() + start_[v + 1];
+      std::sort(begin, end);
+      if (std::adjacent_find(begin, end, [](const auto& x, const auto& y) { return x.first == y.first; }) != end) {
+        return false;
+      }
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+      for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
+        if (faceOf(ends_[e].first, static_cast<std::uint32_t>(v)) == kNone) return false;
+      }
+    }
+    return true;
+  }
+
+  // The face with the half-edge from `from` to `to`, or kNone.
+  std::uint32_t faceOf(std::uint32_t from, std::uint32_t to) const {
+    const auto begin = ends_.begin() + start_[from];
+    const auto end = ends_.begin() + start_[from + 1];
+    const auto it = std::lower_bound(begin, end, std::pair<std::uint32_t, std::uint32_t>{to, 0});
+    return it != end && it->first == to ? it->second : kNone;
+  }
+
+  template <class Visit>
+  void forEachFaceAround(std::uint32_t v, Visit visit) const {
+    for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) visit(ends_[e].second);
+  }
+
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+ private:
+  std::vector<std::uint32_t> start_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ends_;
+};
+
+bool crossingInputIsReadable(const TriangleMesh& mesh) {
+  // Half-edges are counted in 32 bits.
+  if (mesh.triangles.size() > std::numeric_limits<std::uint32_t>::max() / 3 ||
+      mesh.vertices.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    return false;
+  }
+  for (const auto& p : mesh.vertices) {
+    for (const double x : p) {
+      if (!(std::abs(x) <= kCrossingLargestCoordinate)) return false;
+    }
+  }
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) {
+      if (v >= mesh.vertices.size()) return false;
+    }
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
+  }
+  return true;
+}
+
+// The faces around the vertices, then the faces next to those across an edge.
+std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges,
+                                             const std::vector<std::uint32_t>& vertices, std::vector<char>& taken) {
+  std::vector<std::uint32_t> faces;
+  const auto take = [&](std::uint32_t f) {
+    if (taken[f] != 0) return;
+    taken[f] = 1;
+    faces.push_back(f);
+  };
+  for (const std::uint32_t v : vertices) {
+    if (v < mesh.vertices.size()) halfEdges.forEachFaceAround(v, take);
+  }
+  const std::size_t fans = faces.size();
+  for (std::size_t i = 0; i < fans; ++i) {
+    const auto& t = mesh.triangles[faces[i]];
+    for (int k = 0; k < 3; ++k) take(halfEdges.faceOf(t[(k + 1) % 3], t[k]));
+  }
+  return faces;
+}
+
+class CrossingFaces {
+ public:
+  explicit CrossingFaces(const TriangleMesh& mesh) : mesh_(mesh), axes_(mesh.triangles.size(), kCrossingAxisUnknown) {}
+
+  CrossingTriangle corners(std::uint32_t f) const {
+    const auto& t = mesh_.triangles[f];
+    return {mesh_.vertices[t[0]], mesh_.vertices[t[1]], mesh_.vertices[t[2]]};
+  }
+
+  // An axis along which the face does not look flat (its normal's largest component where exact
+  // signs allow), or kCrossingFlat for corners on one line.
+  int axisOf(std::uint32_t f) {
+    if (axes_[f] != kCrossingAxisUnknown) return axes_[f];
+    const CrossingTriangle t = corners(f);
+    std::array<std::pair<double, int>, 3> order;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int i = (axis + 1) % 3;
+      const int j = (axis + 2) % 3;
+      const double component = (t[1][i] - t[0][i]) * (t[2][j] - t[0][j]) - (t[1][j] - t[0][j]) * (t[2][i] - t[0][i]);
+      order[axis] = {-std::abs(component), axis};
+    }
+    std::sort(order.begin(), order.end());
+    axes_[f] = kCrossingFlat;
+    for (const auto& [size, axis] : order) {
+      if (crossingOrient2(t[0], t[1], t[2], axis) != 0) {
+        axes_[f] = static_cast<std::int8_t>(axis);
+        break;
+      }
+    }
+    return axes_[f];
+  }
+
+  // Whether faces f and g meet other than along what they share; also true when g is flat.
+  bool meetWrongly(std::uint32_t f, std::uint32_t g) {
+    const int fAxis = axisOf(f);
+    const int gAxis = axisOf(g);
+    if (fAxis == kCrossingFlat || gAxis == kCrossingFlat) return true;
+    const auto& tf = mesh_.triangles[f];
+    const auto& tg = mesh_.triangles[g];
+    int shared = 0;
+    int fCorner = 0;
+    int gCorner = 0;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        if (tf[i] == tg[j]) {
+          ++shared;
+          fCorner = i;
+          gCorner = j;
+        }
+      }
+    }
+    const CrossingTriangle cf = corners(f);
+    const CrossingTriangle cg = corners(g);
+    switch (shared) {
+      // Most pairs are told apart seen along an axis, with signs of two dimensions only.
+      case 0:
+        return !crossingApartSeenAlong(cf, cg, fAxis) && crossingTrianglesMeet(cf, fAxis, cg, gAxis);
+      case 1: {
+        const CrossingTriangle f0 = rotated(cf, fCorner);
+        const CrossingTriangle g0 = rotated(cg, gCorner);
+        return !crossingCornerNeighboursApartSeenAlong(f0, g0, fAxis) &&
+               crossingCornerNeighboursMeet(f0, fAxis, g0, gAxis);
+      }
+      case 2: {
+        // The corner of each face off the common edge.
+        const int c = oddOneOut(tf, tg);
+        const int d = oddOneOut(tg, tf);
+        return crossingEdgeNeighboursFold(cf[(c + 1) % 3], cf[(c + 2) % 3], cf[c], cg[d], fAxis);
+      }
+      default:
+        return true;
+    }
+  }
+
+ private:
+  static CrossingTriangle rotated(const CrossingTriangle& t, int first) {
+    return {t[first], t[(first + 1) % 3], t[(first + 2) % 3]};
+  }
+
+  static int oddOneOut(const std::array<std::uint32_t, 3>& t, const std::array<std::uint32_t, 3>& other) {
+    for (int i = 0; i < 3; ++i) {
+      if (t[i] != other[0] && t[i] != other[1] && t[i] != other[2]) return i;
+    }
+    return 0;
+  }
+
+  const TriangleMesh& mesh_;
+  std::vector<std::int8_t> axes_;
+};
+
+// Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
+// in the one cell that holds its low corner; it can then touch a given box only if that corner lies
+// in the cells from the given box's low corner less one cell to its high corner. A look-up visits a
+// few cells per level whatever the mix of sizes: one grid for all would be coarsened by the long
+// slivers that ear cutting leaves across large flat faces, and every look-up would then be long.
+class CrossingBoxLevels {
+ public:
+  // `marked`: the boxes that can also be looked up alone.
+  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& marked) : boxes_(boxes) {
+    for (const MeshBox& box : boxes) region_.add(box);
+    if (boxes.empty()) return;
+    std::vector<double> sizes(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) sizes[i] = sizeOf(boxes[i]);
+    const double regionSize = sizeOf(region_);
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    // The finest cells are as large as the median box, but never more than a few cells per box.
+    double cell = std::max(sizes[sizes.size() / 2], regionSize * 1e-6);
+    if (!(cell > 0)) cell = 1;
+    const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
+    while (cellCount(cell) > budget) cell *= 2;
+    do {
+      levels_.push_back({cell, {}, {0, 0, 0}, {}, {}});
+      cell *= 2;
+    } while (levels_.back().cell < regionSize);
+    for (Level& level : levels_) {
+      for (int axis = 0; axis < 3; ++axis) {
+        level.cells[axis] =
+            static_cast<std::size_t>(std::max(1.0, std::ceil((region_.max[axis] - region_.min[axis]) / level.cell)));
+      }
+    }
+    std::vector<std::size_t> cells(boxes.size());
+    levelOf_.resize(boxes.size());
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+      std::uint32_t l = 0;
+      while (l + 1 < levels_.size() && sizeOf(boxes[i]) > levels_[l].cell) ++l;
+      const Level& level = levels_[l];
+      levelOf_[i] = l;
+      for (int axis = 0; axis < 3; ++axis) {
+        levels_[l].reach[axis] = std::max(levels_[l].reach[axis], boxes[i].max[axis] - boxes[i].min[axis]);
+      }
+      cells[i] =
+          cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
+    }
+    file(
+        cells, [](std::uint32_t) { return true; }, &Level::all);
+    file(
+        cells, [&marked](std::uint32_t i) { return marked[i] != 0; }, &Level::marked);
+  }
+
+  // The level of box i: boxes of finer levels are smaller.
+  std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
+
+  // Calls visit(i) for each box i (marked if `markedOnly`) up to level `top` that touches `box`,
+  // until visit returns false; false then. Looking up only the finer levels from each box visits
+  // each touching pair once (twice within one level), with about as many looks as pairs: a large box
+  // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
+  template <class Visit>
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, bool markedOnly, Visit visit) const {
+    for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
+      const Level& level = levels_[l];
+      const Filing& filing = markedOnly ? level.marked : level.all;
+      if (filing.entries.empty()) continue;
+      std::array<std::size_t, 3> low{};
+      std::array<std::size_t, 3> high{};
+      for (int axis = 0; axis < 3; ++axis) {
+        // A little more than the reach, for the rounding of extents and of this difference.
+        std::array<double, 3> below = box.min;
+        below[axis] -= level.reach[axis] * (1 + 1e-12) + std::abs(box.min[axis]) * 1e-15;
+        low[axis] = index(level, below, axis);
+        high[axis] = index(level, box.max, axis);
+      }
+      for (std::size_t x = low[0]; x <= high[0]; ++x) {
+        for (std::size_t y = low[1]; y <= high[1]; ++y) {
+          for (std::size_t z = low[2]; z <= high[2]; ++z) {
+            const std::size_t c = cellOf(level, {x, y, z});
+            for (std::uint32_t e = filing.start[c]; e < filing.start[c + 1]; ++e) {
+              const std::uint32_t i = filing.entries[e];
+              if (boxes_[i].touches(box) && !visit(i)) return false;
+            }
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  // Boxes by cell: those of cell c are entries[start[c]] to entries[start[c + 1]].
+  struct Filing {
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> entries;
+  };
+  struct Level {
+    double cell;
+    std::array<std::size_t, 3> cells;
+    // The largest extent of the level's boxes along each axis: a box reaches no further from its
+    // low corner.
+    std::array<double, 3> reach;
+    Filing all;
+    Filing marked;
+  };
+
+  template <class Take>
+  void file(const std::vector<std::size_t>& cells, Take take, Filing Level::*filing) {
+    for (Level& level : levels_) (level.*filing).start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+      if (take(i)) ++(levels_[levelOf_[i]].*filing).start[cells[i] + 1];
+    }
+    std::vector<std::vector<std::uint32_t>> fill(levels_.size());
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+      Filing& f = levels_[l].*filing;
+      for (std::size_t c = 1; c < f.start.size(); ++c) f.start[c] += f.start[c - 1];
+      f.entries.resize(f.start.back());
+      fill[l].assign(f.start.begin(), f.start.end() - 1);
+    }
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+      if (take(i)) (levels_[levelOf_[i]].*filing).entries[fill[levelOf_[i]][cells[i]]++] = i;
+    }
+  }
+
+  static double sizeOf(const MeshBox& box) {
+    return std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  }
+
+  double cellCount(double cell) const {
+    double count = 1;
+    for (int axis = 0; axis < 3; ++axis)
+      count *= std::max(1.0, std::ceil((region_.max[axis] - region_.min[axis]) / cell));
+    return count;
+  }
+
+  std::size_t index(const Level& level, const std::array<double, 3>& point, int axis) const {
+    const double at = std::floor((point[axis] - region_.min[axis]) / level.cell);
+    return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(level.cells[axis] - 1)));
+  }
+
+  static std::size_t cellOf(const Level& level, const std::array<std::size_t, 3>& at) {
+    return (at[0] * level.cells[1] + at[1]) * level.cells[2] + at[2];
+  }
+
+  const std::vector<MeshBox>& boxes_;
+  MeshBox region_;
+  std::vector<Level> levels_;
+  std::vector<std::uint32_t> levelOf_;
+};
+
+}  // namespace
+
+bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  if (vertices.empty()) return true;
+  if (!crossingInputIsReadable(mesh)) return false;
+  CrossingHalfEdges halfEdges;
+  if (!halfEdges.build(mesh)) return false;
+  std::vector<char> near(mesh.triangles.size(), 0);
+  const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
+  if (faces.empty()) return true;
+  CrossingFaces check(mesh);
+  for (const std::uint32_t f : faces) {
+    if (check.axisOf(f) == kCrossingFlat) return false;
+  }
+  std::vector<MeshBox> boxes(mesh.triangles.size());
+  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+  }
+  const CrossingBoxLevels levels(boxes, near);
+  // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
+  // (a pair of two near faces of one level then comes up twice), a far face the near faces of the
+  // finer levels.
+  for (std::uint32_t f = 0; f < boxes.size(); ++f) {
+    const std::uint32_t level = levels.levelOf(f);
+    const bool isNear = near[f] != 0;
+    if (!isNear && level == 0) continue;
+    const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
+      if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
+      return !check.meetWrongly(f, g);
+    });
+    if (!sound) return false;
+  }
+  return true;
+}
+
+}  // namespace zelto::meshlib

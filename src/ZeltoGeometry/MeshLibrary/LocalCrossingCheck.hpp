@@ -1,0 +1,28 @@
+#pragma once
+
+// Whether a closed mesh crosses or touches itself near given vertices, decided with exact signs of
+// the double coordinates (no tolerance, no perturbation: a touch is a touch). The Boolean core
+// rounds each vertex it makes once; only the faces around those vertices can have been moved into
+// another face, so only they need checking against the rest of the mesh.
+
+#include <cstdint>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+class LocalCrossingCheck {
+ public:
+  // True when no face around the given vertices, nor any face next to those across an edge, meets
+  // another face of the mesh (near or far) other than along the edge or the corner they share:
+  // faces without a common corner must not touch at all (distinct vertices at one place touch);
+  // faces sharing an edge meet wrongly when they fold onto each other (both in one plane, on one
+  // side of the edge); faces sharing a corner when one reaches into the other beyond it. A face
+  // whose corners lie on one line, among those faces or touching them, is wrong too. Indices beyond
+  // the mesh are ignored, and an empty list holds. False for a mesh that is not a closed, oriented
+  // surface of finite coordinates below 1e100 in magnitude (above that exact signs could overflow).
+  static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+};
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,1275 @@
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
+#include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+#include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+#include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using CorePoint = std::array<double, 3>;
+using CoreEdge = std::array<std::uint32_t, 2>;
+constexpr std::uint32_t kCoreNone = std::numeric_limits<std::uint32_t>::max();
+// Coordinates beyond this make the products of the predicates' double filters overflow.
+constexpr double kCoreLargestCoordinate = 1e100;
+
+// Thrown inside one evaluation only, caught in `combine`.
+struct CoreFailure {
+  MeshBooleanFailure failure;
+};
+
+CorePoint coreMinus(const CorePoint& a, const CorePoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+CorePoint coreCross(const CorePoint& a, const CorePoint& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double coreDot(const CorePoint& a, const CorePoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Where the line p q meets the line u v, which it does exactly: on p q, with the coordinates either
+// line keeps taken exactly, the same for each crossing this meeting gives.
+CorePoint coreMeetingPoint(const CorePoint& p, const CorePoint& q, const CorePoint& u, const CorePoint& v) {
+  const CorePoint d = coreMinus(q, p);
+  const CorePoint e = coreMinus(v, u);
+  const CorePoint n = coreCross(d, e);
+  const double squared = coreDot(n, n);
+  const double along = squared > 0 ? std::clamp(coreDot(coreCross(coreMinus(u, p), e), n) / squared, 0.0, 1.0) : 0.0;
+  CorePoint point{p[0] + along * d[0], p[1] + along * d[1], p[2] + along * d[2]};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (p[axis] == q[axis]) point[axis] = p[axis];
+    if (u[axis] == v[axis]) point[axis] = u[axis];
+  }
+  return point;
+}
+
+struct CorePointHash {
+  std::size_t operator()(const CorePoint& p) const {
+    std::size_t h = 0;
+    for (const double x : p) h = h * 1000003U ^ std::hash<double>{}(x);
+    return h;
+  }
+};
+
+// One operand with the edges its faces share.
+struct CoreOperand {
+  const TriangleMesh* mesh = nullptr;
+  bool moved = false;
+  std::vector<CoreEdge> edges;                          // (lower vertex, higher vertex)
+  std::vector<std::array<std::uint32_t, 3>> faceEdges;  // side k runs from corner k to corner k + 1
+  std::vector<std::uint32_t> vertexEdgeStart;           // edges around each vertex, as offsets into vertexEdges
+  std::vector<std::uint32_t> vertexEdges;
+  std::vector<MeshBox> faceBoxes;
+  MeshBox box;
+  // For the moved operand: the centre of each vertex's connected part, which it grows or shrinks
+  // about.
+  std::vector<CorePoint> centres;
+
+  const CorePoint& point(std::uint32_t vertex) const { return mesh->vertices[vertex]; }
+};
+
+// A point inside each connected part, for each vertex: the mean of its vertices, moved off it by
+// small odd shares of the part's size. The mean of a box or a cylinder lies on the lines and
+// planes of its symmetry, where the contacts of parts drawn on a grid are; scaled about such a
+// point, two crossings often stay at one place and only the translation tells them apart.
+std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
+  const std::size_t count = operand.mesh->vertices.size();
+  std::vector<std::uint32_t> part(count, kCoreNone);
+  std::vector<CorePoint> sums;
+  std::vector<std::uint32_t> stack;
+  for (std::uint32_t seed = 0; seed < count; ++seed) {
+    if (part[seed] != kCoreNone) continue;
+    const auto index = static_cast<std::uint32_t>(sums.size());
+    CorePoint sum{0, 0, 0};
+    double members = 0;
+    MeshBox box;
+    part[seed] = index;
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const std::uint32_t v = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < 3; ++i) sum[i] += operand.point(v)[i];
+      ++members;
+      box.add(operand.point(v));
+      for (std::uint32_t k = operand.vertexEdgeStart[v]; k < operand.vertexEdgeStart[v + 1]; ++k) {
+        const CoreEdge& e = operand.edges[operand.vertexEdges[k]];
+        const std::uint32_t w = e[0] == v ? e[1] : e[0];
+        if (part[w] == kCoreNone) {
+          part[w] = index;
+          stack.push_back(w);
+        }
+      }
+    }
+    constexpr std::array<double, 3> kOffCentre{0.071, 0.113, 0.097};
+    CorePoint centre{};
+    for (int i = 0; i < 3; ++i) centre[i] = sum[i] / members + kOffCentre[i] * (box.max[i] - box.min[i]);
+    sums.push_back(centre);
+  }
+  std::vector<CorePoint> centres(count);
+  for (std::size_t v = 0; v < count; ++v) centres[v] = sums[part[v]];
+  return centres;
+}
+
+CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
+  CoreOperand operand;
+  operand.mesh = &mesh;
+  operand.moved = moved;
+  const std::size_t vertexCount = mesh.vertices.size();
+  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
+    throw CoreFailure{MeshBooleanFailure::invalidOperand};
+  for (const CorePoint& p : mesh.vertices) {
+    for (const double x : p) {
+      if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    }
+  }
+  struct Half {
+    std::uint32_t low, high, face, side;
+    bool forward;
+  };
+  std::vector<Half> halves;
+  halves.reserve(mesh.triangles.size() * 3);
+  operand.faceBoxes.reserve(mesh.triangles.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    MeshBox box;
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      halves.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
+      box.add(mesh.vertices[a]);
+    }
+    operand.faceBoxes.push_back(box);
+    operand.box.add(box);
+  }
+  // Grouped by lower vertex (a counting sort), then ordered within each small group.
+  std::vector<std::uint32_t> groupStart(vertexCount + 1, 0);
+  for (const Half& h : halves) ++groupStart[h.low + 1];
+  std::partial_sum(groupStart.begin(), groupStart.end(), groupStart.begin());
+  {
+    std::vector<Half> grouped(halves.size());
+    std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+    for (const Half& h : halves) grouped[fill[h.low]++] = h;
+    halves = std::move(grouped);
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    std::sort(halves.begin() + groupStart[v], halves.begin() + groupStart[v + 1],
+              [](const Half& x, const Half& y) { return x.high != y.high ? x.high < y.high : x.face < y.face; });
+  }
+  operand.faceEdges.assign(mesh.triangles.size(), {kCoreNone, kCoreNone, kCoreNone});
+  // A closed, oriented manifold uses each edge exactly twice, once in each direction.
+  for (std::size_t i = 0; i < halves.size(); i += 2) {
+    const Half& x = halves[i];
+    if (i + 1 >= halves.size()) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    const Half& y = halves[i + 1];
+    const bool third = i + 2 < halves.size() && halves[i + 2].low == x.low && halves[i + 2].high == x.high;
+    if (y.low != x.low || y.high != x.high || x.forward == y.forward || third) {
+      throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    }
+    const auto edge = static_cast<std::uint32_t>(operand.edges.size());
+    operand.edges.push_back({x.low, x.high});
+    operand.faceEdges[x.face][x.side] = edge;
+    operand.faceEdges[y.face][y.side] = edge;
+  }
+  std::vector<std::uint32_t> degree(vertexCount + 1, 0);
+  for (const CoreEdge& e : operand.edges) {
+    ++degree[e[0] + 1];
+    ++degree[e[1] + 1];
+  }
+  std::partial_sum(degree.begin(), degree.end(), degree.begin());
+  operand.vertexEdgeStart = degree;
+  operand.vertexEdges.resize(operand.edges.size() * 2);
+  for (std::uint32_t e = 0; e < operand.edges.size(); ++e) {
+    operand.vertexEdges[degree[operand.edges[e][0]]++] = e;
+    operand.vertexEdges[degree[operand.edges[e][1]]++] = e;
+  }
+  return operand;
+}
+
+// Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
+// What only the step δ decided in one segment-triangle test: a segment end exactly in the
+// triangle's plane, or the segment's line exactly through the line of some of its sides.
+struct CoreContact {
+  bool plane = false;
+  int ends = 0;  // bit 0: p in the plane, bit 1: q
+  int sides = 0;
+  int side = -1;  // the last such side, k from corner k to corner k + 1
+  int sideMask = 0;
+};
+
+// Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
+bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
+                        const CorePoint& c, bool segmentMoves, const PerturbedPredicates::Motion& motion,
+                        CoreContact& contact) {
+  bool pInPlane = false;
+  bool qInPlane = false;
+  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, motion, &pInPlane);
+  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, motion, &qInPlane);
+  if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+  contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
+  contact.plane = contact.plane || pInPlane || qInPlane;
+  if (sp == sq) return false;
+  const std::array<const CorePoint*, 4> corners{&a, &b, &c, &a};
+  int first = 0;
+  for (int k = 0; k < 3; ++k) {
+    const CorePoint& u = *corners[k];
+    const CorePoint& v = *corners[k + 1];
+    bool onLine = false;
+    const int s = segmentMoves ? PerturbedPredicates::orientMovedEdge(u, v, p, q, motion, &onLine)
+                               : PerturbedPredicates::orientMovedEdge(p, q, u, v, motion, &onLine);
+    if (s == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+    if (onLine) {
+      ++contact.sides;
+      contact.side = k;
+      contact.sideMask |= 1 << k;
+    }
+    if (k == 0) {
+      first = s;
+    } else if (s != first) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct CoreCrossing {
+  std::uint32_t edgeOperand;
+  std::uint32_t edge;
+  std::uint32_t face;
+  double t;  // along the edge from its lower vertex
+  CorePoint point;
+  std::uint32_t output = kCoreNone;
+  bool touching = false;  // only the growth or the translation decided it
+};
+
+struct CoreSegment {
+  std::uint32_t face;
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t other;  // the face of the other operand
+};
+
+// Triangles without their opposites: two triangles on the same corners in opposite turns are a
+// wall of no thickness.
+std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
+    std::vector<std::array<std::uint32_t, 3>> triangles) {
+  struct Keyed {
+    std::array<std::uint32_t, 3> corners;
+    bool turn;
+    std::uint32_t index;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(triangles.size());
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    auto corners = triangles[i];
+    // The sorted corners, and whether sorting them took an odd number of swaps.
+    bool turn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k + 1 < 3 - pass; ++k) {
+        if (corners[k] > corners[k + 1]) {
+          std::swap(corners[k], corners[k + 1]);
+          turn = !turn;
+        }
+      }
+    }
+    keyed.push_back({corners, turn, i});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    return x.corners != y.corners ? x.corners < y.corners : x.turn < y.turn;
+  });
+  std::vector<bool> dropped(triangles.size(), false);
+  for (std::size_t i = 0; i < keyed.size();) {
+    std::size_t end = i;
+    while (end < keyed.size() && keyed[end].corners == keyed[i].corners) ++end;
+    // Within a group, the `false` turns come first: pair them off with the `true` ones.
+    std::size_t split = i;
+    while (split < end && !keyed[split].turn) ++split;
+    const std::size_t pairs = std::min(split - i, end - split);
+    for (std::size_t k = 0; k < pairs; ++k) {
+      dropped[keyed[i + k].index] = true;
+      dropped[keyed[split + k].index] = true;
+    }
+    i = end;
+  }
+  std::vector<std::array<std::uint32_t, 3>> kept;
+  kept.reserve(triangles.size());
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    if (!dropped[i]) kept.push_back(triangles[i]);
+  }
+  return kept;
+}
+
+// Below this height over its longest side, a triangle is flat: a point computed on a straight side
+// (where two edges meet) comes out a rounding error off it, and the wall of no thickness it bounds
+// is then a sliver of that height.
+constexpr double kCoreFlatShare = 1e-12;
+
+double coreSquaredLength(const CorePoint& a, const CorePoint& b) {
+  const CorePoint d = coreMinus(b, a);
+  return coreDot(d, d);
+}
+
+bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::uint32_t, 3>& t) {
+  const CorePoint& a = vertices[t[0]];
+  const CorePoint& b = vertices[t[1]];
+  const CorePoint& c = vertices[t[2]];
+  const CorePoint n = coreCross(coreMinus(b, a), coreMinus(c, a));
+  const double longest = std::max({coreSquaredLength(a, b), coreSquaredLength(b, c), coreSquaredLength(c, a)});
+  // |n| is twice the area, the longest side times the height.
+  return coreDot(n, n) <= kCoreFlatShare * kCoreFlatShare * longest * longest;
+}
+
+// A triangle whose corners lie on one line, x y m with m between x and y, and its neighbour y x z
+// across x y become x z m and z y m: the neighbour cut at m, the flat triangle gone.
+void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices,
+                           std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
+  std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
+  std::vector<std::uint32_t> flat;
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (int k = 0; k < 3; ++k) faceOf[key(triangles[f][k], triangles[f][(k + 1) % 3])] = f;
+    if (coreIsFlat(vertices, triangles[f])) flat.push_back(f);
+  }
+  // Each flip cuts a neighbour at a point it did not have; a bound keeps a bad input finite.
+  std::size_t budget = 4 * triangles.size() + 16;
+  while (!flat.empty()) {
+    if (budget-- == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    const std::uint32_t f = flat.back();
+    flat.pop_back();
+    auto t = triangles[f];
+    if (!coreIsFlat(vertices, t)) continue;
+    // The middle corner faces the longest side.
+    for (int k = 0; k < 3; ++k) {
+      const double side = coreSquaredLength(vertices[t[0]], vertices[t[1]]);
+      if (side >= coreSquaredLength(vertices[t[1]], vertices[t[2]]) &&
+          side >= coreSquaredLength(vertices[t[2]], vertices[t[0]])) {
+        break;
+      }
+      t = {t[1], t[2], t[0]};
+    }
+    const std::uint32_t x = t[0], y = t[1], m = t[2];
+    const auto across = faceOf.find(key(y, x));
+    if (across == faceOf.end()) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    const std::uint32_t g = across->second;
+    auto n = triangles[g];
+    while (n[0] != y) n = {n[1], n[2], n[0]};
+    const std::uint32_t z = n[2];
+    if (n[1] != x || z == m) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    for (const auto& old : {triangles[f], triangles[g]}) {
+      for (int k = 0; k < 3; ++k) faceOf.erase(key(old[k], old[(k + 1) % 3]));
+    }
+    triangles[f] = {x, z, m};
+    triangles[g] = {z, y, m};
+    for (const std::uint32_t h : {f, g}) {
+      for (int k = 0; k < 3; ++k) faceOf[key(triangles[h][k], triangles[h][(k + 1) % 3])] = h;
+      if (coreIsFlat(vertices, triangles[h])) flat.push_back(h);
+    }
+  }
+}
+
+using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
+
+// Where solids touch along an edge, four or more triangles meet at it. Around the edge, each
+// triangle that runs from u to v faces the way the angle grows, so the solid lies between it and
+// the next triangle below it, which runs from v to u: those two are one surface there. Gives, for
+// each side on such an edge, the side of the triangle it goes on to.
+std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
+    const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  struct Use {
+    std::uint32_t low, high, triangle, side;
+    bool forward;
+  };
+  std::vector<Use> uses;
+  uses.reserve(triangles.size() * 3);
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = triangles[f][k];
+      const std::uint32_t b = triangles[f][(k + 1) % 3];
+      uses.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
+    }
+  }
+  std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) {
+    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.triangle < y.triangle;
+  });
+  std::unordered_map<CoreSideKey, std::uint32_t> pairs;
+  for (std::size_t begin = 0; begin < uses.size();) {
+    std::size_t end = begin;
+    while (end < uses.size() && uses[end].low == uses[begin].low && uses[end].high == uses[begin].high) ++end;
+    if (end - begin > 2) {
+      const CorePoint& u = vertices[uses[begin].low];
+      const CorePoint axis = coreMinus(vertices[uses[begin].high], u);
+      // Two directions across the edge, to measure the angle of each triangle's third corner.
+      CorePoint across = coreCross(axis, CorePoint{1, 0, 0});
+      if (coreDot(across, across) < 1e-6 * coreDot(axis, axis)) across = coreCross(axis, CorePoint{0, 1, 0});
+      const CorePoint third = coreCross(axis, across);
+      std::vector<std::pair<double, std::size_t>> around;
+      for (std::size_t i = begin; i < end; ++i) {
+        const auto& t = triangles[uses[i].triangle];
+        const CorePoint w = coreMinus(vertices[t[(uses[i].side + 2) % 3]], u);
+        around.push_back({std::atan2(coreDot(w, third), coreDot(w, across)), i});
+      }
+      std::sort(around.begin(), around.end());
+      const std::size_t n = around.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        const Use& upper = uses[around[k].second];
+        const Use& lower = uses[around[(k + n - 1) % n].second];
+        if (!upper.forward) continue;
+        if (lower.forward) throw CoreFailure{MeshBooleanFailure::touchingContact};
+        pairs[4ULL * upper.triangle + upper.side] = lower.triangle;
+        pairs[4ULL * lower.triangle + lower.side] = upper.triangle;
+      }
+    }
+    begin = end;
+  }
+  return pairs;
+}
+
+// Solids that touch only at a point or along an edge stay two surfaces there, as corefinement
+// leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
+// paired as above where more than two triangles share one) gets one copy per further fan. `same`
+// maps each original vertex to the one it was merged into; copies map to themselves.
+void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
+                      std::vector<std::uint32_t>& same) {
+  const auto pairs = corePairsAtSharedEdges(vertices, triangles);
+  struct Corner {
+    std::uint32_t vertex, triangle, k;
+  };
+  std::vector<Corner> corners;
+  corners.reserve(triangles.size() * 3);
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (std::uint32_t k = 0; k < 3; ++k) corners.push_back({triangles[f][k], f, k});
+  }
+  std::sort(corners.begin(), corners.end(), [](const Corner& x, const Corner& y) {
+    return x.vertex != y.vertex ? x.vertex < y.vertex : x.triangle < y.triangle;
+  });
+  std::vector<std::uint32_t> fan;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entering;
+  const auto root = [&fan](std::uint32_t i) {
+    while (fan[i] != i) i = fan[i] = fan[fan[i]];
+    return i;
+  };
+  for (std::size_t begin = 0; begin < corners.size();) {
+    std::size_t end = begin;
+    while (end < corners.size() && corners[end].vertex == corners[begin].vertex) ++end;
+    const auto n = static_cast<std::uint32_t>(end - begin);
+    fan.resize(n);
+    std::iota(fan.begin(), fan.end(), 0U);
+    // Corners i and j are in one fan where the edge leaving one at the vertex enters the other.
+    entering.clear();
+    for (std::uint32_t j = 0; j < n; ++j) {
+      const Corner& c = corners[begin + j];
+      entering.push_back({triangles[c.triangle][(c.k + 2) % 3], j});
+    }
+    std::sort(entering.begin(), entering.end());
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Corner& c = corners[begin + i];
+      const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
+      const auto paired = pairs.find(4ULL * c.triangle + c.k);
+      auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
+      for (; it != entering.end() && it->first == out; ++it) {
+        if (paired == pairs.end() || corners[begin + it->second].triangle == paired->second) {
+          fan[root(i)] = root(it->second);
+        }
+      }
+    }
+    std::vector<std::uint32_t> copyOf(n, kCoreNone);
+    const std::uint32_t first = root(0);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t r = root(i);
+      if (r == first) continue;
+      if (copyOf[r] == kCoreNone) {
+        copyOf[r] = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(vertices[corners[begin].vertex]);
+        same.push_back(copyOf[r]);
+      }
+      triangles[corners[begin + i].triangle][corners[begin + i].k] = copyOf[r];
+    }
+    begin = end;
+  }
+}
+
+class CoreEvaluation {
+ public:
+  CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
+      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
+
+  std::vector<std::uint32_t> newVertices() const {
+    std::vector<std::uint32_t> made;
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
+    }
+    std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
+    return made;
+  }
+
+  TriangleMesh run() {
+    findCrossings();
+    // Where the operands touch exactly, only a moved operand that grows (union, difference) or
+    // shrinks (intersection) as a whole merges the contact or cuts through it as users expect.
+    if (touching_ && !movesAsAWhole()) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    for (std::uint32_t o = 0; o < 2; ++o) classifyVertices(o);
+    vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
+    vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
+    for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
+    // Where the operands touched, the infinitely small growth leaves vertices at one place and
+    // pieces of no size, which are settled; elsewhere new vertices that round to one place must
+    // still leave one fan around them.
+    if (touching_) {
+      settleContacts();
+    } else {
+      checkJoinedVertices();
+    }
+    return std::move(result_);
+  }
+
+ private:
+  // The moved operand grows for a union or a difference (so that it overlaps what it touches) and
+  // shrinks for an intersection (so that shared faces bound the common part).
+  int growth() const { return operation_ == BooleanOperation::intersect ? -1 : 1; }
+
+  const CorePoint& centreOf(std::uint32_t movedVertex) {
+    if (operands_[1].centres.empty()) operands_[1].centres = coreCentres(operands_[1]);
+    return operands_[1].centres[movedVertex];
+  }
+
+  PerturbedPredicates::Motion motionOf(std::uint32_t movedVertex) { return {growth(), centreOf(movedVertex)}; }
+
+  // Most tests are decided without the step, and only a contact needs the moved part's centre.
+  bool segmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
+                      const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact) {
+    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact);
+    if (!contact.plane && contact.sides == 0) return crosses;
+    contact = {};
+    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact);
+  }
+
+  // Scaling a part about its centre moves its whole surface outward (or inward) only where each
+  // face plane shows its outside to the centre: true of convex parts, the usual tools and cutters.
+  bool movesAsAWhole() {
+    const CoreOperand& moved = operands_[1];
+    for (const auto& t : moved.mesh->triangles) {
+      const CorePoint& centre = centreOf(t[0]);
+      if (PerturbedPredicates::orient(moved.point(t[0]), moved.point(t[1]), moved.point(t[2]), centre) >= 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Where the operands touch, crossings that the infinitely small growth told apart are at one
+  // place, and a cut face's pieces between them have no area. Each cut face is therefore split
+  // where the crossings would be with a small real growth, seen from its own operand (the moved
+  // one scaled back); the result still takes the rounded points themselves.
+  const CorePoint& layoutOf(std::uint32_t o, std::uint32_t c) const {
+    return touching_ ? layouts_[o][crossingRoot_[c]] : crossings_[c].point;
+  }
+
+  void layOut(std::uint32_t c) {
+    // Far above rounding, far below any feature a part is drawn with.
+    constexpr double kLayoutGrowth = 0x1p-18;
+    const CoreCrossing& crossing = crossings_[c];
+    // A crossing in general position is where it is; only those at a contact are spread, so
+    // that the spreading cannot pass a small feature of the operands elsewhere.
+    if (!crossing.touching) {
+      layoutAlong_[c] = crossing.t;
+      layouts_[0][c] = crossing.point;
+      layouts_[1][c] = crossing.point;
+      return;
+    }
+    const CoreOperand& x = operands_[crossing.edgeOperand];
+    const CoreOperand& y = operands_[1 - crossing.edgeOperand];
+    const auto& t = y.mesh->triangles[crossing.face];
+    const std::uint32_t movedVertex = crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0];
+    const CorePoint& centre = centreOf(movedVertex);
+    const double factor = 1 + growth() * kLayoutGrowth;
+    const auto grown = [&](const CorePoint& v, bool moves) {
+      if (!moves) return v;
+      return CorePoint{centre[0] + factor * (v[0] - centre[0]), centre[1] + factor * (v[1] - centre[1]),
+                       centre[2] + factor * (v[2] - centre[2])};
+    };
+    const CorePoint p = grown(x.point(x.edges[crossing.edge][0]), x.moved);
+    const CorePoint q = grown(x.point(x.edges[crossing.edge][1]), x.moved);
+    const CorePoint a = grown(y.point(t[0]), y.moved);
+    const CorePoint normal =
+        coreCross(coreMinus(grown(y.point(t[1]), y.moved), a), coreMinus(grown(y.point(t[2]), y.moved), a));
+    const double dp = coreDot(normal, coreMinus(p, a));
+    const double dq = coreDot(normal, coreMinus(q, a));
+    const double along = std::clamp(dp != dq ? dp / (dp - dq) : 0.5, 0.0, 1.0);
+    layoutAlong_[c] = along;
+    const CorePoint first{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    layouts_[0][c] = first;
+    for (int i = 0; i < 3; ++i) layouts_[1][c][i] = centre[i] + (first[i] - centre[i]) / factor;
+  }
+
+  // What the infinitely small growth leaves where the operands touched: vertices at one place,
+  // triangles without area and walls of no thickness. One vertex is kept per place, triangles
+  // with a corner twice and pairs of opposite triangles go, and a triangle whose corners lie on
+  // one line is flipped with its neighbour across its longest side. What is left is checked as
+  // any result is.
+  void settleContacts() {
+    TriangleMesh& mesh = result_;
+    const std::size_t count = mesh.vertices.size();
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&mesh](std::uint32_t i, std::uint32_t j) {
+      return mesh.vertices[i] != mesh.vertices[j] ? mesh.vertices[i] < mesh.vertices[j] : i < j;
+    });
+    std::vector<std::uint32_t> same(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool repeated = i > 0 && mesh.vertices[order[i]] == mesh.vertices[order[i - 1]];
+      same[order[i]] = repeated ? same[order[i - 1]] : order[i];
+    }
+    std::vector<std::array<std::uint32_t, 3>> kept;
+    kept.reserve(mesh.triangles.size());
+    for (auto t : mesh.triangles) {
+      for (auto& v : t) v = same[v];
+      if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
+    }
+    kept = coreWithoutOppositePairs(std::move(kept));
+    coreFlipFlatTriangles(mesh.vertices, kept);
+    coreSeparateFans(mesh.vertices, kept, same);
+    // Only the vertices still used, in their order.
+    std::vector<std::uint32_t> index(mesh.vertices.size(), kCoreNone);
+    for (const auto& t : kept) {
+      for (const auto v : t) index[v] = 0;
+    }
+    std::vector<CorePoint> vertices;
+    for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+      if (index[v] == kCoreNone) continue;
+      index[v] = static_cast<std::uint32_t>(vertices.size());
+      vertices.push_back(mesh.vertices[v]);
+    }
+    for (auto& t : kept) {
+      for (auto& v : t) v = index[v];
+    }
+    for (CoreCrossing& crossing : crossings_) {
+      if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
+    }
+    mesh.vertices = std::move(vertices);
+    mesh.triangles = std::move(kept);
+  }
+
+  bool keeps(std::uint32_t operand, int inside) const {
+    switch (operation_) {
+      case BooleanOperation::add:
+        return inside == 0;
+      case BooleanOperation::intersect:
+        return inside == 1;
+      case BooleanOperation::subtract:
+        return operand == 0 ? inside == 0 : inside == 1;
+    }
+    return false;
+  }
+
+  bool flips(std::uint32_t operand) const { return operation_ == BooleanOperation::subtract && operand == 1; }
+
+  // The crossing of an edge of one operand with a face of the other, tested once.
+  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(edge) << 32) | face;
+    auto [it, inserted] = tested_[edgeOperand].try_emplace(key, kCoreNone);
+    if (!inserted) return it->second;
+    const CoreOperand& x = operands_[edgeOperand];
+    const CoreOperand& y = operands_[1 - edgeOperand];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const auto& t = y.mesh->triangles[face];
+    const CorePoint& a = y.point(t[0]);
+    const CorePoint& b = y.point(t[1]);
+    const CorePoint& c = y.point(t[2]);
+    CoreContact contact;
+    const bool crosses = segmentCrosses(p, q, a, b, c, x.moved, edgeOperand == 1 ? x.edges[edge][0] : t[0], contact);
+    // A point exactly in a face's plane, or an edge exactly through a corner: only the growth or
+    // shrinking of the moved operand decided it, and the result is settled afterwards.
+    if (contact.plane) touching_ = true;
+    if (!crosses) return kCoreNone;
+    if (contact.sides > 1) touching_ = true;
+    // The point is rounded from doubles; its place in the topology was decided exactly above.
+    // Where the edge ends in the face's plane or passes through the face's corner, it is that
+    // end or corner exactly: the step that told the two apart is infinitely small.
+    double along = 0.0;
+    CorePoint point{};
+    if (contact.ends != 0) {
+      along = contact.ends == 1 ? 0.0 : 1.0;
+      point = contact.ends == 1 ? p : q;
+    } else {
+      const CorePoint normal = coreCross(coreMinus(b, a), coreMinus(c, a));
+      const double dp = coreDot(normal, coreMinus(p, a));
+      const double dq = coreDot(normal, coreMinus(q, a));
+      along = dp != dq ? dp / (dp - dq) : 0.5;
+      along = std::clamp(along, 0.0, 1.0);
+      point = {p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+      if (contact.sides > 1) {
+        // Sides k and k + 1 meet at corner k + 1.
+        const int corner = contact.sideMask == 3 ? 1 : contact.sideMask == 6 ? 2 : 0;
+        point = y.point(t[corner]);
+      }
+    }
+    if (contact.sides == 1 && contact.ends == 0) {
+      // Where the two edges meet: the same point for every crossing the contact gives.
+      const CoreEdge& side = y.edges[y.faceEdges[face][contact.side]];
+      point = edgeOperand == 0 ? coreMeetingPoint(p, q, y.point(side[0]), y.point(side[1]))
+                               : coreMeetingPoint(y.point(side[0]), y.point(side[1]), p, q);
+    } else {
+      // On a face across an axis the point takes the face's coordinate exactly, so that the
+      // pieces of that face stay in one plane for the next operation.
+      for (int axis = 0; axis < 3; ++axis) {
+        if (a[axis] == b[axis] && b[axis] == c[axis]) point[axis] = a[axis];
+      }
+    }
+    it->second = static_cast<std::uint32_t>(crossings_.size());
+    crossings_.push_back({edgeOperand, edge, face, along, point, kCoreNone, contact.plane || contact.sides > 0});
+    crossingRoot_.push_back(it->second);
+    if (contact.sides == 1 && contact.ends == 0) {
+      // The edge passes exactly through a side of the face: an edge of each operand meets at one
+      // point, which δ splits into this crossing and one of the other edge through a face of this
+      // one's. Both are that point, filed under the pair of edges (first operand's edge first).
+      const std::uint32_t other = y.faceEdges[face][contact.side];
+      const std::uint64_t pair = edgeOperand == 0 ? (static_cast<std::uint64_t>(edge) << 32) | other
+                                                  : (static_cast<std::uint64_t>(other) << 32) | edge;
+      edgeContacts_[pair].push_back(it->second);
+    }
+    return it->second;
+  }
+
+  void findCrossings() {
+    const CoreOperand& a = operands_[0];
+    const CoreOperand& b = operands_[1];
+    for (const auto& [fa, fb] : TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes)) {
+      std::array<std::uint32_t, 6> found{};
+      std::size_t count = 0;
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb);
+        if (c != kCoreNone) found[count++] = c;
+      }
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint32_t c = crossing(1, b.faceEdges[fb][k], fa);
+        if (c != kCoreNone) found[count++] = c;
+      }
+      if (count == 0) continue;
+      // Two triangles in general position meet along one segment.
+      if (count != 2) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+      segments_[0].push_back({fa, found[0], found[1], fb});
+      segments_[1].push_back({fb, found[0], found[1], fa});
+    }
+    joinEdgeContacts();
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      std::sort(segments_[o].begin(), segments_[o].end(),
+                [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
+      edgeCrossings_[o].assign(operands_[o].edges.size(), {});
+    }
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      edgeCrossings_[crossings_[c].edgeOperand][crossings_[c].edge].push_back(c);
+    }
+    // Nearly in order for `orderAlongEdge`, which puts each list in exact order: crossings that
+    // touching contacts put at one place along an edge come in the order of the layout.
+    if (touching_) {
+      for (std::uint32_t o = 0; o < 2; ++o) layouts_[o].resize(crossings_.size());
+      layoutAlong_.resize(crossings_.size());
+      for (std::uint32_t c = 0; c < crossings_.size(); ++c) layOut(c);
+    }
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      for (auto& list : edgeCrossings_[o]) {
+        std::sort(list.begin(), list.end(), [this](std::uint32_t x, std::uint32_t y) {
+          const CoreCrossing& cx = crossings_[x];
+          const CoreCrossing& cy = crossings_[y];
+          if (cx.t != cy.t && !touching_) return cx.t < cy.t;
+          if (touching_ && layoutAlong_[x] != layoutAlong_[y]) return layoutAlong_[x] < layoutAlong_[y];
+          return cx.face < cy.face;
+        });
+      }
+    }
+  }
+
+  // Two edges meeting exactly give one crossing of each through a face of the other's, joined by
+  // a segment of no length: one vertex, at the place computed along the first operand's edge.
+  void joinEdgeContacts() {
+    for (const auto& [pair, list] : edgeContacts_) {
+      if (list.size() != 2 || crossings_[list[0]].edgeOperand == crossings_[list[1]].edgeOperand) {
+        // The growth took the edges apart, and one or both cross a face there: crossings at the
+        // same point, merged with the rest of what touches.
+        touching_ = true;
+        continue;
+      }
+      const std::uint32_t kept = crossings_[list[0]].edgeOperand == 0 ? list[0] : list[1];
+      const std::uint32_t joined = kept == list[0] ? list[1] : list[0];
+      crossingRoot_[joined] = kept;
+      crossings_[joined].point = crossings_[kept].point;
+    }
+  }
+
+  // Whether the vertex lies inside the other operand: the parity of the crossings of a segment
+  // from it straight up to above the other operand.
+  int rayInside(std::uint32_t o, std::uint32_t vertex) {
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const CorePoint& v = x.point(vertex);
+    const MeshBox& box = y.box;
+    if (v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2]) {
+      return 0;
+    }
+    const double top = std::max(box.max[2], v[2]);
+    const CorePoint w{v[0], v[1], top + std::max(1.0, std::abs(top))};
+    int parity = 0;
+    for (std::uint32_t f = 0; f < y.mesh->triangles.size(); ++f) {
+      const MeshBox& fb = y.faceBoxes[f];
+      if (v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2]) continue;
+      const auto& t = y.mesh->triangles[f];
+      // The ray's own contacts are of no matter: δ decides them consistently.
+      CoreContact ignored;
+      if (segmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, o == 1 ? vertex : t[0], ignored)) {
+        parity ^= 1;
+      }
+    }
+    return parity;
+  }
+
+  // Sides of all vertices: one ray per connected part, then along the edges, flipping at each
+  // crossing. Disagreement means some decision contradicted another.
+  void classifyVertices(std::uint32_t o) {
+    const CoreOperand& x = operands_[o];
+    std::vector<int>& inside = inside_[o];
+    inside.assign(x.mesh->vertices.size(), -1);
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t seed = 0; seed < inside.size(); ++seed) {
+      if (inside[seed] != -1 || x.vertexEdgeStart[seed] == x.vertexEdgeStart[seed + 1]) continue;
+      inside[seed] = rayInside(o, seed);
+      stack.push_back(seed);
+      while (!stack.empty()) {
+        const std::uint32_t v = stack.back();
+        stack.pop_back();
+        for (std::uint32_t k = x.vertexEdgeStart[v]; k < x.vertexEdgeStart[v + 1]; ++k) {
+          const std::uint32_t e = x.vertexEdges[k];
+          const std::uint32_t w = x.edges[e][0] == v ? x.edges[e][1] : x.edges[e][0];
+          const int side = inside[v] ^ static_cast<int>(edgeCrossings_[o][e].size() & 1U);
+          if (inside[w] == -1) {
+            inside[w] = side;
+            stack.push_back(w);
+          } else if (inside[w] != side) {
+            throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+          }
+        }
+      }
+    }
+  }
+
+  std::uint32_t vertexOutput(std::uint32_t o, std::uint32_t vertex) {
+    std::uint32_t& index = vertexOutput_[o][vertex];
+    if (index == kCoreNone) {
+      index = static_cast<std::uint32_t>(result_.vertices.size());
+      result_.vertices.push_back(operands_[o].point(vertex));
+    }
+    return index;
+  }
+
+  // New vertices that round to one place are one vertex: the pieces between them had no size to
+  // hold in doubles, and are left out where the face is split.
+  std::uint32_t crossingOutput(std::uint32_t c) {
+    std::uint32_t& index = crossings_[c].output;
+    if (index == kCoreNone) {
+      const auto [at, inserted] =
+          madeAt_.try_emplace(crossings_[c].point, static_cast<std::uint32_t>(result_.vertices.size()));
+      index = at->second;
+      if (inserted) {
+        result_.vertices.push_back(crossings_[c].point);
+      } else {
+        joinedOutputs_.push_back(index);
+      }
+    }
+    return index;
+  }
+
+  // Around a vertex where rounding joined new vertices the surface must still be one disc: where it
+  // is not, two sheets meet at that point and the contact is not the core's to decide.
+  void checkJoinedVertices() const {
+    if (joinedOutputs_.empty()) return;
+    std::unordered_map<std::uint32_t, std::vector<std::array<std::uint32_t, 2>>> fans;
+    for (const std::uint32_t v : joinedOutputs_) fans[v];
+    for (const auto& t : result_.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const auto it = fans.find(t[k]);
+        if (it != fans.end()) it->second.push_back({t[(k + 1) % 3], t[(k + 2) % 3]});
+      }
+    }
+    for (auto& [vertex, fan] : fans) {
+      // The opposite sides of the triangles around the vertex must close into one loop.
+      std::sort(fan.begin(), fan.end());
+      std::size_t steps = 0;
+      std::uint32_t at = fan.empty() ? kCoreNone : fan.front()[0];
+      for (; steps < fan.size(); ++steps) {
+        const auto next = std::lower_bound(fan.begin(), fan.end(), std::array<std::uint32_t, 2>{at, 0});
+        if (next == fan.end() || (*next)[0] != at || (next + 1 != fan.end() && (*(next + 1))[0] == at)) break;
+        at = (*next)[1];
+        if (at == fan.front()[0]) {
+          ++steps;
+          break;
+        }
+      }
+      if (fan.empty() || steps != fan.size() || at != fan.front()[0]) {
+        throw CoreFailure{MeshBooleanFailure::touchingContact};
+      }
+    }
+  }
+
+  void emit(std::uint32_t o, std::array<std::uint32_t, 3> triangle) {
+    if (flips(o)) std::swap(triangle[1], triangle[2]);
+    result_.triangles.push_back(triangle);
+  }
+
+  void assembleFaces(std::uint32_t o) {
+    const CoreOperand& x = operands_[o];
+    const std::vector<CoreSegment>& segments = segments_[o];
+    std::size_t next = 0;
+    for (std::uint32_t f = 0; f < x.mesh->triangles.size(); ++f) {
+      const std::size_t begin = next;
+      while (next < segments.size() && segments[next].face == f) ++next;
+      const auto& t = x.mesh->triangles[f];
+      if (begin == next) {
+        // An uncut face: its corners share one side (a crossing on a side would have cut it).
+        if (keeps(o, inside_[o][t[0]])) emit(o, {vertexOutput(o, t[0]), vertexOutput(o, t[1]), vertexOutput(o, t[2])});
+        continue;
+      }
+      assembleCutFace(o, f, begin, next);
+    }
+  }
+
+  // The face split along its segments into pieces (see CutFacePlanarGraph); the kept pieces are
+  // triangulated.
+  void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+    const auto& t = operands_[o].mesh->triangles[f];
+    const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
+    const std::vector<std::uint32_t> same = nodesAtOnePlace(o, nodeCrossing);
+    drawCutFace(o, f, nodeCrossing, same);
+    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
+    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
+
+    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
+      PolygonEarClipping::Loop result;
+      for (const std::uint32_t n : loop) {
+        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
+      }
+      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
+      return result;
+    };
+    for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
+      if (!keeps(o, piece.inside)) continue;
+      const PolygonEarClipping::Loop outline = joined(piece.outline);
+      if (outline.size() < 3) continue;  // a piece of no size in doubles
+      std::vector<PolygonEarClipping::Loop> holes;
+      for (const PolygonEarClipping::Loop& hole : piece.holes) {
+        holes.push_back(joined(hole));
+        if (holes.back().size() < 3) holes.pop_back();
+      }
+      const auto triangles = PolygonEarClipping::triangulate(splitFace_.points, outline, holes);
+      if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
+      for (const auto& triangle : *triangles) {
+        std::array<std::uint32_t, 3> corners{};
+        for (int k = 0; k < 3; ++k) {
+          const std::uint32_t n = triangle[k];
+          corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
+        }
+        emit(o, corners);
+      }
+    }
+  }
+
+  // The planar graph of a cut face, into `splitFace_` and `splitSegments_` (kept from face to face
+  // so that their buffers are reused). Nodes are the three corners, then crossings; the crossing of
+  // each node is returned.
+  std::vector<std::uint32_t> cutFaceGraph(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const auto& t = x.mesh->triangles[f];
+    std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
+    std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
+    const auto node = [&](std::uint32_t crossing) {
+      const std::uint32_t c = crossingRoot_[crossing];
+      auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
+      if (inserted) nodeCrossing.push_back(c);
+      return it->second;
+    };
+    const auto corners = [](const CoreOperand& operand, std::uint32_t face) {
+      const auto& corner = operand.mesh->triangles[face];
+      return std::array<CorePoint, 3>{operand.point(corner[0]), operand.point(corner[1]), operand.point(corner[2])};
+    };
+    CutFacePlanarGraph::Face& face = splitFace_;
+    face.corners = corners(x, f);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t e = x.faceEdges[f][k];
+      std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      if (ordered_[o].empty()) ordered_[o].assign(x.edges.size(), false);
+      if (!ordered_[o][e]) orderAlongEdge(o, e, list);
+      ordered_[o][e] = true;
+      const bool forward = x.edges[e][0] == t[k];
+      face.sideNodes[k].clear();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        face.sideNodes[k].push_back(node(list[forward ? i : list.size() - 1 - i]));
+      }
+      face.cornerInside[k] = inside_[o][t[k]];
+    }
+    splitSegments_.clear();
+    for (std::size_t s = begin; s < end; ++s) {
+      const CoreSegment& segment = segments_[o][s];
+      splitSegments_.push_back({node(segment.from), node(segment.to), corners(y, segment.other)});
+    }
+    // Crossings inside the face are where edges of the other operand pass through it.
+    face.nodeEdges.assign(nodeCrossing.size(), {});
+    for (std::size_t s = begin; s < end; ++s) {
+      for (const std::uint32_t c : {segments_[o][s].from, segments_[o][s].to}) {
+        if (crossings_[c].edgeOperand == o) continue;
+        const CoreEdge& edge = y.edges[crossings_[c].edge];
+        face.nodeEdges[node(c)] = {y.point(edge[0]), y.point(edge[1])};
+      }
+    }
+    return nodeCrossing;
+  }
+
+  // For each node, the first node at its place: crossings that round to one place in space are one
+  // node (and one vertex, see `crossingOutput`). Crossings at a contact are at their places in the
+  // layout, where the growth keeps them apart.
+  std::vector<std::uint32_t> nodesAtOnePlace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing) const {
+    std::vector<std::uint32_t> same(nodeCrossing.size());
+    std::iota(same.begin(), same.end(), 0U);
+    const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(o, nodeCrossing[n]); };
+    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+    std::sort(byPlace.begin(), byPlace.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+    for (std::size_t i = 1; i < byPlace.size(); ++i) {
+      if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
+    }
+    return same;
+  }
+
+  // The face seen along its normal, counter-clockwise, into `splitFace_.points`: dropping the axis
+  // the normal leans on most, unless that draws two distinct nodes at one place (they differ only
+  // along that axis) and another axis does not.
+  void drawCutFace(std::uint32_t o, std::uint32_t f, const std::vector<std::uint32_t>& nodeCrossing,
+                   const std::vector<std::uint32_t>& same) {
+    const CoreOperand& x = operands_[o];
+    const auto& t = x.mesh->triangles[f];
+    const CorePoint normal =
+        coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
+    std::array<int, 3> axes{0, 1, 2};
+    std::sort(axes.begin(), axes.end(), [&](int a, int b) { return std::abs(normal[a]) > std::abs(normal[b]); });
+    std::vector<PolygonEarClipping::Point2>& points = splitFace_.points;
+    points.clear();
+    std::vector<std::uint32_t>& byDrawing = drawingOrder_;
+    byDrawing.resize(nodeCrossing.size());
+    for (const int drop : axes) {
+      if (normal[drop] == 0.0) break;
+      int u = (drop + 1) % 3;
+      int v = (drop + 2) % 3;
+      if (normal[drop] < 0) std::swap(u, v);
+      points.resize(nodeCrossing.size());
+      for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
+        const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(o, nodeCrossing[n]);
+        points[n] = {p[u], p[v]};
+      }
+      std::iota(byDrawing.begin(), byDrawing.end(), 0U);
+      std::sort(byDrawing.begin(), byDrawing.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return points[a] != points[b] ? points[a] < points[b] : same[a] < same[b];
+      });
+      bool distinct = true;
+      for (std::size_t i = 1; i < byDrawing.size() && distinct; ++i) {
+        const std::uint32_t a = byDrawing[i - 1];
+        const std::uint32_t b = byDrawing[i];
+        distinct = points[a] != points[b] || same[a] == same[b];
+      }
+      if (distinct) return;
+    }
+    if (points.size() != nodeCrossing.size()) throw CoreFailure{MeshBooleanFailure::degenerateFace};
+  }
+
+  // The crossings along an edge in exact order: rounded places along the edge can swap crossings
+  // that lie within rounding of each other. The first face at the edge puts the list in order, which
+  // then stays. Crossings at one place on the edge (a contact) are in the order the growth or
+  // shrinking of the moved operand gives them, the order of their layout; only where that does not
+  // tell them apart either are they refused.
+  void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::vector<std::uint32_t>& list) {
+    if (list.size() < 2) return;
+    const CoreOperand& x = operands_[o];
+    const CoreOperand& y = operands_[1 - o];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const auto plane = [&](std::uint32_t c) {
+      const auto& corner = y.mesh->triangles[crossings_[c].face];
+      return std::array<CorePoint, 3>{y.point(corner[0]), y.point(corner[1]), y.point(corner[2])};
+    };
+    // The motion of the moved operand: of the edge's part, or of each face's.
+    const auto motion = [&](std::uint32_t c) {
+      return motionOf(x.moved ? x.edges[edge][0] : y.mesh->triangles[crossings_[c].face][0]);
+    };
+    const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+      const int order = PerturbedPredicates::compareAlongLine(p, q, plane(a), plane(b));
+      if (order != 0) return order;
+      return PerturbedPredicates::compareAlongLine(p, q, plane(a), plane(b), x.moved, motion(a), motion(b));
+    };
+    // Nearly in order already: insertion.
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      for (std::size_t j = i; j > 0; --j) {
+        const int order = compare(list[j - 1], list[j]);
+        if (order == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
+        if (order < 0) break;
+        std::swap(list[j - 1], list[j]);
+      }
+    }
+  }
+
+  BooleanOperation operation_;
+  std::array<CoreOperand, 2> operands_;
+  std::array<std::unordered_map<std::uint64_t, std::uint32_t>, 2> tested_;
+  std::vector<CoreCrossing> crossings_;
+  std::array<std::vector<CoreSegment>, 2> segments_;
+  std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;
+  std::array<std::vector<int>, 2> inside_;
+  std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
+  TriangleMesh result_;
+  bool touching_ = false;
+  // Where each crossing lies in the split of the faces of each operand, when operands touch.
+  std::array<std::vector<CorePoint>, 2> layouts_;
+  std::vector<double> layoutAlong_;
+  // Crossings that are one point, by the pair of edges that meet there; each crossing's
+  // representative (itself unless it was joined to another).
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
+  std::vector<std::uint32_t> crossingRoot_;
+  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
+  CutFacePlanarGraph::Face splitFace_;
+  std::vector<CutFacePlanarGraph::Segment> splitSegments_;
+  std::vector<std::uint32_t> drawingOrder_;
+  std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
+  std::vector<std::uint32_t> joinedOutputs_;
+};
+
+// Every edge used by exactly two faces, once in each direction.
+bool coreIsClosedManifold(const TriangleMesh& mesh) {
+  try {
+    coreOperand(mesh, false);
+  } catch (const CoreFailure&) {
+    return false;
+  }
+  return true;
+}
+
+// A triangle without area: where operands touched, the moved operand can leave two surfaces at
+// one place.
+bool coreHasFlatTriangle(const TriangleMesh& mesh) {
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
+    const CorePoint n = coreCross(coreMinus(mesh.vertices[t[1]], mesh.vertices[t[0]]),
+                                  coreMinus(mesh.vertices[t[2]], mesh.vertices[t[0]]));
+    return n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0;
+  });
+}
+
+TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
+  TriangleMesh joined;
+  for (const TriangleMesh* mesh : meshes) {
+    const auto offset = static_cast<std::uint32_t>(joined.vertices.size());
+    joined.vertices.insert(joined.vertices.end(), mesh->vertices.begin(), mesh->vertices.end());
+    for (const auto& t : mesh->triangles) joined.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  }
+  return joined;
+}
+
+// Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh.
+std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>& meshes) {
+  std::vector<std::vector<const TriangleMesh*>> groups;
+  std::vector<std::vector<MeshBox>> boxes;
+  for (const TriangleMesh* mesh : meshes) {
+    const MeshBox box = MeshBox::of(*mesh);
+    std::size_t g = 0;
+    for (; g < groups.size(); ++g) {
+      if (std::none_of(boxes[g].begin(), boxes[g].end(), [&box](const MeshBox& other) { return box.touches(other); })) {
+        break;
+      }
+    }
+    if (g == groups.size()) {
+      groups.emplace_back();
+      boxes.emplace_back();
+    }
+    groups[g].push_back(mesh);
+    boxes[g].push_back(box);
+  }
+  std::vector<TriangleMesh> joined;
+  for (const auto& group : groups) joined.push_back(coreJoined(group));
+  return joined;
+}
+
+}  // namespace
+
+MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
+                                        const TriangleMesh& second) {
+  MeshBooleanOutcome outcome;
+  try {
+    CoreEvaluation evaluation(operation, first, second);
+    outcome.mesh = evaluation.run();
+    outcome.newVertices = evaluation.newVertices();
+    CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);
+  } catch (const CoreFailure& failure) {
+    outcome.failure = failure.failure;
+    outcome.mesh = {};
+    return outcome;
+  }
+  if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh)) {
+    outcome.failure = MeshBooleanFailure::inconsistentCrossings;
+  } else if (coreHasFlatTriangle(outcome.mesh)) {
+    outcome.failure = MeshBooleanFailure::touchingContact;
+  }
+  if (outcome.failure != MeshBooleanFailure::none) {
+    outcome.mesh = {};
+    outcome.newVertices.clear();
+  }
+  return outcome;
+}
+
+MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
+  MeshBooleanOutcome outcome;
+  if (operands.empty()) return outcome;
+  // Steps in turn: the first, or the union of the first group, then each further operand or group.
+  std::vector<TriangleMesh> steps;
+  if (operation == BooleanOperation::intersect) {
+    outcome.mesh = *operands.front();
+    for (std::size_t i = 1; i < operands.size(); ++i) steps.push_back(*operands[i]);
+  } else {
+    const bool subtract = operation == BooleanOperation::subtract;
+    steps = coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()});
+    if (subtract) {
+      outcome.mesh = *operands.front();
+    } else {
+      outcome.mesh = std::move(steps.front());
+      steps.erase(steps.begin());
+    }
+  }
+  if (steps.empty()) {
+    // Nothing to combine: still refuse what could not have been combined.
+    return combine(BooleanOperation::add, outcome.mesh, TriangleMesh{});
+  }
+  // New vertices of earlier steps are told by their place in later results.
+  std::vector<CorePoint> made;
+  for (const TriangleMesh& step : steps) {
+    outcome = combine(operation, outcome.mesh, step);
+    if (outcome.failure != MeshBooleanFailure::none) return outcome;
+    for (const std::uint32_t v : outcome.newVertices) made.push_back(outcome.mesh.vertices[v]);
+  }
+  if (steps.size() > 1) {
+    std::sort(made.begin(), made.end());
+    outcome.newVertices.clear();
+    for (std::uint32_t v = 0; v < outcome.mesh.vertices.size(); ++v) {
+      if (std::binary_search(made.begin(), made.end(), outcome.mesh.vertices[v])) outcome.newVertices.push_back(v);
+    }
+  }
+  return outcome;
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,59 @@
+#pragma once
+
+// The Boolean core on flat arrays of doubles. Each decision is an exact sign of the double inputs,
+// with every operand after the first moved by an infinitely small step (see PerturbedPredicates),
+// so that no configuration is ever undecided:
+// - the triangle pairs whose boxes touch are found by a sweep;
+// - each edge of one operand is tested against each nearby face of the other; a crossing is one
+//   new vertex, shared by every face that meets it;
+// - whether a vertex lies inside the other operand spreads along the edges, flipping at each
+//   crossing, from one vertex per connected part whose side a ray decides;
+// - each cut face is split along its crossing segments into pieces, the pieces the operation keeps
+//   are triangulated, and the kept faces and pieces are assembled over the kept and new vertices.
+// New vertices are rounded once, where they are made; nothing exact outlives the call. The core
+// reports what it cannot handle instead of guessing; the caller then takes the slower exact path.
+
+#include <cstdint>
+#include <vector>
+
+#include "ZeltoGeometry/BooleanOperation.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+enum class MeshBooleanFailure {
+  none,
+  // An operand that is not a closed, consistently oriented manifold of finite, bounded points.
+  invalidOperand,
+  // A face whose corners lie on one line: no side of it can be decided.
+  degenerateFace,
+  // The crossings do not close up into loops (some step disagreed with another).
+  inconsistentCrossings,
+  // A piece of a cut face could not be triangulated.
+  triangulation,
+  // Operands that touch exactly where the second cannot grow or shrink as a whole (a face plane
+  // that does not show its outside to the part's centre), or whose contact leaves distinct
+  // vertices at one place, flat triangles or pieces without area that could not be taken out.
+  touchingContact,
+};
+
+struct MeshBooleanOutcome {
+  TriangleMesh mesh;
+  MeshBooleanFailure failure = MeshBooleanFailure::none;
+  // The vertices made where the operands' surfaces cross, rounded to doubles: only around them can
+  // rounding have made the surface cross itself, which the caller checks (the core does not).
+  std::vector<std::uint32_t> newVertices;
+};
+
+class MeshBoolean {
+ public:
+  // The Boolean of two closed, outward-oriented meshes; for `subtract`, first minus second.
+  static MeshBooleanOutcome combine(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second);
+
+  // The Boolean of all operands; for `subtract`, the first minus all the others. Operands of a
+  // union or cutters whose boxes are apart are taken together as one mesh, so a plate with a
+  // hundred separate holes costs one pass.
+  static MeshBooleanOutcome evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands);
+};
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,310 @@
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zelto::meshlib {
+
+namespace {
+
+// Exact arithmetic on sums of doubles that do not overlap (Shewchuk's expansions), in increasing
+// order of magnitude: the sign of the sum is the sign of its largest component. Used only when the
+// double evaluation cannot decide a sign.
+using PredicateExpansion = std::vector<double>;
+
+void predicateTwoSum(double a, double b, double& sum, double& error) {
+  sum = a + b;
+  const double bVirtual = sum - a;
+  const double aVirtual = sum - bVirtual;
+  error = (a - aVirtual) + (b - bVirtual);
+}
+
+PredicateExpansion predicateGrow(const PredicateExpansion& e, double b) {
+  PredicateExpansion result;
+  result.reserve(e.size() + 1);
+  double q = b;
+  for (const double component : e) {
+    double sum = 0.0;
+    double error = 0.0;
+    predicateTwoSum(q, component, sum, error);
+    if (error != 0.0) result.push_back(error);
+    q = sum;
+  }
+  if (q != 0.0 || result.empty()) result.push_back(q);
+  return result;
+}
+
+PredicateExpansion predicateSum(const PredicateExpansion& e, const PredicateExpansion& f) {
+  PredicateExpansion result = e;
+  for (const double component : f) result = predicateGrow(result, component);
+  return result;
+}
+
+PredicateExpansion predicateNegated(PredicateExpansion e) {
+  for (double& component : e) component = -component;
+  return e;
+}
+
+PredicateExpansion predicateProduct(const PredicateExpansion& e, const PredicateExpansion& f) {
+  PredicateExpansion result{0.0};
+  for (const double x : e) {
+    for (const double y : f) {
+      const double product = x * y;
+      const double error = std::fma(x, y, -product);
+      result = predicateGrow(result, error);
+      result = predicateGrow(result, product);
+    }
+  }
+  return result;
+}
+
+PredicateExpansion predicateDifference(double a, double b) {
+  double sum = 0.0;
+  double error = 0.0;
+  predicateTwoSum(a, -b, sum, error);
+  return error == 0.0 ? PredicateExpansion{sum} : PredicateExpansion{error, sum};
+}
+
+int predicateSign(const PredicateExpansion& e) {
+  for (auto it = e.rbegin(); it != e.rend(); ++it) {
+    if (*it > 0.0) return 1;
+    if (*it < 0.0) return -1;
+  }
+  return 0;
+}
+
+int predicateSign(double value) { return (value > 0.0) - (value < 0.0); }
+
+// (u × v)[axis] of exact differences.
+PredicateExpansion predicateCross(const std::array<PredicateExpansion, 3>& u,
+                                  const std::array<PredicateExpansion, 3>& v, int axis) {
+  const int i = (axis + 1) % 3;
+  const int j = (axis + 2) % 3;
+  return predicateSum(predicateProduct(u[i], v[j]), predicateNegated(predicateProduct(u[j], v[i])));
+}
+
+std::array<PredicateExpansion, 3> predicateDifferences(const PerturbedPredicates::Point& to,
+                                                       const PerturbedPredicates::Point& from) {
+  return {predicateDifference(to[0], from[0]), predicateDifference(to[1], from[1]),
+          predicateDifference(to[2], from[2])};
+}
+
+// The same value with as few components as its bits need (Shewchuk's compression), so that
+// products of exact values stay small.
+PredicateExpansion predicateCompressed(const PredicateExpansion& e) {
+  if (e.empty()) return e;
+  std::vector<double> g(e.size());
+  std::size_t bottom = e.size() - 1;
+  double big = e.back();
+  for (std::size_t i = e.size() - 1; i-- > 0;) {
+    const double sum = big + e[i];
+    const double small = e[i] - (sum - big);
+    if (small != 0.0) {
+      g[bottom--] = sum;
+      big = small;
+    } else {
+      big = sum;
+    }
+  }
+  g[bottom] = big;
+  PredicateExpansion h;
+  for (std::size_t i = bottom + 1; i < e.size(); ++i) {
+    const double sum = g[i] + big;
+    const double small = big - (sum - g[i]);
+    if (small != 0.0) h.push_back(small);
+    big = sum;
+  }
+  h.push_back(big);
+  return h;
+}
+
+// (u1 - u0) · ((v1 - v0) × (w1 - w0)), exactly.
+PredicateExpansion predicateDeterminant(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  const auto u = predicateDifferences(*p[1], *p[0]);
+  const auto v = predicateDifferences(*p[3], *p[2]);
+  const auto w = predicateDifferences(*p[5], *p[4]);
+  PredicateExpansion sum{0.0};
+  for (int axis = 0; axis < 3; ++axis) sum = predicateSum(sum, predicateProduct(u[axis], predicateCross(v, w, axis)));
+  return predicateCompressed(sum);
+}
+
+// The double value of the same determinant and a bound on its error.
+struct PredicateEstimate {
+  double value;
+  double error;
+};
+
+// Above this share of the sum of the magnitudes of its terms, a double result has the sign of the
+// exact one (the bound of Shewchuk's filters, rounded up).
+constexpr double kPredicateErrorShare = 1e-15;
+// Below this the products may have lost bits to underflow: decide exactly.
+constexpr double kPredicateTiny = 1e-250;
+
+PredicateEstimate predicateDeterminantEstimate(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  std::array<std::array<double, 3>, 3> m{};
+  for (int row = 0; row < 3; ++row) {
+    for (int axis = 0; axis < 3; ++axis) m[row][axis] = (*p[2 * row + 1])[axis] - (*p[2 * row])[axis];
+  }
+  const auto& [u, v, w] = m;
+  const double value =
+      u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+  const double permanent = std::abs(u[0]) * (std::abs(v[1] * w[2]) + std::abs(v[2] * w[1])) +
+                           std::abs(u[1]) * (std::abs(v[2] * w[0]) + std::abs(v[0] * w[2])) +
+                           std::abs(u[2]) * (std::abs(v[0] * w[1]) + std::abs(v[1] * w[0]));
+  // Underflow leaves no bound: any value is then uncertain.
+  const double error =
+      permanent > kPredicateTiny ? kPredicateErrorShare * permanent : std::numeric_limits<double>::infinity();
+  return {value, permanent == 0.0 ? 0.0 : error};
+}
+
+}  // namespace
+
+int PerturbedPredicates::orient(const Point& a, const Point& b, const Point& c, const Point& d) {
+  return determinant(a, b, a, c, a, d);
+}
+
+int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
+                                     const Point& w0, const Point& w1) {
+  const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
+  const PredicateEstimate estimate = predicateDeterminantEstimate(p);
+  if (std::abs(estimate.value) > estimate.error) return predicateSign(estimate.value);
+  if (estimate.error == 0.0) return 0;
+  return predicateSign(predicateDeterminant(p));
+}
+
+int PerturbedPredicates::crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis) {
+  const int i = (axis + 1) % 3;
+  const int j = (axis + 2) % 3;
+  const double ui = u1[i] - u0[i], uj = u1[j] - u0[j];
+  const double vi = v1[i] - v0[i], vj = v1[j] - v0[j];
+  const double value = ui * vj - uj * vi;
+  const double permanent = std::abs(ui * vj) + std::abs(uj * vi);
+  if (std::abs(value) > kPredicateErrorShare * permanent && permanent > kPredicateTiny) return predicateSign(value);
+  if (permanent == 0.0) return 0;
+  return predicateSign(predicateCross(predicateDifferences(u1, u0), predicateDifferences(v1, v0), axis));
+}
+
+int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                                     bool* touching) {
+  return sideOfPlane(a, b, c, d, pointMoves, Motion{}, touching);
+}
+
+int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                                     const Motion& motion, bool* touching) {
+  const int base = orient(a, b, c, d);
+  if (base != 0) return base;
+  if (touching != nullptr) *touching = true;
+  // With N = (b - a) × (c - a), d moved by g ε (d - centre) + δ lies on the side of
+  // N · (g ε (d - centre) + δ), and N · (d - centre) = -orient(a, b, c, centre) as d is in the plane.
+  // Scaling the plane instead is scaling d the other way, to first order.
+  if (motion.growth != 0) {
+    const int scaled = orient(a, b, c, motion.centre);
+    if (scaled != 0) return pointMoves ? -motion.growth * scaled : motion.growth * scaled;
+  }
+  // Then the first non-zero component of N decides: δ's components shrink each by a factor ε.
+  // Moving the plane by δ is moving d by -δ.
+  for (int axis = 0; axis < 3; ++axis) {
+    const int s = crossComponent(a, b, a, c, axis);
+    if (s != 0) return pointMoves ? s : -s;
+  }
+  return 0;
+}
+
+int PerturbedPredicates::orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s,
+                                         bool* touching) {
+  return orientMovedEdge(p, q, r, s, Motion{}, touching);
+}
+
+int PerturbedPredicates::orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s,
+                                         const Motion& motion, bool* touching) {
+  const int base = orient(p, q, r, s);
+  if (base != 0) return base;
+  if (touching != nullptr) *touching = true;
+  // With r and s moved by w = g ε (x - centre) + δ, the value is exactly (1 + g ε) w' · G, where
+  // G = (s - r) × (q - p) and w' = g ε (p - centre) + δ: a motion common to both ends, as the
+  // scaling keeps the line's direction.
+  if (motion.growth != 0) {
+    const int scaled = determinant(motion.centre, p, r, s, p, q);
+    if (scaled != 0) return motion.growth * scaled;
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    const int sign = crossComponent(r, s, p, q, axis);
+    if (sign != 0) return sign;
+  }
+  return 0;
+}
+
+int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                                          const std::array<Point, 3>& second) {
+  // With s(x) the side of x of a plane, t = s(p) / (s(p) - s(q)); so t(first) - t(second) has the
+  // sign of s2(p) s1(q) - s1(p) s2(q), times that of both denominators.
+  const auto sides = [&](const std::array<Point, 3>& t, const Point& x) {
+    return std::array<const Point*, 6>{&t[0], &t[1], &t[0], &t[2], &t[0], &x};
+  };
+  const std::array<std::array<const Point*, 6>, 4> terms{sides(first, p), sides(first, q), sides(second, p),
+                                                         sides(second, q)};
+  std::array<PredicateEstimate, 4> e{};
+  for (int i = 0; i < 4; ++i) e[i] = predicateDeterminantEstimate(terms[i]);
+  const auto productBound = [](const PredicateEstimate& x, const PredicateEstimate& y) {
+    return std::abs(x.value) * y.error + std::abs(y.value) * x.error + x.error * y.error;
+  };
+  const double value = e[2].value * e[1].value - e[0].value * e[3].value;
+  const double error = productBound(e[2], e[1]) + productBound(e[0], e[3]) +
+                       4 * std::numeric_limits<double>::epsilon() *
+                           (std::abs(e[2].value * e[1].value) + std::abs(e[0].value * e[3].value));
+  const double firstSpan = e[0].value - e[1].value;
+  const double secondSpan = e[2].value - e[3].value;
+  const auto certain = [](double x, double bound) { return std::isfinite(bound) && std::abs(x) > 2 * bound; };
+  if (certain(value, error) && certain(firstSpan, e[0].error + e[1].error) &&
+      certain(secondSpan, e[2].error + e[3].error)) {
+    return predicateSign(value) * predicateSign(firstSpan) * predicateSign(secondSpan);
+  }
+  std::array<PredicateExpansion, 4> exact;
+  for (int i = 0; i < 4; ++i) exact[i] = predicateDeterminant(terms[i]);
+  const int numerator = predicateSign(
+      predicateSum(predicateProduct(exact[2], exact[1]), predicateNegated(predicateProduct(exact[0], exact[3]))));
+  const int spans = predicateSign(predicateSum(exact[0], predicateNegated(exact[1]))) *
+                    predicateSign(predicateSum(exact[2], predicateNegated(exact[3])));
+  return numerator * spans;
+}
+
+int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                                          const std::array<Point, 3>& second, bool lineMoves, const Motion& firstMotion,
+                                          const Motion& secondMotion) {
+  const int unmoved = compareAlongLine(p, q, first, second);
+  if (unmoved != 0) return unmoved;
+  // With N the normal of a plane through f0, s(x) = N · (x - f0) and D = s(q) - s(p), a plane moved
+  // by g ε (x - c) + δ meets the line at t + (-g ε s(c) + N · δ) / D; the line moved the same way
+  // meets the plane at t + (g ε (t + s(c) / D) - N · δ / D) / (1 + g ε). At a tie only the terms
+  // in s(c) and N · δ differ.
+  const auto side = [](const std::array<Point, 3>& f, const Point& x) {
+    return predicateDeterminant({&f[0], &f[1], &f[0], &f[2], &f[0], &x});
+  };
+  const PredicateExpansion firstSpan = predicateSum(side(first, q), predicateNegated(side(first, p)));
+  const PredicateExpansion secondSpan = predicateSum(side(second, q), predicateNegated(side(second, p)));
+  const int spans = predicateSign(firstSpan) * predicateSign(secondSpan);
+  if (spans == 0) return 0;
+  // The sign of x / firstSpan - y / secondSpan.
+  const auto ratioOrder = [&](const PredicateExpansion& x, const PredicateExpansion& y) {
+    return spans * predicateSign(
+                       predicateSum(predicateProduct(x, secondSpan), predicateNegated(predicateProduct(y, firstSpan))));
+  };
+  const int way = lineMoves ? -1 : 1;
+  const int growth = firstMotion.growth;
+  if (growth != 0) {
+    const Point& secondCentre = lineMoves ? firstMotion.centre : secondMotion.centre;
+    const int order = ratioOrder(side(first, firstMotion.centre), side(second, secondCentre));
+    if (order != 0) return -way * growth * order;
+  }
+  const auto normal = [](const std::array<Point, 3>& f, int axis) {
+    return predicateCross(predicateDifferences(f[1], f[0]), predicateDifferences(f[2], f[0]), axis);
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    const int order = ratioOrder(normal(first, axis), normal(second, axis));
+    if (order != 0) return way * order;
+  }
+  return 0;
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,69 @@
+#pragma once
+
+// Orientation signs on double coordinates, exact whatever the inputs, and the same signs for one of
+// two meshes moved by an infinitely small step. With that step every contact that is exact in the
+// input (a vertex on a face, two faces in one plane, edges that meet) is decided one way, always the
+// same way, so the Boolean core never needs a special case for it.
+//
+// The step is a translation δ = (ε, ε², ε³), or, where the Boolean asks for it, a growth first:
+// the mesh scaled about a centre by 1 ± ε, then translated by δ = (ε², ε³, ε⁴). For a mesh that
+// every face plane shows its outside to from the centre, growing moves the whole surface outward:
+// faces a union shares merge, a cutter flush with a face cuts through, and shrinking makes the
+// faces an intersection shares bound the common part.
+
+#include <array>
+
+namespace zelto::meshlib {
+
+class PerturbedPredicates {
+ public:
+  using Point = std::array<double, 3>;
+
+  // How the moved mesh moves: `growth` +1 grows it, -1 shrinks it (both about `centre`), 0 only
+  // translates it.
+  struct Motion {
+    int growth = 0;
+    Point centre{};
+  };
+
+  // The sign of ((b - a) × (c - a)) · (d - a): positive when d lies on the side the normal of the
+  // triangle a, b, c (counter-clockwise seen from outside) points to.
+  static int orient(const Point& a, const Point& b, const Point& c, const Point& d);
+
+  // The sign of (u1 - u0) · ((v1 - v0) × (w1 - w0)).
+  static int determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,
+                         const Point& w1);
+
+  // The sign of component `axis` of (u1 - u0) × (v1 - v0).
+  static int crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis);
+
+  // The side of d of the plane through a, b, c, with d moved by δ (`pointMoves`) or else the plane
+  // moved by δ. Zero only when a, b and c lie on one line. `touching`, when given, is set where the
+  // unmoved inputs meet exactly and only δ decided.
+  static int sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                         bool* touching = nullptr);
+  static int sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
+                         const Motion& motion, bool* touching = nullptr);
+
+  // The sign of orient(p, q, r + δ, s + δ): on which side the moved line r s passes the line p q.
+  // Zero only when the two lines are parallel and meet or r = s.
+  static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, bool* touching = nullptr);
+  static int orientMovedEdge(const Point& p, const Point& q, const Point& r, const Point& s, const Motion& motion,
+                             bool* touching = nullptr);
+
+  // The order along the line from p to q of the points where it meets the planes of the triangles
+  // `first` and `second`, unmoved: the sign of t(first) - t(second), t growing from p to q. Zero
+  // when both planes meet the line at one point or either plane holds the line's direction.
+  static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                              const std::array<Point, 3>& second);
+
+  // The same order with the moved mesh moved: the line (`lineMoves`, about the first motion's
+  // centre) or else both planes, each about its own motion's centre. Where the unmoved planes meet
+  // the line at one point, the growth then the translation tell the two apart, as they do in
+  // `sideOfPlane`. Zero only when they cannot: one plane twice, or a plane holding the line's direction.
+  static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
+                              const std::array<Point, 3>& second, bool lineMoves, const Motion& firstMotion,
+                              const Motion& secondMotion);
+};
+
+}  // namespace zelto::meshlib

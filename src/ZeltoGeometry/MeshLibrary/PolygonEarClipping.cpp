@@ -1,0 +1,559 @@
+#include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <queue>
+#include <tuple>
+
+namespace zelto::meshlib {
+
+namespace {
+
+using EarPoint = PolygonEarClipping::Point2;
+
+// Twice the area of a corner's triangle over its longest side squared, below which the corner
+// counts as on a straight line.
+constexpr double kEarSliver = 1e-9;
+// Polygons up to this many corners choose the best ear by a scan, larger ones from a heap.
+constexpr std::size_t kEarBestOf = 48;
+
+double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Inside or on the boundary of the counter-clockwise triangle a b c.
+bool earContains(const EarPoint& a, const EarPoint& b, const EarPoint& c, const EarPoint& p) {
+  return earCross(a, b, p) >= 0.0 && earCross(b, c, p) >= 0.0 && earCross(c, a, p) >= 0.0;
+}
+
+// The angle from direction `from` counter-clockwise to direction `to`, in [0, 2π).
+double earTurn(const EarPoint& from, const EarPoint& to) {
+  const double angle = std::atan2(from[0] * to[1] - from[1] * to[0], from[0] * to[0] + from[1] * to[1]);
+  return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+}
+
+// The hole's point a bridge leaves from: the furthest along x, the lowest of those.
+std::size_t earRightmost(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& hole) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < hole.size(); ++i) {
+    const EarPoint& p = points[hole[i]];
+    const EarPoint& best = points[hole[start]];
+    if (p[0] > best[0] || (p[0] == best[0] && p[1] < best[1])) start = i;
+  }
+  return start;
+}
+
+// Where bridges made several copies of a point in the loop, the copy whose corner opens towards
+// `towards`: a bridge from any other copy would cross the loop.
+std::size_t earWedgeCopy(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop,
+                         std::size_t chosen, const EarPoint& towards) {
+  const std::size_t n = loop.size();
+  const EarPoint& q = points[loop[chosen]];
+  const auto direction = [&q](const EarPoint& p) { return EarPoint{p[0] - q[0], p[1] - q[1]}; };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (loop[i] != loop[chosen]) continue;
+    const EarPoint next = direction(points[loop[(i + 1) % n]]);
+    const EarPoint previous = direction(points[loop[(i + n - 1) % n]]);
+    if (earTurn(next, direction(towards)) < earTurn(next, previous)) return i;
+  }
+  return chosen;
+}
+
+// Joins a hole to the outline by a pair of edges from its rightmost point to a point of the outline
+// it sees along +x (the usual bridge), so that one loop remains.
+bool earBridge(const std::vector<EarPoint>& points, std::vector<std::uint32_t>& outline,
+               const std::vector<std::uint32_t>& hole) {
+  const std::size_t start = earRightmost(points, hole);
+  const EarPoint& m = points[hole[start]];
+  // The nearest crossing of the ray from m along +x with an outline edge.
+  double nearest = std::numeric_limits<double>::infinity();
+  std::size_t edge = outline.size();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const EarPoint& a = points[outline[i]];
+    const EarPoint& b = points[outline[(i + 1) % outline.size()]];
+    if ((a[1] > m[1]) == (b[1] > m[1])) continue;
+    const double x = a[0] + (m[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+    if (x >= m[0] && x < nearest) {
+      nearest = x;
+      edge = i;
+    }
+  }
+  if (edge == outline.size()) return false;
+  // The edge's endpoint furthest along x, unless an outline point lies in the triangle it spans
+  // with the ray: then the one of those at the smallest angle to the ray.
+  std::size_t target =
+      points[outline[edge]][0] > points[outline[(edge + 1) % outline.size()]][0] ? edge : (edge + 1) % outline.size();
+  const EarPoint hit{nearest, m[1]};
+  const std::uint32_t edgeEnd = outline[target];
+  const EarPoint& p = points[edgeEnd];
+  double bestAngle = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const EarPoint& q = points[outline[i]];
+    // The edge's end itself, also where a bridge made a second copy of it, is no blocker.
+    if (outline[i] == edgeEnd || q[0] < m[0]) continue;
+    const bool inside = p[1] < m[1] ? earContains(m, p, hit, q) || earContains(m, hit, p, q)
+                                    : earContains(m, hit, p, q) || earContains(m, p, hit, q);
+    if (!inside) continue;
+    const double angle = std::abs(q[1] - m[1]) / std::max(q[0] - m[0], 1e-300);
+    if (angle < bestAngle) {
+      bestAngle = angle;
+      target = i;
+    }
+  }
+  target = earWedgeCopy(points, outline, target, m);
+  std::vector<std::uint32_t> joined(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(target) + 1);
+  for (std::size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(start + k) % hole.size()]);
+  joined.insert(joined.end(), outline.begin() + static_cast<std::ptrdiff_t>(target), outline.end());
+  outline = std::move(joined);
+  return true;
+}
+
+// The outline as a ring of nodes that holes are spliced into by bridges: a pair of edges from a
+// hole's rightmost point to a point of the ring it sees along +x (the usual bridge), so that one
+// loop remains. The ring's edges and nodes are filed in bands of y, so that the ray from a hole
+// meets only the edges of its band: with hundreds of holes, a scan of the whole ring per hole
+// would dominate.
+class EarBridges {
+ public:
+  EarBridges(const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& outline, double lowY, double highY,
+             std::size_t pointCount)
+      : points_(points),
+        lowY_(lowY),
+        bands_(static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(pointCount)), 1.0, 4096.0))),
+        bandHeight_((highY - lowY) / static_cast<double>(bands_)),
+        firstCopy_(points.size(), kNoNode),
+        edgesOfBand_(bands_),
+        nodesOfBand_(bands_) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      addNode(outline[i]);
+      next_.push_back(static_cast<std::uint32_t>((i + 1) % outline.size()));
+      previous_.push_back(static_cast<std::uint32_t>((i + outline.size() - 1) % outline.size()));
+    }
+    for (std::uint32_t node = 0; node < next_.size(); ++node) fileEdge(node);
+  }
+
+  bool join(const std::vector<std::uint32_t>& hole) {
+    const std::size_t start = earRightmost(points_, hole);
+    const EarPoint& m = points_[hole[start]];
+    // The nearest crossing of the ray from m along +x with an edge of the ring.
+    double nearest = std::numeric_limits<double>::infinity();
+    std::uint32_t edge = kNoNode;
+    for (const std::uint32_t node : edgesOfBand_[band(m[1])]) {
+      const EarPoint& a = at(node);
+      const EarPoint& b = at(next_[node]);
+      if ((a[1] > m[1]) == (b[1] > m[1])) continue;
+      const double x = a[0] + (m[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+      if (x >= m[0] && (x < nearest || (x == nearest && node < edge))) {
+        nearest = x;
+        edge = node;
+      }
+    }
+    if (edge == kNoNode) return false;
+    // The edge's end furthest along x, unless a point of the ring lies in the triangle it spans
+    // with the ray: then the one of those at the smallest angle to the ray.
+    std::uint32_t target = at(edge)[0] > at(next_[edge])[0] ? edge : next_[edge];
+    const EarPoint hit{nearest, m[1]};
+    const std::uint32_t edgeEnd = point_[target];
+    const EarPoint p = at(target);
+    // Points inside the triangle lie at smaller angles than p; on the line from m to p, only a
+    // nearer one hides p.
+    const auto angleOf = [&m](const EarPoint& q) { return std::abs(q[1] - m[1]) / std::max(q[0] - m[0], 1e-300); };
+    double bestAngle = angleOf(p);
+    for (std::size_t b = band(std::min(m[1], p[1])); b <= band(std::max(m[1], p[1])); ++b) {
+      for (const std::uint32_t node : nodesOfBand_[b]) {
+        const EarPoint& q = at(node);
+        // The edge's end itself, also where a bridge made a second copy of it, is no blocker.
+        if (point_[node] == edgeEnd || q[0] < m[0]) continue;
+        const bool inside = p[1] < m[1] ? earContains(m, p, hit, q) || earContains(m, hit, p, q)
+                                        : earContains(m, hit, p, q) || earContains(m, p, hit, q);
+        if (!inside) continue;
+        const double angle = angleOf(q);
+        if (angle < bestAngle || (angle == bestAngle && q[0] < at(target)[0])) {
+          bestAngle = angle;
+          target = node;
+        }
+      }
+    }
+    splice(wedgeCopy(target, m), hole, start);
+    return true;
+  }
+
+  std::vector<std::uint32_t> loop() const {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(next_.size());
+    std::uint32_t node = 0;
+    do {
+      indices.push_back(point_[node]);
+      node = next_[node];
+    } while (node != 0 && indices.size() <= next_.size());
+    return indices;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoNode = std::numeric_limits<std::uint32_t>::max();
+
+  const EarPoint& at(std::uint32_t node) const { return points_[point_[node]]; }
+
+  std::size_t band(double y) const {
+    if (!(bandHeight_ > 0)) return 0;
+    return static_cast<std::size_t>(
+        std::clamp(std::floor((y - lowY_) / bandHeight_), 0.0, static_cast<double>(bands_ - 1)));
+  }
+
+  std::uint32_t addNode(std::uint32_t point) {
+    const auto node = static_cast<std::uint32_t>(point_.size());
+    point_.push_back(point);
+    nextCopy_.push_back(firstCopy_[point]);
+    firstCopy_[point] = node;
+    nodesOfBand_[band(points_[point][1])].push_back(node);
+    return node;
+  }
+
+  // The edge from the node to its next, in every band it spans.
+  void fileEdge(std::uint32_t node) {
+    const double a = at(node)[1];
+    const double b = at(next_[node])[1];
+    for (std::size_t k = band(std::min(a, b)); k <= band(std::max(a, b)); ++k) edgesOfBand_[k].push_back(node);
+  }
+
+  // Where bridges made several copies of a point in the ring, the copy whose corner opens towards
+  // `towards`: a bridge from any other copy would cross the ring.
+  std::uint32_t wedgeCopy(std::uint32_t chosen, const EarPoint& towards) const {
+    const EarPoint& q = at(chosen);
+    const auto direction = [&q](const EarPoint& p) { return EarPoint{p[0] - q[0], p[1] - q[1]}; };
+    // A copy whose corner holds the direction strictly inside, else one with it along a side:
+    // where bridges run along one line, several corners touch that line.
+    std::uint32_t alongSide = chosen;
+    for (std::uint32_t node = firstCopy_[point_[chosen]]; node != kNoNode; node = nextCopy_[node]) {
+      const EarPoint onward = direction(at(next_[node]));
+      const EarPoint back = direction(at(previous_[node]));
+      const double turn = earTurn(onward, direction(towards));
+      if (turn >= earTurn(onward, back)) continue;
+      if (turn > 0.0) return node;
+      alongSide = node;
+    }
+    return alongSide;
+  }
+
+  // The ring goes from `target` round the hole from its point `start` back to it, then back to a
+  // copy of `target` and on.
+  void splice(std::uint32_t target, const std::vector<std::uint32_t>& hole, std::size_t start) {
+    const std::uint32_t onward = next_[target];
+    std::uint32_t last = target;
+    std::vector<std::uint32_t> made;
+    for (std::size_t k = 0; k <= hole.size(); ++k) {
+      const std::uint32_t node = addNode(hole[(start + k) % hole.size()]);
+      next_.push_back(kNoNode);
+      previous_.push_back(last);
+      next_[last] = node;
+      last = node;
+      made.push_back(node);
+    }
+    const std::uint32_t copy = addNode(point_[target]);
+    next_.push_back(onward);
+    previous_.push_back(last);
+    next_[last] = copy;
+    previous_[onward] = copy;
+    fileEdge(target);
+    for (const std::uint32_t node : made) fileEdge(node);
+    fileEdge(copy);
+  }
+
+  const std::vector<EarPoint>& points_;
+  double lowY_;
+  std::size_t bands_;
+  double bandHeight_;
+  std::vector<std::uint32_t> point_;  // the point each node stands for
+  std::vector<std::uint32_t> next_;
+  std::vector<std::uint32_t> previous_;
+  std::vector<std::uint32_t> firstCopy_;  // per point, its first node; further copies chained
+  std::vector<std::uint32_t> nextCopy_;
+  std::vector<std::vector<std::uint32_t>> edgesOfBand_;
+  std::vector<std::vector<std::uint32_t>> nodesOfBand_;
+};
+
+// Ear cutting of one loop of indices, counter-clockwise.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
+                                                                const std::vector<std::uint32_t>& loop) {
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  if (loop.size() < 3) return triangles;
+  triangles.reserve(loop.size() - 2);
+  std::vector<std::uint32_t> next(loop.size());
+  std::vector<std::uint32_t> previous(loop.size());
+  for (std::uint32_t i = 0; i < loop.size(); ++i) {
+    next[i] = (i + 1) % static_cast<std::uint32_t>(loop.size());
+    previous[i] = (i + static_cast<std::uint32_t>(loop.size()) - 1) % static_cast<std::uint32_t>(loop.size());
+  }
+  const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
+  // The loop's corners filed in a grid of about one corner per cell, so that an ear is checked
+  // only against the corners near it; clipped corners stay filed and are skipped.
+  double lowX = at(0)[0], lowY = at(0)[1], highX = lowX, highY = lowY;
+  for (std::uint32_t i = 1; i < loop.size(); ++i) {
+    lowX = std::min(lowX, at(i)[0]);
+    highX = std::max(highX, at(i)[0]);
+    lowY = std::min(lowY, at(i)[1]);
+    highY = std::max(highY, at(i)[1]);
+  }
+  const auto side = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(loop.size())), 1.0, 1024.0));
+  const double cellX = (highX - lowX) / static_cast<double>(side);
+  const double cellY = (highY - lowY) / static_cast<double>(side);
+  const auto cellOf = [&](double value, double low, double size) {
+    if (!(size > 0)) return std::size_t{0};
+    return static_cast<std::size_t>(std::clamp(std::floor((value - low) / size), 0.0, static_cast<double>(side - 1)));
+  };
+  std::vector<std::uint32_t> cellStart(side * side + 1, 0);
+  for (std::uint32_t i = 0; i < loop.size(); ++i) {
+    ++cellStart[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY) + 1];
+  }
+  for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+  std::vector<std::uint32_t> filed(loop.size());
+  {
+    std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t i = 0; i < loop.size(); ++i) {
+      filed[fill[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY)]++] = i;
+    }
+  }
+  std::vector<bool> clipped(loop.size(), false);
+  // How well shaped the ear at corner i is (twice its area over its longest side squared), or
+  // -1 when it is no ear.
+  // How well shaped the triangle at corner i is (twice its area over its longest side squared),
+  // or -1 when it turns the wrong way.
+  const auto earShape = [&](std::uint32_t i) {
+    const EarPoint& a = at(previous[i]);
+    const EarPoint& c = at(next[i]);
+    const double area = earCross(a, at(i), c);
+    if (area <= 0.0) return -1.0;
+    const auto squared = [](const EarPoint& p, const EarPoint& q) {
+      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    };
+    return area / std::max({squared(a, at(i)), squared(at(i), c), squared(c, a)});
+  };
+  // Whether no other corner lies in the triangle at corner i.
+  const auto earFree = [&](std::uint32_t i) {
+    const std::uint32_t a = previous[i];
+    const std::uint32_t c = next[i];
+    const std::size_t x0 = cellOf(std::min({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
+    const std::size_t x1 = cellOf(std::max({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
+    const std::size_t y0 = cellOf(std::min({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
+    const std::size_t y1 = cellOf(std::max({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
+    for (std::size_t x = x0; x <= x1; ++x) {
+      for (std::size_t y = y0; y <= y1; ++y) {
+        for (std::uint32_t e = cellStart[x * side + y]; e < cellStart[x * side + y + 1]; ++e) {
+          const std::uint32_t k = filed[e];
+          // Bridge copies of a corner do not block its ear.
+          if (clipped[k] || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
+          if (earContains(at(a), at(i), at(c), at(k))) return false;
+        }
+      }
+    }
+    return true;
+  };
+  // The ear's shape, or -1 when corner i is no ear.
+  const auto earQuality = [&](std::uint32_t i) {
+    const double shape = earShape(i);
+    return shape > 0.0 && earFree(i) ? shape : -1.0;
+  };
+  const auto clip = [&](std::uint32_t i) {
+    triangles.push_back({loop[previous[i]], loop[i], loop[next[i]]});
+    clipped[i] = true;
+    next[previous[i]] = next[i];
+    previous[next[i]] = previous[i];
+  };
+  std::size_t remaining = loop.size();
+  std::uint32_t current = 0;
+  if (remaining > kEarBestOf) {
+    // Large pieces take their best ear too, from a heap: the first ear found would make long fans,
+    // which the flips after a cut would then have to undo one by one. Clipping a corner changes
+    // the ears of its neighbours, which are offered again; it can also free an ear elsewhere that
+    // it blocked, which a pass over all corners finds once the heap runs dry.
+    std::vector<std::uint32_t> version(loop.size(), 0);
+    std::priority_queue<std::tuple<double, std::uint32_t, std::uint32_t>> heap;
+    // Corners are offered by shape alone; whether another corner blocks the ear is asked only
+    // when it comes out on top, so the long triangles over bridges are rarely looked into.
+    const auto offer = [&](std::uint32_t i) {
+      // An entry offered before is void from now on, whether this one is an ear or not.
+      const std::uint32_t stamp = ++version[i];
+      const double shape = earShape(i);
+      if (shape > 0.0) heap.emplace(shape, i, stamp);
+    };
+    for (std::uint32_t i = 0; i < loop.size(); ++i) offer(i);
+    bool offeredAll = false;
+    while (remaining > kEarBestOf) {
+      if (heap.empty()) {
+        // Every corner was looked at since the last clip without an ear.
+        if (offeredAll) return std::nullopt;
+        for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) offer(k);
+        offeredAll = true;
+        continue;
+      }
+      const auto [shape, i, stamp] = heap.top();
+      heap.pop();
+      if (clipped[i] || stamp != version[i] || !earFree(i)) continue;
+      const std::uint32_t before = previous[i];
+      const std::uint32_t after = next[i];
+      clip(i);
+      --remaining;
+      offeredAll = false;
+      offer(before);
+      offer(after);
+      current = after;
+    }
+  }
+  while (remaining > 3) {
+    // Small pieces take their best ear each time: points computed on one straight line come out a
+    // rounding error off it, and a first-found ear could leave three of them for last, a sliver
+    // folded either way. A scan costs no more than the heap here.
+    double best = -1.0;
+    for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) {
+      const double quality = earQuality(k);
+      if (quality > best) {
+        best = quality;
+        current = k;
+      }
+    }
+    if (best < 0.0) return std::nullopt;
+    const std::uint32_t following = next[current];
+    clip(current);
+    current = following;
+    --remaining;
+  }
+  // The last three corners close the polygon only if they turn the right way.
+  if (earCross(at(previous[current]), at(current), at(next[current])) <= 0.0) return std::nullopt;
+  triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
+  return triangles;
+}
+
+// Whether every triangle turns left, none a sliver turned over by rounding.
+bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  return std::all_of(triangles.begin(), triangles.end(),
+                     [&points](const auto& t) { return earCross(points[t[0]], points[t[1]], points[t[2]]) > 0.0; });
+}
+
+// The triangles of one loop (holes bridged in), counter-clockwise.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(const std::vector<EarPoint>& points,
+                                                                            const std::vector<std::uint32_t>& loop) {
+  // Corners on the straight line between their neighbours (points computed on one line come out
+  // a rounding error off it) are left out of the ear cutting and put back on the triangle's side
+  // they lie on: an ear through three of them would be a sliver folded either way.
+  std::vector<std::uint32_t> kept;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>> putBack;
+  const std::size_t n = loop.size();
+  std::vector<bool> straight(n, false);
+  for (std::size_t i = 0; i < n && n > 3; ++i) {
+    const EarPoint& a = points[loop[(i + n - 1) % n]];
+    const EarPoint& v = points[loop[i]];
+    const EarPoint& b = points[loop[(i + 1) % n]];
+    const auto squared = [](const EarPoint& p, const EarPoint& q) {
+      return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    };
+    const double longest = std::max({squared(a, v), squared(v, b), squared(a, b)});
+    const bool onward = (v[0] - a[0]) * (b[0] - v[0]) + (v[1] - a[1]) * (b[1] - v[1]) > 0.0;
+    straight[i] = onward && std::abs(earCross(a, v, b)) <= kEarSliver * longest;
+  }
+  std::size_t start = 0;
+  while (start < n && straight[start]) ++start;
+  if (start < n) {
+    std::vector<std::uint32_t> pending;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const std::size_t i = (start + k) % n;
+      if (straight[i]) {
+        pending.push_back(loop[i]);
+        continue;
+      }
+      const std::uint32_t from = loop[(start + k - pending.size() - 1 + n) % n];
+      if (!pending.empty()) putBack[{from, loop[i]}] = pending;
+      pending.clear();
+      kept.push_back(loop[i]);
+    }
+  }
+  if (kept.size() < 3) {
+    kept = loop;
+    putBack.clear();
+  }
+  auto triangles = earCut(points, kept);
+  if (!triangles || putBack.empty()) return triangles;
+  // Where a side with points to put back starts, so that most sides need no look-up.
+  std::vector<bool> startsSide(points.size(), false);
+  for (const auto& entry : putBack) startsSide[entry.first.first] = true;
+  std::vector<std::array<std::uint32_t, 3>> result;
+  result.reserve(loop.size());
+  // A triangle may have points to put back on more than one side: its fan goes back to the list.
+  std::vector<std::array<std::uint32_t, 3>> pending = std::move(*triangles);
+  while (!pending.empty()) {
+    const std::array<std::uint32_t, 3> t = pending.back();
+    pending.pop_back();
+    bool split = false;
+    for (int k = 0; k < 3 && !split; ++k) {
+      if (!startsSide[t[k]]) continue;
+      const auto found = putBack.find({t[k], t[(k + 1) % 3]});
+      if (found == putBack.end()) continue;
+      // A fan from the opposite corner over the side's points, in order.
+      const std::uint32_t apex = t[(k + 2) % 3];
+      std::uint32_t previous = t[k];
+      for (const std::uint32_t v : found->second) {
+        pending.push_back({previous, v, apex});
+        previous = v;
+      }
+      pending.push_back({previous, t[(k + 1) % 3], apex});
+      putBack.erase(found);
+      split = true;
+    }
+    if (!split) result.push_back(t);
+  }
+  if (!putBack.empty()) return std::nullopt;
+  // A side's points lie only nearly on it: where the apex of its fan lies on their line too, a
+  // triangle of the fan has no area or turns over. The whole loop is then cut with every corner.
+  if (!earAllTurnLeft(points, result)) return earCut(points, loop);
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
+    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  const auto inRange = [&points](const Loop& loop) {
+    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
+  };
+  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
+  // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
+  std::vector<std::pair<double, const Loop*>> order;
+  double lowY = std::numeric_limits<double>::infinity();
+  double highY = -lowY;
+  std::size_t pointCount = outline.size();
+  for (const Loop& hole : holes) {
+    if (hole.size() < 3) continue;
+    double x = -std::numeric_limits<double>::infinity();
+    for (const std::uint32_t i : hole) {
+      x = std::max(x, points[i][0]);
+      lowY = std::min(lowY, points[i][1]);
+      highY = std::max(highY, points[i][1]);
+    }
+    order.emplace_back(x, &hole);
+    pointCount += hole.size();
+  }
+  if (order.empty()) return earTriangulateLoop(points, outline);
+  if (outline.size() < 3) return std::nullopt;
+  for (const std::uint32_t i : outline) {
+    lowY = std::min(lowY, points[i][1]);
+    highY = std::max(highY, points[i][1]);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  EarBridges ring(points, outline, lowY, highY, pointCount);
+  if (std::all_of(order.begin(), order.end(), [&ring](const auto& entry) { return ring.join(*entry.second); })) {
+    auto triangles = earTriangulateLoop(points, ring.loop());
+    if (triangles && earAllTurnLeft(points, *triangles)) return triangles;
+  }
+  // Where bridges run along one line through holes' corners, the ring can leave a sliver turned
+  // over by rounding; the bridges are then made again by a scan of the loop per hole, whose other
+  // choices of copies have held so far.
+  std::vector<std::uint32_t> loop = outline;
+  for (const auto& [x, hole] : order) {
+    if (!earBridge(points, loop, *hole)) return std::nullopt;
+  }
+  return earTriangulateLoop(points, loop);
+}
+
+}  // namespace zelto::meshlib

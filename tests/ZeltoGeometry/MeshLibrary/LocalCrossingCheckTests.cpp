@@ -1,0 +1,252 @@
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+
+namespace zelto::meshlib {
+namespace localCrossingCheckTests {
+
+using testing::boxMesh;
+using testing::cylinderMesh;
+using testing::sphereMesh;
+using Point = std::array<double, 3>;
+
+// Both meshes as one, the second's vertices numbered after the first's.
+TriangleMesh joined(TriangleMesh first, const TriangleMesh& second) {
+  const auto offset = static_cast<std::uint32_t>(first.vertices.size());
+  first.vertices.insert(first.vertices.end(), second.vertices.begin(), second.vertices.end());
+  for (auto t : second.triangles) first.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  return first;
+}
+
+// The 10 mm box with its top face split into four around a vertex at `middle` (vertex 8): the
+// vertex a Boolean would have made there, then moved.
+TriangleMesh boxWithTopVertexAt(Point middle) {
+  TriangleMesh mesh = boxMesh({0, 0, 0}, {10, 10, 10});
+  mesh.triangles.erase(mesh.triangles.begin() + 2, mesh.triangles.begin() + 4);
+  mesh.vertices.push_back(middle);
+  for (const auto& [a, b] : {std::pair{4u, 5u}, {5u, 7u}, {7u, 6u}, {6u, 4u}}) mesh.triangles.push_back({a, b, 8});
+  return mesh;
+}
+
+// A tetrahedron on the triangle (0, 0, 0), (6, 0, 0), (0, 6, 0), its apex (vertex 3) at `apex`.
+TriangleMesh tetrahedronWithApexAt(Point apex) {
+  return {{{0, 0, 0}, {6, 0, 0}, {0, 6, 0}, apex}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}}};
+}
+
+// The box [0, 10]³ with a tetrahedron pointing down at it from above, its apex (vertex 11) at `apex`.
+TriangleMesh boxAndTetrahedronPointingAt(Point apex) {
+  const TriangleMesh tip{
+      {{apex[0] - 2, apex[1] - 2, 14}, {apex[0] + 3, apex[1] - 1, 14}, {apex[0], apex[1] + 3, 14}, apex},
+      {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}}};
+  return joined(boxMesh({0, 0, 0}, {10, 10, 10}), tip);
+}
+
+struct CheckCase {
+  std::string name;
+  TriangleMesh mesh;
+  std::vector<std::uint32_t> vertices;
+  bool sound;
+  // The mesh meets itself wrongly away from the listed vertices, where neither check looks.
+  bool faultAway = false;
+};
+
+// Small meshes that show each way faces can meet wrongly, and their sound neighbours.
+std::vector<CheckCase> handMadeCases() {
+  TriangleMesh open = boxWithTopVertexAt({5, 5, 10});
+  open.triangles.pop_back();
+  TriangleMesh notANumber = boxWithTopVertexAt({5, 5, std::numeric_limits<double>::quiet_NaN()});
+  TriangleMesh outOfRange = boxWithTopVertexAt({5, 5, 10});
+  outOfRange.triangles[0][2] = 40;
+  return {
+      {"SplitTop", boxWithTopVertexAt({5, 5, 10}), {8}, true},
+      {"TopVertexPushedIn", boxWithTopVertexAt({5, 5, 4}), {8}, true},
+      {"TopVertexPushedThroughTheBottom", boxWithTopVertexAt({5, 5, -1}), {8}, false},
+      // (5, 5, 0) lies on the bottom face's diagonal: a touch, not a crossing.
+      {"TopVertexPushedOntoTheBottom", boxWithTopVertexAt({5, 5, 0}), {8}, false},
+      {"TopVertexPushedOutThroughASide", boxWithTopVertexAt({12, 5, 10}), {8}, false},
+      {"TopVertexOnAnEdgeLeavesAFlatFace", boxWithTopVertexAt({10, 5, 10}), {8}, false},
+      {"TwoBoxesCrossing", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})), {8}, false},
+      // Only faces near the listed vertex are looked at: the boxes cross far from the corner.
+      {"CrossingFarFromTheListedVertex",
+       joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       {0},
+       true,
+       true},
+      // A small box through a side face next to the split top, away from the top's faces.
+      {"CrossingNextToTheFacesAroundTheVertex",
+       joined(boxWithTopVertexAt({5, 5, 10}), boxMesh({4, -1, 8}, {6, 1, 9})),
+       {8},
+       false},
+      {"TwoBoxesApart", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({20, 5, 5}, {25, 15, 15})), {8}, true},
+      {"TipTouchingAFace", boxAndTetrahedronPointingAt({3, 4, 10}), {11}, false},
+      {"TipJustAboveAFace", boxAndTetrahedronPointingAt({3, 4, 10.000001}), {11}, true},
+      {"TipOnAnEdge", boxAndTetrahedronPointingAt({10, 4, 10}), {11}, false},
+      {"TipOnACorner", boxAndTetrahedronPointingAt({10, 10, 10}), {11}, false},
+      {"TipThroughAFace", boxAndTetrahedronPointingAt({3, 4, 9}), {11}, false},
+      {"Tetrahedron", tetrahedronWithApexAt({1, 1, 5}), {3}, true},
+      // The apex in the base's plane inside the base: three faces folded onto the base.
+      {"ApexFoldedIntoTheBase", tetrahedronWithApexAt({1, 1, 0}), {3}, false},
+      // Through the base the tetrahedron is inside out, but no two faces meet wrongly.
+      {"ApexThroughTheBase", tetrahedronWithApexAt({1, 1, -5}), {3}, true},
+      {"TwoFacesBackToBack", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 1}}}, {0}, false},
+      {"NoVertexListed", boxWithTopVertexAt({5, 5, -1}), {}, true, true},
+      {"OnlyVerticesBeyondTheMesh", boxWithTopVertexAt({5, 5, -1}), {9, 1000}, true, true},
+      {"Open", open, {8}, false},
+      {"NotANumber", notANumber, {8}, false},
+      {"IndexOutOfRange", outOfRange, {8}, false},
+  };
+}
+
+// Corefinement's own check of the neighbourhood compares the faces near the vertices only with
+// each other: it misses a face pushed into one farther away (the top vertex pushed through the
+// bottom, a tip touching the box). This check compares them with every face, so where the mesh is
+// wrong only near the vertices, the reference is corefinement's check of the whole mesh; and
+// whatever corefinement's neighbourhood check refuses, this one refuses too.
+void expectAgreement(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices, bool faultAway) {
+  const bool sound = LocalCrossingCheck::isSoundAround(mesh, vertices);
+  if (!faultAway) {
+    EXPECT_EQ(sound, InexactBooleanPass::isFreeOfCrossings(mesh));
+  }
+  if (!InexactBooleanPass::isSoundAround(mesh, vertices)) {
+    EXPECT_FALSE(sound);
+  }
+}
+
+TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
+  for (const CheckCase& c : handMadeCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices), c.sound);
+    expectAgreement(c.mesh, c.vertices, c.faultAway);
+  }
+}
+
+TEST(LocalCrossingCheckTests, RefusesCoordinatesTooLargeForExactSigns) {
+  TriangleMesh huge = boxWithTopVertexAt({5, 5, 10});
+  for (auto& p : huge.vertices) p[0] *= 1e300;
+  EXPECT_FALSE(LocalCrossingCheck::isSoundAround(huge, {8}));
+}
+
+TriangleMesh turned(TriangleMesh mesh, Point centre, double degrees) {
+  const double angle = degrees * std::numbers::pi / 180;
+  for (Point& p : mesh.vertices) {
+    const double x = p[0] - centre[0];
+    const double y = p[1] - centre[1];
+    p[0] = centre[0] + x * std::cos(angle) - y * std::sin(angle);
+    p[1] = centre[1] + x * std::sin(angle) + y * std::cos(angle);
+  }
+  return mesh;
+}
+
+// A random solid near the origin; `onGrid` puts it on a half-millimetre grid, where faces share
+// planes and the core's new vertices land exactly on other faces.
+TriangleMesh randomSolid(std::mt19937& random, bool onGrid) {
+  std::uniform_real_distribution<double> place(-6, 6);
+  std::uniform_int_distribution<int> gridStep(-12, 12);
+  std::uniform_int_distribution<int> kind(0, 3);
+  const auto coordinate = [&] { return onGrid ? 0.5 * gridStep(random) : place(random); };
+  const Point at{coordinate(), coordinate(), coordinate()};
+  const double s = onGrid ? 0.5 * (8 + std::abs(gridStep(random))) : 4 + std::abs(place(random));
+  switch (kind(random)) {
+    case 0:
+      return boxMesh(at, {at[0] + s, at[1] + 0.5 * s, at[2] + 1.5 * s});
+    case 1:
+      return sphereMesh(at, 0.5 * s, 16);
+    case 2:
+      return cylinderMesh(at, 0.5 * s, 2 * s, 12);
+    default:
+      return turned(boxMesh(at, {at[0] + s, at[1] + s, at[2] + 0.5 * s}), at, onGrid ? 90 : place(random) * 7);
+  }
+}
+
+// One new vertex moved: by a random step about as long as its edges, onto another vertex, or into
+// the plane of another vertex along one axis (where faces of the box-like solids lie).
+TriangleMesh withOneVertexMoved(std::mt19937& random, TriangleMesh mesh, std::uint32_t v) {
+  std::uniform_int_distribution<std::size_t> anyVertex(0, mesh.vertices.size() - 1);
+  std::uniform_real_distribution<double> step(-1.5, 1.5);
+  std::uniform_int_distribution<int> way(0, 2);
+  Point& p = mesh.vertices[v];
+  const Point other = mesh.vertices[anyVertex(random)];
+  switch (way(random)) {
+    case 0:
+      for (double& x : p) x += step(random);
+      break;
+    case 1:
+      p = other;
+      break;
+    default:
+      p[static_cast<std::size_t>(way(random))] = other[static_cast<std::size_t>(way(random))];
+      break;
+  }
+  return mesh;
+}
+
+// The core's results, and those results with one new vertex moved. Operands are free of crossings
+// and the faces the core leaves whole do not cross each other, so only faces near the new vertices
+// can meet wrongly (the same after moving one of them).
+void expectAgreementOnCoreResults(bool onGrid, int pairs) {
+  std::mt19937 random(onGrid ? 7001u : 7002u);
+  std::uniform_int_distribution<int> pick(0, 2);
+  int results = 0;
+  for (int n = 0; n < pairs; ++n) {
+    const TriangleMesh first = randomSolid(random, onGrid);
+    const TriangleMesh second = randomSolid(random, onGrid);
+    const auto operation = static_cast<BooleanOperation>(pick(random));
+    const MeshBooleanOutcome core = MeshBoolean::combine(operation, first, second);
+    if (core.failure != MeshBooleanFailure::none || core.newVertices.empty()) continue;
+    SCOPED_TRACE("pair " + std::to_string(n));
+    ++results;
+    expectAgreement(core.mesh, core.newVertices, false);
+    std::uniform_int_distribution<std::size_t> anyNew(0, core.newVertices.size() - 1);
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t v = core.newVertices[anyNew(random)];
+      SCOPED_TRACE("vertex " + std::to_string(v) + " moved, try " + std::to_string(k));
+      expectAgreement(withOneVertexMoved(random, core.mesh, v), core.newVertices, false);
+    }
+  }
+  // The comparisons are only worth something when the core decided a fair share of the pairs.
+  EXPECT_GT(results, pairs / 5);
+}
+
+TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnCoreResults) { expectAgreementOnCoreResults(false, 60); }
+
+TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnCoreResultsOnAGrid) {
+  expectAgreementOnCoreResults(true, 60);
+}
+
+// A plate drilled in one batch: its flat faces are cut into long slivers between the holes, and the
+// rims' vertices fan out over them; moving rim vertices tests every kind of contact there.
+TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnADrilledPlate) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  std::vector<TriangleMesh> holes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({5.3 + 10 * i, 4.6 + 10 * j, -1.1}, 3.7, 5.3, 16));
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  for (const TriangleMesh& hole : holes) operands.push_back(&hole);
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  EXPECT_TRUE(LocalCrossingCheck::isSoundAround(core.mesh, core.newVertices));
+  expectAgreement(core.mesh, core.newVertices, false);
+  std::mt19937 random(7003u);
+  std::uniform_int_distribution<std::size_t> anyNew(0, core.newVertices.size() - 1);
+  for (int k = 0; k < 12; ++k) {
+    const std::uint32_t v = core.newVertices[anyNew(random)];
+    SCOPED_TRACE("vertex " + std::to_string(v) + " moved, try " + std::to_string(k));
+    expectAgreement(withOneVertexMoved(random, core.mesh, v), core.newVertices, false);
+  }
+}
+
+}  // namespace localCrossingCheckTests
+}  // namespace zelto::meshlib

@@ -1,0 +1,439 @@
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace meshBooleanTests {
+
+using testing::boxMesh;
+using testing::cylinderMesh;
+using testing::isClosedManifold;
+using testing::prismMesh;
+using testing::sphereMesh;
+using Point = std::array<double, 3>;
+
+// Corefinement, as the adapter runs it today: the reference the core must agree with.
+TriangleMesh corefined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second) {
+  const std::vector<BooleanOperand> operands{{&first, MeshBox::of(first), nullptr},
+                                             {&second, MeshBox::of(second), nullptr}};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(operation, operands);
+  EXPECT_EQ(outcome.result.status, 0);
+  return outcome.result.mesh;
+}
+
+// The mesh turned by `degrees` about the axis through `centre` along (1, 2, 3).
+TriangleMesh rotated(TriangleMesh mesh, Point centre, double degrees) {
+  const double norm = std::sqrt(14.0);
+  const Point k{1 / norm, 2 / norm, 3 / norm};
+  const double angle = degrees * std::numbers::pi / 180;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  for (Point& p : mesh.vertices) {
+    const Point v{p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const Point cross{k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+    const double dot = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    for (int i = 0; i < 3; ++i) p[i] = centre[i] + v[i] * c + cross[i] * s + k[i] * dot * (1 - c);
+  }
+  return mesh;
+}
+
+std::string operationName(BooleanOperation operation) {
+  switch (operation) {
+    case BooleanOperation::add:
+      return "add";
+    case BooleanOperation::subtract:
+      return "subtract";
+    case BooleanOperation::intersect:
+      return "intersect";
+  }
+  return "";
+}
+
+// The core's result must be what corefinement gives: a closed manifold (or nothing) of the same
+// volume and genus. Both round the new points to doubles, each its own way; 1e-9 of the operands'
+// volume is far above that rounding and far below any missing or doubled piece.
+void expectSameSolid(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  if (reference.triangles.empty()) {
+    EXPECT_TRUE(core.mesh.triangles.empty());
+    return;
+  }
+  ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_NEAR(volumeOf(core.mesh), volumeOf(reference), 1e-9 * scale);
+  EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
+  const auto box = boundingBoxOf(core.mesh);
+  const auto expected = boundingBoxOf(reference);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
+}
+
+// The same solid, and one that does not cross itself anywhere.
+void expectAgreement(const MeshBooleanOutcome& core, const TriangleMesh& reference, double scale) {
+  expectSameSolid(core, reference, scale);
+  if (core.mesh.triangles.empty()) return;
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+}
+
+struct PairCase {
+  std::string name;
+  TriangleMesh first;
+  TriangleMesh second;
+};
+
+std::vector<PairCase> crossingPairs() {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  return {
+      {"OverlappingBoxes", box, boxMesh({3.3, 4.1, 5.7}, {13.1, 12.9, 17.3})},
+      {"BoxAndRotatedCopy", box, rotated(box, {5, 5, 5}, 31)},
+      {"CylinderThroughBox", box, cylinderMesh({4.9, 5.2, -2.1}, 3.1, 14.3, 24)},
+      {"SphereInsideBoxCorner", box, sphereMesh({9.3, 8.7, 1.1}, 3.3, 24)},
+      {"OffsetSpheres", sphereMesh({0, 0, 0}, 10, 64), sphereMesh({5.1, 3.3, 1.7}, 10, 64)},
+      {"SphereAndTurnedCopy", sphereMesh({0, 0, 0}, 10, 48), rotated(sphereMesh({0, 0, 0}, 10, 48), {0, 0, 0}, 7)},
+      {"CylinderAndTurnedCylinder", cylinderMesh({0, 0, -5}, 3, 10, 32),
+       rotated(cylinderMesh({0.3, 0.2, -5}, 3, 10, 32), {0, 0, 0}, 80)},
+      {"DisjointBoxes", box, boxMesh({20, 0, 0}, {25, 5, 5})},
+      // Two vertical edges of the cutter pass exactly through the diagonals x + y = 10 of the top
+      // and bottom faces: two edges meeting at a point, which δ alone would split in two.
+      {"CutterEdgesThroughFaceDiagonals", box, boxMesh({3, 4, -1}, {6, 7, 12})},
+      {"BoxInsideBox", box, boxMesh({2.5, 2.5, 2.5}, {7.5, 7.5, 7.5})},
+  };
+}
+
+TEST(MeshBooleanTests, AgreesWithCorefinementOnCrossingSolids) {
+  for (const PairCase& c : crossingPairs()) {
+    const double scale = std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second));
+    for (const BooleanOperation operation :
+         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+      SCOPED_TRACE(c.name + " " + operationName(operation));
+      expectAgreement(MeshBoolean::combine(operation, c.first, c.second), corefined(operation, c.first, c.second),
+                      scale);
+    }
+  }
+}
+
+// A cutter whose vertical edges pass exactly through the diagonals of the plate's faces: the
+// crossings δ splits in two are one vertex again, and the core decides this itself.
+TEST(MeshBooleanTests, EdgesMeetingExactlyGiveOneVertex) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {10, 10, 10});
+  const MeshBooleanOutcome through =
+      MeshBoolean::combine(BooleanOperation::subtract, plate, boxMesh({3, 4, -1}, {6, 7, 12}));
+  ASSERT_EQ(through.failure, MeshBooleanFailure::none);
+  ASSERT_TRUE(isClosedManifold(through.mesh));
+  EXPECT_NEAR(volumeOf(through.mesh), 1000 - 90, 1e-9);
+  EXPECT_EQ(genusOf(through.mesh), 1);
+}
+
+// Cutters whose vertical edges pass a few ulps beside the plate's face diagonals: the crossings on a
+// diagonal lie within rounding of each other and of the cutter's edge, so their order along the
+// diagonal and the split of each face must come from exact signs, and the pieces that have no size
+// in doubles must close up.
+TEST(MeshBooleanTests, EdgesPassingUlpsBesideADiagonalAreDecided) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  const auto moved = [](double x, double towards, int ulps) {
+    for (int i = 0; i < ulps; ++i) x = std::nextafter(x, towards);
+    return x;
+  };
+  for (const int ulps : {1, 2, 5, 64}) {
+    for (const double side : {-1.0, 1.0}) {
+      const double x = moved(3, 3 + side, ulps);
+      const double y = moved(7, 7 + side, ulps);
+      const std::vector<PairCase> cases{
+          {"LowCornerMoved", box, boxMesh({x, 4, -1}, {6, 7, 12})},
+          {"HighCornerMoved", box, boxMesh({3, 4, -1}, {6, y, 12})},
+          {"BothMoved", box, boxMesh({x, 4, -1}, {6, y, 12})},
+      };
+      for (const PairCase& c : cases) {
+        for (const BooleanOperation operation :
+             {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+          SCOPED_TRACE(c.name + " " + std::to_string(ulps * side) + " ulps " + operationName(operation));
+          expectAgreement(MeshBoolean::combine(operation, c.first, c.second), corefined(operation, c.first, c.second),
+                          std::abs(volumeOf(c.first)) + std::abs(volumeOf(c.second)));
+        }
+      }
+    }
+  }
+}
+
+// Solids that meet along faces, edges or at a point: the core decides each contact the way users
+// expect (shared faces merge, flush cutters cut through, shared faces bound an intersection) and
+// gives the closed forms. Corefinement agrees on the shape; where solids touch only along an edge
+// or at a corner it pulls the touching points apart by about 1e-7 of the size, so its volume and
+// bounds are compared within 1e-6.
+struct TouchingCase {
+  std::string name;
+  TriangleMesh second;
+  // Volume and genus for add, subtract and intersect; no volume for an empty result.
+  std::array<std::optional<std::pair<double, int>>, 3> expected;
+};
+
+TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  using Result = std::optional<std::pair<double, int>>;
+  const Result none;
+  const auto solid = [](double volume, int genus) { return Result{{volume, genus}}; };
+  // Genus -1: two closed surfaces that touch, as corefinement leaves them.
+  const std::vector<TouchingCase> cases{
+      {"FaceSharing", boxMesh({0, 0, 10}, {10, 10, 20}), {solid(2000, 0), solid(1000, 0), none}},
+      {"PartOfAFaceShared", boxMesh({2, 3, 10}, {7, 8, 14}), {solid(1100, 0), solid(1000, 0), none}},
+      {"EdgeSharing", boxMesh({10, 10, 0}, {20, 20, 10}), {solid(2000, -1), solid(1000, 0), none}},
+      {"CornerSharing", boxMesh({10, 10, 10}, {20, 20, 20}), {solid(2000, -1), solid(1000, 0), none}},
+      {"CoplanarTopFlushCutter", boxMesh({3, 3, 5}, {7, 7, 10}), {solid(1000, 0), solid(920, 0), solid(80, 0)}},
+      {"CoplanarThroughCutter", boxMesh({3, 3, 0}, {7, 7, 10}), {solid(1000, 0), solid(840, 1), solid(160, 0)}},
+      {"SameBox", box, {solid(1000, 0), none, solid(1000, 0)}},
+  };
+  const std::array<BooleanOperation, 3> operations{BooleanOperation::add, BooleanOperation::subtract,
+                                                   BooleanOperation::intersect};
+  for (const TouchingCase& c : cases) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(c.name + " " + operationName(operations[k]));
+      const MeshBooleanOutcome core = MeshBoolean::combine(operations[k], box, c.second);
+      ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+      const TriangleMesh reference = corefined(operations[k], box, c.second);
+      if (!c.expected[k]) {
+        EXPECT_TRUE(core.mesh.triangles.empty());
+        EXPECT_TRUE(reference.triangles.empty());
+        continue;
+      }
+      ASSERT_TRUE(isClosedManifold(core.mesh));
+      // Two surfaces that touch are, to the exact check, faces that meet improperly: the adapter
+      // leaves those calls to corefinement.
+      const bool touchingSurfaces = c.expected[k]->second < 0;
+      EXPECT_EQ(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices), !touchingSurfaces);
+      EXPECT_EQ(InexactBooleanPass::isFreeOfCrossings(core.mesh), !touchingSurfaces);
+      // The results have only the operands' own coordinates: exact up to the sum's rounding.
+      EXPECT_NEAR(volumeOf(core.mesh), c.expected[k]->first, 1e-9);
+      EXPECT_EQ(genusOf(core.mesh), c.expected[k]->second);
+      EXPECT_EQ(genusOf(reference), c.expected[k]->second);
+      EXPECT_NEAR(volumeOf(reference), c.expected[k]->first, 1e-6 * c.expected[k]->first);
+      const auto bounds = boundingBoxOf(core.mesh);
+      const auto expected = boundingBoxOf(reference);
+      for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6 * 20);
+    }
+  }
+}
+
+// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up: the hull of
+// four prisms over regular 32-gons of `radius`, as feet and bins are drawn.
+TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+  std::vector<std::array<double, 2>> outline;
+  const std::array<std::array<double, 2>, 4> centres{
+      {{size - radius, radius}, {size - radius, size - radius}, {radius, size - radius}, {radius, radius}}};
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i <= 8; ++i) {
+      const double angle = std::numbers::pi / 2 * (c - 1) + std::numbers::pi / 16 * i;
+      outline.push_back(
+          {corner[0] + centres[c][0] + radius * std::cos(angle), corner[1] + centres[c][1] + radius * std::sin(angle)});
+    }
+  }
+  return prismMesh(outline, {corner[0] + size / 2, corner[1] + size / 2, corner[2]}, height);
+}
+
+// Rounded feet on a pitch half a millimetre under their width: neighbours overlap in thin strips
+// and share their bottom and top planes, which the union merges into one bottom and one top.
+TEST(MeshBooleanTests, OverlappingFeetInOnePlaneUniteAsCorefinementDoes) {
+  std::vector<TriangleMesh> feet;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 2; ++j) feet.push_back(roundedFootMesh({41.5 * i, 41.5 * j, 0}, 42, 5, 4));
+  }
+  std::vector<const TriangleMesh*> operands;
+  std::vector<BooleanOperand> reference;
+  for (const TriangleMesh& foot : feet) {
+    operands.push_back(&foot);
+    reference.push_back({&foot, MeshBox::of(foot), nullptr});
+  }
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::add, operands);
+  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::add, reference);
+  expectAgreement(core, expected.result.mesh, volumeOf(feet[0]) * 6);
+  // Where four feet meet, their rounded corners leave a hole through the union.
+  EXPECT_EQ(genusOf(core.mesh), 2);
+}
+
+TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
+  const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
+  TriangleMesh open = box;
+  open.triangles.pop_back();
+  TriangleMesh notANumber = box;
+  notANumber.vertices[3][1] = std::numeric_limits<double>::quiet_NaN();
+  TriangleMesh outOfRange = box;
+  outOfRange.triangles[2][1] = 99;
+  TriangleMesh flipped = box;
+  std::swap(flipped.triangles[0][1], flipped.triangles[0][2]);
+  // A box whose top face has two corners at one place: a face without sides.
+  TriangleMesh flat = boxMesh({0, 0, 0}, {10, 10, 10});
+  flat.vertices[7] = flat.vertices[6];
+  const TriangleMesh cutter = boxMesh({2.5, 2.5, 2.5}, {12.5, 7.5, 7.5});
+  const std::vector<std::pair<std::string, std::pair<TriangleMesh, MeshBooleanFailure>>> cases{
+      {"Open", {open, MeshBooleanFailure::invalidOperand}},
+      {"NotANumber", {notANumber, MeshBooleanFailure::invalidOperand}},
+      {"IndexOutOfRange", {outOfRange, MeshBooleanFailure::invalidOperand}},
+      {"OneFaceFlipped", {flipped, MeshBooleanFailure::invalidOperand}},
+  };
+  for (const auto& [name, entry] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(MeshBoolean::combine(BooleanOperation::subtract, entry.first, cutter).failure, entry.second);
+    EXPECT_EQ(MeshBoolean::combine(BooleanOperation::subtract, cutter, entry.first).failure, entry.second);
+  }
+  const MeshBooleanOutcome degenerate =
+      MeshBoolean::combine(BooleanOperation::add, flat, boxMesh({2.5, 2.5, 2.5}, {7.5, 7.5, 12.5}));
+  EXPECT_NE(degenerate.failure, MeshBooleanFailure::none);
+}
+
+// 6 x 6 round cutters through a 60 x 60 x 3 plate on a 10 mm pitch from (x, y).
+std::vector<TriangleMesh> sixBySixHoles(double x, double y, int segments) {
+  std::vector<TriangleMesh> holes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) holes.push_back(cylinderMesh({x + 10 * i, y + 10 * j, -1.1}, 3.7, 5.3, segments));
+  }
+  return holes;
+}
+
+// The plate less those holes, by the core and by corefinement, each in one batch.
+struct DrilledPlate {
+  TriangleMesh plate;
+  MeshBooleanOutcome core;
+  TriangleMesh expected;
+};
+
+DrilledPlate drilledPlate(double x, double y, int segments) {
+  DrilledPlate result{boxMesh({0, 0, 0}, {60, 60, 3}), {}, {}};
+  const std::vector<TriangleMesh> holes = sixBySixHoles(x, y, segments);
+  std::vector<const TriangleMesh*> operands{&result.plate};
+  std::vector<BooleanOperand> reference{{&result.plate, MeshBox::of(result.plate), nullptr}};
+  for (const TriangleMesh& hole : holes) {
+    operands.push_back(&hole);
+    reference.push_back({&hole, MeshBox::of(hole), nullptr});
+  }
+  result.core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  result.expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference).result.mesh;
+  return result;
+}
+
+// A plate with separate holes is one pass: the holes' boxes are apart.
+TEST(MeshBooleanTests, BatchOfSeparateCuttersAgreesWithCorefinement) {
+  const DrilledPlate drilled = drilledPlate(5.3, 4.6, 16);
+  const MeshBooleanOutcome& core = drilled.core;
+  expectAgreement(core, drilled.expected, volumeOf(drilled.plate));
+  EXPECT_EQ(genusOf(core.mesh), 36);
+  // The rims of the holes lie exactly in the plate's faces, where the next cut will find them.
+  for (const auto& p : core.mesh.vertices) EXPECT_TRUE(p[2] == 0.0 || p[2] == 3.0) << p[2];
+}
+
+// Holes whose centres lie on the plate's face diagonals, with polygon corners an ulp beside them
+// (cos 45° and sin 45° differ in the last place): the crossings on a diagonal come within ulps of
+// each other and of the hole's edge, some only along the axis the plate's face is drawn without.
+// The core decides the solid; rounded to doubles, a corner can still land an ulp on the wrong side
+// of the diagonal, which the adapter's check around the new vertices finds and hands over.
+TEST(MeshBooleanTests, HolesWithCornersBesideTheDiagonalsGiveTheSameSolid) {
+  for (const int segments : {16, 32}) {
+    SCOPED_TRACE(std::to_string(segments) + " segments");
+    const DrilledPlate drilled = drilledPlate(5.1, 4.9, segments);
+    expectSameSolid(drilled.core, drilled.expected, volumeOf(drilled.plate));
+    EXPECT_EQ(genusOf(drilled.core.mesh), 36);
+  }
+}
+
+// A random chain of steps, each checked against corefinement of the same two operands. The chain
+// goes on from corefinement's result, so that both always start from the same mesh.
+// `onGrid` puts every operand on a half-millimetre grid, where faces share planes and edges meet
+// exactly at every step.
+int handedOverInChain(bool onGrid, int steps) {
+  std::mt19937 random(onGrid ? 20240611u : 20261214u);
+  std::uniform_real_distribution<double> place(-8, 8);
+  std::uniform_real_distribution<double> size(2, 9);
+  std::uniform_real_distribution<double> angle(0, 90);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_int_distribution<int> pick(0, 2);
+  std::uniform_int_distribution<int> gridStep(-16, 16);
+  const auto coordinate = [&] { return onGrid ? 0.5 * gridStep(random) : place(random); };
+  const auto extent = [&] { return onGrid ? 0.5 * (4 + gridStep(random) % 13 + 13) : size(random); };
+  TriangleMesh current = sphereMesh({0, 0, 0}, 10, 32);
+  int handedOver = 0;
+  for (int step = 0; step < steps; ++step) {
+    const Point at{coordinate(), coordinate(), coordinate()};
+    const double s = extent();
+    TriangleMesh operand;
+    switch (kind(random)) {
+      case 0:
+        operand = boxMesh(at, {at[0] + s, at[1] + s * 0.5, at[2] + s * 1.5});
+        break;
+      case 1:
+        operand = sphereMesh(at, s * 0.5, 24);
+        break;
+      case 2:
+        operand = cylinderMesh(at, s * 0.5, 2 * s, 20);
+        break;
+      default:
+        operand = rotated(boxMesh(at, {at[0] + s, at[1] + s, at[2] + s * 0.5}), at, onGrid ? 90 : angle(random));
+        break;
+    }
+    const auto operation = static_cast<BooleanOperation>(pick(random));
+    const TriangleMesh reference = corefined(operation, current, operand);
+    const MeshBooleanOutcome core = MeshBoolean::combine(operation, current, operand);
+    SCOPED_TRACE("step " + std::to_string(step) + " " + operationName(operation));
+    // The adapter takes a result only where it does not cross itself around the new vertices.
+    if (core.failure == MeshBooleanFailure::none && InexactBooleanPass::isSoundAround(core.mesh, core.newVertices)) {
+      expectAgreement(core, reference, std::abs(volumeOf(current)) + std::abs(volumeOf(operand)));
+    } else {
+      ++handedOver;
+    }
+    current = reference;
+    if (current.triangles.empty()) current = sphereMesh({0, 0, 0}, 10, 32);
+  }
+  return handedOver;
+}
+
+TEST(MeshBooleanTests, RandomChainAgreesWithCorefinementAtEachStep) {
+  // Random operands never touch exactly: the core must decide nearly all of them itself.
+  EXPECT_LE(handedOverInChain(false, 60), 3);
+}
+
+TEST(MeshBooleanTests, ChainOnAGridAgreesWithCorefinementWheneverTheCoreDecides) {
+  // The core decides exact contacts itself: faces in one plane, edges through edges and corners.
+  // The last run handed one step over.
+  EXPECT_LE(handedOverInChain(true, 60), 2);
+}
+
+// The same plate drilled one hole at a time: each result agrees with corefinement, and its faces
+// in the plate's planes stay lean, so later holes cut few of them and the count stays near the
+// batch's instead of growing with every hole.
+TEST(MeshBooleanTests, HolesOneAtATimeStayNearTheBatchsTriangleCount) {
+  const TriangleMesh plate = boxMesh({0, 0, 0}, {60, 60, 3});
+  const std::vector<TriangleMesh> holes = sixBySixHoles(5.3, 4.6, 16);
+  std::vector<const TriangleMesh*> operands{&plate};
+  for (const TriangleMesh& hole : holes) operands.push_back(&hole);
+  const MeshBooleanOutcome batch = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(batch.failure, MeshBooleanFailure::none);
+  MeshBooleanOutcome step;
+  step.mesh = plate;
+  for (std::size_t k = 0; k < holes.size(); ++k) {
+    SCOPED_TRACE("hole " + std::to_string(k));
+    const TriangleMesh reference = corefined(BooleanOperation::subtract, step.mesh, holes[k]);
+    step = MeshBoolean::combine(BooleanOperation::subtract, step.mesh, holes[k]);
+    expectAgreement(step, reference, volumeOf(plate));
+    ASSERT_EQ(step.failure, MeshBooleanFailure::none);
+  }
+  EXPECT_EQ(genusOf(step.mesh), 36);
+  EXPECT_NEAR(volumeOf(step.mesh), volumeOf(batch.mesh), 1e-9 * volumeOf(plate));
+  // Ear-cut fans left over the top and bottom made 3.2 times the batch's count. Flipped to
+  // Delaunay, the faces are still crossed by each new rim, which gained two points per face
+  // crossed: 1.55 times. Those points on straight rims go too, and the counts meet.
+  EXPECT_LE(step.mesh.triangles.size(), batch.mesh.triangles.size() * 11 / 10);
+}
+
+}  // namespace meshBooleanTests
+}  // namespace zelto::meshlib

@@ -1,0 +1,117 @@
+#include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace zelto::meshlib {
+namespace polygonEarClippingTests {
+
+using Point2 = PolygonEarClipping::Point2;
+using Loop = PolygonEarClipping::Loop;
+
+struct EarCase {
+  std::string name;
+  std::vector<Point2> points;
+  Loop outline;
+  std::vector<Loop> holes;
+  double area;
+};
+
+double triangleArea(const Point2& a, const Point2& b, const Point2& c) {
+  return 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+}
+
+// The triangles cover the polygon once: n corners and h holes make n + 2h - 2 triangles when no
+// point is added, none turns clockwise (a fold), and their areas add up to the polygon's.
+void expectCovered(const EarCase& c, double tolerance) {
+  SCOPED_TRACE(c.name);
+  const auto triangles = PolygonEarClipping::triangulate(c.points, c.outline, c.holes);
+  ASSERT_TRUE(triangles.has_value());
+  std::size_t corners = c.outline.size();
+  for (const Loop& hole : c.holes) corners += hole.size();
+  EXPECT_EQ(triangles->size(), corners + 2 * c.holes.size() - 2);
+  double area = 0.0;
+  std::size_t clockwise = 0;
+  for (const auto& t : *triangles) {
+    const double a = triangleArea(c.points[t[0]], c.points[t[1]], c.points[t[2]]);
+    clockwise += a < 0 ? 1 : 0;
+    area += a;
+  }
+  EXPECT_EQ(clockwise, 0U);
+  EXPECT_NEAR(area, c.area, tolerance);
+}
+
+// A face cut by crossings: points along its sides, notches, and loops left inside it.
+TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
+  const std::vector<EarCase> cases{
+      {"PointsAlongOneSide", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 4}}, {0, 1, 2, 3, 4, 5}, {}, 8},
+      {"Notch", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, {0, 1, 2, 3, 4}, {}, 16 - 0.5 * 4 * 3},
+      {"SquareHole",
+       {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 2}, {2, 2}, {2, 1}},
+       {0, 1, 2, 3},
+       {{4, 5, 6, 7}},
+       15},
+      {"TwoHolesSideBySide",
+       {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 1}},
+       {0, 1, 2, 3},
+       {{4, 5, 6, 7}, {8, 9, 10, 11}},
+       16},
+      // Two rows of holes, each joined to the outline after the ones to its right.
+      {"FourHolesInTwoRows",
+       {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {4, 1}, {4, 2},
+        {5, 2}, {5, 1}, {1, 4}, {1, 5}, {2, 5}, {2, 4}, {4, 4}, {4, 5}, {5, 5}, {5, 4}},
+       {0, 1, 2, 3},
+       {{4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}, {16, 17, 18, 19}},
+       32},
+  };
+  for (const EarCase& c : cases) expectCovered(c, 1e-12);
+}
+
+// A square of side `rows` * 10 with a grid of holes, each a `sides`-gon of radius 3 turned by
+// `turn` (computed points, rounded), as a face drilled by many cutters is.
+EarCase drilledSquare(int rows, int sides, double turn) {
+  EarCase c{"Drilled" + std::to_string(rows) + "x" + std::to_string(rows) + "With" + std::to_string(sides) + "Gons",
+            {{0, 0}, {10.0 * rows, 0}, {10.0 * rows, 10.0 * rows}, {0, 10.0 * rows}},
+            {0, 1, 2, 3},
+            {},
+            100.0 * rows * rows};
+  const double hole = 0.5 * sides * 9 * std::sin(2 * std::numbers::pi / sides);
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      Loop loop;
+      for (int k = sides; k > 0; --k) {
+        const double angle = turn + 2 * std::numbers::pi * k / sides;
+        loop.push_back(static_cast<std::uint32_t>(c.points.size()));
+        c.points.push_back({5 + 10.0 * i + 3 * std::cos(angle), 5 + 10.0 * j + 3 * std::sin(angle)});
+      }
+      c.holes.push_back(loop);
+      c.area -= hole;
+    }
+  }
+  return c;
+}
+
+TEST(PolygonEarClippingTests, FacesWithHundredsOfHolesAreCoveredExactlyOnce) {
+  // Squares aligned with the axes, whose bridges run along one line through the corners of the
+  // next squares, and rounded polygons, turned off the axes or with corners on the rows' lines.
+  for (const EarCase& c :
+       {drilledSquare(20, 4, std::numbers::pi / 4), drilledSquare(10, 16, 0.1), drilledSquare(10, 48, 0.0)}) {
+    // Triangles that overlapped or left a gap would differ by a whole sliver, far above rounding.
+    expectCovered(c, 1e-9 * c.area);
+  }
+}
+
+TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused) {
+  const std::vector<Point2> square{{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+  EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 1, 2, 3}, {}).has_value());
+  EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 4}, {}).has_value());
+  EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 1}, {{7, 8, 9}}).has_value());
+}
+
+}  // namespace polygonEarClippingTests
+}  // namespace zelto::meshlib
