@@ -255,11 +255,14 @@ class CastingTreeBuilder {
       item.growCenters(centers);
     }
     const auto count = static_cast<std::int64_t>(items_.size());
-    if (count <= gridLimit || count > std::numeric_limits<std::uint32_t>::max()) {
-      return build(0, count, 0, box, centers);
+    const bool grid = count > gridLimit && count <= std::numeric_limits<std::uint32_t>::max();
+    if (grid) {
+      sortAlongCurve(centers);
     }
-    sortAlongCurve(centers);
-    return gridBuild(0, count, 0, 3 * gridBits - 1, box);
+    // A binary tree whose leaves hold at least one item has fewer inner nodes than items. Reserved
+    // only now, after the sort's copies are gone, so that they are never held together.
+    branches_.reserve(items_.size());
+    return grid ? gridBuild(0, count, 0, 3 * gridBits - 1, box) : build(0, count, 0, box, centers);
   }
 
  private:
@@ -328,6 +331,8 @@ class CastingTreeBuilder {
       }
       keys.swap(sorted);
     }
+    // Freed before the ordered copy is made, which is the peak of the sort.
+    std::vector<std::uint64_t>().swap(sorted);
     LargeVector<BoxedItem> ordered;
     ordered.reserve(count);
     codes_.clear();
@@ -958,6 +963,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   const auto longest = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount - 1 - triangleCount / cutShare);
   std::nth_element(middle, longest, lengths.end(), before);
   const double shortestCut = *longest;
+  LargeVector<float>().swap(lengths);
   LargeVector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
@@ -988,15 +994,15 @@ RayCaster::RayCaster(const MeshTopology& topology) {
       items.push_back(item);
     }
   }
-  // A binary tree whose leaves hold at least one item has fewer inner nodes than items.
   LargeVector<Fork> forks;
-  forks.reserve(items.size());
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
   // A branch with a branch among its children was filled to eight children and so took seven forks;
   // the others take at least one, and there are at most eight of them per filled branch, plus the
   // root: at most 9n + 1 branches out of 15n + 1 forks.
   branches_.reserve(forks.size() * 3 / 5 + 1);
   root_ = collapsed(forks, root, branches_);
+  // The binary tree is done with: it need not be held while the facets are laid out.
+  LargeVector<Fork>().swap(forks);
   facets_.reserve(items.size());
   // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
   constexpr std::size_t lookAhead = 8;
