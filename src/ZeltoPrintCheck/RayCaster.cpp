@@ -996,13 +996,8 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   }
   LargeVector<Fork> forks;
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
-  // A branch with a branch among its children was filled to eight children and so took seven forks;
-  // the others take at least one, and there are at most eight of them per filled branch, plus the
-  // root: at most 9n + 1 branches out of 15n + 1 forks.
-  branches_.reserve(forks.size() * 3 / 5 + 1);
-  root_ = collapsed(forks, root, branches_);
-  // The binary tree is done with: it need not be held while the facets are laid out.
-  LargeVector<Fork>().swap(forks);
+  // The facets are laid out before the branches are made, so that the triangles in mesh order and
+  // the items are gone by then and never held beside the branches.
   facets_.reserve(items.size());
   // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
   constexpr std::size_t lookAhead = 8;
@@ -1015,6 +1010,13 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     // The further pieces of a cut triangle are no longer its first.
     facet.first = false;
   }
+  LargeVector<Facet>().swap(meshFacets);
+  LargeVector<BoxedItem>().swap(items);
+  // A branch with a branch among its children was filled to eight children and so took seven forks;
+  // the others take at least one, and there are at most eight of them per filled branch, plus the
+  // root: at most 9n + 1 branches out of 15n + 1 forks.
+  branches_.reserve(forks.size() * 3 / 5 + 1);
+  root_ = collapsed(forks, root, branches_);
 }
 
 Vector3 RayCaster::Facet::center() const {
