@@ -259,9 +259,10 @@ class CastingTreeBuilder {
     if (grid) {
       sortAlongCurve(centers);
     }
-    // A binary tree whose leaves hold at least one item has fewer inner nodes than items. Reserved
-    // only now, after the sort's copies are gone, so that they are never held together.
-    branches_.reserve(items_.size());
+    // Reserved only now, after the sort's copies are gone, so that they are never held together.
+    // Leaves mostly hold two items or more, so there are mostly fewer than half as many inner nodes
+    // as items (0.44 to 0.47 on meshes from templates to spheres); past that the vector grows.
+    branches_.reserve(items_.size() / 2 + 1);
     return grid ? gridBuild(0, count, 0, 3 * gridBits - 1, box) : build(0, count, 0, box, centers);
   }
 
