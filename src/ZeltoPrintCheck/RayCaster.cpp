@@ -815,7 +815,7 @@ template <class Branch, class Facet, class Crossings>
       const std::int64_t first = leaf / 8;
       for (std::int64_t position = first; position < first + leaf % 8; ++position) {
         const Facet& facet = facets[static_cast<std::size_t>(position)];
-        if (facet.index != skipping) {
+        if (facet.index() != skipping) {
           meet(facet, origin, direction, best);
         }
       }
@@ -938,7 +938,8 @@ __attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const La
 }  // namespace
 
 RayCaster::RayCaster(const MeshTopology& topology) {
-  const std::size_t triangleCount = topology.triangles().size();
+  // Triangles past those the topology indexes are passed over, as it passes them over.
+  const std::size_t triangleCount = std::min(topology.triangles().size(), MeshTopology::indexedTriangles);
   if (triangleCount == 0) {
     return;
   }
@@ -951,7 +952,8 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const bool valid = hasCorners(topology, t);
     const auto [a, b, c] = cornersOf(topology, t, valid);
-    meshFacets.push_back({narrowed(a), narrowed(b), narrowed(c), valid, true, static_cast<std::int64_t>(t)});
+    meshFacets.push_back(
+        {narrowed(a), narrowed(b), narrowed(c), static_cast<std::uint32_t>(t) | (valid ? 0U : Facet::invalidBit)});
     Vector3 lower;
     Vector3 upper;
     boxOf(a, b, c, lower, upper);
@@ -1006,10 +1008,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     if (k + lookAhead < items.size()) {
       __builtin_prefetch(&meshFacets[static_cast<std::size_t>(items[k + lookAhead].index)]);
     }
-    Facet& facet = meshFacets[static_cast<std::size_t>(items[k].index)];
-    facets_.push_back(facet);
-    // The further pieces of a cut triangle are no longer its first.
-    facet.first = false;
+    facets_.push_back(meshFacets[static_cast<std::size_t>(items[k].index)]);
   }
   LargeVector<Facet>().swap(meshFacets);
   LargeVector<BoxedItem>().swap(items);
@@ -1021,7 +1020,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
 }
 
 Vector3 RayCaster::Facet::center() const {
-  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
+  return valid() ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -1029,17 +1028,17 @@ void RayCaster::buildBalancedTree() const {
     return;
   }
   balanced_ = true;
-  const auto triangleCount = static_cast<std::size_t>(
-      std::count_if(facets_.begin(), facets_.end(), [](const Facet& facet) { return facet.first; }));
+  // Every triangle has a facet, and the pieces of a cut one are copies of the same facet.
+  std::size_t triangleCount = 0;
+  for (const Facet& facet : facets_) {
+    triangleCount = std::max(triangleCount, static_cast<std::size_t>(facet.index()) + 1);
+  }
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
   for (const Facet& facet : facets_) {
-    if (!facet.first) {
-      continue;
-    }
-    const auto t = static_cast<std::size_t>(facet.index);
-    items[t] = {facet.center(), facet.index};
+    const auto t = static_cast<std::size_t>(facet.index());
+    items[t] = {facet.center(), facet.index()};
     boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {
