@@ -207,14 +207,13 @@ struct Bounds {
 };
 
 // A triangle while the casting tree is built: its box and its centre (rounded to a float: it only
-// chooses splits, the boxes stay exact), so that the passes over a range read nothing else. Each
-// corner is followed by four more bytes, as `Bounds::grow` reads them.
+// chooses splits, the boxes stay exact), so that the passes over a range read nothing else; 40
+// bytes. Each corner is followed by four more bytes, as `Bounds::grow` reads them.
 struct BoxedItem {
   Corner center;
   Corner lower;
   Corner upper;
-  std::int32_t bin = 0;  // along the split being chosen
-  std::int64_t index;
+  std::uint32_t index;  // the triangle's, below 2^30 as in the topology
 
   void growBox(Bounds& box) const { box.grow(lower.data(), upper.data()); }
   void growCenters(Bounds& centers) const { centers.grow(center.data(), center.data()); }
@@ -488,9 +487,6 @@ class CastingTreeBuilder {
       ++bin.count;
       it->growBox(bin.box);
       it->growCenters(bin.centers);
-      // Written after the box is read: the box's 16-byte read covers this field, and a read that
-      // overlaps a narrower store still on its way cannot take its value and waits for it.
-      it->bin = b;
     }
     std::array<Bin, binCount>& bins = sets_[0];
     if (setCount > 1) {
@@ -533,7 +529,10 @@ class CastingTreeBuilder {
     if (boundary == 0) {
       return false;
     }
-    std::partition(first, first + count, [boundary](const BoxedItem& item) { return item.bin < boundary; });
+    // Each item's bin is found again rather than stored: the same function of the same centre.
+    std::partition(first, first + count, [a, lower, scale, used, boundary](const BoxedItem& item) {
+      return binOf(item.center[a], lower, scale, used) < boundary;
+    });
     split = Split{};
     split.axis = axis;
     for (int b = 0; b < used; ++b) {
@@ -981,7 +980,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
         pieceLength > 0.0 && std::isfinite(length) && length > shortestCut ? length / pieceLength : 0.0;
     if (!(pieces >= 2.0)) {
       items.push_back(
-          {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)});
+          {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), static_cast<std::uint32_t>(t)});
       continue;
     }
     const int count = pieces < maxPieces ? static_cast<int>(pieces) : maxPieces;
@@ -989,7 +988,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     for (int piece = 0; piece < count; ++piece) {
       const double from = piece == 0 ? lower[axis] : lower[axis] + length * piece / count;
       const double to = piece + 1 == count ? upper[axis] : lower[axis] + length * (piece + 1) / count;
-      BoxedItem item{{}, {}, {}, 0, static_cast<std::int64_t>(t)};
+      BoxedItem item{{}, {}, {}, static_cast<std::uint32_t>(t)};
       sliceBox(corners, axis, from, to, lower, upper, item.lower, item.upper);
       for (std::size_t k = 0; k < 3; ++k) {
         item.center[k] = static_cast<float>((static_cast<double>(item.lower[k]) + item.upper[k]) / 2.0);
