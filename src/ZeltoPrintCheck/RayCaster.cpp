@@ -942,17 +942,12 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   if (triangleCount == 0) {
     return;
   }
-  // Each triangle's corners are read through the mesh's indices once, in mesh order; the boxes and
-  // the facets in casting order are made from these.
-  LargeVector<Facet> meshFacets;
-  meshFacets.reserve(triangleCount);
+  // No copy of the corners in mesh order is kept: at a million triangles it would be 40 MB of fresh
+  // pages, which cost more than reading the corners through the indices again.
   LargeVector<float> lengths;
   lengths.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const bool valid = hasCorners(topology, t);
-    const auto [a, b, c] = cornersOf(topology, t, valid);
-    meshFacets.push_back(
-        {narrowed(a), narrowed(b), narrowed(c), static_cast<std::uint32_t>(t) | (valid ? 0U : Facet::invalidBit)});
+    const auto [a, b, c] = cornersOf(topology, t, hasCorners(topology, t));
     Vector3 lower;
     Vector3 upper;
     boxOf(a, b, c, lower, upper);
@@ -969,9 +964,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   LargeVector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const Facet& facet = meshFacets[t];
-    // Mesh positions are widened floats, so the facet's corners are the mesh's exactly.
-    const std::array<Vector3, 3> corners{widened(facet.a), widened(facet.b), widened(facet.c)};
+    const std::array<Vector3, 3> corners = cornersOf(topology, t, hasCorners(topology, t));
     Vector3 lower;
     Vector3 upper;
     boxOf(corners[0], corners[1], corners[2], lower, upper);
@@ -998,18 +991,21 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   }
   LargeVector<Fork> forks;
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
-  // The facets are laid out before the branches are made, so that the triangles in mesh order and
-  // the items are gone by then and never held beside the branches.
+  // The facets are laid out before the branches are made, so that the items are gone by then and
+  // never held beside the branches.
   facets_.reserve(items.size());
-  // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
+  // The triangles are read out of mesh order: asking for the ones a few items ahead hides the wait.
   constexpr std::size_t lookAhead = 8;
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (k + lookAhead < items.size()) {
-      __builtin_prefetch(&meshFacets[static_cast<std::size_t>(items[k + lookAhead].index)]);
+      __builtin_prefetch(&topology.triangles()[items[k + lookAhead].index]);
     }
-    facets_.push_back(meshFacets[static_cast<std::size_t>(items[k].index)]);
+    const std::uint32_t t = items[k].index;
+    const bool valid = hasCorners(topology, t);
+    // Mesh positions are widened floats, so narrowing gives the mesh's corners exactly.
+    const auto [a, b, c] = cornersOf(topology, t, valid);
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), t | (valid ? 0U : Facet::invalidBit)});
   }
-  LargeVector<Facet>().swap(meshFacets);
   LargeVector<BoxedItem>().swap(items);
   // A branch with a branch among its children was filled to eight children and so took seven forks;
   // the others take at least one, and there are at most eight of them per filled branch, plus the
