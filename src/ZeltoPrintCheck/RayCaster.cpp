@@ -307,43 +307,43 @@ class CastingTreeBuilder {
       scale[axis] = extent > 0.0 && std::isfinite(extent) ? (1U << gridBits) / extent : 0.0;
     }
     const std::size_t count = items_.size();
-    std::vector<std::uint64_t> keys;
-    keys.reserve(count);
+    // The keys and the scratch of the radix passes share one block, twice as long: on large meshes
+    // it lies in huge pages, where two arrays of their own would each take thousands of page faults.
+    keys_.clear();
+    keys_.reserve(2 * count);
     for (std::size_t i = 0; i < count; ++i) {
       const Corner& center = items_[i].center;
       const std::uint32_t code = (spread(cellOf(center[0], lower[0], scale[0])) << 2U) |
                                  (spread(cellOf(center[1], lower[1], scale[1])) << 1U) |
                                  spread(cellOf(center[2], lower[2], scale[2]));
-      keys.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
+      keys_.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
     }
-    // Three passes of ten bits each, least significant first.
-    std::vector<std::uint64_t> sorted(count);
+    keys_.resize(2 * count);
+    // Three passes of ten bits each, least significant first; an odd number, so the sorted keys end
+    // in the second half.
+    std::uint64_t* from = keys_.data();
+    std::uint64_t* to = from + count;
     for (unsigned shift = 32; shift < 32 + 3 * gridBits; shift += gridBits) {
       std::array<std::size_t, (1U << gridBits) + 1> starts{};
-      for (const std::uint64_t key : keys) {
-        ++starts[((key >> shift) & ((1U << gridBits) - 1)) + 1];
+      for (std::size_t i = 0; i < count; ++i) {
+        ++starts[((from[i] >> shift) & ((1U << gridBits) - 1)) + 1];
       }
       for (std::size_t digit = 1; digit < starts.size(); ++digit) {
         starts[digit] += starts[digit - 1];
       }
-      for (const std::uint64_t key : keys) {
-        sorted[starts[(key >> shift) & ((1U << gridBits) - 1)]++] = key;
+      for (std::size_t i = 0; i < count; ++i) {
+        to[starts[(from[i] >> shift) & ((1U << gridBits) - 1)]++] = from[i];
       }
-      keys.swap(sorted);
+      std::swap(from, to);
     }
-    // Freed before the ordered copy is made, which is the peak of the sort.
-    std::vector<std::uint64_t>().swap(sorted);
+    codes_ = from;
     LargeVector<BoxedItem> ordered;
     ordered.reserve(count);
-    codes_.clear();
-    codes_.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
       if (k + lookAhead < count) {
-        __builtin_prefetch(&items_[keys[k + lookAhead] & 0xFFFFFFFFU]);
+        __builtin_prefetch(&items_[codes_[k + lookAhead] & 0xFFFFFFFFU]);
       }
-      const std::uint64_t key = keys[k];
-      ordered.push_back(items_[key & 0xFFFFFFFFU]);
-      codes_.push_back(static_cast<std::uint32_t>(key >> 32U));
+      ordered.push_back(items_[codes_[k] & 0xFFFFFFFFU]);
     }
     items_.swap(ordered);
   }
@@ -359,10 +359,10 @@ class CastingTreeBuilder {
       }
       return build(start, count, depth, box, centers);
     }
-    const auto first = codes_.begin() + start;
-    const auto last = first + count;
-    const auto middle = std::partition_point(
-        first, last, [bit](std::uint32_t code) { return ((code >> static_cast<unsigned>(bit)) & 1U) == 0; });
+    const auto* first = codes_ + start;
+    const auto* last = first + count;
+    const auto* middle = std::partition_point(
+        first, last, [bit](std::uint64_t key) { return ((key >> (32U + static_cast<unsigned>(bit))) & 1U) == 0; });
     if (middle == first || middle == last) {
       return gridBuild(start, count, depth, bit - 1, box);
     }
@@ -554,7 +554,10 @@ class CastingTreeBuilder {
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
   std::array<Bounds, binCount> right_{};
-  std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
+  LargeVector<std::uint64_t> keys_;
+  // The items' keys in curve order, while the top is built: each item's cell code above its
+  // position before the sort.
+  const std::uint64_t* codes_ = nullptr;
 };
 
 // The casting tree from the binary one: each branch takes, in place of an inner child, that child's
