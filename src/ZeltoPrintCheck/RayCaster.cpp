@@ -948,7 +948,11 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   // No copy of the corners in mesh order is kept: at a million triangles it would be 40 MB of fresh
   // pages, which cost more than reading the corners through the indices again.
   LargeVector<float> lengths;
-  lengths.reserve(triangleCount);
+  // From a megabyte on, the lengths get a block large enough for huge pages, like the other arrays
+  // by triangle: at a million triangles their 4 MB would otherwise take a thousand page faults. Only
+  // the pages written are ever touched.
+  constexpr std::size_t largeBlockLengths = LargeBlockAllocator<float>::largeBlock / sizeof(float);
+  lengths.reserve(triangleCount >= largeBlockLengths / 8 ? std::max(triangleCount, largeBlockLengths) : triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
     const auto [a, b, c] = cornersOf(topology, t, hasCorners(topology, t));
     Vector3 lower;
