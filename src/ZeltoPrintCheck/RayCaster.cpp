@@ -207,14 +207,13 @@ struct Bounds {
 };
 
 // A triangle while the casting tree is built: its box and its centre (rounded to a float: it only
-// chooses splits, the boxes stay exact), so that the passes over a range read nothing else. Each
-// corner is followed by four more bytes, as `Bounds::grow` reads them.
+// chooses splits, the boxes stay exact), so that the passes over a range read nothing else; 40
+// bytes. Each corner is followed by four more bytes, as `Bounds::grow` reads them.
 struct BoxedItem {
   Corner center;
   Corner lower;
   Corner upper;
-  std::int32_t bin = 0;  // along the split being chosen
-  std::int64_t index;
+  std::uint32_t index;  // the triangle's, below 2^30 as in the topology
 
   void growBox(Bounds& box) const { box.grow(lower.data(), upper.data()); }
   void growCenters(Bounds& centers) const { centers.grow(center.data(), center.data()); }
@@ -255,11 +254,15 @@ class CastingTreeBuilder {
       item.growCenters(centers);
     }
     const auto count = static_cast<std::int64_t>(items_.size());
-    if (count <= gridLimit || count > std::numeric_limits<std::uint32_t>::max()) {
-      return build(0, count, 0, box, centers);
+    const bool grid = count > gridLimit && count <= std::numeric_limits<std::uint32_t>::max();
+    if (grid) {
+      sortAlongCurve(centers);
     }
-    sortAlongCurve(centers);
-    return gridBuild(0, count, 0, 3 * gridBits - 1, box);
+    // Reserved only now, after the sort's copies are gone, so that they are never held together.
+    // Leaves mostly hold two items or more, so there are mostly fewer than half as many inner nodes
+    // as items (0.44 to 0.47 on meshes from templates to spheres); past that the vector grows.
+    branches_.reserve(items_.size() / 2 + 1);
+    return grid ? gridBuild(0, count, 0, 3 * gridBits - 1, box) : build(0, count, 0, box, centers);
   }
 
  private:
@@ -304,41 +307,43 @@ class CastingTreeBuilder {
       scale[axis] = extent > 0.0 && std::isfinite(extent) ? (1U << gridBits) / extent : 0.0;
     }
     const std::size_t count = items_.size();
-    std::vector<std::uint64_t> keys;
-    keys.reserve(count);
+    // The keys and the scratch of the radix passes share one block, twice as long: on large meshes
+    // it lies in huge pages, where two arrays of their own would each take thousands of page faults.
+    keys_.clear();
+    keys_.reserve(2 * count);
     for (std::size_t i = 0; i < count; ++i) {
       const Corner& center = items_[i].center;
       const std::uint32_t code = (spread(cellOf(center[0], lower[0], scale[0])) << 2U) |
                                  (spread(cellOf(center[1], lower[1], scale[1])) << 1U) |
                                  spread(cellOf(center[2], lower[2], scale[2]));
-      keys.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
+      keys_.push_back((static_cast<std::uint64_t>(code) << 32U) | i);
     }
-    // Three passes of ten bits each, least significant first.
-    std::vector<std::uint64_t> sorted(count);
+    keys_.resize(2 * count);
+    // Three passes of ten bits each, least significant first; an odd number, so the sorted keys end
+    // in the second half.
+    std::uint64_t* from = keys_.data();
+    std::uint64_t* to = from + count;
     for (unsigned shift = 32; shift < 32 + 3 * gridBits; shift += gridBits) {
       std::array<std::size_t, (1U << gridBits) + 1> starts{};
-      for (const std::uint64_t key : keys) {
-        ++starts[((key >> shift) & ((1U << gridBits) - 1)) + 1];
+      for (std::size_t i = 0; i < count; ++i) {
+        ++starts[((from[i] >> shift) & ((1U << gridBits) - 1)) + 1];
       }
       for (std::size_t digit = 1; digit < starts.size(); ++digit) {
         starts[digit] += starts[digit - 1];
       }
-      for (const std::uint64_t key : keys) {
-        sorted[starts[(key >> shift) & ((1U << gridBits) - 1)]++] = key;
+      for (std::size_t i = 0; i < count; ++i) {
+        to[starts[(from[i] >> shift) & ((1U << gridBits) - 1)]++] = from[i];
       }
-      keys.swap(sorted);
+      std::swap(from, to);
     }
+    codes_ = from;
     LargeVector<BoxedItem> ordered;
     ordered.reserve(count);
-    codes_.clear();
-    codes_.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
       if (k + lookAhead < count) {
-        __builtin_prefetch(&items_[keys[k + lookAhead] & 0xFFFFFFFFU]);
+        __builtin_prefetch(&items_[codes_[k + lookAhead] & 0xFFFFFFFFU]);
       }
-      const std::uint64_t key = keys[k];
-      ordered.push_back(items_[key & 0xFFFFFFFFU]);
-      codes_.push_back(static_cast<std::uint32_t>(key >> 32U));
+      ordered.push_back(items_[codes_[k] & 0xFFFFFFFFU]);
     }
     items_.swap(ordered);
   }
@@ -354,10 +359,10 @@ class CastingTreeBuilder {
       }
       return build(start, count, depth, box, centers);
     }
-    const auto first = codes_.begin() + start;
-    const auto last = first + count;
-    const auto middle = std::partition_point(
-        first, last, [bit](std::uint32_t code) { return ((code >> static_cast<unsigned>(bit)) & 1U) == 0; });
+    const auto* first = codes_ + start;
+    const auto* last = first + count;
+    const auto* middle = std::partition_point(
+        first, last, [bit](std::uint64_t key) { return ((key >> (32U + static_cast<unsigned>(bit))) & 1U) == 0; });
     if (middle == first || middle == last) {
       return gridBuild(start, count, depth, bit - 1, box);
     }
@@ -482,9 +487,6 @@ class CastingTreeBuilder {
       ++bin.count;
       it->growBox(bin.box);
       it->growCenters(bin.centers);
-      // Written after the box is read: the box's 16-byte read covers this field, and a read that
-      // overlaps a narrower store still on its way cannot take its value and waits for it.
-      it->bin = b;
     }
     std::array<Bin, binCount>& bins = sets_[0];
     if (setCount > 1) {
@@ -527,7 +529,10 @@ class CastingTreeBuilder {
     if (boundary == 0) {
       return false;
     }
-    std::partition(first, first + count, [boundary](const BoxedItem& item) { return item.bin < boundary; });
+    // Each item's bin is found again rather than stored: the same function of the same centre.
+    std::partition(first, first + count, [a, lower, scale, used, boundary](const BoxedItem& item) {
+      return binOf(item.center[a], lower, scale, used) < boundary;
+    });
     split = Split{};
     split.axis = axis;
     for (int b = 0; b < used; ++b) {
@@ -549,7 +554,10 @@ class CastingTreeBuilder {
   // Scratch of `binnedSplit`, which is done with it before the recursion goes on.
   std::array<std::array<Bin, binCount>, 2> sets_{};
   std::array<Bounds, binCount> right_{};
-  std::vector<std::uint32_t> codes_;  // the curve keys of the items, while the top is built
+  LargeVector<std::uint64_t> keys_;
+  // The items' keys in curve order, while the top is built: each item's cell code above its
+  // position before the sort.
+  const std::uint64_t* codes_ = nullptr;
 };
 
 // The casting tree from the binary one: each branch takes, in place of an inner child, that child's
@@ -809,7 +817,7 @@ template <class Branch, class Facet, class Crossings>
       const std::int64_t first = leaf / 8;
       for (std::int64_t position = first; position < first + leaf % 8; ++position) {
         const Facet& facet = facets[static_cast<std::size_t>(position)];
-        if (facet.index != skipping) {
+        if (facet.index() != skipping) {
           meet(facet, origin, direction, best);
         }
       }
@@ -932,20 +940,21 @@ __attribute__((target("avx2"), flatten)) std::optional<double> wideWalk(const La
 }  // namespace
 
 RayCaster::RayCaster(const MeshTopology& topology) {
-  const std::size_t triangleCount = topology.triangles().size();
+  // Triangles past those the topology indexes are passed over, as it passes them over.
+  const std::size_t triangleCount = std::min(topology.triangles().size(), MeshTopology::indexedTriangles);
   if (triangleCount == 0) {
     return;
   }
-  // Each triangle's corners are read through the mesh's indices once, in mesh order; the boxes and
-  // the facets in casting order are made from these.
-  LargeVector<Facet> meshFacets;
-  meshFacets.reserve(triangleCount);
+  // No copy of the corners in mesh order is kept: at a million triangles it would be 40 MB of fresh
+  // pages, which cost more than reading the corners through the indices again.
   LargeVector<float> lengths;
-  lengths.reserve(triangleCount);
+  // From a megabyte on, the lengths get a block large enough for huge pages, like the other arrays
+  // by triangle: at a million triangles their 4 MB would otherwise take a thousand page faults. Only
+  // the pages written are ever touched.
+  constexpr std::size_t largeBlockLengths = LargeBlockAllocator<float>::largeBlock / sizeof(float);
+  lengths.reserve(triangleCount >= largeBlockLengths / 8 ? std::max(triangleCount, largeBlockLengths) : triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const bool valid = hasCorners(topology, t);
-    const auto [a, b, c] = cornersOf(topology, t, valid);
-    meshFacets.push_back({narrowed(a), narrowed(b), narrowed(c), valid, true, static_cast<std::int64_t>(t)});
+    const auto [a, b, c] = cornersOf(topology, t, hasCorners(topology, t));
     Vector3 lower;
     Vector3 upper;
     boxOf(a, b, c, lower, upper);
@@ -958,12 +967,11 @@ RayCaster::RayCaster(const MeshTopology& topology) {
   const auto longest = lengths.begin() + static_cast<std::ptrdiff_t>(triangleCount - 1 - triangleCount / cutShare);
   std::nth_element(middle, longest, lengths.end(), before);
   const double shortestCut = *longest;
+  LargeVector<float>().swap(lengths);
   LargeVector<BoxedItem> items;
   items.reserve(triangleCount);
   for (std::size_t t = 0; t < triangleCount; ++t) {
-    const Facet& facet = meshFacets[t];
-    // Mesh positions are widened floats, so the facet's corners are the mesh's exactly.
-    const std::array<Vector3, 3> corners{widened(facet.a), widened(facet.b), widened(facet.c)};
+    const std::array<Vector3, 3> corners = cornersOf(topology, t, hasCorners(topology, t));
     Vector3 lower;
     Vector3 upper;
     boxOf(corners[0], corners[1], corners[2], lower, upper);
@@ -972,7 +980,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
         pieceLength > 0.0 && std::isfinite(length) && length > shortestCut ? length / pieceLength : 0.0;
     if (!(pieces >= 2.0)) {
       items.push_back(
-          {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), 0, static_cast<std::int64_t>(t)});
+          {narrowed(topology.centroids()[t]), narrowed(lower), narrowed(upper), static_cast<std::uint32_t>(t)});
       continue;
     }
     const int count = pieces < maxPieces ? static_cast<int>(pieces) : maxPieces;
@@ -980,7 +988,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
     for (int piece = 0; piece < count; ++piece) {
       const double from = piece == 0 ? lower[axis] : lower[axis] + length * piece / count;
       const double to = piece + 1 == count ? upper[axis] : lower[axis] + length * (piece + 1) / count;
-      BoxedItem item{{}, {}, {}, 0, static_cast<std::int64_t>(t)};
+      BoxedItem item{{}, {}, {}, static_cast<std::uint32_t>(t)};
       sliceBox(corners, axis, from, to, lower, upper, item.lower, item.upper);
       for (std::size_t k = 0; k < 3; ++k) {
         item.center[k] = static_cast<float>((static_cast<double>(item.lower[k]) + item.upper[k]) / 2.0);
@@ -988,31 +996,33 @@ RayCaster::RayCaster(const MeshTopology& topology) {
       items.push_back(item);
     }
   }
-  // A binary tree whose leaves hold at least one item has fewer inner nodes than items.
   LargeVector<Fork> forks;
-  forks.reserve(items.size());
   const std::int64_t root = CastingTreeBuilder(forks, items).build();
+  // The facets are laid out before the branches are made, so that the items are gone by then and
+  // never held beside the branches.
+  facets_.reserve(items.size());
+  // The triangles are read out of mesh order: asking for the ones a few items ahead hides the wait.
+  constexpr std::size_t lookAhead = 8;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k + lookAhead < items.size()) {
+      __builtin_prefetch(&topology.triangles()[items[k + lookAhead].index]);
+    }
+    const std::uint32_t t = items[k].index;
+    const bool valid = hasCorners(topology, t);
+    // Mesh positions are widened floats, so narrowing gives the mesh's corners exactly.
+    const auto [a, b, c] = cornersOf(topology, t, valid);
+    facets_.push_back({narrowed(a), narrowed(b), narrowed(c), t | (valid ? 0U : Facet::invalidBit)});
+  }
+  LargeVector<BoxedItem>().swap(items);
   // A branch with a branch among its children was filled to eight children and so took seven forks;
   // the others take at least one, and there are at most eight of them per filled branch, plus the
   // root: at most 9n + 1 branches out of 15n + 1 forks.
   branches_.reserve(forks.size() * 3 / 5 + 1);
   root_ = collapsed(forks, root, branches_);
-  facets_.reserve(items.size());
-  // The facets are read out of mesh order: asking for the ones a few items ahead hides the wait.
-  constexpr std::size_t lookAhead = 8;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k + lookAhead < items.size()) {
-      __builtin_prefetch(&meshFacets[static_cast<std::size_t>(items[k + lookAhead].index)]);
-    }
-    Facet& facet = meshFacets[static_cast<std::size_t>(items[k].index)];
-    facets_.push_back(facet);
-    // The further pieces of a cut triangle are no longer its first.
-    facet.first = false;
-  }
 }
 
 Vector3 RayCaster::Facet::center() const {
-  return valid ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
+  return valid() ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -1020,17 +1030,17 @@ void RayCaster::buildBalancedTree() const {
     return;
   }
   balanced_ = true;
-  const auto triangleCount = static_cast<std::size_t>(
-      std::count_if(facets_.begin(), facets_.end(), [](const Facet& facet) { return facet.first; }));
+  // Every triangle has a facet, and the pieces of a cut one are copies of the same facet.
+  std::size_t triangleCount = 0;
+  for (const Facet& facet : facets_) {
+    triangleCount = std::max(triangleCount, static_cast<std::size_t>(facet.index()) + 1);
+  }
   std::vector<Item> items(triangleCount);
   std::vector<Vector3> lowers(triangleCount);
   std::vector<Vector3> uppers(triangleCount);
   for (const Facet& facet : facets_) {
-    if (!facet.first) {
-      continue;
-    }
-    const auto t = static_cast<std::size_t>(facet.index);
-    items[t] = {facet.center(), facet.index};
+    const auto t = static_cast<std::size_t>(facet.index());
+    items[t] = {facet.center(), facet.index()};
     boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {

@@ -61,15 +61,20 @@ class RayCaster {
     std::array<std::int64_t, 8> child{};
   };
 
-  // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side.
+  // A triangle's corners, in casting-tree order, so that the triangles of a leaf lie side by side;
+  // 40 bytes, so that a leaf of four takes two and a half cache lines.
   struct Facet {
+    static constexpr std::uint32_t invalidBit = std::uint32_t{1} << 31U;
+
     Corner a{};
     Corner b{};
     Corner c{};
-    bool valid = false;  // false when a corner index is out of range: then the corners are NaN
-    bool first = true;   // false for the further pieces of a cut triangle
-    std::int64_t index = -1;
+    // The triangle's index (below 2^30, as in the topology), with `invalidBit` set when a corner
+    // index is out of range: then the corners are NaN.
+    std::uint32_t tag = 0;
 
+    std::int64_t index() const { return static_cast<std::int64_t>(tag & ~invalidBit); }
+    bool valid() const { return (tag & invalidBit) == 0; }
     // The centroid as the topology gives it.
     Vector3 center() const;
   };
