@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
@@ -1182,6 +1183,99 @@ TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
   return joined;
 }
 
+// `second` with each vertex that lies within a few units in the last place of a vertex of `first`
+// on every axis moved onto it, or nothing when no vertex moves. Two computations of one corner
+// (a rounded outline built twice) differ by that much, and the contact of faces that nearly share
+// an edge is then decided at one end and laid out across the whole edge: the pieces of the faces
+// there are drawn without size. Welded, the contact is exact and settled as any other. Where two
+// vertices would land on one, nothing is welded: the operand would be pinched there.
+std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const TriangleMesh& second) {
+  const auto reach = [](double x) {
+    return AxisPlaneSet::snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
+  };
+  MeshBox box;
+  for (const CorePoint& v : second.vertices) {
+    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) box.add(v);
+  }
+  if (box.isEmpty()) return std::nullopt;
+  const double largest = std::max({std::abs(box.min[0]), std::abs(box.min[1]), std::abs(box.min[2]),
+                                   std::abs(box.max[0]), std::abs(box.max[1]), std::abs(box.max[2])});
+  if (!(largest <= kCoreLargestCoordinate)) return std::nullopt;  // refused as an operand anyway
+  // Cells far wider than any reach, so that a vertex nearly always looks in its own cell only.
+  const double cell = std::max(1024 * reach(largest), std::numeric_limits<double>::min());
+  const auto cellOf = [cell](const CorePoint& v) {
+    return CorePoint{std::floor(v[0] / cell), std::floor(v[1] / cell), std::floor(v[2] / cell)};
+  };
+  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> firstInCell;
+  std::vector<std::uint32_t> nextInCell(first.vertices.size(), kCoreNone);
+  for (std::uint32_t v = 0; v < first.vertices.size(); ++v) {
+    const CorePoint& p = first.vertices[v];
+    bool near = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      near = near && box.min[axis] - cell <= p[axis] && p[axis] <= box.max[axis] + cell;
+    }
+    if (!near) continue;
+    const auto [at, inserted] = firstInCell.try_emplace(cellOf(p), v);
+    if (!inserted) {
+      nextInCell[v] = at->second;
+      at->second = v;
+    }
+  }
+  if (firstInCell.empty()) return std::nullopt;
+  std::optional<TriangleMesh> welded;
+  std::unordered_map<std::uint32_t, std::uint32_t> weldedOnto;
+  for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
+    const CorePoint& p = second.vertices[w];
+    if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) continue;
+    const CorePoint home = cellOf(p);
+    std::optional<std::uint32_t> match;
+    // The cell of the vertex and, on an axis where it lies within reach of a cell's side, the
+    // cell beyond.
+    for (int k = 0; k < 8 && !match; ++k) {
+      CorePoint look = home;
+      bool used = true;
+      for (int axis = 0; axis < 3; ++axis) {
+        if ((k >> axis & 1) == 0) continue;
+        const double low = home[axis] * cell;
+        if (p[axis] - low <= reach(p[axis])) {
+          look[axis] = home[axis] - 1;
+        } else if (low + cell - p[axis] <= reach(p[axis])) {
+          look[axis] = home[axis] + 1;
+        } else {
+          used = false;
+        }
+      }
+      if (!used) continue;
+      const auto at = firstInCell.find(look);
+      for (std::uint32_t v = at == firstInCell.end() ? kCoreNone : at->second; v != kCoreNone; v = nextInCell[v]) {
+        const CorePoint& q = first.vertices[v];
+        bool within = true;
+        for (int axis = 0; axis < 3; ++axis) {
+          within = within && std::abs(p[axis] - q[axis]) <= reach(std::max(std::abs(p[axis]), std::abs(q[axis])));
+        }
+        if (within) {
+          match = v;
+          break;
+        }
+      }
+    }
+    if (!match || first.vertices[*match] == p) continue;
+    if (!weldedOnto.try_emplace(*match, w).second) return std::nullopt;
+    if (!welded) welded = second;
+    welded->vertices[w] = first.vertices[*match];
+  }
+  // A vertex of `second` already at the place another one was moved to would be pinched as well.
+  if (welded) {
+    std::unordered_map<CorePoint, std::uint32_t, CorePointHash> movedTo;
+    for (const auto& [v, moved] : weldedOnto) movedTo.emplace(first.vertices[v], moved);
+    for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
+      const auto at = movedTo.find(second.vertices[w]);
+      if (at != movedTo.end() && at->second != w) return std::nullopt;
+    }
+  }
+  return welded;
+}
+
 // Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh.
 std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>& meshes) {
   std::vector<std::vector<const TriangleMesh*>> groups;
@@ -1212,7 +1306,8 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
                                         const TriangleMesh& second) {
   MeshBooleanOutcome outcome;
   try {
-    CoreEvaluation evaluation(operation, first, second);
+    const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
+    CoreEvaluation evaluation(operation, first, welded ? *welded : second);
     outcome.mesh = evaluation.run();
     outcome.newVertices = evaluation.newVertices();
     CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);

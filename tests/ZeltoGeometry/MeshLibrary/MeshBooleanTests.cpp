@@ -227,9 +227,9 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   }
 }
 
-// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up: the hull of
-// four prisms over regular 32-gons of `radius`, as feet and bins are drawn.
-TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+// A square outline with rounded corners, `size` wide from `corner`: the hull of four regular
+// 32-gons of `radius`, as feet and bins are drawn.
+std::vector<std::array<double, 2>> roundedOutline(Point corner, double size, double radius) {
   std::vector<std::array<double, 2>> outline;
   const std::array<std::array<double, 2>, 4> centres{
       {{size - radius, radius}, {size - radius, size - radius}, {radius, size - radius}, {radius, radius}}};
@@ -240,7 +240,13 @@ TriangleMesh roundedFootMesh(Point corner, double size, double height, double ra
           {corner[0] + centres[c][0] + radius * std::cos(angle), corner[1] + centres[c][1] + radius * std::sin(angle)});
     }
   }
-  return prismMesh(outline, {corner[0] + size / 2, corner[1] + size / 2, corner[2]}, height);
+  return outline;
+}
+
+// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up.
+TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+  return prismMesh(roundedOutline(corner, size, radius), {corner[0] + size / 2, corner[1] + size / 2, corner[2]},
+                   height);
 }
 
 // Rounded feet on a pitch half a millimetre under their width: neighbours overlap in thin strips
@@ -261,6 +267,30 @@ TEST(MeshBooleanTests, OverlappingFeetInOnePlaneUniteAsCorefinementDoes) {
   expectAgreement(core, expected.result.mesh, volumeOf(feet[0]) * 6);
   // Where four feet meet, their rounded corners leave a hole through the union.
   EXPECT_EQ(genusOf(core.mesh), 2);
+}
+
+// A bin's walls on a chamfered foot whose top is the walls' bottom outline computed another way:
+// every other corner of it lies one unit in the last place off. The foot's sloping faces then
+// nearly share an edge with the walls' bottom, touching exactly at one end only.
+TEST(MeshBooleanTests, FootWhoseTopIsTheWallsBottomUpToRoundingUnitesAsCorefinementDoes) {
+  const std::vector<std::array<double, 2>> outline = roundedOutline({-21, -21, 0}, 42, 4);
+  const TriangleMesh walls = prismMesh(outline, {0, 0, 4.75}, 20.65);
+  TriangleMesh foot = prismMesh(outline, {0, 0, 2.6}, 2.15);
+  const auto n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The foot narrows by its height downwards, as a 45-degree chamfer.
+    for (int axis = 0; axis < 2; ++axis) foot.vertices[i][axis] *= 1 - 2.15 / 21;
+    if (i % 2 == 1) foot.vertices[n + i][0] = std::nextafter(foot.vertices[n + i][0], 100.0);
+  }
+  const double scale = volumeOf(walls) + volumeOf(foot);
+  for (const BooleanOperation operation : {BooleanOperation::add, BooleanOperation::intersect}) {
+    SCOPED_TRACE(operationName(operation));
+    const MeshBooleanOutcome core = MeshBoolean::combine(operation, walls, foot);
+    expectSameSolid(core, corefined(operation, walls, foot), scale);
+  }
+  const MeshBooleanOutcome joined = MeshBoolean::combine(BooleanOperation::add, walls, foot);
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(joined.mesh, joined.newVertices));
+  EXPECT_EQ(genusOf(joined.mesh), 0);
 }
 
 TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
