@@ -27,6 +27,10 @@ constexpr std::uint32_t kCoreNone = std::numeric_limits<std::uint32_t>::max();
 // Coordinates beyond this make the products of the predicates' double filters overflow.
 constexpr double kCoreLargestCoordinate = 1e100;
 
+// A segment between crossings this short is one vertex. Where edges nearly meet, the segment runs
+// along the edges' small angle: a few units in the last place across them are tens along them.
+constexpr double kCoreShortSegmentUlps = 64.0;
+
 // Thrown inside one evaluation only, caught in `combine`.
 struct CoreFailure {
   MeshBooleanFailure failure;
@@ -766,6 +770,7 @@ class CoreEvaluation {
       segments_[1].push_back({fb, found[0], found[1], fa});
     }
     joinEdgeContacts();
+    joinNearEdgeContacts();
     for (std::uint32_t o = 0; o < 2; ++o) {
       std::sort(segments_[o].begin(), segments_[o].end(),
                 [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
@@ -808,6 +813,33 @@ class CoreEvaluation {
       const std::uint32_t joined = kept == list[0] ? list[1] : list[0];
       crossingRoot_[joined] = kept;
       crossings_[joined].point = crossings_[kept].point;
+    }
+  }
+
+  // Each segment runs from the crossing of an edge of one operand to that of an edge of the other
+  // where the faces' sides are those edges. Edges that pass within a few units in the last place
+  // of each other (a corner computed twice) give a segment that short, whose ends rounding can put
+  // either way round: its ends are one vertex, as where the edges meet exactly.
+  void joinNearEdgeContacts() {
+    const auto near = [](const CorePoint& p, const CorePoint& q) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const double larger = std::max(std::abs(p[axis]), std::abs(q[axis]));
+        if (std::abs(p[axis] - q[axis]) > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    for (const CoreSegment& segment : segments_[0]) {
+      const bool firstKept = crossings_[segment.from].edgeOperand == 0;
+      const std::uint32_t kept = firstKept ? segment.from : segment.to;
+      const std::uint32_t joined = firstKept ? segment.to : segment.from;
+      const CoreCrossing& a = crossings_[kept];
+      const CoreCrossing& b = crossings_[joined];
+      if (a.edgeOperand != 0 || b.edgeOperand != 1 || a.touching || b.touching) continue;
+      if (crossingRoot_[joined] != joined || a.point == b.point || !near(a.point, b.point)) continue;
+      crossingRoot_[joined] = kept;
+      crossings_[joined].point = a.point;
     }
   }
 

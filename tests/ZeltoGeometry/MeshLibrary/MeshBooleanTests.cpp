@@ -293,6 +293,58 @@ TEST(MeshBooleanTests, FootWhoseTopIsTheWallsBottomUpToRoundingUnitesAsCorefinem
   EXPECT_EQ(genusOf(joined.mesh), 0);
 }
 
+// Rounded squares drawn inward by each level's inset, at each level's height, joined ring to ring
+// and capped with fans: a plate, or a pocket with its chamfers as a baseplate cuts it.
+TriangleMesh loftedMesh(double x, double y, double size, double radius,
+                        const std::vector<std::array<double, 2>>& levels) {
+  TriangleMesh mesh;
+  std::uint32_t n = 0;
+  for (const auto& [z, inset] : levels) {
+    const auto ring = roundedOutline({x + inset, y + inset, 0}, size - 2 * inset, radius - inset);
+    n = static_cast<std::uint32_t>(ring.size());
+    for (const auto& p : ring) mesh.vertices.push_back({p[0], p[1], z});
+  }
+  const auto count = static_cast<std::uint32_t>(levels.size());
+  mesh.vertices.push_back({x + size / 2, y + size / 2, levels.front()[0]});
+  mesh.vertices.push_back({x + size / 2, y + size / 2, levels.back()[0]});
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t j = (i + 1) % n;
+    for (std::uint32_t level = 0; level + 1 < count; ++level) {
+      const std::uint32_t low = level * n;
+      mesh.triangles.push_back({low + i, low + j, low + n + j});
+      mesh.triangles.push_back({low + i, low + n + j, low + n + i});
+    }
+    mesh.triangles.push_back({count * n, j, i});
+    mesh.triangles.push_back({count * n + 1, (count - 1) * n + i, (count - 1) * n + j});
+  }
+  return mesh;
+}
+
+// A baseplate: 3 x 3 chamfered pockets through a rounded plate, on a pitch 2 mm under their width.
+// Neighbouring pockets overlap, so they are cut in turns, and the rims one turn leaves on the top
+// lie in the chamfers of the next up to rounding: their edges nearly meet, and the top is cut
+// along its own rim, leaving a strip narrower than rounding.
+TEST(MeshBooleanTests, OverlappingChamferedPocketsCutAPlateAsCorefinementDoes) {
+  const TriangleMesh plate = loftedMesh(-63, -63, 126, 4, {{{0, 0}, {4.65, 0}}});
+  std::vector<TriangleMesh> pockets;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      pockets.push_back(
+          loftedMesh(-64 + 42 * i, -64 + 42 * j, 44, 4.5, {{{-1, 2.95}, {3, 2.95}, {4.8, 1.15}, {6.15, 0}}}));
+    }
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
+  for (const TriangleMesh& pocket : pockets) {
+    operands.push_back(&pocket);
+    reference.push_back({&pocket, MeshBox::of(pocket), nullptr});
+  }
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
+  expectAgreement(core, expected.result.mesh, volumeOf(plate));
+  EXPECT_EQ(genusOf(core.mesh), 9);
+}
+
 TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
   TriangleMesh open = box;
