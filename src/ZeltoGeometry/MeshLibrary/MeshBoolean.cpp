@@ -215,13 +215,17 @@ struct CoreContact {
 };
 
 // Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
+// `ends` holds the ends' orientations to the plane, filled in on the first try of a pair and reused
+// by a second try with another motion.
 bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
                         const CorePoint& c, bool segmentMoves, const PerturbedPredicates::Motion& motion,
-                        CoreContact& contact) {
-  bool pInPlane = false;
-  bool qInPlane = false;
-  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, motion, &pInPlane);
-  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, motion, &qInPlane);
+                        CoreContact& contact, std::optional<std::array<int, 2>>& ends) {
+  if (!ends)
+    ends = std::array<int, 2>{PerturbedPredicates::orient(a, b, c, p), PerturbedPredicates::orient(a, b, c, q)};
+  const bool pInPlane = (*ends)[0] == 0;
+  const bool qInPlane = (*ends)[1] == 0;
+  const int sp = pInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[0];
+  const int sq = qInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[1];
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
   contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
   contact.plane = contact.plane || pInPlane || qInPlane;
@@ -555,10 +559,11 @@ class CoreEvaluation {
   // Most tests are decided without the step, and only a contact needs the moved part's centre.
   bool segmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
                       const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact) {
-    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact);
+    std::optional<std::array<int, 2>> ends;
+    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact, ends);
     if (!contact.plane && contact.sides == 0) return crosses;
     contact = {};
-    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact);
+    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact, ends);
   }
 
   // Scaling a part about its centre moves its whole surface outward (or inward) only where each

@@ -201,6 +201,11 @@ int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point
   const int base = orient(a, b, c, d);
   if (base != 0) return base;
   if (touching != nullptr) *touching = true;
+  return sideOfPlaneFromIt(a, b, c, pointMoves, motion);
+}
+
+int PerturbedPredicates::sideOfPlaneFromIt(const Point& a, const Point& b, const Point& c, bool pointMoves,
+                                           const Motion& motion) {
   // With N = (b - a) × (c - a), d moved by g ε (d - centre) + δ lies on the side of
   // N · (g ε (d - centre) + δ), and N · (d - centre) = -orient(a, b, c, centre) as d is in the plane.
   // Scaling the plane instead is scaling d the other way, to first order.
