@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
@@ -25,6 +26,10 @@ using CoreEdge = std::array<std::uint32_t, 2>;
 constexpr std::uint32_t kCoreNone = std::numeric_limits<std::uint32_t>::max();
 // Coordinates beyond this make the products of the predicates' double filters overflow.
 constexpr double kCoreLargestCoordinate = 1e100;
+
+// A segment between crossings this short is one vertex. Where edges nearly meet, the segment runs
+// along the edges' small angle: a few units in the last place across them are tens along them.
+constexpr double kCoreShortSegmentUlps = 64.0;
 
 // Thrown inside one evaluation only, caught in `combine`.
 struct CoreFailure {
@@ -210,13 +215,17 @@ struct CoreContact {
 };
 
 // Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
+// `ends` holds the ends' orientations to the plane, filled in on the first try of a pair and reused
+// by a second try with another motion.
 bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
                         const CorePoint& c, bool segmentMoves, const PerturbedPredicates::Motion& motion,
-                        CoreContact& contact) {
-  bool pInPlane = false;
-  bool qInPlane = false;
-  const int sp = PerturbedPredicates::sideOfPlane(a, b, c, p, segmentMoves, motion, &pInPlane);
-  const int sq = PerturbedPredicates::sideOfPlane(a, b, c, q, segmentMoves, motion, &qInPlane);
+                        CoreContact& contact, std::optional<std::array<int, 2>>& ends) {
+  if (!ends)
+    ends = std::array<int, 2>{PerturbedPredicates::orient(a, b, c, p), PerturbedPredicates::orient(a, b, c, q)};
+  const bool pInPlane = (*ends)[0] == 0;
+  const bool qInPlane = (*ends)[1] == 0;
+  const int sp = pInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[0];
+  const int sq = qInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[1];
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
   contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
   contact.plane = contact.plane || pInPlane || qInPlane;
@@ -550,10 +559,11 @@ class CoreEvaluation {
   // Most tests are decided without the step, and only a contact needs the moved part's centre.
   bool segmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
                       const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact) {
-    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact);
+    std::optional<std::array<int, 2>> ends;
+    const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact, ends);
     if (!contact.plane && contact.sides == 0) return crosses;
     contact = {};
-    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact);
+    return coreSegmentCrosses(p, q, a, b, c, segmentMoves, motionOf(movedVertex), contact, ends);
   }
 
   // Scaling a part about its centre moves its whole surface outward (or inward) only where each
@@ -765,6 +775,7 @@ class CoreEvaluation {
       segments_[1].push_back({fb, found[0], found[1], fa});
     }
     joinEdgeContacts();
+    joinNearEdgeContacts();
     for (std::uint32_t o = 0; o < 2; ++o) {
       std::sort(segments_[o].begin(), segments_[o].end(),
                 [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
@@ -807,6 +818,33 @@ class CoreEvaluation {
       const std::uint32_t joined = kept == list[0] ? list[1] : list[0];
       crossingRoot_[joined] = kept;
       crossings_[joined].point = crossings_[kept].point;
+    }
+  }
+
+  // Each segment runs from the crossing of an edge of one operand to that of an edge of the other
+  // where the faces' sides are those edges. Edges that pass within a few units in the last place
+  // of each other (a corner computed twice) give a segment that short, whose ends rounding can put
+  // either way round: its ends are one vertex, as where the edges meet exactly.
+  void joinNearEdgeContacts() {
+    const auto near = [](const CorePoint& p, const CorePoint& q) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const double larger = std::max(std::abs(p[axis]), std::abs(q[axis]));
+        if (std::abs(p[axis] - q[axis]) > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    for (const CoreSegment& segment : segments_[0]) {
+      const bool firstKept = crossings_[segment.from].edgeOperand == 0;
+      const std::uint32_t kept = firstKept ? segment.from : segment.to;
+      const std::uint32_t joined = firstKept ? segment.to : segment.from;
+      const CoreCrossing& a = crossings_[kept];
+      const CoreCrossing& b = crossings_[joined];
+      if (a.edgeOperand != 0 || b.edgeOperand != 1 || a.touching || b.touching) continue;
+      if (crossingRoot_[joined] != joined || a.point == b.point || !near(a.point, b.point)) continue;
+      crossingRoot_[joined] = kept;
+      crossings_[joined].point = a.point;
     }
   }
 
@@ -1182,6 +1220,99 @@ TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
   return joined;
 }
 
+// `second` with each vertex that lies within a few units in the last place of a vertex of `first`
+// on every axis moved onto it, or nothing when no vertex moves. Two computations of one corner
+// (a rounded outline built twice) differ by that much, and the contact of faces that nearly share
+// an edge is then decided at one end and laid out across the whole edge: the pieces of the faces
+// there are drawn without size. Welded, the contact is exact and settled as any other. Where two
+// vertices would land on one, nothing is welded: the operand would be pinched there.
+std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const TriangleMesh& second) {
+  const auto reach = [](double x) {
+    return AxisPlaneSet::snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
+  };
+  MeshBox box;
+  for (const CorePoint& v : second.vertices) {
+    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) box.add(v);
+  }
+  if (box.isEmpty()) return std::nullopt;
+  const double largest = std::max({std::abs(box.min[0]), std::abs(box.min[1]), std::abs(box.min[2]),
+                                   std::abs(box.max[0]), std::abs(box.max[1]), std::abs(box.max[2])});
+  if (!(largest <= kCoreLargestCoordinate)) return std::nullopt;  // refused as an operand anyway
+  // Cells far wider than any reach, so that a vertex nearly always looks in its own cell only.
+  const double cell = std::max(1024 * reach(largest), std::numeric_limits<double>::min());
+  const auto cellOf = [cell](const CorePoint& v) {
+    return CorePoint{std::floor(v[0] / cell), std::floor(v[1] / cell), std::floor(v[2] / cell)};
+  };
+  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> firstInCell;
+  std::vector<std::uint32_t> nextInCell(first.vertices.size(), kCoreNone);
+  for (std::uint32_t v = 0; v < first.vertices.size(); ++v) {
+    const CorePoint& p = first.vertices[v];
+    bool near = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      near = near && box.min[axis] - cell <= p[axis] && p[axis] <= box.max[axis] + cell;
+    }
+    if (!near) continue;
+    const auto [at, inserted] = firstInCell.try_emplace(cellOf(p), v);
+    if (!inserted) {
+      nextInCell[v] = at->second;
+      at->second = v;
+    }
+  }
+  if (firstInCell.empty()) return std::nullopt;
+  std::optional<TriangleMesh> welded;
+  std::unordered_map<std::uint32_t, std::uint32_t> weldedOnto;
+  for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
+    const CorePoint& p = second.vertices[w];
+    if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) continue;
+    const CorePoint home = cellOf(p);
+    std::optional<std::uint32_t> match;
+    // The cell of the vertex and, on an axis where it lies within reach of a cell's side, the
+    // cell beyond.
+    for (int k = 0; k < 8 && !match; ++k) {
+      CorePoint look = home;
+      bool used = true;
+      for (int axis = 0; axis < 3; ++axis) {
+        if ((k >> axis & 1) == 0) continue;
+        const double low = home[axis] * cell;
+        if (p[axis] - low <= reach(p[axis])) {
+          look[axis] = home[axis] - 1;
+        } else if (low + cell - p[axis] <= reach(p[axis])) {
+          look[axis] = home[axis] + 1;
+        } else {
+          used = false;
+        }
+      }
+      if (!used) continue;
+      const auto at = firstInCell.find(look);
+      for (std::uint32_t v = at == firstInCell.end() ? kCoreNone : at->second; v != kCoreNone; v = nextInCell[v]) {
+        const CorePoint& q = first.vertices[v];
+        bool within = true;
+        for (int axis = 0; axis < 3; ++axis) {
+          within = within && std::abs(p[axis] - q[axis]) <= reach(std::max(std::abs(p[axis]), std::abs(q[axis])));
+        }
+        if (within) {
+          match = v;
+          break;
+        }
+      }
+    }
+    if (!match || first.vertices[*match] == p) continue;
+    if (!weldedOnto.try_emplace(*match, w).second) return std::nullopt;
+    if (!welded) welded = second;
+    welded->vertices[w] = first.vertices[*match];
+  }
+  // A vertex of `second` already at the place another one was moved to would be pinched as well.
+  if (welded) {
+    std::unordered_map<CorePoint, std::uint32_t, CorePointHash> movedTo;
+    for (const auto& [v, moved] : weldedOnto) movedTo.emplace(first.vertices[v], moved);
+    for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
+      const auto at = movedTo.find(second.vertices[w]);
+      if (at != movedTo.end() && at->second != w) return std::nullopt;
+    }
+  }
+  return welded;
+}
+
 // Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh.
 std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>& meshes) {
   std::vector<std::vector<const TriangleMesh*>> groups;
@@ -1212,7 +1343,8 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
                                         const TriangleMesh& second) {
   MeshBooleanOutcome outcome;
   try {
-    CoreEvaluation evaluation(operation, first, second);
+    const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
+    CoreEvaluation evaluation(operation, first, welded ? *welded : second);
     outcome.mesh = evaluation.run();
     outcome.newVertices = evaluation.newVertices();
     CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);

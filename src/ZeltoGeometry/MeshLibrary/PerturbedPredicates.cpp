@@ -20,24 +20,28 @@ void predicateTwoSum(double a, double b, double& sum, double& error) {
   error = (a - aVirtual) + (b - bVirtual);
 }
 
-PredicateExpansion predicateGrow(const PredicateExpansion& e, double b) {
-  PredicateExpansion result;
-  result.reserve(e.size() + 1);
+// e + b, in place: each component is read before its slot or a lower one is written, and the
+// buffer is allocated again only when it grows past its capacity (a new expansion per component
+// made the exact fallback spend most of its time allocating).
+void predicateGrow(PredicateExpansion& e, double b) {
+  std::size_t kept = 0;
   double q = b;
-  for (const double component : e) {
+  for (std::size_t i = 0; i < e.size(); ++i) {
     double sum = 0.0;
     double error = 0.0;
-    predicateTwoSum(q, component, sum, error);
-    if (error != 0.0) result.push_back(error);
+    predicateTwoSum(q, e[i], sum, error);
+    if (error != 0.0) e[kept++] = error;
     q = sum;
   }
-  if (q != 0.0 || result.empty()) result.push_back(q);
-  return result;
+  e.resize(kept);
+  if (q != 0.0 || e.empty()) e.push_back(q);
 }
 
 PredicateExpansion predicateSum(const PredicateExpansion& e, const PredicateExpansion& f) {
-  PredicateExpansion result = e;
-  for (const double component : f) result = predicateGrow(result, component);
+  PredicateExpansion result;
+  result.reserve(e.size() + f.size());
+  result = e;
+  for (const double component : f) predicateGrow(result, component);
   return result;
 }
 
@@ -47,13 +51,15 @@ PredicateExpansion predicateNegated(PredicateExpansion e) {
 }
 
 PredicateExpansion predicateProduct(const PredicateExpansion& e, const PredicateExpansion& f) {
-  PredicateExpansion result{0.0};
+  PredicateExpansion result;
+  result.reserve(2 * e.size() * f.size() + 1);
+  result.push_back(0.0);
   for (const double x : e) {
     for (const double y : f) {
       const double product = x * y;
       const double error = std::fma(x, y, -product);
-      result = predicateGrow(result, error);
-      result = predicateGrow(result, product);
+      predicateGrow(result, error);
+      predicateGrow(result, product);
     }
   }
   return result;
@@ -195,6 +201,11 @@ int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point
   const int base = orient(a, b, c, d);
   if (base != 0) return base;
   if (touching != nullptr) *touching = true;
+  return sideOfPlaneFromIt(a, b, c, pointMoves, motion);
+}
+
+int PerturbedPredicates::sideOfPlaneFromIt(const Point& a, const Point& b, const Point& c, bool pointMoves,
+                                           const Motion& motion) {
   // With N = (b - a) × (c - a), d moved by g ε (d - centre) + δ lies on the side of
   // N · (g ε (d - centre) + δ), and N · (d - centre) = -orient(a, b, c, centre) as d is in the plane.
   // Scaling the plane instead is scaling d the other way, to first order.

@@ -44,6 +44,9 @@ class PerturbedPredicates {
                          bool* touching = nullptr);
   static int sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
                          const Motion& motion, bool* touching = nullptr);
+  // The same for a point known to lie in the plane (`orient(a, b, c, d)` is 0), so that a caller
+  // trying several motions on one contact pays for its exact orientation once.
+  static int sideOfPlaneFromIt(const Point& a, const Point& b, const Point& c, bool pointMoves, const Motion& motion);
 
   // The sign of orient(p, q, r + δ, s + δ): on which side the moved line r s passes the line p q.
   // Zero only when the two lines are parallel and meet or r = s.

@@ -275,6 +275,23 @@ class EarBridges {
   std::vector<std::vector<std::uint32_t>> nodesOfBand_;
 };
 
+// What is left when no corner is an ear: where every corner lies exactly on one line, the rest is
+// a strip narrower than rounding (two surfaces a unit in the last place apart, one of them cut
+// along the other), fanned into triangles without area for the caller to settle; anything else is
+// refused.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earFlatRemainder(
+    const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop, const std::vector<std::uint32_t>& next,
+    std::uint32_t first, std::size_t remaining, std::vector<std::array<std::uint32_t, 3>>& triangles) {
+  const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
+  for (std::uint32_t k = first, n = 0; n < remaining; k = next[k], ++n) {
+    if (earCross(at(k), at(next[k]), at(next[next[k]])) != 0.0) return std::nullopt;
+  }
+  for (std::uint32_t k = next[first], n = 2; n < remaining; k = next[k], ++n) {
+    triangles.push_back({loop[first], loop[k], loop[next[k]]});
+  }
+  return std::move(triangles);
+}
+
 // Ear cutting of one loop of indices, counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
                                                                 const std::vector<std::uint32_t>& loop) {
@@ -414,14 +431,16 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
         current = k;
       }
     }
-    if (best < 0.0) return std::nullopt;
+    if (best < 0.0) return earFlatRemainder(points, loop, next, current, remaining, triangles);
     const std::uint32_t following = next[current];
     clip(current);
     current = following;
     --remaining;
   }
   // The last three corners close the polygon only if they turn the right way.
-  if (earCross(at(previous[current]), at(current), at(next[current])) <= 0.0) return std::nullopt;
+  if (earCross(at(previous[current]), at(current), at(next[current])) <= 0.0) {
+    return earFlatRemainder(points, loop, next, current, remaining, triangles);
+  }
   triangles.push_back({loop[previous[current]], loop[current], loop[next[current]]});
   return triangles;
 }

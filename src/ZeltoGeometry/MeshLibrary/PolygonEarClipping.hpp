@@ -19,7 +19,9 @@ class PolygonEarClipping {
   using Loop = std::vector<std::uint32_t>;
 
   // Counter-clockwise triangles of indices, or nothing when no ear can be found (an outline that
-  // runs clockwise, or a hole outside the outline). A loop that crosses itself is not detected.
+  // runs clockwise, or a hole outside the outline). Where the corners left without an ear all lie
+  // on one line (a strip narrower than rounding), they are covered by triangles without area,
+  // which the caller settles. A loop that crosses itself is not detected.
   static std::optional<std::vector<std::array<std::uint32_t, 3>>> triangulate(const std::vector<Point2>& points,
                                                                               const Loop& outline,
                                                                               const std::vector<Loop>& holes);

@@ -227,9 +227,9 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   }
 }
 
-// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up: the hull of
-// four prisms over regular 32-gons of `radius`, as feet and bins are drawn.
-TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+// A square outline with rounded corners, `size` wide from `corner`: the hull of four regular
+// 32-gons of `radius`, as feet and bins are drawn.
+std::vector<std::array<double, 2>> roundedOutline(Point corner, double size, double radius) {
   std::vector<std::array<double, 2>> outline;
   const std::array<std::array<double, 2>, 4> centres{
       {{size - radius, radius}, {size - radius, size - radius}, {radius, size - radius}, {radius, radius}}};
@@ -240,7 +240,13 @@ TriangleMesh roundedFootMesh(Point corner, double size, double height, double ra
           {corner[0] + centres[c][0] + radius * std::cos(angle), corner[1] + centres[c][1] + radius * std::sin(angle)});
     }
   }
-  return prismMesh(outline, {corner[0] + size / 2, corner[1] + size / 2, corner[2]}, height);
+  return outline;
+}
+
+// A square foot with rounded corners, `size` wide and `height` tall, from `corner` up.
+TriangleMesh roundedFootMesh(Point corner, double size, double height, double radius) {
+  return prismMesh(roundedOutline(corner, size, radius), {corner[0] + size / 2, corner[1] + size / 2, corner[2]},
+                   height);
 }
 
 // Rounded feet on a pitch half a millimetre under their width: neighbours overlap in thin strips
@@ -261,6 +267,82 @@ TEST(MeshBooleanTests, OverlappingFeetInOnePlaneUniteAsCorefinementDoes) {
   expectAgreement(core, expected.result.mesh, volumeOf(feet[0]) * 6);
   // Where four feet meet, their rounded corners leave a hole through the union.
   EXPECT_EQ(genusOf(core.mesh), 2);
+}
+
+// A bin's walls on a chamfered foot whose top is the walls' bottom outline computed another way:
+// every other corner of it lies one unit in the last place off. The foot's sloping faces then
+// nearly share an edge with the walls' bottom, touching exactly at one end only.
+TEST(MeshBooleanTests, FootWhoseTopIsTheWallsBottomUpToRoundingUnitesAsCorefinementDoes) {
+  const std::vector<std::array<double, 2>> outline = roundedOutline({-21, -21, 0}, 42, 4);
+  const TriangleMesh walls = prismMesh(outline, {0, 0, 4.75}, 20.65);
+  TriangleMesh foot = prismMesh(outline, {0, 0, 2.6}, 2.15);
+  const auto n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The foot narrows by its height downwards, as a 45-degree chamfer.
+    for (int axis = 0; axis < 2; ++axis) foot.vertices[i][axis] *= 1 - 2.15 / 21;
+    if (i % 2 == 1) foot.vertices[n + i][0] = std::nextafter(foot.vertices[n + i][0], 100.0);
+  }
+  const double scale = volumeOf(walls) + volumeOf(foot);
+  for (const BooleanOperation operation : {BooleanOperation::add, BooleanOperation::intersect}) {
+    SCOPED_TRACE(operationName(operation));
+    const MeshBooleanOutcome core = MeshBoolean::combine(operation, walls, foot);
+    expectSameSolid(core, corefined(operation, walls, foot), scale);
+  }
+  const MeshBooleanOutcome joined = MeshBoolean::combine(BooleanOperation::add, walls, foot);
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(joined.mesh, joined.newVertices));
+  EXPECT_EQ(genusOf(joined.mesh), 0);
+}
+
+// Rounded squares drawn inward by each level's inset, at each level's height, joined ring to ring
+// and capped with fans: a plate, or a pocket with its chamfers as a baseplate cuts it.
+TriangleMesh loftedMesh(double x, double y, double size, double radius,
+                        const std::vector<std::array<double, 2>>& levels) {
+  TriangleMesh mesh;
+  std::uint32_t n = 0;
+  for (const auto& [z, inset] : levels) {
+    const auto ring = roundedOutline({x + inset, y + inset, 0}, size - 2 * inset, radius - inset);
+    n = static_cast<std::uint32_t>(ring.size());
+    for (const auto& p : ring) mesh.vertices.push_back({p[0], p[1], z});
+  }
+  const auto count = static_cast<std::uint32_t>(levels.size());
+  mesh.vertices.push_back({x + size / 2, y + size / 2, levels.front()[0]});
+  mesh.vertices.push_back({x + size / 2, y + size / 2, levels.back()[0]});
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t j = (i + 1) % n;
+    for (std::uint32_t level = 0; level + 1 < count; ++level) {
+      const std::uint32_t low = level * n;
+      mesh.triangles.push_back({low + i, low + j, low + n + j});
+      mesh.triangles.push_back({low + i, low + n + j, low + n + i});
+    }
+    mesh.triangles.push_back({count * n, j, i});
+    mesh.triangles.push_back({count * n + 1, (count - 1) * n + i, (count - 1) * n + j});
+  }
+  return mesh;
+}
+
+// A baseplate: 3 x 3 chamfered pockets through a rounded plate, on a pitch 2 mm under their width.
+// Neighbouring pockets overlap, so they are cut in turns, and the rims one turn leaves on the top
+// lie in the chamfers of the next up to rounding: their edges nearly meet, and the top is cut
+// along its own rim, leaving a strip narrower than rounding.
+TEST(MeshBooleanTests, OverlappingChamferedPocketsCutAPlateAsCorefinementDoes) {
+  const TriangleMesh plate = loftedMesh(-63, -63, 126, 4, {{{0, 0}, {4.65, 0}}});
+  std::vector<TriangleMesh> pockets;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      pockets.push_back(
+          loftedMesh(-64 + 42 * i, -64 + 42 * j, 44, 4.5, {{{-1, 2.95}, {3, 2.95}, {4.8, 1.15}, {6.15, 0}}}));
+    }
+  }
+  std::vector<const TriangleMesh*> operands{&plate};
+  std::vector<BooleanOperand> reference{{&plate, MeshBox::of(plate), nullptr}};
+  for (const TriangleMesh& pocket : pockets) {
+    operands.push_back(&pocket);
+    reference.push_back({&pocket, MeshBox::of(pocket), nullptr});
+  }
+  const MeshBooleanOutcome core = MeshBoolean::evaluate(BooleanOperation::subtract, operands);
+  const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
+  expectAgreement(core, expected.result.mesh, volumeOf(plate));
+  EXPECT_EQ(genusOf(core.mesh), 9);
 }
 
 TEST(MeshBooleanTests, UnfitOperandsAreRefused) {

@@ -46,7 +46,7 @@ void expectCovered(const EarCase& c, double tolerance) {
   EXPECT_NEAR(area, c.area, tolerance);
 }
 
-// A face cut by crossings: points along its sides, notches, and loops left inside it.
+// A face cut by crossings: points along its sides, notches, strips and loops left inside it.
 TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
   const std::vector<EarCase> cases{
       {"PointsAlongOneSide", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 4}}, {0, 1, 2, 3, 4, 5}, {}, 8},
@@ -68,6 +68,9 @@ TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
        {0, 1, 2, 3},
        {{4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}, {16, 17, 18, 19}},
        32},
+      // Two notches joined along the left side by a strip of no width, where a face is cut along
+      // its own side up to rounding: the strip is covered by triangles without area.
+      {"StripOfNoWidth", {{0, 10}, {0, -10}, {1, -7}, {0, -5}, {0, 5}, {1, 7}}, {0, 1, 2, 3, 4, 5}, {}, 5},
   };
   for (const EarCase& c : cases) expectCovered(c, 1e-12);
 }
@@ -111,6 +114,9 @@ TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused
   EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 1, 2, 3}, {}).has_value());
   EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 4}, {}).has_value());
   EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 3, 2, 1}, {{7, 8, 9}}).has_value());
+  // Turned over, the strip of no width still leaves its notches clockwise.
+  const std::vector<Point2> strip{{0, 10}, {0, -10}, {1, -7}, {0, -5}, {0, 5}, {1, 7}};
+  EXPECT_FALSE(PolygonEarClipping::triangulate(strip, {5, 4, 3, 2, 1, 0}, {}).has_value());
 }
 
 }  // namespace polygonEarClippingTests
