@@ -31,6 +31,12 @@ constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
 
+// Boxes of faces, never empty, that share at least a point.
+bool crossingBoxesTouch(const MeshBox& a, const MeshBox& b) {
+  return a.min[0] <= b.max[0] && b.min[0] <= a.max[0] && a.min[1] <= b.max[1] && b.min[1] <= a.max[1] &&
+         a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
+}
+
 int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) {
   return PerturbedPredicates::orient(t[0], t[1], t[2], d);
 }
@@ -420,12 +426,11 @@ class CrossingBoxLevels {
       }
       for (std::size_t x = low[0]; x <= high[0]; ++x) {
         for (std::size_t y = low[1]; y <= high[1]; ++y) {
-          for (std::size_t z = low[2]; z <= high[2]; ++z) {
-            const std::size_t c = cellOf(level, {x, y, z});
-            for (std::uint32_t e = filing.start[c]; e < filing.start[c + 1]; ++e) {
-              const std::uint32_t i = filing.entries[e];
-              if (boxes_[i].touches(box) && !visit(i)) return false;
-            }
+          // The cells of one row along z hold consecutive entries.
+          const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
+          const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
+          for (std::uint32_t e = first; e < last; ++e) {
+            if (crossingBoxesTouch(filing.boxes[e], box) && !visit(filing.entries[e])) return false;
           }
         }
       }
@@ -434,10 +439,12 @@ class CrossingBoxLevels {
   }
 
  private:
-  // Boxes by cell: those of cell c are entries[start[c]] to entries[start[c + 1]].
+  // Boxes by cell: those of cell c are entries[start[c]] to entries[start[c + 1]]. The boxes are
+  // copied in the same order, so that a look-up reads them in a row rather than across the mesh.
   struct Filing {
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> entries;
+    std::vector<MeshBox> boxes;
   };
   struct Level {
     double cell;
@@ -460,10 +467,15 @@ class CrossingBoxLevels {
       Filing& f = levels_[l].*filing;
       for (std::size_t c = 1; c < f.start.size(); ++c) f.start[c] += f.start[c - 1];
       f.entries.resize(f.start.back());
+      f.boxes.resize(f.start.back());
       fill[l].assign(f.start.begin(), f.start.end() - 1);
     }
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
-      if (take(i)) (levels_[levelOf_[i]].*filing).entries[fill[levelOf_[i]][cells[i]]++] = i;
+      if (!take(i)) continue;
+      Filing& f = levels_[levelOf_[i]].*filing;
+      const std::uint32_t e = fill[levelOf_[i]][cells[i]]++;
+      f.entries[e] = i;
+      f.boxes[e] = boxes_[i];
     }
   }
 
