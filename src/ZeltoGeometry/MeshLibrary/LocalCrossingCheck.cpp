@@ -367,9 +367,12 @@ class CrossingBoxLevels {
     std::vector<double> sizes(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) sizes[i] = sizeOf(boxes[i]);
     const double regionSize = sizeOf(region_);
-    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-    // The finest cells are as large as the median box, but never more than a few cells per box.
-    double cell = std::max(sizes[sizes.size() / 2], regionSize * 1e-6);
+    // The finest cells are as large as the lower quartile of the boxes, but never more than a few cells
+    // per box. Not the median: where ear cutting leaves slivers across large flat faces, these are more
+    // than half the boxes, and the small faces of walls would share their crowded cells.
+    const auto quartile = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 4);
+    std::nth_element(sizes.begin(), quartile, sizes.end());
+    double cell = std::max(*quartile, regionSize * 1e-6);
     if (!(cell > 0)) cell = 1;
     const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
     while (cellCount(cell) > budget) cell *= 2;
