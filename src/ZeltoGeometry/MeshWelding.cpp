@@ -1,6 +1,7 @@
 #include "ZeltoGeometry/MeshWelding.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
@@ -115,16 +116,12 @@ void flipSlivers(const std::vector<Position>& vertices, std::vector<Triangle>& t
   }
 }
 
-struct CornerSetHash {
-  std::size_t operator()(const Triangle& corners) const noexcept {
-    return hashCombine(hashCombine(corners[0], corners[1]), corners[2]);
-  }
-};
-
 // Triangles on three distinct corners, without back-to-back pairs (a fin of no thickness).
 std::vector<Triangle> withoutCollapsedTriangles(const std::vector<Triangle>& triangles) {
-  // Unpaired triangles by their sorted corners, one list per winding.
-  std::unordered_map<Triangle, std::array<std::vector<std::size_t>, 2>, CornerSetHash> open;
+  // Triangles by their sorted corners, in their order within each set of corners: sorting one flat
+  // list costs far less than a map with a node and lists per triangle.
+  std::vector<std::pair<Triangle, std::size_t>> bySet;
+  bySet.reserve(triangles.size());
   std::vector<char> dropped(triangles.size(), 0);
   for (std::size_t t = 0; t < triangles.size(); ++t) {
     const auto [a, b, c] = triangles[t];
@@ -134,15 +131,26 @@ std::vector<Triangle> withoutCollapsedTriangles(const std::vector<Triangle>& tri
     }
     Triangle sorted = triangles[t];
     std::sort(sorted.begin(), sorted.end());
+    bySet.emplace_back(sorted, t);
+  }
+  std::sort(bySet.begin(), bySet.end());
+  // Unpaired triangles of one set of corners, one list per winding.
+  std::array<std::vector<std::size_t>, 2> open;
+  for (std::size_t i = 0; i < bySet.size(); ++i) {
+    if (i == 0 || bySet[i].first != bySet[i - 1].first) {
+      open[0].clear();
+      open[1].clear();
+    }
+    const std::size_t t = bySet[i].second;
+    const auto [a, b, c] = triangles[t];
     // Rotations of the sorted corners keep one winding, the others have the opposite one.
     const std::size_t winding = (a < b) + (b < c) + (c < a) == 2 ? 0 : 1;
-    auto& lists = open[sorted];
-    if (!lists[1 - winding].empty()) {
+    if (!open[1 - winding].empty()) {
       dropped[t] = 1;
-      dropped[lists[1 - winding].back()] = 1;
-      lists[1 - winding].pop_back();
+      dropped[open[1 - winding].back()] = 1;
+      open[1 - winding].pop_back();
     } else {
-      lists[winding].push_back(t);
+      open[winding].push_back(t);
     }
   }
   std::vector<Triangle> kept;

@@ -1031,12 +1031,17 @@ class CoreEvaluation {
     const CoreOperand& y = operands_[1 - o];
     const auto& t = x.mesh->triangles[f];
     std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
-    std::unordered_map<std::uint32_t, std::uint32_t> nodeOf;
+    // The node of each crossing, kept from face to face and cleared again below for the crossings
+    // of this one.
+    std::vector<std::uint32_t>& nodeOf = nodeOfCrossing_;
+    if (nodeOf.size() != crossings_.size()) nodeOf.assign(crossings_.size(), kCoreNone);
     const auto node = [&](std::uint32_t crossing) {
       const std::uint32_t c = crossingRoot_[crossing];
-      auto [it, inserted] = nodeOf.try_emplace(c, static_cast<std::uint32_t>(nodeCrossing.size()));
-      if (inserted) nodeCrossing.push_back(c);
-      return it->second;
+      if (nodeOf[c] == kCoreNone) {
+        nodeOf[c] = static_cast<std::uint32_t>(nodeCrossing.size());
+        nodeCrossing.push_back(c);
+      }
+      return nodeOf[c];
     };
     const auto corners = [](const CoreOperand& operand, std::uint32_t face) {
       const auto& corner = operand.mesh->triangles[face];
@@ -1071,6 +1076,7 @@ class CoreEvaluation {
         face.nodeEdges[node(c)] = {y.point(edge[0]), y.point(edge[1])};
       }
     }
+    for (std::size_t n = 3; n < nodeCrossing.size(); ++n) nodeOf[nodeCrossing[n]] = kCoreNone;
     return nodeCrossing;
   }
 
@@ -1186,6 +1192,7 @@ class CoreEvaluation {
   CutFacePlanarGraph::Face splitFace_;
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
   std::vector<std::uint32_t> drawingOrder_;
+  std::vector<std::uint32_t> nodeOfCrossing_;
   std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
   std::vector<std::uint32_t> joinedOutputs_;
 };

@@ -1,7 +1,11 @@
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -13,6 +17,53 @@ namespace {
 // double evaluation cannot decide a sign.
 using PredicateExpansion = std::vector<double>;
 
+// An expansion held in place, for the determinant of six points and its parts: their lengths are
+// bounded (a difference of doubles has 2 components, a component of a cross product of differences
+// 16, the determinant 192), and the exact fallback of the filters otherwise spends most of its time
+// allocating. Only products of exact determinants, whose lengths are not bounded so, use vectors.
+class PredicateInPlace {
+ public:
+  static constexpr std::size_t kCapacity = 192;
+
+  PredicateInPlace() = default;
+  PredicateInPlace(std::initializer_list<double> values) {
+    for (const double value : values) push_back(value);
+  }
+  PredicateInPlace(const PredicateInPlace& other) : size_(other.size_) {
+    std::copy_n(other.values_.begin(), size_, values_.begin());
+  }
+  PredicateInPlace& operator=(const PredicateInPlace& other) {
+    size_ = other.size_;
+    std::copy_n(other.values_.begin(), size_, values_.begin());
+    return *this;
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  double& operator[](std::size_t i) { return values_[i]; }
+  double operator[](std::size_t i) const { return values_[i]; }
+  double back() const { return values_[size_ - 1]; }
+  const double* begin() const { return values_.data(); }
+  const double* end() const { return values_.data() + size_; }
+  double* begin() { return values_.data(); }
+  double* end() { return values_.data() + size_; }
+  void reserve(std::size_t) {}
+  void resize(std::size_t size) { size_ = checked(size); }
+  void push_back(double value) {
+    values_[checked(size_ + 1) - 1] = value;
+    ++size_;
+  }
+
+ private:
+  static std::size_t checked(std::size_t size) {
+    if (size > kCapacity) throw std::length_error("exact expansion longer than its bound");
+    return size;
+  }
+
+  std::array<double, kCapacity> values_;
+  std::size_t size_ = 0;
+};
+
 void predicateTwoSum(double a, double b, double& sum, double& error) {
   sum = a + b;
   const double bVirtual = sum - a;
@@ -23,7 +74,8 @@ void predicateTwoSum(double a, double b, double& sum, double& error) {
 // e + b, in place: each component is read before its slot or a lower one is written, and the
 // buffer is allocated again only when it grows past its capacity (a new expansion per component
 // made the exact fallback spend most of its time allocating).
-void predicateGrow(PredicateExpansion& e, double b) {
+template <typename Expansion>
+void predicateGrow(Expansion& e, double b) {
   std::size_t kept = 0;
   double q = b;
   for (std::size_t i = 0; i < e.size(); ++i) {
@@ -37,21 +89,24 @@ void predicateGrow(PredicateExpansion& e, double b) {
   if (q != 0.0 || e.empty()) e.push_back(q);
 }
 
-PredicateExpansion predicateSum(const PredicateExpansion& e, const PredicateExpansion& f) {
-  PredicateExpansion result;
+template <typename Expansion>
+Expansion predicateSum(const Expansion& e, const Expansion& f) {
+  Expansion result;
   result.reserve(e.size() + f.size());
   result = e;
   for (const double component : f) predicateGrow(result, component);
   return result;
 }
 
-PredicateExpansion predicateNegated(PredicateExpansion e) {
+template <typename Expansion>
+Expansion predicateNegated(Expansion e) {
   for (double& component : e) component = -component;
   return e;
 }
 
-PredicateExpansion predicateProduct(const PredicateExpansion& e, const PredicateExpansion& f) {
-  PredicateExpansion result;
+template <typename Expansion>
+Expansion predicateProduct(const Expansion& e, const Expansion& f) {
+  Expansion result;
   result.reserve(2 * e.size() * f.size() + 1);
   result.push_back(0.0);
   for (const double x : e) {
@@ -65,17 +120,19 @@ PredicateExpansion predicateProduct(const PredicateExpansion& e, const Predicate
   return result;
 }
 
-PredicateExpansion predicateDifference(double a, double b) {
+template <typename Expansion>
+Expansion predicateDifference(double a, double b) {
   double sum = 0.0;
   double error = 0.0;
   predicateTwoSum(a, -b, sum, error);
-  return error == 0.0 ? PredicateExpansion{sum} : PredicateExpansion{error, sum};
+  return error == 0.0 ? Expansion{sum} : Expansion{error, sum};
 }
 
-int predicateSign(const PredicateExpansion& e) {
-  for (auto it = e.rbegin(); it != e.rend(); ++it) {
-    if (*it > 0.0) return 1;
-    if (*it < 0.0) return -1;
+template <typename Expansion>
+int predicateSign(const Expansion& e) {
+  for (std::size_t i = e.size(); i-- > 0;) {
+    if (e[i] > 0.0) return 1;
+    if (e[i] < 0.0) return -1;
   }
   return 0;
 }
@@ -83,24 +140,27 @@ int predicateSign(const PredicateExpansion& e) {
 int predicateSign(double value) { return (value > 0.0) - (value < 0.0); }
 
 // (u × v)[axis] of exact differences.
-PredicateExpansion predicateCross(const std::array<PredicateExpansion, 3>& u,
-                                  const std::array<PredicateExpansion, 3>& v, int axis) {
+template <typename Expansion>
+Expansion predicateCross(const std::array<Expansion, 3>& u, const std::array<Expansion, 3>& v, int axis) {
   const int i = (axis + 1) % 3;
   const int j = (axis + 2) % 3;
   return predicateSum(predicateProduct(u[i], v[j]), predicateNegated(predicateProduct(u[j], v[i])));
 }
 
-std::array<PredicateExpansion, 3> predicateDifferences(const PerturbedPredicates::Point& to,
-                                                       const PerturbedPredicates::Point& from) {
-  return {predicateDifference(to[0], from[0]), predicateDifference(to[1], from[1]),
-          predicateDifference(to[2], from[2])};
+template <typename Expansion>
+std::array<Expansion, 3> predicateDifferences(const PerturbedPredicates::Point& to,
+                                              const PerturbedPredicates::Point& from) {
+  return {predicateDifference<Expansion>(to[0], from[0]), predicateDifference<Expansion>(to[1], from[1]),
+          predicateDifference<Expansion>(to[2], from[2])};
 }
 
 // The same value with as few components as its bits need (Shewchuk's compression), so that
 // products of exact values stay small.
-PredicateExpansion predicateCompressed(const PredicateExpansion& e) {
+template <typename Expansion>
+Expansion predicateCompressed(const Expansion& e) {
   if (e.empty()) return e;
-  std::vector<double> g(e.size());
+  Expansion g;
+  g.resize(e.size());
   std::size_t bottom = e.size() - 1;
   double big = e.back();
   for (std::size_t i = e.size() - 1; i-- > 0;) {
@@ -114,7 +174,7 @@ PredicateExpansion predicateCompressed(const PredicateExpansion& e) {
     }
   }
   g[bottom] = big;
-  PredicateExpansion h;
+  Expansion h;
   for (std::size_t i = bottom + 1; i < e.size(); ++i) {
     const double sum = g[i] + big;
     const double small = big - (sum - g[i]);
@@ -126,11 +186,12 @@ PredicateExpansion predicateCompressed(const PredicateExpansion& e) {
 }
 
 // (u1 - u0) · ((v1 - v0) × (w1 - w0)), exactly.
-PredicateExpansion predicateDeterminant(const std::array<const PerturbedPredicates::Point*, 6>& p) {
-  const auto u = predicateDifferences(*p[1], *p[0]);
-  const auto v = predicateDifferences(*p[3], *p[2]);
-  const auto w = predicateDifferences(*p[5], *p[4]);
-  PredicateExpansion sum{0.0};
+template <typename Expansion>
+Expansion predicateDeterminant(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  const auto u = predicateDifferences<Expansion>(*p[1], *p[0]);
+  const auto v = predicateDifferences<Expansion>(*p[3], *p[2]);
+  const auto w = predicateDifferences<Expansion>(*p[5], *p[4]);
+  Expansion sum{0.0};
   for (int axis = 0; axis < 3; ++axis) sum = predicateSum(sum, predicateProduct(u[axis], predicateCross(v, w, axis)));
   return predicateCompressed(sum);
 }
@@ -176,7 +237,7 @@ int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Poi
   const PredicateEstimate estimate = predicateDeterminantEstimate(p);
   if (std::abs(estimate.value) > estimate.error) return predicateSign(estimate.value);
   if (estimate.error == 0.0) return 0;
-  return predicateSign(predicateDeterminant(p));
+  return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 
 int PerturbedPredicates::crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis) {
@@ -188,7 +249,8 @@ int PerturbedPredicates::crossComponent(const Point& u0, const Point& u1, const 
   const double permanent = std::abs(ui * vj) + std::abs(uj * vi);
   if (std::abs(value) > kPredicateErrorShare * permanent && permanent > kPredicateTiny) return predicateSign(value);
   if (permanent == 0.0) return 0;
-  return predicateSign(predicateCross(predicateDifferences(u1, u0), predicateDifferences(v1, v0), axis));
+  return predicateSign(predicateCross(predicateDifferences<PredicateInPlace>(u1, u0),
+                                      predicateDifferences<PredicateInPlace>(v1, v0), axis));
 }
 
 int PerturbedPredicates::sideOfPlane(const Point& a, const Point& b, const Point& c, const Point& d, bool pointMoves,
@@ -272,7 +334,7 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
     return predicateSign(value) * predicateSign(firstSpan) * predicateSign(secondSpan);
   }
   std::array<PredicateExpansion, 4> exact;
-  for (int i = 0; i < 4; ++i) exact[i] = predicateDeterminant(terms[i]);
+  for (int i = 0; i < 4; ++i) exact[i] = predicateDeterminant<PredicateExpansion>(terms[i]);
   const int numerator = predicateSign(
       predicateSum(predicateProduct(exact[2], exact[1]), predicateNegated(predicateProduct(exact[0], exact[3]))));
   const int spans = predicateSign(predicateSum(exact[0], predicateNegated(exact[1]))) *
@@ -290,7 +352,7 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
   // meets the plane at t + (g ε (t + s(c) / D) - N · δ / D) / (1 + g ε). At a tie only the terms
   // in s(c) and N · δ differ.
   const auto side = [](const std::array<Point, 3>& f, const Point& x) {
-    return predicateDeterminant({&f[0], &f[1], &f[0], &f[2], &f[0], &x});
+    return predicateDeterminant<PredicateExpansion>({&f[0], &f[1], &f[0], &f[2], &f[0], &x});
   };
   const PredicateExpansion firstSpan = predicateSum(side(first, q), predicateNegated(side(first, p)));
   const PredicateExpansion secondSpan = predicateSum(side(second, q), predicateNegated(side(second, p)));
@@ -309,7 +371,8 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
     if (order != 0) return -way * growth * order;
   }
   const auto normal = [](const std::array<Point, 3>& f, int axis) {
-    return predicateCross(predicateDifferences(f[1], f[0]), predicateDifferences(f[2], f[0]), axis);
+    return predicateCross(predicateDifferences<PredicateExpansion>(f[1], f[0]),
+                          predicateDifferences<PredicateExpansion>(f[2], f[0]), axis);
   };
   for (int axis = 0; axis < 3; ++axis) {
     const int order = ratioOrder(normal(first, axis), normal(second, axis));
