@@ -324,27 +324,15 @@ void flipCompact(TriangleMesh& mesh, std::vector<std::uint32_t> dead, std::vecto
   std::sort(dead.begin(), dead.end());
   std::vector<std::array<std::uint32_t, 3>> kept;
   kept.reserve(mesh.triangles.size() - dead.size());
-  std::vector<std::uint32_t> renumbered(mesh.vertices.size(), kFlipNone);
   for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t) {
-    if (std::binary_search(dead.begin(), dead.end(), t)) continue;
-    kept.push_back(mesh.triangles[t]);
-    for (const std::uint32_t v : mesh.triangles[t]) renumbered[v] = 0;
+    if (!std::binary_search(dead.begin(), dead.end(), t)) kept.push_back(mesh.triangles[t]);
   }
-  std::vector<FlipPoint> points;
-  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-    if (renumbered[v] == kFlipNone) continue;
-    renumbered[v] = static_cast<std::uint32_t>(points.size());
-    points.push_back(mesh.vertices[v]);
-  }
-  for (auto& t : kept) {
-    for (std::uint32_t& v : t) v = renumbered[v];
-  }
+  mesh.triangles = std::move(kept);
+  const std::vector<std::uint32_t> renumbered = dropUnusedVertices(mesh);
   std::vector<std::uint32_t> remaining;
   for (const std::uint32_t v : vertices) {
-    if (v < renumbered.size() && renumbered[v] != kFlipNone) remaining.push_back(renumbered[v]);
+    if (v < renumbered.size() && renumbered[v] != kDroppedVertex) remaining.push_back(renumbered[v]);
   }
-  mesh.vertices = std::move(points);
-  mesh.triangles = std::move(kept);
   vertices = std::move(remaining);
 }
 

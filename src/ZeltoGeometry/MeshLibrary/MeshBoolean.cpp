@@ -651,25 +651,11 @@ class CoreEvaluation {
     kept = coreWithoutOppositePairs(std::move(kept));
     coreFlipFlatTriangles(mesh.vertices, kept);
     coreSeparateFans(mesh.vertices, kept, same);
-    // Only the vertices still used, in their order.
-    std::vector<std::uint32_t> index(mesh.vertices.size(), kCoreNone);
-    for (const auto& t : kept) {
-      for (const auto v : t) index[v] = 0;
-    }
-    std::vector<CorePoint> vertices;
-    for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-      if (index[v] == kCoreNone) continue;
-      index[v] = static_cast<std::uint32_t>(vertices.size());
-      vertices.push_back(mesh.vertices[v]);
-    }
-    for (auto& t : kept) {
-      for (auto& v : t) v = index[v];
-    }
+    mesh.triangles = std::move(kept);
+    const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
     for (CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
-    mesh.vertices = std::move(vertices);
-    mesh.triangles = std::move(kept);
   }
 
   bool keeps(std::uint32_t operand, int inside) const {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -12,5 +14,27 @@ struct TriangleMesh {
   std::vector<std::array<double, 3>> vertices;
   std::vector<std::array<std::uint32_t, 3>> triangles;
 };
+
+// Drops the vertices no triangle uses, keeping the others in their order, and renumbers the
+// triangles. Gives each old vertex's new index, or `kDroppedVertex`.
+inline constexpr std::uint32_t kDroppedVertex = std::numeric_limits<std::uint32_t>::max();
+
+inline std::vector<std::uint32_t> dropUnusedVertices(TriangleMesh& mesh) {
+  std::vector<std::uint32_t> index(mesh.vertices.size(), kDroppedVertex);
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) index[v] = 0;
+  }
+  std::vector<std::array<double, 3>> vertices;
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    if (index[v] == kDroppedVertex) continue;
+    index[v] = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back(mesh.vertices[v]);
+  }
+  for (auto& t : mesh.triangles) {
+    for (std::uint32_t& v : t) v = index[v];
+  }
+  mesh.vertices = std::move(vertices);
+  return index;
+}
 
 }  // namespace zelto::meshlib
