@@ -34,6 +34,8 @@ constexpr double kCoreShortSegmentUlps = 64.0;
 // Thrown inside one evaluation only, caught in `combine`.
 struct CoreFailure {
   MeshBooleanFailure failure;
+  // The operands touch where the moved one cannot grow or shrink as a whole; the other one may.
+  bool movedCannotScale = false;
 };
 
 CorePoint coreMinus(const CorePoint& a, const CorePoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -528,7 +530,7 @@ class CoreEvaluation {
     findCrossings();
     // Where the operands touch exactly, only a moved operand that grows (union, difference) or
     // shrinks (intersection) as a whole merges the contact or cuts through it as users expect.
-    if (touching_ && !movesAsAWhole()) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    if (touching_ && !movesAsAWhole()) throw CoreFailure{MeshBooleanFailure::touchingContact, true};
     for (std::uint32_t o = 0; o < 2; ++o) classifyVertices(o);
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
@@ -1330,10 +1332,9 @@ std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>
   return joined;
 }
 
-}  // namespace
-
-MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
-                                        const TriangleMesh& second) {
+// `second` is the operand that moves.
+MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
+                                bool& movedCannotScale) {
   MeshBooleanOutcome outcome;
   try {
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
@@ -1343,6 +1344,7 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
     CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);
   } catch (const CoreFailure& failure) {
     outcome.failure = failure.failure;
+    movedCannotScale = failure.movedCannotScale;
     outcome.mesh = {};
     return outcome;
   }
@@ -1354,6 +1356,21 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   if (outcome.failure != MeshBooleanFailure::none) {
     outcome.mesh = {};
     outcome.newVertices.clear();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
+                                        const TriangleMesh& second) {
+  bool movedCannotScale = false;
+  MeshBooleanOutcome outcome = coreCombined(operation, first, second, movedCannotScale);
+  // A union or an intersection is the same with the roles swapped: where a result of earlier steps
+  // touches a convex tool, the tool is moved instead.
+  if (movedCannotScale && operation != BooleanOperation::subtract) {
+    movedCannotScale = false;
+    outcome = coreCombined(operation, second, first, movedCannotScale);
   }
   return outcome;
 }

@@ -227,6 +227,31 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   }
 }
 
+// A union or an intersection moves whichever operand can grow or shrink about its centre: a U,
+// made by earlier steps, cannot, while the block filling its slot can, in either order.
+TEST(MeshBooleanTests, ContactWithAPartThatCannotGrowAsAWholeIsDecidedInEitherOrder) {
+  MeshBooleanOutcome u =
+      MeshBoolean::combine(BooleanOperation::add, boxMesh({0, 0, 0}, {30, 10, 10}), boxMesh({0, 10, 0}, {10, 30, 10}));
+  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
+  u = MeshBoolean::combine(BooleanOperation::add, u.mesh, boxMesh({20, 10, 0}, {30, 30, 10}));
+  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
+  ASSERT_NEAR(volumeOf(u.mesh), 7000, 1e-9);
+  const TriangleMesh slot = boxMesh({10, 10, 0}, {20, 30, 10});
+  for (const bool slotFirst : {false, true}) {
+    SCOPED_TRACE(slotFirst ? "slot first" : "U first");
+    const TriangleMesh& first = slotFirst ? slot : u.mesh;
+    const TriangleMesh& second = slotFirst ? u.mesh : slot;
+    const MeshBooleanOutcome filled = MeshBoolean::combine(BooleanOperation::add, first, second);
+    ASSERT_EQ(filled.failure, MeshBooleanFailure::none);
+    ASSERT_TRUE(isClosedManifold(filled.mesh));
+    EXPECT_NEAR(volumeOf(filled.mesh), 9000, 1e-9);
+    EXPECT_EQ(genusOf(filled.mesh), 0);
+    const MeshBooleanOutcome common = MeshBoolean::combine(BooleanOperation::intersect, first, second);
+    ASSERT_EQ(common.failure, MeshBooleanFailure::none);
+    EXPECT_TRUE(common.mesh.triangles.empty());
+  }
+}
+
 // A square outline with rounded corners, `size` wide from `corner`: the hull of four regular
 // 32-gons of `radius`, as feet and bins are drawn.
 std::vector<std::array<double, 2>> roundedOutline(Point corner, double size, double radius) {
