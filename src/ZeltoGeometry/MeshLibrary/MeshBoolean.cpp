@@ -24,6 +24,8 @@ namespace {
 using CorePoint = std::array<double, 3>;
 using CoreEdge = std::array<std::uint32_t, 2>;
 constexpr std::uint32_t kCoreNone = std::numeric_limits<std::uint32_t>::max();
+// A place that two distinct corners claim (see CoreEvaluation::fileCrossingsOnCorners).
+constexpr std::uint64_t kCoreNoCorner = std::numeric_limits<std::uint64_t>::max();
 // Coordinates beyond this make the products of the predicates' double filters overflow.
 constexpr double kCoreLargestCoordinate = 1e100;
 
@@ -532,6 +534,7 @@ class CoreEvaluation {
     // shrinks (intersection) as a whole merges the contact or cuts through it as users expect.
     if (touching_ && !movesAsAWhole()) throw CoreFailure{MeshBooleanFailure::touchingContact, true};
     for (std::uint32_t o = 0; o < 2; ++o) classifyVertices(o);
+    fileCrossingsOnCorners();
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
@@ -900,19 +903,51 @@ class CoreEvaluation {
     return index;
   }
 
+  // A crossing a rounding error from a corner of its edge or face rounds onto it: the piece between
+  // them has no size in doubles, so the crossing is that corner's vertex, in the faces of both
+  // operands alike. Each such place is filed with its corner; a place that two distinct corners
+  // would claim is left to the crossings.
+  void fileCrossingsOnCorners() {
+    cornerAt_.clear();
+    const auto file = [this](const CorePoint& point, std::uint32_t o, std::uint32_t vertex) {
+      if (operands_[o].point(vertex) != point) return;
+      const std::uint64_t corner = (static_cast<std::uint64_t>(o) << 32) | vertex;
+      const auto [at, inserted] = cornerAt_.try_emplace(point, corner);
+      if (!inserted && at->second != corner) at->second = kCoreNoCorner;
+    };
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      const CoreCrossing& crossing = crossings_[c];
+      if (crossingRoot_[c] != c) continue;
+      const std::uint32_t o = crossing.edgeOperand;
+      for (const std::uint32_t v : operands_[o].edges[crossing.edge]) file(crossing.point, o, v);
+      for (const std::uint32_t v : operands_[1 - o].mesh->triangles[crossing.face]) file(crossing.point, 1 - o, v);
+    }
+  }
+
+  // The corner vertex a crossing at this place rounds onto, if any (see fileCrossingsOnCorners).
+  std::optional<std::uint64_t> cornerAt(const CorePoint& point) const {
+    const auto found = cornerAt_.find(point);
+    if (found == cornerAt_.end() || found->second == kCoreNoCorner) return std::nullopt;
+    return found->second;
+  }
+
   // New vertices that round to one place are one vertex: the pieces between them had no size to
   // hold in doubles, and are left out where the face is split.
   std::uint32_t crossingOutput(std::uint32_t c) {
     std::uint32_t& index = crossings_[c].output;
     if (index == kCoreNone) {
-      const auto [at, inserted] =
-          madeAt_.try_emplace(crossings_[c].point, static_cast<std::uint32_t>(result_.vertices.size()));
-      index = at->second;
-      if (inserted) {
-        result_.vertices.push_back(crossings_[c].point);
+      const CorePoint& point = crossings_[c].point;
+      const auto [at, inserted] = madeAt_.try_emplace(point, kCoreNone);
+      if (!inserted) {
+        joinedOutputs_.push_back(at->second);
+      } else if (const std::optional<std::uint64_t> corner = cornerAt(point)) {
+        at->second = vertexOutput(static_cast<std::uint32_t>(*corner >> 32), static_cast<std::uint32_t>(*corner));
+        joinedOutputs_.push_back(at->second);
       } else {
-        joinedOutputs_.push_back(index);
+        at->second = static_cast<std::uint32_t>(result_.vertices.size());
+        result_.vertices.push_back(point);
       }
+      index = at->second;
     }
     return index;
   }
@@ -976,7 +1011,7 @@ class CoreEvaluation {
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const auto& t = operands_[o].mesh->triangles[f];
     const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
-    const std::vector<std::uint32_t> same = nodesAtOnePlace(o, nodeCrossing);
+    const std::vector<std::uint32_t> same = nodesAtOnePlace(o, f, nodeCrossing);
     drawCutFace(o, f, nodeCrossing, same);
     const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
     if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
@@ -1071,7 +1106,8 @@ class CoreEvaluation {
   // For each node, the first node at its place: crossings that round to one place in space are one
   // node (and one vertex, see `crossingOutput`). Crossings at a contact are at their places in the
   // layout, where the growth keeps them apart.
-  std::vector<std::uint32_t> nodesAtOnePlace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing) const {
+  std::vector<std::uint32_t> nodesAtOnePlace(std::uint32_t o, std::uint32_t f,
+                                             const std::vector<std::uint32_t>& nodeCrossing) const {
     std::vector<std::uint32_t> same(nodeCrossing.size());
     std::iota(same.begin(), same.end(), 0U);
     const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(o, nodeCrossing[n]); };
@@ -1080,6 +1116,20 @@ class CoreEvaluation {
               [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
     for (std::size_t i = 1; i < byPlace.size(); ++i) {
       if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
+    }
+    // Crossings that round onto a corner of the face are that corner (see crossingOutput).
+    const auto& t = operands_[o].mesh->triangles[f];
+    for (const std::uint32_t n : byPlace) {
+      if (same[n] != n) {
+        same[n] = same[same[n]];
+        continue;
+      }
+      const CorePoint& point = crossings_[nodeCrossing[n]].point;
+      const std::optional<std::uint64_t> corner = cornerAt(point);
+      if (!corner || place(n) != point || (*corner >> 32) != o) continue;
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        if (t[k] == static_cast<std::uint32_t>(*corner)) same[n] = k;
+      }
     }
     return same;
   }
@@ -1177,6 +1227,7 @@ class CoreEvaluation {
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
   std::vector<std::uint32_t> crossingRoot_;
   std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
+  std::unordered_map<CorePoint, std::uint64_t, CorePointHash> cornerAt_;
   CutFacePlanarGraph::Face splitFace_;
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
   std::vector<std::uint32_t> drawingOrder_;

@@ -169,6 +169,45 @@ TEST(MeshBooleanTests, EdgesPassingUlpsBesideADiagonalAreDecided) {
   }
 }
 
+// The tetrahedron on four points, its faces turned outward.
+TriangleMesh tetrahedronMesh(const std::array<Point, 4>& corners) {
+  TriangleMesh mesh{{corners.begin(), corners.end()}, {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}}};
+  if (volumeOf(mesh) < 0) {
+    for (auto& t : mesh.triangles) std::swap(t[1], t[2]);
+  }
+  return mesh;
+}
+
+// A cutter whose face lies on x - y - z = -1 - η passes η beside three corners of the unit cube:
+// it cuts the edge from the kept corner (1, 1, 1) at 1 - η, which rounds onto that corner, and the
+// edges at (0, 0, 1) and (0, 1, 0) at η from them, which doubles still hold. A crossing that
+// rounds onto a corner is that corner in the faces of both solids; as a vertex of its own it left
+// the cube's face a piece with two corners at one place, which could not be cut into triangles.
+TEST(MeshBooleanTests, CrossingsThatRoundOntoACornerAreThatCorner) {
+  const TriangleMesh cube = boxMesh({0, 0, 0}, {1, 1, 1});
+  for (const int exponent : {-56, -60}) {
+    const double eta = std::ldexp(1.0, exponent);
+    // Corners on the plane, each with one coordinate small enough to carry η exactly, and an
+    // apex on the side of the cube's corner (0, 1, 1).
+    const TriangleMesh cutter = tetrahedronMesh(
+        {{{3, 4.0625, -0.0625 + eta}, {-3, -1.9375, -0.0625 + eta}, {1.9375, -0.0625 + eta, 3}, {-1, 3, 1.5}}});
+    const double scale = std::abs(volumeOf(cube)) + std::abs(volumeOf(cutter));
+    for (const BooleanOperation operation :
+         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+      SCOPED_TRACE(std::to_string(exponent) + " " + operationName(operation));
+      const MeshBooleanOutcome core = MeshBoolean::combine(operation, cube, cutter);
+      expectAgreement(core, corefined(operation, cube, cutter), scale);
+      // The cutter holds the cube's corner tetrahedron x + (1 - y) + (1 - z) < 1 - η, of volume
+      // (1 - η)³ / 6: 1/6 to within far less than the tolerance.
+      if (operation == BooleanOperation::subtract) {
+        EXPECT_NEAR(volumeOf(core.mesh), 5.0 / 6.0, 1e-12);
+      } else if (operation == BooleanOperation::intersect) {
+        EXPECT_NEAR(volumeOf(core.mesh), 1.0 / 6.0, 1e-12);
+      }
+    }
+  }
+}
+
 // Solids that meet along faces, edges or at a point: the core decides each contact the way users
 // expect (shared faces merge, flush cutters cut through, shared faces bound an intersection) and
 // gives the closed forms. Corefinement agrees on the shape; where solids touch only along an edge
