@@ -21,6 +21,7 @@
 #include "ZeltoPrintCheck/Checker.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 #include "ZeltoPrintCheck/RayCaster.hpp"
+#include "ZeltoPrintCheck/ShortRayGrid.hpp"
 #include "ZeltoPrintCheck/SegmentIndex.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
@@ -87,6 +88,7 @@ using zelto::PrintCheck;
 using zelto::PrintCheckThresholds;
 using zelto::PrintProfile;
 using zelto::RayCaster;
+using zelto::ShortRayGrid;
 using zelto::SegmentIndex;
 using zelto::SlicingAssumptions;
 
@@ -155,7 +157,15 @@ void tree(benchmark::State& state, const Mesh& (*mesh)()) {
   }
 }
 
-// The tree and one ray per triangle, with the findings made from them.
+// The grid that the thickness check casts its short rays through, where the mesh suits one.
+void shortRayGrid(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ShortRayGrid::make(checker.topology, checker.rayReach()));
+  }
+}
+
+// The grid or the tree, and one ray per triangle, with the findings made from them.
 void thickness(benchmark::State& state, const Mesh& (*mesh)()) {
   const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
   for (auto _ : state) {
@@ -199,6 +209,7 @@ void orientation(benchmark::State& state, const Mesh& (*mesh)()) {
   BENCHMARK_CAPTURE(analyze, part, part)->Unit(benchmark::kMillisecond);           \
   BENCHMARK_CAPTURE(topology, part, part)->Unit(benchmark::kMillisecond);          \
   BENCHMARK_CAPTURE(tree, part, part)->Unit(benchmark::kMillisecond);              \
+  BENCHMARK_CAPTURE(shortRayGrid, part, part)->Unit(benchmark::kMillisecond);      \
   BENCHMARK_CAPTURE(thickness, part, part)->Unit(benchmark::kMillisecond);         \
   BENCHMARK_CAPTURE(ceilings, part, part)->Unit(benchmark::kMillisecond);          \
   BENCHMARK_CAPTURE(overhangs, part, part)->Unit(benchmark::kMillisecond);         \
