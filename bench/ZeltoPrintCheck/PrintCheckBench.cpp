@@ -21,8 +21,8 @@
 #include "ZeltoPrintCheck/Checker.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 #include "ZeltoPrintCheck/RayCaster.hpp"
-#include "ZeltoPrintCheck/ShortRayGrid.hpp"
 #include "ZeltoPrintCheck/SegmentIndex.hpp"
+#include "ZeltoPrintCheck/ShortRayGrid.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
@@ -88,8 +88,8 @@ using zelto::PrintCheck;
 using zelto::PrintCheckThresholds;
 using zelto::PrintProfile;
 using zelto::RayCaster;
-using zelto::ShortRayGrid;
 using zelto::SegmentIndex;
+using zelto::ShortRayGrid;
 using zelto::SlicingAssumptions;
 
 Mesh binMesh(const GridfinityBin::Parameters& parameters) {

@@ -1,8 +1,13 @@
 #include "ZeltoPrintCheck/ShortRayGrid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
+#ifdef GRID_STATS
+#include <cstdio>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,15 +25,22 @@ namespace {
 constexpr double cellShare = 0.5;
 // Bounds that keep a grid from costing more than the tree it stands in for, per triangle: cells,
 // filings, and the mean number of entries in the cell of an entry (what a cast reads per cell).
-constexpr double cellsPerTriangle = 16.0;
-constexpr double filingsPerTriangle = 6.0;
-constexpr double entriesPerCell = 24.0;
-constexpr double spareCells = 4096.0;
+constexpr double cellsPerTriangle = 8.0;
+constexpr double filingsPerTriangle = 4.0;
+constexpr double entriesPerCell = 32.0;
 // Cell sides tried, each twice the one before, when the cells or filings exceed their bounds.
 constexpr int cellSizesTried = 3;
 // Slots of a block, and blocks per triangle at most (a slot per filing, and an unfilled block per cell).
 constexpr std::uint32_t blockWidth = 8;
-constexpr std::uint64_t blocksPerTriangle = 4;
+constexpr std::uint64_t blocksPerTriangle = 1;
+// Below this many triangles the tree's arrays stay in the caches, and it is built and walked sooner
+// than a grid is made (measured on the catalogue's parts).
+constexpr std::size_t minimumTriangles = std::size_t{1} << 16;
+// Triangles are sampled at this many places to guess whether they would crowd the cells.
+constexpr std::size_t areaSamples = 1024;
+// Cells whose face holds more than this many median triangles are crowded: casts would test too
+// many, and the tree is better.
+constexpr double trianglesPerCellFace = 24.0;
 // Triangles tested by every cast: a few only, or the tree is cheaper.
 constexpr std::size_t everywhereLimit = 64;
 
@@ -44,16 +56,38 @@ FloatCorner cornerAt(const MeshTopology& topology, MeshTopology::VertexIndex ver
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
 
-// The float at or below `value`, and the one at or above.
+// The float next to a float towards -∞ or +∞ (std::nextafter, without the library call a cast
+// would make six times).
+float floatStep(float value, bool up) {
+  if (value == 0.0F) {
+    return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+  }
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return std::bit_cast<float>((value > 0.0F) == up ? bits + 1U : bits - 1U);
+}
+
+// The float at or below `value`, and the one at or above; NaN stays NaN.
 float gridFloatBelow(double value) {
   const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -std::numeric_limits<float>::infinity())
-                                              : rounded;
+  return static_cast<double>(rounded) > value ? floatStep(rounded, false) : rounded;
 }
 float gridFloatAbove(double value) {
   const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) < value ? std::nextafter(rounded, std::numeric_limits<float>::infinity())
-                                              : rounded;
+  return static_cast<double>(rounded) < value ? floatStep(rounded, true) : rounded;
+}
+
+// Whether the median area of a sample of the triangles is so small beside a cell's face that the
+// cells would hold too many triangles.
+bool crowdedByArea(const MeshTopology& topology, std::size_t triangleCount, double cellSize) {
+  const std::size_t step = std::max<std::size_t>(1, triangleCount / areaSamples);
+  std::vector<double> areas;
+  areas.reserve(triangleCount / step + 1);
+  for (std::size_t t = 0; t < triangleCount; t += step) {
+    areas.push_back(topology.areas()[t] > 0.0 ? topology.areas()[t] : 0.0);  // NaN as none
+  }
+  const auto middle = areas.begin() + static_cast<std::ptrdiff_t>(areas.size() / 2);
+  std::nth_element(areas.begin(), middle, areas.end());
+  return !(*middle * trianglesPerCellFace >= cellSize * cellSize);
 }
 
 }  // namespace
@@ -104,9 +138,13 @@ ShortRayGrid::Box ShortRayGrid::boxOf(std::uint32_t triangle) const {
   return box;
 }
 
-std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, double reach) {
+std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, double reach, bool onlyWhenFaster) {
   const std::size_t triangleCount = std::min(topology.triangles().size(), MeshTopology::indexedTriangles);
   if (!(reach > 0.0) || !std::isfinite(reach) || triangleCount == 0) {
+    return std::nullopt;
+  }
+  if (onlyWhenFaster &&
+      (triangleCount < minimumTriangles || crowdedByArea(topology, triangleCount, reach * cellShare))) {
     return std::nullopt;
   }
   ShortRayGrid grid;
@@ -171,24 +209,28 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
       cellCount *= along;
       grid.cells_[axis] = along < 1e9 ? static_cast<std::int64_t>(along) : 0;
     }
-    if (!(cellCount <= triangles * cellsPerTriangle + spareCells)) {
+    if (!(cellCount <= triangles * cellsPerTriangle)) {
       continue;
     }
+    // Filings are counted before they are made, so that no large face is filed in a fine grid.
+    const double filingLimit =
+        std::min(triangles * filingsPerTriangle, double{std::numeric_limits<std::uint32_t>::max() - 1});
     double filings = 0.0;
-    for (std::uint32_t t = 0; t < filed; ++t) {
+    counts.assign(static_cast<std::size_t>(cellCount), 0);
+    fits = true;
+    for (std::uint32_t t = 0; t < filed && fits; ++t) {
       const std::array<std::int64_t, 6> range = grid.cellRange(grid.boxOf(t));
       filings += static_cast<double>((range[3] - range[0] + 1) * (range[4] - range[1] + 1) * (range[5] - range[2] + 1));
+      fits = filings <= filingLimit;
+      if (fits) {
+        forEachCell(range, [&counts](std::size_t cell, bool, bool, bool) { ++counts[cell]; });
+      }
     }
-    fits = filings <= triangles * filingsPerTriangle + spareCells && filings < std::numeric_limits<std::uint32_t>::max();
   }
   if (!fits) {
     return std::nullopt;
   }
   const auto cellCount = static_cast<std::size_t>(grid.cells_[0] * grid.cells_[1] * grid.cells_[2]);
-  counts.assign(cellCount, 0);
-  for (std::uint32_t t = 0; t < filed; ++t) {
-    forEachCell(grid.cellRange(grid.boxOf(t)), [&counts](std::size_t cell, bool, bool, bool) { ++counts[cell]; });
-  }
   // Each cell's blocks follow the blocks of the cells before it.
   grid.starts_.resize(cellCount + 1);
   std::uint64_t blockCount = 0;
@@ -201,7 +243,7 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
     crowding += static_cast<double>(counts[cell]) * counts[cell];
   }
   grid.starts_[cellCount] = static_cast<std::uint32_t>(blockCount);
-  if (!(crowding <= filings * entriesPerCell) || blockCount > triangleCount * blocksPerTriangle + spareCells) {
+  if (!(crowding <= filings * entriesPerCell) || blockCount > triangleCount * blocksPerTriangle) {
     return std::nullopt;
   }
   if (blockCount >= std::numeric_limits<std::uint32_t>::max()) {
@@ -213,6 +255,10 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
     empty.upper[axis].fill(-std::numeric_limits<float>::infinity());
   }
   grid.blocks_.assign(blockCount, empty);
+#ifdef GRID_STATS
+  std::printf("grid n %zu cells %zu filings %.0f blocks %lu crowding %.1f cell %g\n", triangleCount, cellCount, filings,
+              (unsigned long)blockCount, crowding / filings, grid.cellSize_);
+#endif
   // Slots are taken from the end of each cell back, last triangle first, so that a cell keeps the
   // mesh order; the counts end at 0.
   for (std::uint32_t t = filed; t-- > 0;) {

@@ -19,14 +19,16 @@ namespace zelto {
 // a cast tests the triangles filed in the cells that the box of its segment meets, each once, and
 // keeps the nearest hit. Triangles with a coordinate that is not finite are tested by every cast.
 //
-// A grid pays only where triangles are small beside the cells; `make` gives none when its cells,
-// filings or the triangles a cell holds would exceed bounds in proportion to the mesh, and the tree
-// is used instead.
+// A grid pays only on large meshes whose triangles are about as small as the rays are short;
+// elsewhere `make` gives none and the tree is used.
 class ShortRayGrid {
  public:
   // A grid for casts of at most `reach` (longer ones get the same answers, reading more cells), or
-  // nothing when the mesh suits the tree better or `reach` is not a positive finite length.
-  static std::optional<ShortRayGrid> make(const MeshTopology& topology, double reach);
+  // nothing when `reach` is not a positive finite length or the cells, filings or the triangles a
+  // cell holds would exceed their bounds. With `onlyWhenFaster`, also nothing for meshes that the
+  // tree serves sooner: those under 65 536 triangles, and those whose triangles are far smaller
+  // than the cells.
+  static std::optional<ShortRayGrid> make(const MeshTopology& topology, double reach, bool onlyWhenFaster = true);
 
   // As `RayCaster::cast`: the smallest t > 1e-6 at which origin + t × direction lies on a triangle
   // other than `skipping`, when t < maxDistance; nothing otherwise.
@@ -74,7 +76,7 @@ class ShortRayGrid {
   // The blocks of cell (i, j, k) lie from `starts_[c]` to `starts_[c + 1]`, with c = (k × ny + j) × nx + i.
   LargeVector<std::uint32_t> starts_;
   LargeVector<Block> blocks_;
-  LargeVector<Corners> corners_;    // the triangles filed, in mesh order
+  LargeVector<Corners> corners_;     // the triangles filed, in mesh order
   std::vector<Corners> everywhere_;  // triangles with a coordinate that is not finite
 };
 
