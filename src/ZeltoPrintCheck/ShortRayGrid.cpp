@@ -5,17 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-#ifdef GRID_STATS
-#include <cstdio>
-#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#ifdef GRID_STATS
-long gridScanned = 0, gridMet = 0, gridTested = 0, gridCells = 0, gridRays = 0;
-#endif
 namespace zelto {
 
 namespace {
@@ -255,10 +249,6 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
     empty.upper[axis].fill(-std::numeric_limits<float>::infinity());
   }
   grid.blocks_.assign(blockCount, empty);
-#ifdef GRID_STATS
-  std::printf("grid n %zu cells %zu filings %.0f blocks %lu crowding %.1f cell %g\n", triangleCount, cellCount, filings,
-              (unsigned long)blockCount, crowding / filings, grid.cellSize_);
-#endif
   // Slots are taken from the end of each cell back, last triangle first, so that a cell keeps the
   // mesh order; the counts end at 0.
   for (std::uint32_t t = filed; t-- > 0;) {
