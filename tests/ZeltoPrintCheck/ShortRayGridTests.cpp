@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZeltoPrintCheck/RayCaster.hpp"
+#include "ZeltoPrintCheck/Support/CastCase.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
@@ -77,15 +78,7 @@ TEST(ShortRayGridTests, EdgeCasesAreTheCastersOwn) {
   const std::optional<ShortRayGrid> grid = ShortRayGrid::make(topology, 1.21, false);
   ASSERT_TRUE(grid.has_value());
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    const char* name;
-    Vector3 origin;
-    Vector3 direction;
-    double maxDistance;
-    std::int64_t skipping;
-    std::optional<double> distance;
-  };
-  const Case cases[] = {
+  const testing::CastCase cases[] = {
       {"straight down", {1.1, 1.05, 1}, {0, 0, -1}, 1.21, -1, 1.0},
       {"starting on a triangle ignores it", {1.1, 1.05, 0}, {0, 0, -1}, 1.21, -1, std::nullopt},
       {"the lower plate beyond the reach", {1.1, 1.05, 0}, {0, 0, -1}, 3, -1, 1.5},
@@ -103,13 +96,10 @@ TEST(ShortRayGridTests, EdgeCasesAreTheCastersOwn) {
       {"NaN direction", {1.1, 1.05, 1}, {0, nan, -1}, 1.21, -1, std::nullopt},
       {"NaN limit", {1.1, 1.05, 1}, {0, 0, -1}, nan, -1, std::nullopt},
   };
-  for (const Case& c : cases) {
+  for (const testing::CastCase& c : cases) {
     const std::optional<double> found = grid->cast(c.origin, c.direction, c.maxDistance, c.skipping);
     EXPECT_TRUE(same(found, tree.cast(c.origin, c.direction, c.maxDistance, c.skipping))) << c.name;
-    ASSERT_EQ(found.has_value(), c.distance.has_value()) << c.name;
-    if (found) {
-      EXPECT_NEAR(*found, *c.distance, 1e-12) << c.name;  // float-exact geometry
-    }
+    testing::expectDistance(found, c);
   }
 }
 
