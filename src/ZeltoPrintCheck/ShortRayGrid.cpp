@@ -9,6 +9,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can build code for AVX2 beside the baseline, casts test a block's eight boxes at
+// once on processors that have it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZELTO_SHORT_RAY_GRID_WIDE 1
+#else
+#define ZELTO_SHORT_RAY_GRID_WIDE 0
+#endif
 
 namespace zelto {
 
@@ -271,8 +279,11 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
   return grid;
 }
 
-std::optional<double> ShortRayGrid::cast(const Vector3& origin, const Vector3& direction, double maxDistance,
-                                         std::int64_t skipping) const {
+template <class SlotTest>
+[[gnu::always_inline]] inline std::optional<double> ShortRayGrid::castWith(const Vector3& origin,
+                                                                           const Vector3& direction, double maxDistance,
+                                                                           std::int64_t skipping,
+                                                                           SlotTest slotsOf) const {
   // No hit can lie between 1e-6 and a bound below it; a NaN bound takes none either.
   if (!(maxDistance > nearestRayHit)) {
     return std::nullopt;
@@ -324,8 +335,8 @@ std::optional<double> ShortRayGrid::cast(const Vector3& origin, const Vector3& d
         const auto cell = static_cast<std::size_t>(row + i);
         for (std::uint32_t b = starts_[cell]; b < starts_[cell + 1]; ++b) {
           const Block& block = blocks_[b];
-          unsigned slots = meetingSlots(block, low, high) & (block.first[0] | anyX) & (block.first[1] | anyY) &
-                           (block.first[2] | anyZ);
+          unsigned slots =
+              slotsOf(block, low, high) & (block.first[0] | anyX) & (block.first[1] | anyY) & (block.first[2] | anyZ);
           for (; slots != 0; slots &= slots - 1) {
             const Corners& corners = corners_[block.triangle[static_cast<std::size_t>(__builtin_ctz(slots))]];
             if (corners.index != skipping) {
@@ -338,5 +349,41 @@ std::optional<double> ShortRayGrid::cast(const Vector3& origin, const Vector3& d
   }
   return best < maxDistance ? std::optional<double>(best) : std::nullopt;
 }
+
+std::optional<double> ShortRayGrid::cast(const Vector3& origin, const Vector3& direction, double maxDistance,
+                                         std::int64_t skipping) const {
+#if ZELTO_SHORT_RAY_GRID_WIDE
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  if (wide) {
+    return wideCast(origin, direction, maxDistance, skipping);
+  }
+#endif
+  return castWith(origin, direction, maxDistance, skipping,
+                  [](const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high) {
+                    return meetingSlots(block, low, high);
+                  });
+}
+
+#if ZELTO_SHORT_RAY_GRID_WIDE
+// `meetingSlots` with the eight slots in one register per bound and axis.
+__attribute__((target("avx2"), flatten)) std::optional<double> ShortRayGrid::wideCast(const Vector3& origin,
+                                                                                      const Vector3& direction,
+                                                                                      double maxDistance,
+                                                                                      std::int64_t skipping) const {
+  return castWith(
+      origin, direction, maxDistance, skipping,
+      [](const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high)
+          __attribute__((target("avx2"))) {
+            __m256 in = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+              in = _mm256_and_ps(
+                  in, _mm256_cmp_ps(_mm256_load_ps(block.lower[axis].data()), _mm256_set1_ps(high[axis]), _CMP_LE_OQ));
+              in = _mm256_and_ps(
+                  in, _mm256_cmp_ps(_mm256_load_ps(block.upper[axis].data()), _mm256_set1_ps(low[axis]), _CMP_GE_OQ));
+            }
+            return static_cast<unsigned>(_mm256_movemask_ps(in));
+          });
+}
+#endif
 
 }  // namespace zelto

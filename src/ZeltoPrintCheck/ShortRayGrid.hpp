@@ -68,6 +68,12 @@ class ShortRayGrid {
   std::array<std::int64_t, 6> cellRange(const Box& box) const;
   Box boxOf(std::uint32_t triangle) const;
   static unsigned meetingSlots(const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high);
+  // The cast, with `slotsOf` for `meetingSlots` (the same answers, perhaps with wider registers).
+  template <class SlotTest>
+  std::optional<double> castWith(const Vector3& origin, const Vector3& direction, double maxDistance,
+                                 std::int64_t skipping, SlotTest slotsOf) const;
+  std::optional<double> wideCast(const Vector3& origin, const Vector3& direction, double maxDistance,
+                                 std::int64_t skipping) const;
 
   Vector3 lower_{};
   double cellSize_ = 0.0;
