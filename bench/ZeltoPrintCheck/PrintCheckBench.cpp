@@ -1,6 +1,6 @@
 // The print check as the application runs it after every regeneration, on one thread, with the
-// split of its time (topology, tree, thickness rays, ceilings, overhangs, islands and contact, resting
-// face) and the memory it holds at its peak; every template's default part; and the span of a
+// split of its time (topology, tree or short-ray grid, thickness rays, ceilings, overhangs, islands and
+// contact, resting face) and the memory it holds at its peak; every template's default part; and the span of a
 // finely cut bridge with and without the segment tree.
 
 #include <benchmark/benchmark.h>
@@ -157,7 +157,9 @@ void tree(benchmark::State& state, const Mesh& (*mesh)()) {
   }
 }
 
-// The grid that the thickness check casts its short rays through, where the mesh suits one.
+// The grid that the thickness check casts its short rays through, where the mesh suits one (made here
+// for the reach; the check asks for its longest ray, a hair shorter, which gives the same cells
+// within a percent). Nothing is made for a mesh the tree serves sooner.
 void shortRayGrid(benchmark::State& state, const Mesh& (*mesh)()) {
   const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
   for (auto _ : state) {
