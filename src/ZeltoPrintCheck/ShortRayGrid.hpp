@@ -15,9 +15,10 @@ namespace zelto {
 // The same casts as `RayCaster::cast`, to the bit, through a uniform grid made for short rays. The
 // thickness check casts one ray per triangle, none longer than a few nozzle widths; a walk down a
 // tree from its root waits on memory at every level, while here a ray reads the few cells around
-// its own segment. Each triangle is filed, with its box and corners, in every cell its box meets;
-// a cast tests the triangles filed in the cells that the box of its segment meets, each once, and
-// keeps the nearest hit. Triangles with a coordinate that is not finite are tested by every cast.
+// its own segment. Each triangle's box is filed in every cell it meets, eight boxes to a block; a
+// cast tests the boxes filed in the cells that the box of its segment meets, eight at once, and each
+// triangle whose box meets the segment's once, keeping the nearest hit. Triangles with a coordinate
+// that is not finite are tested by every cast.
 //
 // A grid pays only on large meshes whose triangles are about as small as the rays are short;
 // elsewhere `make` gives none and the tree is used.
