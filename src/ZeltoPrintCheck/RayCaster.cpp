@@ -1,7 +1,5 @@
 #include "ZeltoPrintCheck/RayCaster.hpp"
 
-#include "ZeltoPrintCheck/RayTriangle.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +16,8 @@
 #else
 #define ZELTO_RAY_CASTER_WIDE 0
 #endif
+
+#include "ZeltoPrintCheck/RayTriangle.hpp"
 
 namespace zelto {
 
@@ -760,6 +760,7 @@ Corner narrowed(const Vector3& position) {
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
 
+// Lowers `best` to the distance at which the ray meets the facet, if nearer.
 template <class Facet>
 void meet(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) {
   meetTriangle(facet.a, facet.b, facet.c, origin, direction, best);
