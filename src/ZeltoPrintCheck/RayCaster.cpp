@@ -997,7 +997,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
 }
 
 Vector3 RayCaster::Facet::center() const {
-  return valid() ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
+  return valid() ? divided(sum(sum(widenedCorner(a), widenedCorner(b)), widenedCorner(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -1016,7 +1016,7 @@ void RayCaster::buildBalancedTree() const {
   for (const Facet& facet : facets_) {
     const auto t = static_cast<std::size_t>(facet.index());
     items[t] = {facet.center(), facet.index()};
-    boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
+    boxOf(widenedCorner(facet.a), widenedCorner(facet.b), widenedCorner(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {
     // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.

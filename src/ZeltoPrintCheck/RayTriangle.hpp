@@ -18,7 +18,7 @@ inline constexpr double nearestRayHit = 1e-6;
 // A determinant or a direction component below this counts as parallel.
 inline constexpr double rayParallelLimit = 1e-12;
 
-inline Vector3 widened(const FloatCorner& corner) {
+inline Vector3 widenedCorner(const FloatCorner& corner) {
   return {static_cast<double>(corner[0]), static_cast<double>(corner[1]), static_cast<double>(corner[2])};
 }
 
@@ -27,9 +27,9 @@ inline Vector3 widened(const FloatCorner& corner) {
 // NaN fails it.
 inline void meetTriangle(const FloatCorner& corner0, const FloatCorner& corner1, const FloatCorner& corner2,
                          const Vector3& origin, const Vector3& direction, double& best) {
-  const Vector3 a = widened(corner0);
-  const Vector3 e1 = difference(widened(corner1), a);
-  const Vector3 e2 = difference(widened(corner2), a);
+  const Vector3 a = widenedCorner(corner0);
+  const Vector3 e1 = difference(widenedCorner(corner1), a);
+  const Vector3 e2 = difference(widenedCorner(corner2), a);
   const Vector3 p = cross(direction, e2);
   const double det = dot(e1, p);
   if (!(std::abs(det) > rayParallelLimit)) {
