@@ -1,6 +1,6 @@
 // The print check as the application runs it after every regeneration, on one thread, with the
-// split of its time (topology, tree, thickness rays, ceilings, overhangs, islands and contact, resting
-// face) and the memory it holds at its peak; every template's default part; and the span of a
+// split of its time (topology, tree or short-ray grid, thickness rays, ceilings, overhangs, islands and
+// contact, resting face) and the memory it holds at its peak; every template's default part; and the span of a
 // finely cut bridge with and without the segment tree.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 #include "ZeltoPrintCheck/RayCaster.hpp"
 #include "ZeltoPrintCheck/SegmentIndex.hpp"
+#include "ZeltoPrintCheck/ShortRayGrid.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 #include "ZeltoTemplates/Model/Template.hpp"
@@ -88,6 +89,7 @@ using zelto::PrintCheckThresholds;
 using zelto::PrintProfile;
 using zelto::RayCaster;
 using zelto::SegmentIndex;
+using zelto::ShortRayGrid;
 using zelto::SlicingAssumptions;
 
 Mesh binMesh(const GridfinityBin::Parameters& parameters) {
@@ -155,7 +157,17 @@ void tree(benchmark::State& state, const Mesh& (*mesh)()) {
   }
 }
 
-// The tree and one ray per triangle, with the findings made from them.
+// The grid that the thickness check casts its short rays through, where the mesh suits one (made here
+// for the reach; the check asks for its longest ray, a hair shorter, which gives the same cells
+// within a percent). Nothing is made for a mesh the tree serves sooner.
+void shortRayGrid(benchmark::State& state, const Mesh& (*mesh)()) {
+  const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ShortRayGrid::make(checker.topology, checker.rayReach()));
+  }
+}
+
+// The grid or the tree, and one ray per triangle, with the findings made from them.
 void thickness(benchmark::State& state, const Mesh& (*mesh)()) {
   const Checker checker{MeshTopology(mesh()), PrintProfile::standard(), PrintCheckThresholds::standard()};
   for (auto _ : state) {
@@ -199,6 +211,7 @@ void orientation(benchmark::State& state, const Mesh& (*mesh)()) {
   BENCHMARK_CAPTURE(analyze, part, part)->Unit(benchmark::kMillisecond);           \
   BENCHMARK_CAPTURE(topology, part, part)->Unit(benchmark::kMillisecond);          \
   BENCHMARK_CAPTURE(tree, part, part)->Unit(benchmark::kMillisecond);              \
+  BENCHMARK_CAPTURE(shortRayGrid, part, part)->Unit(benchmark::kMillisecond);      \
   BENCHMARK_CAPTURE(thickness, part, part)->Unit(benchmark::kMillisecond);         \
   BENCHMARK_CAPTURE(ceilings, part, part)->Unit(benchmark::kMillisecond);          \
   BENCHMARK_CAPTURE(overhangs, part, part)->Unit(benchmark::kMillisecond);         \

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -6,6 +7,7 @@
 #include "ZeltoPrintCheck/Checker.hpp"
 #include "ZeltoPrintCheck/FindingText.hpp"
 #include "ZeltoPrintCheck/RayCaster.hpp"
+#include "ZeltoPrintCheck/ShortRayGrid.hpp"
 
 namespace zelto {
 
@@ -86,11 +88,17 @@ double Checker::rayReach() const {
 std::vector<PrintFinding> Checker::thicknessFindings() const {
   const double nozzle = profile.nozzleDiameter.value;
   const double layer = profile.layerHeight.value;
-  const RayCaster caster(topology);
   const double reach = rayReach();
   const double wallRay =
       rayLength(reach, {nozzle - limitTolerance, 2.0 * nozzle - limitTolerance, 3.0 * nozzle - limitTolerance});
   const double floorRay = rayLength(reach, {layer - limitTolerance, 2.0 * layer - limitTolerance});
+  // Every ray is short: a grid around the rays answers them sooner than a tree walked from its root,
+  // where the triangles are small enough for it; the tree takes the other meshes.
+  const std::optional<ShortRayGrid> grid = ShortRayGrid::make(topology, std::max(wallRay, floorRay));
+  std::optional<RayCaster> tree;
+  if (!grid) {
+    tree.emplace(topology);
+  }
 
   const std::size_t triangleCount = topology.triangles().size();
   // Only a flagged triangle's thickness is ever read, so the map is made with the first one: a part
@@ -104,12 +112,14 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
     }
     const Vector3& normal = topology.normals()[i];
     const bool flat = std::abs(normal[2]) > flatNormal;
-    const std::optional<double> hit = caster.cast(topology.centroids()[i], scaled(normal, -1.0),
-                                                  flat ? floorRay : wallRay, static_cast<std::int64_t>(i));
+    const Vector3 direction = scaled(normal, -1.0);
+    const double length = flat ? floorRay : wallRay;
+    const auto triangle = static_cast<std::int64_t>(i);
+    const std::optional<double> hit = grid ? grid->cast(topology.centroids()[i], direction, length, triangle)
+                                           : tree->cast(topology.centroids()[i], direction, length, triangle);
     if (!hit) {
       continue;
     }
-    const auto triangle = static_cast<std::int64_t>(i);
     if (const std::optional<Level> level = flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle)) {
       (flat ? floorLevels : wallLevels).emplace(triangle, *level);
       if (thickness.empty()) {

@@ -17,14 +17,15 @@
 #define ZELTO_RAY_CASTER_WIDE 0
 #endif
 
+#include "ZeltoPrintCheck/RayTriangle.hpp"
+
 namespace zelto {
 
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr std::int64_t leafLimit = 5;  // ranges below this many triangles stay leaves
-constexpr double parallelLimit = 1e-12;
-constexpr double nearestHit = 1e-6;
+constexpr double parallelLimit = rayParallelLimit;
 
 // Ascending with NaN after every number, so that a mesh with NaN coordinates still sorts by a
 // strict weak order.
@@ -754,41 +755,15 @@ __attribute__((target("avx2"), always_inline)) inline unsigned wideCrossings(con
 }
 #endif
 
-Vector3 widened(const Corner& corner) {
-  return {static_cast<double>(corner[0]), static_cast<double>(corner[1]), static_cast<double>(corner[2])};
-}
-
 // A corner as the mesh gave it: positions are widened floats, so narrowing loses nothing.
 Corner narrowed(const Vector3& position) {
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
 
-// Möller–Trumbore: lowers `best` to the distance at which the ray meets the facet, if nearer. Every
-// test is written so that a NaN fails it.
+// Lowers `best` to the distance at which the ray meets the facet, if nearer.
 template <class Facet>
 void meet(const Facet& facet, const Vector3& origin, const Vector3& direction, double& best) {
-  const Vector3 a = widened(facet.a);
-  const Vector3 e1 = difference(widened(facet.b), a);
-  const Vector3 e2 = difference(widened(facet.c), a);
-  const Vector3 p = cross(direction, e2);
-  const double det = dot(e1, p);
-  if (!(std::abs(det) > parallelLimit)) {
-    return;
-  }
-  const Vector3 s = difference(origin, a);
-  const double u = dot(s, p) / det;
-  if (!(u >= 0.0 && u <= 1.0)) {
-    return;
-  }
-  const Vector3 q = cross(s, e1);
-  const double v = dot(direction, q) / det;
-  if (!(v >= 0.0 && u + v <= 1.0)) {
-    return;
-  }
-  const double distance = dot(e2, q) / det;
-  if (distance > nearestHit && distance < best) {
-    best = distance;
-  }
+  meetTriangle(facet.a, facet.b, facet.c, origin, direction, best);
 }
 
 // The cast down the tree whose root is `root`, choosing children with `crossingsOf` (one of the
@@ -1022,7 +997,7 @@ RayCaster::RayCaster(const MeshTopology& topology) {
 }
 
 Vector3 RayCaster::Facet::center() const {
-  return valid() ? divided(sum(sum(widened(a), widened(b)), widened(c)), 3.0) : Vector3{};
+  return valid() ? divided(sum(sum(widenedCorner(a), widenedCorner(b)), widenedCorner(c)), 3.0) : Vector3{};
 }
 
 void RayCaster::buildBalancedTree() const {
@@ -1041,7 +1016,7 @@ void RayCaster::buildBalancedTree() const {
   for (const Facet& facet : facets_) {
     const auto t = static_cast<std::size_t>(facet.index());
     items[t] = {facet.center(), facet.index()};
-    boxOf(widened(facet.a), widened(facet.b), widened(facet.c), lowers[t], uppers[t]);
+    boxOf(widenedCorner(facet.a), widenedCorner(facet.b), widenedCorner(facet.c), lowers[t], uppers[t]);
   }
   if (triangleCount > 0) {
     // Leaves hold two to four triangles, so there are fewer nodes than triangles: one allocation.

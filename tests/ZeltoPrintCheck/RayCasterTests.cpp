@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ZeltoPrintCheck/Support/CastCase.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 
 namespace zelto {
@@ -54,20 +55,11 @@ TEST(RayCasterTests, SmallMeshesMakeOneLeafOrOneSplit) {
   EXPECT_EQ(root.upper, (Vector3{9, 1, 0}));
 }
 
-// Distances on float-exact geometry are exact up to the last bits of Möller–Trumbore: 1e-12 mm.
 TEST(RayCasterTests, RaysFindTheNearestTriangleInFrontOfThem) {
   // Two layers of five triangles, at z = 0 and z = -1.5.
   Mesh layers = testing::joined({rowOfTriangles(5, 0), rowOfTriangles(5, -1.5F)});
   const RayCaster caster{MeshTopology(layers)};
-  struct Case {
-    const char* name;
-    Vector3 origin;
-    Vector3 direction;
-    double maxDistance;
-    std::int64_t skipping;
-    std::optional<double> distance;
-  };
-  const Case cases[] = {
+  const testing::CastCase cases[] = {
       {"straight down", {4.25, 0.25, 2}, {0, 0, -1}, 10, -1, 2.0},
       {"nearer layer first, from below", {4.25, 0.25, -3}, {0, 0, 1}, 10, -1, 1.5},
       {"starting on a triangle ignores it", {4.25, 0.25, 0}, {0, 0, -1}, 10, -1, 1.5},
@@ -81,12 +73,8 @@ TEST(RayCasterTests, RaysFindTheNearestTriangleInFrontOfThem) {
       {"through a corner", {4, 0, 1}, {0, 0, -1}, 10, -1, 1.0},
       {"along the plane never hits", {-1, 0.25, 0}, {1, 0, 0}, 100, -1, std::nullopt},
   };
-  for (const Case& c : cases) {
-    const std::optional<double> hit = caster.cast(c.origin, c.direction, c.maxDistance, c.skipping);
-    ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.name;
-    if (hit) {
-      EXPECT_NEAR(*hit, *c.distance, 1e-12) << c.name;
-    }
+  for (const testing::CastCase& c : cases) {
+    testing::expectDistance(caster.cast(c.origin, c.direction, c.maxDistance, c.skipping), c);
   }
 }
 
