@@ -127,6 +127,9 @@ class FlatVertexCollapses {
   bool fanOf(std::uint32_t v) {
     facesOf(v, fanFaces_);
     const std::size_t n = fanFaces_.size();
+    spokes_.clear();
+    fan_.clear();
+    if (n == 0) return false;
     // Each face by the corner before v.
     byPrevious_.clear();
     for (const std::uint32_t f : fanFaces_) {
@@ -134,28 +137,34 @@ class FlatVertexCollapses {
       const int k = t[0] == v ? 0 : (t[1] == v ? 1 : 2);
       byPrevious_.push_back({t[(k + 2) % 3], f});
     }
-    std::sort(byPrevious_.begin(), byPrevious_.end());
-    for (std::size_t i = 1; i < n; ++i) {
-      if (byPrevious_[i][0] == byPrevious_[i - 1][0]) return false;
-    }
-    spokes_.clear();
-    fan_.clear();
-    if (n == 0) return false;
-    const std::uint32_t start = byPrevious_.front()[1];
+    // Most fans are small: a look along the list beats sorting it. A face that shares its corner
+    // before v with another is never found, and the walk below then fails.
+    constexpr std::size_t kFlatSmallFan = 24;
+    const bool small = n <= kFlatSmallFan;
+    if (!small) std::sort(byPrevious_.begin(), byPrevious_.end());
+    const auto faceAfter = [this, small](std::uint32_t previous) {
+      if (small) {
+        for (const auto& entry : byPrevious_) {
+          if (entry[0] == previous) return entry[1];
+        }
+        return kFlatNone;
+      }
+      const auto at =
+          std::lower_bound(byPrevious_.begin(), byPrevious_.end(), std::array<std::uint32_t, 2>{previous, 0});
+      return at == byPrevious_.end() || (*at)[0] != previous ? kFlatNone : (*at)[1];
+    };
+    const std::uint32_t start = faceAfter(byPrevious_.front()[0]);
     std::uint32_t face = start;
     for (std::size_t i = 0; i < n; ++i) {
       const auto& t = mesh_.triangles[face];
       const int k = t[0] == v ? 0 : (t[1] == v ? 1 : 2);
       spokes_.push_back(t[(k + 2) % 3]);
       fan_.push_back(face);
-      const std::uint32_t next = t[(k + 1) % 3];
-      const auto at = std::lower_bound(byPrevious_.begin(), byPrevious_.end(), std::array<std::uint32_t, 2>{next, 0});
-      if (at == byPrevious_.end() || (*at)[0] != next) return false;
-      face = (*at)[1];
-      // Back at the first face early: v has more than one fan.
-      if (face == start && i + 1 < n) return false;
+      face = faceAfter(t[(k + 1) % 3]);
+      // Back at the first face early, or never: v has more than one fan.
+      if (face == kFlatNone || (face == start && i + 1 < n)) return false;
     }
-    // Back at the first face after all of them, none twice: one fan.
+    // Back at the first face after n faces, none twice: one fan of all of them.
     return face == start;
   }
 
