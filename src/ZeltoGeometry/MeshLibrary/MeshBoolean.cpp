@@ -829,8 +829,9 @@ class CoreEvaluation {
     const CoreOperand& a = operands_[0];
     const CoreOperand& b = operands_[1];
     const auto pairs = TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
-    // Each edge is asked about with each face its two faces' boxes touch: mostly twice.
-    for (CoreTestedPairs& tested : tested_) tested.reserve(pairs.size());
+    // Each edge is asked about with each face its two faces' boxes touch, mostly twice: some two
+    // or three keys per pair, filed once.
+    for (CoreTestedPairs& tested : tested_) tested.reserve(2 * pairs.size());
     for (const auto& [fa, fb] : pairs) {
       std::array<std::uint32_t, 6> found{};
       std::size_t count = 0;
