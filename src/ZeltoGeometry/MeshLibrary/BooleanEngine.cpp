@@ -11,6 +11,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
@@ -175,7 +176,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
   MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
   if (outcome.failure != MeshBooleanFailure::none || !isSoundCoreResult(outcome)) return std::nullopt;
-  InexactBooleanPass::removeFlatVertices(outcome.mesh);
+  FlatVertexRemoval::run(outcome.mesh);
   return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
 }
 // ---- end of the flat Boolean core ----
@@ -196,7 +197,7 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
     };
     if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
       if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
-        InexactBooleanPass::removeFlatVertices(outcome->result.mesh);
+        FlatVertexRemoval::run(outcome->result.mesh);
       }
       return std::move(*outcome);
     }

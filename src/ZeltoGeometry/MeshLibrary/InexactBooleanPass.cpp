@@ -146,8 +146,9 @@ std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
     InexactSteps steps(!allCrossingFree(operands));
     BooleanBatch<InexactSteps> batch(steps);
     InexactMesh result = batch.run(operation, operands);
-    if (vertices == ResultVertices::lean) FlatVertexRemoval<InexactMesh>::run(result);
-    return Meshes::store(result);
+    TriangleMesh stored = Meshes::store(result);
+    if (vertices == ResultVertices::lean) FlatVertexRemoval::run(stored);
+    return stored;
   } catch (const NeedsExactPass&) {
     return std::nullopt;
   } catch (const CGAL::Failure_exception&) {
@@ -187,7 +188,7 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
       return false;
     }
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
-    if (vertices == ResultVertices::lean) removeFlatVertices(repaired);
+    if (vertices == ResultVertices::lean) FlatVertexRemoval::run(repaired);
     mesh = std::move(repaired);
     return true;
   } catch (const MeshRefusal&) {
@@ -195,11 +196,6 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
   } catch (const CGAL::Failure_exception&) {
     return false;
   }
-}
-
-void InexactBooleanPass::removeFlatVertices(TriangleMesh& mesh) {
-  InexactMesh loaded = Meshes::load(mesh);
-  if (FlatVertexRemoval<InexactMesh>::run(loaded) > 0) mesh = Meshes::store(loaded);
 }
 
 bool InexactBooleanPass::isFreeOfCrossings(const TriangleMesh& mesh) {

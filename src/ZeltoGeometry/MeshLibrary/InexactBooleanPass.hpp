@@ -25,10 +25,6 @@ class InexactBooleanPass {
   // nothing may cross around any vertex that moved. False, and the mesh unchanged, otherwise.
   static bool roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices);
 
-  // Removes the vertices that carry no shape from a closed mesh. Throws MeshRefusal for a mesh
-  // that cannot be read as a closed surface.
-  static void removeFlatVertices(TriangleMesh& mesh);
-
   // True when the mesh does not cross itself near the given vertices (those moved by rounding).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 

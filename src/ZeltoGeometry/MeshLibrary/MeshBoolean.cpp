@@ -72,6 +72,65 @@ struct CorePointHash {
   }
 };
 
+// The edge-face pairs tested so far and the crossing each gave (or none): open addressing in two
+// flat arrays. A hash map's node per pair cost an allocation, and as much again to free.
+class CoreTestedPairs {
+ public:
+  void reserve(std::size_t count) {
+    if (2 * count > keys_.size()) rehash(2 * count);
+  }
+
+  // The place of the key's crossing, and whether the key was new (its crossing then none).
+  std::pair<std::uint32_t*, bool> find(std::uint64_t key) {
+    if (2 * (size_ + 1) > keys_.size()) rehash(std::max<std::size_t>(64, 2 * keys_.size()));
+    const std::size_t mask = keys_.size() - 1;
+    for (std::size_t i = slotOf(key);; i = (i + 1) & mask) {
+      if (keys_[i] == key) return {&values_[i], false};
+      if (keys_[i] == kEmpty) {
+        keys_[i] = key;
+        values_[i] = kCoreNone;
+        ++size_;
+        return {&values_[i], true};
+      }
+    }
+  }
+
+ private:
+  // Edge and face indices stay below kCoreNone, so no key is all ones.
+  static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+
+  std::size_t slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+
+  void rehash(std::size_t least) {
+    std::size_t capacity = 64;
+    int bits = 6;
+    while (capacity < least) {
+      capacity *= 2;
+      ++bits;
+    }
+    std::vector<std::uint64_t> keys(capacity, kEmpty);
+    std::vector<std::uint32_t> values(capacity);
+    std::swap(keys, keys_);
+    std::swap(values, values_);
+    shift_ = 64 - bits;
+    const std::size_t mask = capacity - 1;
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+      if (keys[j] == kEmpty) continue;
+      std::size_t i = slotOf(keys[j]);
+      while (keys_[i] != kEmpty) i = (i + 1) & mask;
+      keys_[i] = keys[j];
+      values_[i] = values[j];
+    }
+  }
+
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> values_;
+  std::size_t size_ = 0;
+  int shift_ = 58;
+};
+
 // One operand with the edges its faces share.
 struct CoreOperand {
   const TriangleMesh* mesh = nullptr;
@@ -349,11 +408,15 @@ bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::ui
 void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices,
                            std::vector<std::array<std::uint32_t, 3>>& triangles) {
   const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
-  std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
   std::vector<std::uint32_t> flat;
   for (std::uint32_t f = 0; f < triangles.size(); ++f) {
-    for (int k = 0; k < 3; ++k) faceOf[key(triangles[f][k], triangles[f][(k + 1) % 3])] = f;
     if (coreIsFlat(vertices, triangles[f])) flat.push_back(f);
+  }
+  if (flat.empty()) return;
+  std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
+  faceOf.reserve(3 * triangles.size());
+  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+    for (int k = 0; k < 3; ++k) faceOf[key(triangles[f][k], triangles[f][(k + 1) % 3])] = f;
   }
   // Each flip cuts a neighbour at a point it did not have; a bound keeps a bad input finite.
   std::size_t budget = 4 * triangles.size() + 16;
@@ -392,6 +455,20 @@ void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices,
   }
 }
 
+// The items in the order of their keys (each below `keys`), those of one key in the order given: a
+// counting sort. `start` gets, for each key, where its items begin (and their end at `keys`).
+template <class Item, class KeyOf>
+std::vector<Item> coreByKey(const std::vector<Item>& items, std::size_t keys, KeyOf keyOf,
+                            std::vector<std::uint32_t>& start) {
+  start.assign(keys + 1, 0);
+  for (const Item& item : items) ++start[keyOf(item) + 1];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<Item> sorted(items.size());
+  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+  for (const Item& item : items) sorted[fill[keyOf(item)]++] = item;
+  return sorted;
+}
+
 using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
 
 // Where solids touch along an edge, four or more triangles meet at it. Around the edge, each
@@ -413,9 +490,14 @@ std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
       uses.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
     }
   }
-  std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) {
-    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.triangle < y.triangle;
-  });
+  // By lower vertex, then within each small group by higher vertex; triangles come in order.
+  std::vector<std::uint32_t> start;
+  uses = coreByKey(
+      uses, vertices.size(), [](const Use& use) { return use.low; }, start);
+  for (std::size_t v = 0; v < vertices.size(); ++v) {
+    std::sort(uses.begin() + start[v], uses.begin() + start[v + 1],
+              [](const Use& x, const Use& y) { return x.high != y.high ? x.high < y.high : x.triangle < y.triangle; });
+  }
   std::unordered_map<CoreSideKey, std::uint32_t> pairs;
   for (std::size_t begin = 0; begin < uses.size();) {
     std::size_t end = begin;
@@ -464,10 +546,12 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
   for (std::uint32_t f = 0; f < triangles.size(); ++f) {
     for (std::uint32_t k = 0; k < 3; ++k) corners.push_back({triangles[f][k], f, k});
   }
-  std::sort(corners.begin(), corners.end(), [](const Corner& x, const Corner& y) {
-    return x.vertex != y.vertex ? x.vertex < y.vertex : x.triangle < y.triangle;
-  });
+  // By vertex, and around each vertex in the order of the triangles.
+  std::vector<std::uint32_t> start;
+  corners = coreByKey(
+      corners, vertices.size(), [](const Corner& corner) { return corner.vertex; }, start);
   std::vector<std::uint32_t> fan;
+  std::vector<std::uint32_t> copyOf;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> entering;
   const auto root = [&fan](std::uint32_t i) {
     while (fan[i] != i) i = fan[i] = fan[fan[i]];
@@ -489,7 +573,7 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
     for (std::uint32_t i = 0; i < n; ++i) {
       const Corner& c = corners[begin + i];
       const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
-      const auto paired = pairs.find(4ULL * c.triangle + c.k);
+      const auto paired = pairs.empty() ? pairs.end() : pairs.find(4ULL * c.triangle + c.k);
       auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
       for (; it != entering.end() && it->first == out; ++it) {
         if (paired == pairs.end() || corners[begin + it->second].triangle == paired->second) {
@@ -497,7 +581,7 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
         }
       }
     }
-    std::vector<std::uint32_t> copyOf(n, kCoreNone);
+    copyOf.assign(n, kCoreNone);
     const std::uint32_t first = root(0);
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint32_t r = root(i);
@@ -680,8 +764,8 @@ class CoreEvaluation {
   // The crossing of an edge of one operand with a face of the other, tested once.
   std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face) {
     const std::uint64_t key = (static_cast<std::uint64_t>(edge) << 32) | face;
-    auto [it, inserted] = tested_[edgeOperand].try_emplace(key, kCoreNone);
-    if (!inserted) return it->second;
+    const auto [tested, inserted] = tested_[edgeOperand].find(key);
+    if (!inserted) return *tested;
     const CoreOperand& x = operands_[edgeOperand];
     const CoreOperand& y = operands_[1 - edgeOperand];
     const CorePoint& p = x.point(x.edges[edge][0]);
@@ -730,9 +814,10 @@ class CoreEvaluation {
         if (a[axis] == b[axis] && b[axis] == c[axis]) point[axis] = a[axis];
       }
     }
-    it->second = static_cast<std::uint32_t>(crossings_.size());
+    const auto made = static_cast<std::uint32_t>(crossings_.size());
+    *tested = made;
     crossings_.push_back({edgeOperand, edge, face, along, point, kCoreNone, contact.plane || contact.sides > 0});
-    crossingRoot_.push_back(it->second);
+    crossingRoot_.push_back(made);
     if (contact.sides == 1 && contact.ends == 0) {
       // The edge passes exactly through a side of the face: an edge of each operand meets at one
       // point, which δ splits into this crossing and one of the other edge through a face of this
@@ -740,15 +825,19 @@ class CoreEvaluation {
       const std::uint32_t other = y.faceEdges[face][contact.side];
       const std::uint64_t pair = edgeOperand == 0 ? (static_cast<std::uint64_t>(edge) << 32) | other
                                                   : (static_cast<std::uint64_t>(other) << 32) | edge;
-      edgeContacts_[pair].push_back(it->second);
+      edgeContacts_[pair].push_back(made);
     }
-    return it->second;
+    return made;
   }
 
   void findCrossings() {
     const CoreOperand& a = operands_[0];
     const CoreOperand& b = operands_[1];
-    for (const auto& [fa, fb] : TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes)) {
+    const auto pairs = TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
+    // Each edge is asked about with each face its two faces' boxes touch, mostly twice: some two
+    // or three keys per pair, filed once.
+    for (CoreTestedPairs& tested : tested_) tested.reserve(2 * pairs.size());
+    for (const auto& [fa, fb] : pairs) {
       std::array<std::uint32_t, 6> found{};
       std::size_t count = 0;
       for (std::uint32_t k = 0; k < 3; ++k) {
@@ -1211,7 +1300,7 @@ class CoreEvaluation {
 
   BooleanOperation operation_;
   std::array<CoreOperand, 2> operands_;
-  std::array<std::unordered_map<std::uint64_t, std::uint32_t>, 2> tested_;
+  std::array<CoreTestedPairs, 2> tested_;
   std::vector<CoreCrossing> crossings_;
   std::array<std::vector<CoreSegment>, 2> segments_;
   std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;

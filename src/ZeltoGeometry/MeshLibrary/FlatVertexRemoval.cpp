@@ -1,0 +1,344 @@
+#include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using FlatPoint = std::array<double, 3>;
+constexpr std::uint32_t kFlatNone = std::numeric_limits<std::uint32_t>::max();
+// Products of three coordinate differences stay far from overflow below this.
+constexpr double kFlatLargestCoordinate = 1e100;
+
+bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (PerturbedPredicates::crossComponent(a, b, a, c, axis) != 0) return false;
+  }
+  return true;
+}
+
+bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {
+  return PerturbedPredicates::orient(a, b, c, d) == 0;
+}
+
+// For p, q, r, s in one plane, p, q, r not on one line: positive when s lies on the side of the
+// line p q that r lies on, negative on the other side, zero on the line. Seen along an axis the
+// triangle p q r does not stand edge-on to, the plane keeps its turn.
+int flatSideInPlane(const FlatPoint& p, const FlatPoint& q, const FlatPoint& r, const FlatPoint& s) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int turn = PerturbedPredicates::crossComponent(p, q, p, r, axis);
+    if (turn != 0) return turn * PerturbedPredicates::crossComponent(p, q, p, s, axis);
+  }
+  return 0;
+}
+
+// Whether p lies strictly between u and w, all three on one line.
+bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint& w) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (u[axis] < w[axis]) return u[axis] < p[axis] && p[axis] < w[axis];
+    if (w[axis] < u[axis]) return w[axis] < p[axis] && p[axis] < u[axis];
+  }
+  return false;
+}
+
+class FlatVertexCollapses {
+ public:
+  explicit FlatVertexCollapses(TriangleMesh& mesh)
+      : mesh_(mesh), alive_(mesh.triangles.size(), 1), extra_(mesh.vertices.size()), mark_(mesh.vertices.size(), 0) {
+    // The faces around each vertex, as offsets into one array; faces a collapse moves onto a vertex
+    // go to its extra list.
+    const std::size_t count = mesh.vertices.size();
+    start_.assign(count + 1, 0);
+    for (const auto& t : mesh.triangles) {
+      for (const std::uint32_t v : t) ++start_[v + 1];
+    }
+    for (std::size_t v = 0; v < count; ++v) start_[v + 1] += start_[v];
+    around_.resize(start_.back());
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+      for (const std::uint32_t v : mesh.triangles[f]) around_[fill[v]++] = f;
+    }
+  }
+
+  std::size_t run() {
+    // Vertices go in the order of their positions, and onto the first neighbour by position: the
+    // same surface comes out whatever the order of its vertices, as results reached by different
+    // batches of the same operations must.
+    const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after);
+    std::vector<char> queued(mesh_.vertices.size(), 1);
+    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) pending.push(v);
+    std::size_t removed = 0;
+    while (!pending.empty()) {
+      const std::uint32_t v = pending.top();
+      pending.pop();
+      queued[v] = 0;
+      const std::uint32_t kept = removeIfFlat(v);
+      if (kept == kFlatNone) continue;
+      ++removed;
+      // Only the vertices whose faces changed may have become removable: the one that stayed and
+      // the other neighbours of the one that went. Elsewhere a neighbour of the vertex that stayed
+      // has the same faces, and more common neighbours only forbid more collapses.
+      for (const std::uint32_t u : spokes_) {
+        if (queued[u] == 0) {
+          queued[u] = 1;
+          pending.push(u);
+        }
+      }
+    }
+    if (removed > 0) compact();
+    return removed;
+  }
+
+ private:
+  const FlatPoint& point(std::uint32_t v) const { return mesh_.vertices[v]; }
+
+  bool before(std::uint32_t a, std::uint32_t b) const { return point(a) != point(b) ? point(a) < point(b) : a < b; }
+
+  // The live faces around v; lists are pruned of faces that went or moved on as they are read.
+  void facesOf(std::uint32_t v, std::vector<std::uint32_t>& faces) {
+    faces.clear();
+    const auto holds = [this, v](std::uint32_t f) {
+      const auto& t = mesh_.triangles[f];
+      return alive_[f] != 0 && (t[0] == v || t[1] == v || t[2] == v);
+    };
+    for (std::uint32_t k = start_[v]; k < start_[v + 1]; ++k) {
+      if (holds(around_[k])) faces.push_back(around_[k]);
+    }
+    std::vector<std::uint32_t>& extra = extra_[v];
+    extra.erase(std::remove_if(extra.begin(), extra.end(), [&holds](std::uint32_t f) { return !holds(f); }),
+                extra.end());
+    faces.insert(faces.end(), extra.begin(), extra.end());
+  }
+
+  // The faces around v in order: face i runs spoke i's far end → v → spoke i + 1's far end. False
+  // where they do not form one fan.
+  bool fanOf(std::uint32_t v) {
+    facesOf(v, fanFaces_);
+    const std::size_t n = fanFaces_.size();
+    spokes_.clear();
+    fan_.clear();
+    if (n == 0) return false;
+    // Each face by the corner before v.
+    byPrevious_.clear();
+    for (const std::uint32_t f : fanFaces_) {
+      const auto& t = mesh_.triangles[f];
+      const int k = t[0] == v ? 0 : (t[1] == v ? 1 : 2);
+      byPrevious_.push_back({t[(k + 2) % 3], f});
+    }
+    // Most fans are small: a look along the list beats sorting it. A face that shares its corner
+    // before v with another is never found, and the walk below then fails.
+    constexpr std::size_t kFlatSmallFan = 24;
+    const bool small = n <= kFlatSmallFan;
+    if (!small) std::sort(byPrevious_.begin(), byPrevious_.end());
+    const auto faceAfter = [this, small](std::uint32_t previous) {
+      if (small) {
+        for (const auto& entry : byPrevious_) {
+          if (entry[0] == previous) return entry[1];
+        }
+        return kFlatNone;
+      }
+      const auto at =
+          std::lower_bound(byPrevious_.begin(), byPrevious_.end(), std::array<std::uint32_t, 2>{previous, 0});
+      return at == byPrevious_.end() || (*at)[0] != previous ? kFlatNone : (*at)[1];
+    };
+    const std::uint32_t start = faceAfter(byPrevious_.front()[0]);
+    std::uint32_t face = start;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& t = mesh_.triangles[face];
+      const int k = t[0] == v ? 0 : (t[1] == v ? 1 : 2);
+      spokes_.push_back(t[(k + 2) % 3]);
+      fan_.push_back(face);
+      face = faceAfter(t[(k + 1) % 3]);
+      // Back at the first face early, or never: v has more than one fan.
+      if (face == kFlatNone || (face == start && i + 1 < n)) return false;
+    }
+    // Back at the first face after n faces, none twice: one fan of all of them.
+    return face == start;
+  }
+
+  const FlatPoint& spoke(std::size_t i) const { return point(spokes_[i % spokes_.size()]); }
+
+  // Whether the `count` faces around v from face `begin` on turn one way in their common plane:
+  // each pair of neighbours lies on opposite sides of the spoke between them. A fan folded onto
+  // itself has no flat interior to remove a vertex from.
+  bool unfolded(const FlatPoint& p, std::size_t begin, std::size_t count) const {
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+      const FlatPoint& previous = spoke(begin + k);
+      const FlatPoint& middle = spoke(begin + k + 1);
+      const FlatPoint& following = spoke(begin + k + 2);
+      if (flatCollinear(p, middle, previous) || flatCollinear(p, middle, following)) return false;
+      if (flatSideInPlane(p, middle, previous, following) >= 0) return false;
+    }
+    return true;
+  }
+
+  // The spokes v may be collapsed along: all of them inside a flat patch, the two along a straight
+  // edge between two patches, none otherwise.
+  std::vector<std::size_t> candidates(const FlatPoint& p) const {
+    const std::size_t n = spokes_.size();
+    // The plane of the first face around v that is not degenerate.
+    std::size_t first = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!flatCollinear(spoke(i), p, spoke(i + 1))) {
+        first = i;
+        break;
+      }
+    }
+    if (first == n) return {};
+    const FlatPoint& a = spoke(first);
+    const FlatPoint& b = spoke(first + 1);
+    bool allOn = true;
+    for (std::size_t i = 0; i < n && allOn; ++i) allOn = flatCoplanar(a, p, b, spoke(i));
+    if (allOn) {
+      if (!unfolded(p, 0, n + 1)) return {};
+      std::vector<std::size_t> all(n);
+      for (std::size_t i = 0; i < n; ++i) all[i] = i;
+      return all;
+    }
+    // Two patches: the faces around v form two runs, each flat, meeting along two spokes whose far
+    // ends lie on one straight line through v, on either side of it.
+    std::vector<std::size_t> creases;
+    for (std::size_t i = 0; i < n; ++i) {
+      // The faces on both sides of spoke i: their third corners are spokes i - 1 and i + 1.
+      if (!flatCoplanar(p, spoke(i), spoke(i + 1), spoke(i + n - 1))) {
+        creases.push_back(i);
+        if (creases.size() > 2) return {};
+      }
+    }
+    if (creases.size() != 2) return {};
+    const FlatPoint& u = spoke(creases[0]);
+    const FlatPoint& w = spoke(creases[1]);
+    if (!flatCollinear(u, p, w) || !flatStrictlyBetween(u, p, w)) return {};
+    // Each run of faces must be flat, not only each pair of neighbours.
+    for (std::size_t run = 0; run < 2; ++run) {
+      const std::size_t begin = creases[run];
+      const std::size_t end = creases[1 - run];
+      const FlatPoint& q = spoke(begin + 1);
+      for (std::size_t i = (begin + 1) % n; i != end; i = (i + 1) % n) {
+        if (!flatCoplanar(u, p, q, spoke(i)) || !flatCoplanar(u, p, q, spoke(i + 1))) return {};
+      }
+      if (flatCollinear(u, p, q)) return {};
+      if (!unfolded(p, begin, (end + n - begin) % n)) return {};
+    }
+    return creases;
+  }
+
+  // Every face (a, v, b) around v that does not contain u becomes (a, u, b): it must stay on the
+  // same side of a b, in the same plane, and not flatten.
+  bool keepsEveryFace(std::uint32_t v, std::uint32_t u) const {
+    const FlatPoint& p = point(v);
+    const FlatPoint& q = point(u);
+    for (std::size_t i = 0; i < spokes_.size(); ++i) {
+      const std::uint32_t a = spokes_[i];
+      const std::uint32_t b = spokes_[(i + 1) % spokes_.size()];
+      if (a == u || b == u) continue;
+      const FlatPoint& pa = point(a);
+      const FlatPoint& pb = point(b);
+      if (flatCollinear(pa, pb, p) || !flatCoplanar(pa, pb, p, q)) return false;
+      if (flatSideInPlane(pb, pa, p, q) <= 0) return false;
+    }
+    return true;
+  }
+
+  // Whether collapsing spoke c keeps the surface a manifold: the only vertices next to both its
+  // ends are the third corners of the two faces along it.
+  bool keepsManifold(std::size_t c) {
+    const std::size_t n = spokes_.size();
+    const std::uint32_t u = spokes_[c];
+    const std::uint32_t left = spokes_[(c + n - 1) % n];
+    const std::uint32_t right = spokes_[(c + 1) % n];
+    ++stamp_;
+    for (const std::uint32_t s : spokes_) mark_[s] = stamp_;
+    facesOf(u, faces_);
+    for (const std::uint32_t f : faces_) {
+      for (const std::uint32_t w : mesh_.triangles[f]) {
+        if (w != u && w != left && w != right && mark_[w] == stamp_) return false;
+      }
+    }
+    return true;
+  }
+
+  // Collapses v onto a neighbour where the surface stays exactly where it is; the vertex kept, or
+  // none when none fits.
+  std::uint32_t removeIfFlat(std::uint32_t v) {
+    if (!fanOf(v) || spokes_.size() < 3) return kFlatNone;
+    std::vector<std::size_t> choices = candidates(point(v));
+    std::sort(choices.begin(), choices.end(),
+              [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
+    for (const std::size_t c : choices) {
+      const std::uint32_t u = spokes_[c];
+      if (!keepsEveryFace(v, u) || !keepsManifold(c)) continue;
+      const std::size_t n = spokes_.size();
+      // The two faces along the edge go; the others of v turn to u.
+      alive_[fan_[(c + n - 1) % n]] = 0;
+      alive_[fan_[c]] = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (alive_[fan_[i]] == 0) continue;
+        for (std::uint32_t& corner : mesh_.triangles[fan_[i]]) {
+          if (corner == v) corner = u;
+        }
+        extra_[u].push_back(fan_[i]);
+      }
+      extra_[v].clear();
+      return u;
+    }
+    return kFlatNone;
+  }
+
+  void compact() {
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] != 0) mesh_.triangles[kept++] = mesh_.triangles[f];
+    }
+    mesh_.triangles.resize(kept);
+    dropUnusedVertices(mesh_);
+  }
+
+  TriangleMesh& mesh_;
+  std::vector<char> alive_;
+  std::vector<std::uint32_t> start_;
+  std::vector<std::uint32_t> around_;
+  std::vector<std::vector<std::uint32_t>> extra_;
+  std::vector<std::uint32_t> mark_;
+  std::uint32_t stamp_ = 0;
+  // Working lists, kept from vertex to vertex.
+  std::vector<std::uint32_t> faces_;
+  std::vector<std::uint32_t> fanFaces_;
+  std::vector<std::array<std::uint32_t, 2>> byPrevious_;
+  std::vector<std::uint32_t> spokes_;  // far ends, in order around the vertex
+  std::vector<std::uint32_t> fan_;     // face i between spokes i and i + 1
+};
+
+bool flatIsWellFormed(const TriangleMesh& mesh) {
+  if (mesh.vertices.size() >= kFlatNone) return false;
+  for (const FlatPoint& p : mesh.vertices) {
+    for (const double x : p) {
+      if (!(std::abs(x) <= kFlatLargestCoordinate)) return false;
+    }
+  }
+  const std::size_t count = mesh.vertices.size();
+  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [count](const auto& t) {
+    return t[0] < count && t[1] < count && t[2] < count && t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
+  });
+}
+
+}  // namespace
+
+std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
+  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
+  return FlatVertexCollapses(mesh).run();
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,154 @@
+#include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace flatVertexRemovalTests {
+
+using testing::isClosedManifold;
+using Point = std::array<double, 3>;
+
+// A box from `low` with sides 2 × `half`, each face a 2 × 2 grid of squares cut into triangles: a
+// vertex in the middle of each face (flat) and of each edge (on a straight crease), 26 in all.
+TriangleMesh refinedBox(Point low, double half) {
+  TriangleMesh mesh;
+  std::map<std::array<int, 3>, std::uint32_t> index;
+  const auto vertex = [&](std::array<int, 3> at) {
+    const auto [it, inserted] = index.try_emplace(at, static_cast<std::uint32_t>(mesh.vertices.size()));
+    if (inserted) mesh.vertices.push_back({low[0] + half * at[0], low[1] + half * at[1], low[2] + half * at[2]});
+    return it->second;
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    for (int side = 0; side <= 2; side += 2) {
+      for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+          const auto corner = [&](int di, int dj) {
+            std::array<int, 3> at{};
+            at[axis] = side;
+            at[u] = i + di;
+            at[v] = j + dj;
+            return vertex(at);
+          };
+          // Seen from outside, u then v turns counter-clockwise on the far side.
+          const std::array<std::uint32_t, 4> q{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+          if (side == 2) {
+            mesh.triangles.push_back({q[0], q[1], q[2]});
+            mesh.triangles.push_back({q[0], q[2], q[3]});
+          } else {
+            mesh.triangles.push_back({q[0], q[2], q[1]});
+            mesh.triangles.push_back({q[0], q[3], q[2]});
+          }
+        }
+      }
+    }
+  }
+  return mesh;
+}
+
+TriangleMesh joined(const TriangleMesh& a, const TriangleMesh& b) {
+  TriangleMesh mesh = a;
+  const auto offset = static_cast<std::uint32_t>(a.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), b.vertices.begin(), b.vertices.end());
+  for (const auto& t : b.triangles) mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  return mesh;
+}
+
+// The refined box with the middle of its top lifted by `lift`: a low pyramid there.
+TriangleMesh liftedTop(double lift) {
+  TriangleMesh mesh = refinedBox({0, 0, 0}, 5);
+  for (Point& p : mesh.vertices) {
+    if (p == Point{5, 5, 10}) p[2] += lift;
+  }
+  return mesh;
+}
+
+// Two refined boxes sharing one corner: that vertex has two fans and must stay.
+TriangleMesh boxesMeetingAtACorner() {
+  TriangleMesh mesh = joined(refinedBox({0, 0, 0}, 5), refinedBox({10, 10, 10}, 5));
+  const auto count = static_cast<std::uint32_t>(mesh.vertices.size());
+  std::uint32_t shared = 0;
+  std::uint32_t duplicate = 0;
+  for (std::uint32_t v = 0; v < count; ++v) {
+    if (mesh.vertices[v] != Point{10, 10, 10}) continue;
+    if (v < count / 2)
+      shared = v;
+    else
+      duplicate = v;
+  }
+  for (auto& t : mesh.triangles) {
+    for (std::uint32_t& corner : t) {
+      if (corner == duplicate) corner = shared;
+    }
+  }
+  dropUnusedVertices(mesh);
+  return mesh;
+}
+
+struct Case {
+  std::string name;
+  TriangleMesh mesh;
+  std::size_t vertices;
+  std::size_t triangles;
+};
+
+TEST(FlatVertexRemovalTests, RemovesOnlyVerticesWhereTheSurfaceDoesNotBendAndKeepsTheSolid) {
+  // The lift is far below the box's size yet exact: the apex carries shape, and so do the middles
+  // of the top's edges, where the top now meets three planes; the other 13 middles go.
+  const std::vector<Case> cases{
+      {"refined box", refinedBox({-3, 2, 7}, 5), 8, 12},
+      {"lifted top", liftedTop(1e-9), 13, 22},
+      {"boxes meeting at a corner", boxesMeetingAtACorner(), 15, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(isClosedManifold(c.mesh));
+    TriangleMesh mesh = c.mesh;
+    const std::size_t removed = FlatVertexRemoval::run(mesh);
+    EXPECT_EQ(removed, c.mesh.vertices.size() - c.vertices);
+    EXPECT_EQ(mesh.vertices.size(), c.vertices);
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    // The faces left cover what the faces before covered: the same volume up to rounding of the sum.
+    EXPECT_NEAR(volumeOf(mesh), volumeOf(c.mesh), 1e-9 * volumeOf(c.mesh));
+    EXPECT_EQ(boundingBoxOf(mesh), boundingBoxOf(c.mesh));
+    std::vector<std::uint32_t> all(mesh.vertices.size());
+    std::iota(all.begin(), all.end(), 0U);
+    EXPECT_TRUE(LocalCrossingCheck::isSoundAround(mesh, all));
+    // Nothing is left to remove.
+    EXPECT_EQ(FlatVertexRemoval::run(mesh), 0U);
+  }
+}
+
+TEST(FlatVertexRemovalTests, LeavesAMeshItCannotReadAlone) {
+  TriangleMesh outOfRange = refinedBox({0, 0, 0}, 5);
+  outOfRange.triangles[3][1] = static_cast<std::uint32_t>(outOfRange.vertices.size());
+  TriangleMesh repeatedCorner = refinedBox({0, 0, 0}, 5);
+  repeatedCorner.triangles[0][2] = repeatedCorner.triangles[0][0];
+  TriangleMesh notFinite = refinedBox({0, 0, 0}, 5);
+  notFinite.vertices[0][1] = std::nan("");
+  TriangleMesh huge = refinedBox({0, 0, 0}, 5);
+  huge.vertices[0][2] = -1e200;
+  for (const TriangleMesh& given : {outOfRange, repeatedCorner, notFinite, huge}) {
+    TriangleMesh mesh = given;
+    EXPECT_EQ(FlatVertexRemoval::run(mesh), 0U);
+    EXPECT_EQ(mesh.triangles, given.triangles);
+    EXPECT_EQ(mesh.vertices.size(), given.vertices.size());
+  }
+}
+
+}  // namespace flatVertexRemovalTests
+}  // namespace zelto::meshlib
