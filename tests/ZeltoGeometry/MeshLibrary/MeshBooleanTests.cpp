@@ -252,6 +252,65 @@ TEST(MeshBooleanTests, ContactWithAPartThatCannotGrowAsAWholeIsDecidedInEitherOr
   }
 }
 
+// A fillet along z in the corner at (10, 10): the square [10, 18]² less a 16-gon's quarter about
+// (18, 18), 10 mm long. Its flat sides touch what it fills; about its mean it is not star-shaped
+// (the concave faces near the flat sides show their outside to it), only about points near the
+// corner.
+TriangleMesh filletMesh() {
+  std::vector<std::array<double, 2>> outline{{10, 10}};
+  for (int i = 0; i <= 4; ++i) {
+    const double angle = std::numbers::pi * (1.5 - 0.125 * i);
+    outline.push_back({18 + 8 * std::cos(angle), 18 + 8 * std::sin(angle)});
+  }
+  return prismMesh(outline, {10.2, 10.2, 0}, 10);
+}
+
+// A fillet in the inner corner of a U: the U cannot grow as a whole about any point, the fillet
+// only about points near its corner; moved about such a point it merges with both faces it touches.
+TEST(MeshBooleanTests, FilletTouchingAPartThatCannotGrowAsAWholeUnitesAsCorefinementDoes) {
+  MeshBooleanOutcome u =
+      MeshBoolean::combine(BooleanOperation::add, boxMesh({0, 0, 0}, {30, 10, 10}), boxMesh({0, 10, 0}, {10, 30, 10}));
+  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
+  u = MeshBoolean::combine(BooleanOperation::add, u.mesh, boxMesh({20, 10, 0}, {30, 30, 10}));
+  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
+  const TriangleMesh fillet = filletMesh();
+  for (const bool filletFirst : {false, true}) {
+    SCOPED_TRACE(filletFirst ? "fillet first" : "U first");
+    const TriangleMesh& first = filletFirst ? fillet : u.mesh;
+    const TriangleMesh& second = filletFirst ? u.mesh : fillet;
+    const MeshBooleanOutcome filled = MeshBoolean::combine(BooleanOperation::add, first, second);
+    expectAgreement(filled, corefined(BooleanOperation::add, first, second), volumeOf(u.mesh));
+    EXPECT_EQ(genusOf(filled.mesh), 0);
+    EXPECT_NEAR(volumeOf(filled.mesh), volumeOf(u.mesh) + volumeOf(fillet), 1e-9 * volumeOf(u.mesh));
+  }
+}
+
+// A body that cannot grow as a whole and two pieces added to it: a fillet touching it, and a comb
+// through the fillet that touches nothing. Taken in their order, the comb and the fillet are united
+// first, and that piece cannot grow as a whole where it touches the body either; each piece is then
+// added to the body instead.
+TEST(MeshBooleanTests, PiecesAddedToAHollowBodyAreEachMovedOntoIt) {
+  MeshBooleanOutcome body =
+      MeshBoolean::combine(BooleanOperation::add, boxMesh({0, 0, 0}, {30, 10, 10}), boxMesh({0, 10, 0}, {10, 30, 10}));
+  ASSERT_EQ(body.failure, MeshBooleanFailure::none);
+  body = MeshBoolean::combine(BooleanOperation::add, body.mesh, boxMesh({20, 10, 0}, {30, 30, 10}));
+  ASSERT_EQ(body.failure, MeshBooleanFailure::none);
+  const TriangleMesh fillet = filletMesh();
+  // Teeth through the fillet's curved faces, joined by a bar away from it.
+  MeshBooleanOutcome comb = MeshBoolean::combine(BooleanOperation::add, boxMesh({11, 12, 2.5}, {12, 25, 7.5}),
+                                                 boxMesh({15, 12, 2.5}, {16, 25, 7.5}));
+  ASSERT_EQ(comb.failure, MeshBooleanFailure::none);
+  comb = MeshBoolean::combine(BooleanOperation::add, comb.mesh, boxMesh({11, 22, 2.5}, {16, 25, 7.5}));
+  ASSERT_EQ(comb.failure, MeshBooleanFailure::none);
+  const MeshBooleanOutcome all = MeshBoolean::evaluate(BooleanOperation::add, {&comb.mesh, &fillet, &body.mesh});
+  const MeshBooleanOutcome stepwise = MeshBoolean::combine(
+      BooleanOperation::add, MeshBoolean::combine(BooleanOperation::add, body.mesh, comb.mesh).mesh, fillet);
+  ASSERT_EQ(stepwise.failure, MeshBooleanFailure::none);
+  const TriangleMesh reference =
+      corefined(BooleanOperation::add, corefined(BooleanOperation::add, body.mesh, comb.mesh), fillet);
+  expectAgreement(all, reference, volumeOf(body.mesh));
+}
+
 // A square outline with rounded corners, `size` wide from `corner`: the hull of four regular
 // 32-gons of `radius`, as feet and bins are drawn.
 std::vector<std::array<double, 2>> roundedOutline(Point corner, double size, double radius) {
