@@ -21,7 +21,7 @@ class StarShapedCentre {
   // `start` when every listed face (outward-oriented, corners not on one line) has it strictly on
   // its inner side; otherwise a point found from it that does, checked with exact signs; nothing
   // when none was found within a bounded amount of work (a ring, a box with a hollow inside, or a
-  // part whose such points are far fewer than its size suggests).
+  // part whose such points are far fewer than its size suggests), and for an empty list.
   static std::optional<Point> find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
                                    const Point& start);
 };
