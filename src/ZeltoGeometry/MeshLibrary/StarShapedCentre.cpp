@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
@@ -11,10 +12,10 @@ namespace zelto::meshlib {
 
 namespace {
 
-// Face evaluations spent on the search, whatever the part's size: it runs only where operands
-// touch and the part's mean would not do, and the alternative is the far slower exact pass.
-constexpr std::size_t kStarSearchBudget = std::size_t{1} << 22;
-constexpr std::size_t kStarSearchLeastSteps = 32;
+// Face evaluations spent on the search, whatever the part's size: it runs wherever operands touch
+// and the part's mean would not do, also for parts that are star-shaped about no point at all.
+constexpr std::size_t kStarSearchBudget = std::size_t{1} << 16;
+constexpr std::size_t kStarSearchLeastSteps = 16;
 // How far inside every face plane the search aims, as a share of the part's size: far above
 // rounding, below the width of the region such points fill in a part with a fillet.
 constexpr double kStarMarginShare = 1e-5;
@@ -62,24 +63,27 @@ std::optional<StarShapedCentre::Point> StarShapedCentre::find(const TriangleMesh
   // onto the most violated half-space, with the margin): where the half-spaces share a region of
   // some width, this reaches it in a few steps.
   const std::size_t steps = std::max(kStarSearchLeastSteps, kStarSearchBudget / planes.size());
+  // It stops as soon as the point lies inside every plane, even by less than the margin (where
+  // such points fill only a thin region), and the exact signs confirm it.
   Point x = start;
   for (std::size_t step = 0; step < steps; ++step) {
     double worst = 0;
+    double outermost = -std::numeric_limits<double>::infinity();
     const StarPlane* farthest = nullptr;
     for (const StarPlane& plane : planes) {
-      const double beyond =
-          plane.normal[0] * x[0] + plane.normal[1] * x[1] + plane.normal[2] * x[2] - plane.offset + margin;
-      if (beyond > worst) {
-        worst = beyond;
+      const double beyond = plane.normal[0] * x[0] + plane.normal[1] * x[1] + plane.normal[2] * x[2] - plane.offset;
+      outermost = std::max(outermost, beyond);
+      if (beyond + margin > worst) {
+        worst = beyond + margin;
         farthest = &plane;
       }
     }
-    if (farthest == nullptr) break;
+    if (!std::isfinite(outermost)) return std::nullopt;
+    if (outermost < 0 && starSeesAllFromInside(mesh, faces, x)) return x;
+    if (farthest == nullptr) return std::nullopt;
     for (int axis = 0; axis < 3; ++axis) x[axis] -= worst * farthest->normal[axis];
   }
-  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) return std::nullopt;
-  if (!starSeesAllFromInside(mesh, faces, x)) return std::nullopt;
-  return x;
+  return std::nullopt;
 }
 
 }  // namespace zelto::meshlib
