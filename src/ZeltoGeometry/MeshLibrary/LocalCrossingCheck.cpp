@@ -37,9 +37,37 @@ bool crossingBoxesTouch(const MeshBox& a, const MeshBox& b) {
          a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
 }
 
-int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) {
-  return PerturbedPredicates::orient(t[0], t[1], t[2], d);
+// Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
+// line seen that way, so in one plane along the axis.
+bool crossingOnTwoPlacesSeenAlong(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
+                                  const CrossingPoint& d, int axis) {
+  const int i = axis == 2 ? 0 : axis + 1;
+  const int j = axis == 0 ? 2 : axis - 1;
+  const auto same = [i, j](const CrossingPoint& p, const CrossingPoint& q) { return p[i] == q[i] && p[j] == q[j]; };
+  // With a and the first point elsewhere as the two places, every other point is at one of them.
+  const CrossingPoint* other = nullptr;
+  for (const CrossingPoint* p : {&b, &c, &d}) {
+    if (same(*p, a)) continue;
+    if (other == nullptr) {
+      other = p;
+    } else if (!same(*p, *other)) {
+      return false;
+    }
+  }
+  return true;
 }
+
+// The orientation of four points. Walls of extruded and revolved parts stand on an axis: two of
+// their corners lie straight above the other two, and the exact path would confirm at length that
+// a corner of the next wall lies in their plane.
+int crossingOrient(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c, const CrossingPoint& d) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (crossingOnTwoPlacesSeenAlong(a, b, c, d, axis)) return 0;
+  }
+  return PerturbedPredicates::orient(a, b, c, d);
+}
+
+int crossingOrient(const CrossingTriangle& t, const CrossingPoint& d) { return crossingOrient(t[0], t[1], t[2], d); }
 
 // The orientation of a, b, c seen along `axis`, for points of one plane that this axis does not
 // flatten: within that plane, the signs are those of the plane's own orientation (or all reversed).
@@ -55,6 +83,11 @@ int crossingOrient2(const CrossingPoint& a, const CrossingPoint& b, const Crossi
     if (left - right > bound) return 1;
     if (right - left > bound) return -1;
   }
+  // Two of the points at one place seen along the axis: exactly on one line. Faces in one plane
+  // often have a corner right above or below another face's, which the exact path would otherwise
+  // confirm at length.
+  const auto same = [i, j](const CrossingPoint& p, const CrossingPoint& q) { return p[i] == q[i] && p[j] == q[j]; };
+  if (same(b, c) || same(a, b) || same(a, c)) return 0;
   return PerturbedPredicates::crossComponent(a, b, a, c, axis);
 }
 
@@ -128,8 +161,8 @@ bool crossingSegmentMeets(const CrossingPoint& a, const CrossingPoint& b, int sa
   if (sa == 0 && sb == 0) return crossingSegmentMeetsInPlane(a, b, t, axis);
   // The line through a and b meets the plane at one point of the segment; it lies in the
   // triangle when the line passes all three sides the same way.
-  return crossingAgree(PerturbedPredicates::orient(a, b, t[0], t[1]), PerturbedPredicates::orient(a, b, t[1], t[2]),
-                       PerturbedPredicates::orient(a, b, t[2], t[0]));
+  return crossingAgree(crossingOrient(a, b, t[0], t[1]), crossingOrient(a, b, t[1], t[2]),
+                       crossingOrient(a, b, t[2], t[0]));
 }
 
 // Closed triangles without a common corner.
@@ -164,8 +197,7 @@ bool crossingEdgeNeighboursFold(const CrossingPoint& a, const CrossingPoint& b, 
                                 const CrossingPoint& d, int axis) {
   // The side first: it is cheap, and it clears the common pair (the halves of a quad, nearly but
   // not exactly in one plane) before the orientation would need exact arithmetic.
-  return crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0 &&
-         PerturbedPredicates::orient(a, b, c, d) == 0;
+  return crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0 && crossingOrient(a, b, c, d) == 0;
 }
 
 // The mesh's half-edges filed by their start, each vertex's sorted by their end: the faces around a

@@ -15,6 +15,7 @@
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
+#include "ZeltoGeometry/MeshLibrary/StarShapedCentre.hpp"
 #include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
 
 namespace zelto::meshlib {
@@ -149,9 +150,9 @@ struct CoreOperand {
 };
 
 // A point inside each connected part, for each vertex: the mean of its vertices, moved off it by
-// small odd shares of the part's size. The mean of a box or a cylinder lies on the lines and
-// planes of its symmetry, where the contacts of parts drawn on a grid are; scaled about such a
-// point, two crossings often stay at one place and only the translation tells them apart.
+// small odd shares of the part's size, or a point the part is star-shaped about. The mean of a box or a cylinder lies
+// on the lines and planes of its symmetry, where the contacts of parts drawn on a grid are; scaled about such a point,
+// two crossings often stay at one place and only the translation tells them apart.
 std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
   const std::size_t count = operand.mesh->vertices.size();
   std::vector<std::uint32_t> part(count, kCoreNone);
@@ -184,6 +185,17 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
     CorePoint centre{};
     for (int i = 0; i < 3; ++i) centre[i] = sum[i] / members + kOffCentre[i] * (box.max[i] - box.min[i]);
     sums.push_back(centre);
+  }
+  // A part not star-shaped about that point (a fillet, an inner corner) often is about another:
+  // the contacts are then still decided by a growth of the whole part.
+  std::vector<std::vector<std::uint32_t>> faces(sums.size());
+  for (std::uint32_t f = 0; f < operand.mesh->triangles.size(); ++f) {
+    faces[part[operand.mesh->triangles[f][0]]].push_back(f);
+  }
+  for (std::size_t p = 0; p < sums.size(); ++p) {
+    if (const std::optional<CorePoint> centre = StarShapedCentre::find(*operand.mesh, faces[p], sums[p])) {
+      sums[p] = *centre;
+    }
   }
   std::vector<CorePoint> centres(count);
   for (std::size_t v = 0; v < count; ++v) centres[v] = sums[part[v]];
@@ -1515,33 +1527,23 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   return outcome;
 }
 
-MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
+namespace {
+
+// `first` combined with each step in turn.
+MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& first,
+                             const std::vector<const TriangleMesh*>& steps) {
   MeshBooleanOutcome outcome;
-  if (operands.empty()) return outcome;
-  // Steps in turn: the first, or the union of the first group, then each further operand or group.
-  std::vector<TriangleMesh> steps;
-  if (operation == BooleanOperation::intersect) {
-    outcome.mesh = *operands.front();
-    for (std::size_t i = 1; i < operands.size(); ++i) steps.push_back(*operands[i]);
-  } else {
-    const bool subtract = operation == BooleanOperation::subtract;
-    steps = coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()});
-    if (subtract) {
-      outcome.mesh = *operands.front();
-    } else {
-      outcome.mesh = std::move(steps.front());
-      steps.erase(steps.begin());
-    }
-  }
   if (steps.empty()) {
     // Nothing to combine: still refuse what could not have been combined.
-    return combine(BooleanOperation::add, outcome.mesh, TriangleMesh{});
+    return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{});
   }
   // New vertices of earlier steps are told by their place in later results.
   std::vector<CorePoint> made;
-  for (const TriangleMesh& step : steps) {
-    outcome = combine(operation, outcome.mesh, step);
+  const TriangleMesh* current = &first;
+  for (const TriangleMesh* step : steps) {
+    outcome = MeshBoolean::combine(operation, *current, *step);
     if (outcome.failure != MeshBooleanFailure::none) return outcome;
+    current = &outcome.mesh;
     for (const std::uint32_t v : outcome.newVertices) made.push_back(outcome.mesh.vertices[v]);
   }
   if (steps.size() > 1) {
@@ -1550,6 +1552,39 @@ MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::
     for (std::uint32_t v = 0; v < outcome.mesh.vertices.size(); ++v) {
       if (std::binary_search(made.begin(), made.end(), outcome.mesh.vertices[v])) outcome.newVertices.push_back(v);
     }
+  }
+  return outcome;
+}
+
+}  // namespace
+
+MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
+  if (operands.empty()) return {};
+  // Steps in turn: the first, or the union of the first group, then each further operand or group.
+  if (operation == BooleanOperation::intersect) {
+    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()});
+  }
+  const bool subtract = operation == BooleanOperation::subtract;
+  const std::vector<TriangleMesh> groups = coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()});
+  std::vector<const TriangleMesh*> steps;
+  for (const TriangleMesh& group : groups) steps.push_back(&group);
+  if (subtract) return coreSteps(operation, *operands.front(), steps);
+  MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()});
+  // Where an addition touches a part that cannot grow as a whole, the additions each moved onto
+  // another part may still be decided: a body with a hollow and the small pieces added to it
+  // (fillets, ledges, tabs), usually star-shaped each. The largest parts are tried as that base
+  // first, a few at most. (With two parts, `combine` has already tried both ways.)
+  constexpr std::size_t kCoreOtherBases = 3;
+  std::vector<std::size_t> bases(steps.size() > 2 ? steps.size() - 1 : 0);
+  std::iota(bases.begin(), bases.end(), std::size_t{1});
+  std::stable_sort(bases.begin(), bases.end(), [&steps](std::size_t a, std::size_t b) {
+    return steps[a]->triangles.size() > steps[b]->triangles.size();
+  });
+  for (std::size_t k = 0; k < bases.size() && k < kCoreOtherBases; ++k) {
+    if (outcome.failure != MeshBooleanFailure::touchingContact) break;
+    std::vector<const TriangleMesh*> others = steps;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(bases[k]));
+    outcome = coreSteps(operation, *steps[bases[k]], others);
   }
   return outcome;
 }

@@ -315,17 +315,22 @@ std::vector<Solid> GridfinityBin::dividers(const Parameters& parameters, const M
   for (std::int64_t i = 1; i < parameters.compartmentsY; ++i) {
     along.push_back((m.compartmentDepth + t) * static_cast<double>(i) - m.innerDepth / 2 - t / 2);
   }
-  // Each one stands on the floor and runs half a wall into the outer walls at both ends.
+  // Each one stands on the floor and runs half a wall into the outer walls at both ends. It starts
+  // a quarter of the floor down, inside the floor: a bottom on the floor's top would touch it face
+  // on face, which the Booleans settle only slowly (half the floor down is where the scoop starts).
   const double right = (m.innerWidth + wall) / 2;
   const double back = (m.innerDepth + wall) / 2;
+  const double sunk = parameters.floorThickness.value / 4;
+  const double base = m.floorTop - sunk;
+  const double height = m.dividerHeight + sunk;
   if (across.empty() || along.empty()) {
     // Parallel walls that never meet.
     std::vector<Solid> walls;
     for (const double x : across) {
-      walls.push_back(Solid::box(t, 2 * back, m.dividerHeight).translated(x, 0, m.floorTop));
+      walls.push_back(Solid::box(t, 2 * back, height).translated(x, 0, base));
     }
     for (const double y : along) {
-      walls.push_back(Solid::box(2 * right, t, m.dividerHeight).translated(0, y, m.floorTop));
+      walls.push_back(Solid::box(2 * right, t, height).translated(0, y, base));
     }
     return walls;
   }
@@ -368,15 +373,15 @@ std::vector<Solid> GridfinityBin::dividers(const Parameters& parameters, const M
       contours.push_back({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
     }
   }
-  return {Solid::plate(Profile2D(std::move(contours)), m.dividerHeight).translated(0, 0, m.floorTop)};
+  return {Solid::plate(Profile2D(std::move(contours)), height).translated(0, 0, base)};
 }
 
-// The fillet and the ledge are built out to the outline and cut to the body, so that they run
-// into the walls instead of meeting their faces flush: flush faces differ by rounding and leave
-// slivers that no Boolean resolves cleanly. Inside the cavity they are exactly the quarter round
-// and the 45° ledge; the parts in the walls merge with the walls. The cut to the body also keeps
-// them within the rounded outline, which the cavity's square corners leave with walls under
-// about 1.1 mm.
+// The fillet and the ledge are built out to the outline and cut to the body less half a wall, so
+// that they run into the walls and end inside them instead of meeting their faces flush: flush
+// faces differ by rounding and leave slivers that no Boolean resolves cleanly, and touching faces
+// are slow to settle. Inside the cavity they are exactly the quarter round and the 45° ledge; the
+// parts in the walls merge with the walls. The cut also keeps them within the rounded outline,
+// which the cavity's square corners leave with walls under about 1.1 mm.
 
 Solid GridfinityBin::scoopFillet(const Parameters& parameters, const Metrics& m, const Solid& body) {
   const double r = parameters.scoopRadius.value;
@@ -445,11 +450,15 @@ Solid GridfinityBin::makeSolid(const Parameters& parameters, const PrintProfile&
   const Solid cavity = Solid::loft(sections);
 
   std::vector<Solid> additions = dividers(parameters, m);
-  if (parameters.scoop) {
-    additions.push_back(scoopFillet(parameters, m, body));
-  }
-  if (parameters.labelTab) {
-    additions.push_back(labelLedge(parameters, m, body));
+  if (parameters.scoop || parameters.labelTab) {
+    const Solid withinWalls = Solid::extrude(outline.offset(Millimeters(-wall / 2)), top - Grid::footHeight)
+                                  .translated(0, 0, Grid::footHeight);
+    if (parameters.scoop) {
+      additions.push_back(scoopFillet(parameters, m, withinWalls));
+    }
+    if (parameters.labelTab) {
+      additions.push_back(labelLedge(parameters, m, withinWalls));
+    }
   }
 
   std::vector<Solid> cutters;

@@ -89,7 +89,7 @@ struct GridfinityBin {
 
  private:
   static std::vector<Solid> dividers(const Parameters& parameters, const Metrics& metrics);
-  // Both are kept within `body`, the walls' outer solid.
+  // Both are kept within `body`: the walls' outer solid less half a wall.
   static Solid scoopFillet(const Parameters& parameters, const Metrics& metrics, const Solid& body);
   static Solid labelLedge(const Parameters& parameters, const Metrics& metrics, const Solid& body);
 };

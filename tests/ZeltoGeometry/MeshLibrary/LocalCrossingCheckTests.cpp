@@ -40,6 +40,20 @@ TriangleMesh boxWithTopVertexAt(Point middle) {
   return mesh;
 }
 
+// A prism on the triangle (0, 0), (10, 2), (3, 9) from z = 0 to 10, its top split into three around
+// a vertex at `middle` (vertex 6). Its walls stand upright but in no axis plane: two corners of each
+// lie straight above the other two.
+TriangleMesh prismWithTopVertexAt(Point middle) {
+  TriangleMesh mesh{{{0, 0, 0}, {10, 2, 0}, {3, 9, 0}, {0, 0, 10}, {10, 2, 10}, {3, 9, 10}, middle}, {{0, 2, 1}}};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::uint32_t j = (i + 1) % 3;
+    mesh.triangles.push_back({i, j, j + 3});
+    mesh.triangles.push_back({i, j + 3, i + 3});
+    mesh.triangles.push_back({i + 3, j + 3, 6});
+  }
+  return mesh;
+}
+
 // A tetrahedron on the triangle (0, 0, 0), (6, 0, 0), (0, 6, 0), its apex (vertex 3) at `apex`.
 TriangleMesh tetrahedronWithApexAt(Point apex) {
   return {{{0, 0, 0}, {6, 0, 0}, {0, 6, 0}, apex}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}}};
@@ -95,6 +109,12 @@ std::vector<CheckCase> handMadeCases() {
       {"TipOnAnEdge", boxAndTetrahedronPointingAt({10, 4, 10}), {11}, false},
       {"TipOnACorner", boxAndTetrahedronPointingAt({10, 10, 10}), {11}, false},
       {"TipThroughAFace", boxAndTetrahedronPointingAt({3, 4, 9}), {11}, false},
+      // The top's faces stand on the walls' planes, folded up away from the walls.
+      {"PrismTopVertexStraightAboveACorner", prismWithTopVertexAt({10, 2, 13}), {6}, true},
+      // Folded down onto a wall: the vertex touches the wall's upright edge.
+      {"PrismTopVertexOnAnUprightEdge", prismWithTopVertexAt({10, 2, 5}), {6}, false},
+      {"PrismTopVertexPushedIn", prismWithTopVertexAt({4, 3, 6}), {6}, true},
+      {"PrismTopVertexPushedOutThroughAWall", prismWithTopVertexAt({6, -1, 8}), {6}, false},
       {"Tetrahedron", tetrahedronWithApexAt({1, 1, 5}), {3}, true},
       // The apex in the base's plane inside the base: three faces folded onto the base.
       {"ApexFoldedIntoTheBase", tetrahedronWithApexAt({1, 1, 0}), {3}, false},

@@ -266,20 +266,33 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   }
 }
 
+// The core's union of the meshes, one after the other (empty where a step fails).
+TriangleMesh unitedOneByOne(const std::vector<TriangleMesh>& meshes) {
+  TriangleMesh united = meshes.front();
+  for (std::size_t i = 1; i < meshes.size(); ++i) {
+    MeshBooleanOutcome step = MeshBoolean::combine(BooleanOperation::add, united, meshes[i]);
+    EXPECT_EQ(step.failure, MeshBooleanFailure::none) << "step " << i;
+    united = std::move(step.mesh);
+  }
+  return united;
+}
+
+// A U of three 10 mm bars, 10 mm tall, open towards +y, made by earlier steps.
+TriangleMesh uMesh() {
+  return unitedOneByOne(
+      {boxMesh({0, 0, 0}, {30, 10, 10}), boxMesh({0, 10, 0}, {10, 30, 10}), boxMesh({20, 10, 0}, {30, 30, 10})});
+}
+
 // A union or an intersection moves whichever operand can grow or shrink about its centre: a U,
 // made by earlier steps, cannot, while the block filling its slot can, in either order.
 TEST(MeshBooleanTests, ContactWithAPartThatCannotGrowAsAWholeIsDecidedInEitherOrder) {
-  MeshBooleanOutcome u =
-      MeshBoolean::combine(BooleanOperation::add, boxMesh({0, 0, 0}, {30, 10, 10}), boxMesh({0, 10, 0}, {10, 30, 10}));
-  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
-  u = MeshBoolean::combine(BooleanOperation::add, u.mesh, boxMesh({20, 10, 0}, {30, 30, 10}));
-  ASSERT_EQ(u.failure, MeshBooleanFailure::none);
-  ASSERT_NEAR(volumeOf(u.mesh), 7000, 1e-9);
+  const TriangleMesh u = uMesh();
+  ASSERT_NEAR(volumeOf(u), 7000, 1e-9);
   const TriangleMesh slot = boxMesh({10, 10, 0}, {20, 30, 10});
   for (const bool slotFirst : {false, true}) {
     SCOPED_TRACE(slotFirst ? "slot first" : "U first");
-    const TriangleMesh& first = slotFirst ? slot : u.mesh;
-    const TriangleMesh& second = slotFirst ? u.mesh : slot;
+    const TriangleMesh& first = slotFirst ? slot : u;
+    const TriangleMesh& second = slotFirst ? u : slot;
     const MeshBooleanOutcome filled = MeshBoolean::combine(BooleanOperation::add, first, second);
     ASSERT_EQ(filled.failure, MeshBooleanFailure::none);
     ASSERT_TRUE(isClosedManifold(filled.mesh));
@@ -289,6 +302,51 @@ TEST(MeshBooleanTests, ContactWithAPartThatCannotGrowAsAWholeIsDecidedInEitherOr
     ASSERT_EQ(common.failure, MeshBooleanFailure::none);
     EXPECT_TRUE(common.mesh.triangles.empty());
   }
+}
+
+// A fillet along z in the corner at (10, 10): the square [10, 18]² less a 16-gon's quarter about
+// (18, 18), 10 mm long. Its flat sides touch what it fills; about its mean it is not star-shaped
+// (the concave faces near the flat sides show their outside to it), only about points near the
+// corner.
+TriangleMesh filletMesh() {
+  std::vector<std::array<double, 2>> outline{{10, 10}};
+  for (int i = 0; i <= 4; ++i) {
+    const double angle = std::numbers::pi * (1.5 - 0.125 * i);
+    outline.push_back({18 + 8 * std::cos(angle), 18 + 8 * std::sin(angle)});
+  }
+  return prismMesh(outline, {10.2, 10.2, 0}, 10);
+}
+
+// A fillet in the inner corner of a U: the U cannot grow as a whole about any point, the fillet
+// only about points near its corner; moved about such a point it merges with both faces it touches.
+TEST(MeshBooleanTests, FilletTouchingAPartThatCannotGrowAsAWholeUnitesAsCorefinementDoes) {
+  const TriangleMesh u = uMesh();
+  const TriangleMesh fillet = filletMesh();
+  for (const bool filletFirst : {false, true}) {
+    SCOPED_TRACE(filletFirst ? "fillet first" : "U first");
+    const TriangleMesh& first = filletFirst ? fillet : u;
+    const TriangleMesh& second = filletFirst ? u : fillet;
+    const MeshBooleanOutcome filled = MeshBoolean::combine(BooleanOperation::add, first, second);
+    expectAgreement(filled, corefined(BooleanOperation::add, first, second), volumeOf(u));
+    EXPECT_EQ(genusOf(filled.mesh), 0);
+    EXPECT_NEAR(volumeOf(filled.mesh), volumeOf(u) + volumeOf(fillet), 1e-9 * volumeOf(u));
+  }
+}
+
+// A body that cannot grow as a whole and two pieces added to it: a fillet touching it, and a comb
+// through the fillet that touches nothing. Taken in their order, the comb and the fillet are united
+// first, and that piece cannot grow as a whole where it touches the body either; each piece is then
+// added to the body instead.
+TEST(MeshBooleanTests, PiecesAddedToAHollowBodyAreEachMovedOntoIt) {
+  const TriangleMesh body = uMesh();
+  const TriangleMesh fillet = filletMesh();
+  // Teeth through the fillet's curved faces, joined by a bar away from it.
+  const TriangleMesh comb =
+      unitedOneByOne({boxMesh({11, 12, 2.5}, {12, 25, 7.5}), boxMesh({15, 12, 2.5}, {16, 25, 7.5}),
+                      boxMesh({11, 22, 2.5}, {16, 25, 7.5})});
+  const MeshBooleanOutcome all = MeshBoolean::evaluate(BooleanOperation::add, {&comb, &fillet, &body});
+  const TriangleMesh reference = corefined(BooleanOperation::add, corefined(BooleanOperation::add, body, comb), fillet);
+  expectAgreement(all, reference, volumeOf(body));
 }
 
 // A square outline with rounded corners, `size` wide from `corner`: the hull of four regular
