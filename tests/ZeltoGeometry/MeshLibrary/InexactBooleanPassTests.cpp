@@ -37,6 +37,25 @@ TriangleMesh cubeWithFoldedSliver() {
   return mesh;
 }
 
+// The box [1, 2] × [0, 1]² as a Boolean along a crease leaves it: on the top edge of its face x = 1,
+// points A (8) and B (10) rounded a quarter of a micrometre either side of a corner M (9); on the
+// top, a vertex P (11) 5e-8 inside that edge; on the face x = 1, a vertex S (12) 8e-9 below the
+// top, so that the faces S A M and S M B are lower than a rounding step over their long sides.
+// The face beyond S A has its far corner (4) on the edge, so no flip mends S A M; moving A onto M
+// folds the top face Q P A (Q = 6) over its neighbours in their plane, sweeping no volume, while
+// M moves onto A along the straight edge and changes nothing.
+TriangleMesh boxWithLowFacesAlongACrease() {
+  const double d = 2.5e-7;
+  TriangleMesh mesh;
+  mesh.vertices = {{1, 0, 0},       {2, 0, 0},          {2, 1, 0},         {1, 1, 0},       {1, 0, 1},
+                   {2, 0, 1},       {2, 1, 1},          {1, 1, 1},         {1, 0.5 - d, 1}, {1, 0.5, 1},
+                   {1, 0.5 + d, 1}, {1 + 5e-8, 0.5, 1}, {1, 0.9, 1 - 8e-9}};
+  mesh.triangles = {{8, 4, 5},   {8, 5, 6},   {6, 11, 8}, {6, 10, 11}, {11, 9, 8}, {11, 10, 9}, {6, 7, 10}, {12, 7, 3},
+                    {12, 10, 7}, {12, 9, 10}, {12, 8, 9}, {12, 4, 8},  {12, 0, 4}, {12, 3, 0},  {0, 2, 1},  {0, 3, 2},
+                    {1, 2, 6},   {1, 6, 5},   {0, 1, 5},  {0, 5, 4},   {3, 7, 6},  {3, 6, 2}};
+  return mesh;
+}
+
 TEST(RoundSoundly, MendsFacesThatRoundingCollapsedOrFolded) {
   struct Case {
     const char* name;
@@ -64,6 +83,22 @@ TEST(RoundSoundly, MendsFacesThatRoundingCollapsedOrFolded) {
     EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
   }
   EXPECT_FALSE(InexactBooleanPass::isFreeOfCrossings(cubeWithFoldedSliver()));
+}
+
+// Mending may move vertices across a plane (here B onto S, 8e-9 below the top) within the volume
+// it allows, 1e-9 of the solid's; it must not fold a face over its neighbours.
+TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
+  for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+    TriangleMesh mesh = boxWithLowFacesAlongACrease();
+    ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, {8, 10}, vertices));
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(eulerCharacteristic(mesh), 2);
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+    EXPECT_NEAR(signedVolume(mesh), 1.0, 1e-9);
+    const Bounds bounds = boundsOf(mesh);
+    EXPECT_EQ(bounds.min, (Point{1, 0, 0}));
+    EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
+  }
 }
 
 // Two cubes meeting at a corner, each with a vertex of its own there: no edge joins the two, so
