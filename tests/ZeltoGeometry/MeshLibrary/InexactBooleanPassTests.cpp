@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
@@ -99,6 +104,48 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
     EXPECT_EQ(bounds.min, (Point{1, 0, 0}));
     EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
   }
+}
+
+// A triangle mesh from an OFF file of the fixtures folder, empty when it cannot be read.
+TriangleMesh fixtureMesh(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ZELTO_MESH_LIBRARY_FIXTURES) / name);
+  std::string header;
+  std::size_t vertexCount = 0;
+  std::size_t faceCount = 0;
+  std::size_t edgeCount = 0;
+  if (!(in >> header >> vertexCount >> faceCount >> edgeCount) || header != "OFF") return {};
+  TriangleMesh mesh;
+  mesh.vertices.resize(vertexCount);
+  mesh.triangles.resize(faceCount);
+  for (auto& v : mesh.vertices) in >> v[0] >> v[1] >> v[2];
+  for (auto& t : mesh.triangles) {
+    int corners = 0;
+    in >> corners >> t[0] >> t[1] >> t[2];
+    if (corners != 3) return {};
+  }
+  return in ? mesh : TriangleMesh{};
+}
+
+// A 16-sided cylinder whose side edge x = 1 meets the corner of a face of the base (taken from a long
+// chain of Booleans) along one point. Corefinement shrinks the base by a hair to part that contact,
+// which leaves faces lower than a rounding step along the crease that the cylinder then crosses, and
+// a corner on the cylinder's bottom 5e-8 inside it. Mending those faces once folded a bottom face
+// over its neighbours, the result kept its exact coordinates, and every later Boolean on it ran on
+// exact numbers.
+TEST(RoundSoundly, UnionWithACylinderTouchingTheBaseAlongAnEdgeComesBackInDoubles) {
+  const TriangleMesh base = fixtureMesh("cylinder-touching-base.off");
+  ASSERT_FALSE(base.triangles.empty());
+  const TriangleMesh cylinder = cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16);
+  const BooleanOperand first{&cylinder, MeshBox::of(cylinder), nullptr, true};
+  const BooleanOperand second{&base, MeshBox::of(base), nullptr, true};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, {first, second}, ResultVertices::lean);
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
+  // The exact result's volume, from its coordinates rounded once (1e-16 of it at most).
+  const double exact = signedVolume(ExactBooleanPass::run(BooleanOperation::add, {&first, &second}).mesh);
+  EXPECT_NEAR(signedVolume(outcome.result.mesh), exact, 1e-9 * exact);
 }
 
 // Two cubes meeting at a corner, each with a vertex of its own there: no edge joins the two, so
