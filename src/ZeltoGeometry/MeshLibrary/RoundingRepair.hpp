@@ -7,9 +7,11 @@
 // side, folding its triangle over its neighbour. Such triangles are mended where they are: a
 // triangle with an edge shorter than the step loses that edge (collapsed onto one of its ends), a
 // triangle lower than the step over its longest edge has that edge flipped, which splits the
-// triangle beyond it at the low vertex (or, where that would leave low triangles, loses its
-// shortest edge). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
-// caller then checks that nothing crosses around every vertex that moved.
+// triangle beyond it at the low vertex (or, where that would leave low triangles, the low vertex
+// moves to an end of that edge or the shortest edge goes, whichever sweeps least). No collapse may
+// turn a face over: in a plane that sweeps no volume, yet folds the face onto its neighbours. The
+// volume the moved faces sweep must stay under 1e-9 of the solid's, and the caller then checks that
+// nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
 // exact.
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
@@ -62,13 +66,13 @@ class RoundingRepair {
     // Each collapse removes a vertex; flips are bounded by the faces they can reach.
     std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
     bool changed = false;
-    double swept = 0.0;
+    Sweep sweep{0.0, 1e-9 * std::abs(volumeOf(mesh))};
     while (!pending.empty()) {
       const Face f = pending.front();
       pending.pop_front();
       if (mesh.is_removed(f)) continue;
       if (budget-- == 0) return false;
-      const Halfedge h = mend(mesh, f, step, swept);
+      const Halfedge h = mend(mesh, f, step, sweep);
       if (h == Mesh::null_halfedge()) continue;
       changed = true;
       // The faces around the mended place may now be mendable, or need mending.
@@ -87,7 +91,7 @@ class RoundingRepair {
       moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     }
     if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
-    if (changed && !(swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
+    if (changed && !(sweep.swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
     if (!Meshes::coincidentVertices(mesh).empty()) return false;
     for (Vertex v : moved) {
       if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
@@ -99,6 +103,12 @@ class RoundingRepair {
   }
 
  private:
+  // The volume the mended faces swept, and how much they may.
+  struct Sweep {
+    double swept;
+    double allowed;
+  };
+
   static double distance(const Mesh& mesh, Halfedge h) {
     const auto a = Meshes::approximate(mesh.point(mesh.source(h)));
     const auto b = Meshes::approximate(mesh.point(mesh.target(h)));
@@ -121,7 +131,7 @@ class RoundingRepair {
 
   // Mends face f when it is smaller than the step across; a halfedge at the mended place, or null
   // when f is sound or cannot be mended.
-  static Halfedge mend(Mesh& mesh, Face f, double step, double& swept) {
+  static Halfedge mend(Mesh& mesh, Face f, double step, Sweep& sweep) {
     std::array<Halfedge, 3> sides{};
     std::array<double, 3> lengths{};
     std::size_t count = 0;
@@ -133,14 +143,22 @@ class RoundingRepair {
     }
     if (count != 3) return Mesh::null_halfedge();
     const auto shortest = static_cast<std::size_t>(std::min_element(lengths.begin(), lengths.end()) - lengths.begin());
-    if (lengths[shortest] <= step) return collapse(mesh, sides[shortest], swept);
+    if (lengths[shortest] <= step) {
+      const Halfedge h = sides[shortest];
+      return collapse(mesh, bestCollapse(mesh, {h, mesh.opposite(h)}, step, sweep), sweep);
+    }
     const auto longest = static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
     const double area = std::sqrt(CGAL::to_double(CGAL::squared_area(
         mesh.point(mesh.source(sides[0])), mesh.point(mesh.target(sides[0])), mesh.point(mesh.target(sides[1])))));
     if (2.0 * area > step * lengths[longest]) return Mesh::null_halfedge();
-    const Halfedge flipped = flip(mesh, sides[longest], step, swept);
-    // A low corner near an end of the long side: the short side goes instead.
-    return flipped != Mesh::null_halfedge() ? flipped : collapse(mesh, sides[shortest], swept);
+    const Halfedge flipped = flip(mesh, sides[longest], step, sweep);
+    if (flipped != Mesh::null_halfedge()) return flipped;
+    // The low corner goes to an end of the long side (along it, where it lies on a straight crease,
+    // nothing moves off the surface), or the short side goes.
+    const Halfedge toEnd = mesh.next(mesh.next(sides[longest]));
+    const Halfedge toStart = mesh.opposite(mesh.next(sides[longest]));
+    const Halfedge h = sides[shortest];
+    return collapse(mesh, bestCollapse(mesh, {toEnd, toStart, h, mesh.opposite(h)}, step, sweep), sweep);
   }
 
   // Six times the volume of the tetrahedron abcd, signed.
@@ -168,18 +186,68 @@ class RoundingRepair {
     return six / 6.0;
   }
 
-  // The source of h moves onto its target; the faces around it sweep the volume between.
-  static Halfedge collapse(Mesh& mesh, Halfedge h, double& swept) {
-    const auto edge = mesh.edge(h);
-    if (!CGAL::Euler::does_satisfy_link_condition(edge, mesh)) return Mesh::null_halfedge();
-    const Vertex from = mesh.source(h);
-    const Vertex to = mesh.target(h);
+  // The volume the faces around `from` sweep when it moves onto `to`.
+  static double sweptBy(const Mesh& mesh, Vertex from, Vertex to) {
+    double volume = 0.0;
     for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(from), mesh)) {
       if (mesh.is_border(g)) continue;
       const Vertex a = mesh.source(g);
       const Vertex b = mesh.target(mesh.next(g));
-      if (a != to && b != to) swept += std::abs(sixVolume(mesh, from, a, b, to)) / 6.0;
+      if (a != to && b != to) volume += std::abs(sixVolume(mesh, from, a, b, to)) / 6.0;
     }
+    return volume;
+  }
+
+  static std::array<double, 3> normalOf(const std::array<double, 3>& p, const std::array<double, 3>& q,
+                                        const std::array<double, 3>& r) {
+    const std::array<double, 3> u{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const std::array<double, 3> w{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    return {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  }
+
+  // Whether moving `from` onto `to` turns over a face around `from` that was wider than the step. A
+  // side of a low face can be far longer than the step, and a face then folds over its neighbours
+  // in their plane without sweeping any volume.
+  static bool turnsOver(const Mesh& mesh, Vertex from, Vertex to, double step) {
+    const auto place = Meshes::approximate(mesh.point(to));
+    for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(from), mesh)) {
+      if (mesh.is_border(g)) continue;
+      const Vertex a = mesh.source(g);
+      const Vertex b = mesh.target(mesh.next(g));
+      if (a == to || b == to || !isSound(mesh, a, from, b, step)) continue;
+      const auto p = Meshes::approximate(mesh.point(a));
+      const auto r = Meshes::approximate(mesh.point(b));
+      const auto before = normalOf(p, Meshes::approximate(mesh.point(from)), r);
+      const auto after = normalOf(p, place, r);
+      if (!(before[0] * after[0] + before[1] * after[1] + before[2] * after[2] > 0.0)) return true;
+    }
+    return false;
+  }
+
+  // Of the collapses of the given halfedges (each source onto its target) that turn no face over and
+  // keep the volume swept so far within what is allowed, the one that sweeps least; null when there
+  // is none, and the face stays as it is for the caller's checks to judge.
+  static Halfedge bestCollapse(const Mesh& mesh, std::initializer_list<Halfedge> candidates, double step,
+                               const Sweep& sweep) {
+    Halfedge best = Mesh::null_halfedge();
+    double least = sweep.allowed - sweep.swept;
+    for (Halfedge h : candidates) {
+      if (!CGAL::Euler::does_satisfy_link_condition(mesh.edge(h), mesh)) continue;
+      const double volume = sweptBy(mesh, mesh.source(h), mesh.target(h));
+      if (!(volume <= least) || turnsOver(mesh, mesh.source(h), mesh.target(h), step)) continue;
+      best = h;
+      least = volume;
+    }
+    return best;
+  }
+
+  // The source of h moves onto its target; the faces around it sweep the volume between.
+  static Halfedge collapse(Mesh& mesh, Halfedge h, Sweep& sweep) {
+    if (h == Mesh::null_halfedge()) return h;
+    const Vertex from = mesh.source(h);
+    const Vertex to = mesh.target(h);
+    sweep.swept += sweptBy(mesh, from, to);
+    const auto edge = mesh.edge(h);
     const auto target = mesh.point(to);
     const Vertex kept = CGAL::Euler::collapse_edge(edge, mesh);
     mesh.point(kept) = target;
@@ -188,7 +256,7 @@ class RoundingRepair {
 
   // h is the longest side of a face whose third corner lies within a step of it: flipping h
   // splits the face beyond h at that corner.
-  static Halfedge flip(Mesh& mesh, Halfedge h, double step, double& swept) {
+  static Halfedge flip(Mesh& mesh, Halfedge h, double step, Sweep& sweep) {
     const Halfedge across = mesh.opposite(h);
     if (mesh.is_border(across)) return Mesh::null_halfedge();
     const Vertex low = mesh.target(mesh.next(h));
@@ -198,7 +266,7 @@ class RoundingRepair {
     if (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step)) {
       return Mesh::null_halfedge();
     }
-    swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
+    sweep.swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
     CGAL::Euler::flip_edge(h, mesh);
     return h;
   }

@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
@@ -37,6 +42,25 @@ TriangleMesh cubeWithFoldedSliver() {
   return mesh;
 }
 
+// The box [1, 2] × [0, 1]² as a Boolean along a crease leaves it: on the top edge of its face x = 1,
+// points A (8) and B (10) rounded a quarter of a micrometre either side of a corner M (9); on the
+// top, a vertex P (11) 5e-8 inside that edge; on the face x = 1, a vertex S (12) 8e-9 below the
+// top, so that the faces S A M and S M B are lower than a rounding step over their long sides.
+// The face beyond S A has its far corner (4) on the edge, so no flip mends S A M; moving A onto M
+// folds the top face Q P A (Q = 6) over its neighbours in their plane, sweeping no volume, while
+// M moves onto A along the straight edge and changes nothing.
+TriangleMesh boxWithLowFacesAlongACrease() {
+  const double d = 2.5e-7;
+  TriangleMesh mesh;
+  mesh.vertices = {{1, 0, 0},       {2, 0, 0},          {2, 1, 0},         {1, 1, 0},       {1, 0, 1},
+                   {2, 0, 1},       {2, 1, 1},          {1, 1, 1},         {1, 0.5 - d, 1}, {1, 0.5, 1},
+                   {1, 0.5 + d, 1}, {1 + 5e-8, 0.5, 1}, {1, 0.9, 1 - 8e-9}};
+  mesh.triangles = {{8, 4, 5},   {8, 5, 6},   {6, 11, 8}, {6, 10, 11}, {11, 9, 8}, {11, 10, 9}, {6, 7, 10}, {12, 7, 3},
+                    {12, 10, 7}, {12, 9, 10}, {12, 8, 9}, {12, 4, 8},  {12, 0, 4}, {12, 3, 0},  {0, 2, 1},  {0, 3, 2},
+                    {1, 2, 6},   {1, 6, 5},   {0, 1, 5},  {0, 5, 4},   {3, 7, 6},  {3, 6, 2}};
+  return mesh;
+}
+
 TEST(RoundSoundly, MendsFacesThatRoundingCollapsedOrFolded) {
   struct Case {
     const char* name;
@@ -64,6 +88,64 @@ TEST(RoundSoundly, MendsFacesThatRoundingCollapsedOrFolded) {
     EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
   }
   EXPECT_FALSE(InexactBooleanPass::isFreeOfCrossings(cubeWithFoldedSliver()));
+}
+
+// Mending may move vertices across a plane (here B onto S, 8e-9 below the top) within the volume
+// it allows, 1e-9 of the solid's; it must not fold a face over its neighbours.
+TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
+  for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+    TriangleMesh mesh = boxWithLowFacesAlongACrease();
+    ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, {8, 10}, vertices));
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(eulerCharacteristic(mesh), 2);
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+    EXPECT_NEAR(signedVolume(mesh), 1.0, 1e-9);
+    const Bounds bounds = boundsOf(mesh);
+    EXPECT_EQ(bounds.min, (Point{1, 0, 0}));
+    EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
+  }
+}
+
+// A triangle mesh from an OFF file of the fixtures folder, empty when it cannot be read.
+TriangleMesh fixtureMesh(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ZELTO_MESH_LIBRARY_FIXTURES) / name);
+  std::string header;
+  std::size_t vertexCount = 0;
+  std::size_t faceCount = 0;
+  std::size_t edgeCount = 0;
+  if (!(in >> header >> vertexCount >> faceCount >> edgeCount) || header != "OFF") return {};
+  TriangleMesh mesh;
+  mesh.vertices.resize(vertexCount);
+  mesh.triangles.resize(faceCount);
+  for (auto& v : mesh.vertices) in >> v[0] >> v[1] >> v[2];
+  for (auto& t : mesh.triangles) {
+    int corners = 0;
+    in >> corners >> t[0] >> t[1] >> t[2];
+    if (corners != 3) return {};
+  }
+  return in ? mesh : TriangleMesh{};
+}
+
+// A 16-sided cylinder whose side edge x = 1 meets the corner of a face of the base (taken from a long
+// chain of Booleans) along one point. Corefinement shrinks the base by a hair to part that contact,
+// which leaves faces lower than a rounding step along the crease that the cylinder then crosses, and
+// a corner on the cylinder's bottom 5e-8 inside it. Mending those faces once folded a bottom face
+// over its neighbours, the result kept its exact coordinates, and every later Boolean on it ran on
+// exact numbers.
+TEST(RoundSoundly, UnionWithACylinderTouchingTheBaseAlongAnEdgeComesBackInDoubles) {
+  const TriangleMesh base = fixtureMesh("cylinder-touching-base.off");
+  ASSERT_FALSE(base.triangles.empty());
+  const TriangleMesh cylinder = cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16);
+  const BooleanOperand first{&cylinder, MeshBox::of(cylinder), nullptr, true};
+  const BooleanOperand second{&base, MeshBox::of(base), nullptr, true};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, {first, second}, ResultVertices::lean);
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
+  // The exact result's volume, from its coordinates rounded once (1e-16 of it at most).
+  const double exact = signedVolume(ExactBooleanPass::run(BooleanOperation::add, {&first, &second}).mesh);
+  EXPECT_NEAR(signedVolume(outcome.result.mesh), exact, 1e-9 * exact);
 }
 
 // Two cubes meeting at a corner, each with a vertex of its own there: no edge joins the two, so
