@@ -57,19 +57,6 @@ FloatCorner cornerAt(const MeshTopology& topology, MeshTopology::VertexIndex ver
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
 }
 
-// Floats at or below and at or above a double, without the branches of stepping from the nearest
-// float: the double moved out by more than a float's rounding (2^-24 of its size, and 2^-150 below
-// the normal floats) before it is rounded. Beyond the largest float they are infinite, which no
-// finite box meets, as none meets the double either; NaN stays NaN.
-constexpr double floatRoundingShare = 0x1p-22;
-constexpr double floatRoundingFloor = 1e-37;
-float gridFloatBelow(double value) {
-  return static_cast<float>(value - std::abs(value) * floatRoundingShare - floatRoundingFloor);
-}
-float gridFloatAbove(double value) {
-  return static_cast<float>(value + std::abs(value) * floatRoundingShare + floatRoundingFloor);
-}
-
 // Whether the median area of a sample of the triangles is so small beside a cell's face that the
 // cells would hold too many triangles.
 bool crowdedByArea(const MeshTopology& topology, std::size_t triangleCount, double cellSize) {
@@ -307,9 +294,10 @@ template <class SlotTest>
     const double from = std::min(origin[axis], origin[axis] + span) - margin;
     const double to = std::max(origin[axis], origin[axis] + span) + margin;
     ordered = ordered && from <= to;
-    // Rounded outwards: a box met in doubles is met in floats.
-    low[axis] = gridFloatBelow(from);
-    high[axis] = gridFloatAbove(to);
+    // Rounding keeps order, and the boxes' bounds are floats: a box that meets the segment's in
+    // doubles meets it in floats.
+    low[axis] = static_cast<float>(from);
+    high[axis] = static_cast<float>(to);
     first[axis] = cellOf(from, axis);
     last[axis] = cellOf(to, axis);
   }
