@@ -1,7 +1,6 @@
 #include "ZeltoPrintCheck/ShortRayGrid.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -56,26 +55,6 @@ FloatCorner cornerAt(const MeshTopology& topology, MeshTopology::VertexIndex ver
   const Vector3& position = topology.positions()[vertex];
   // Mesh positions are widened floats, so narrowing gives the mesh's corners exactly.
   return {static_cast<float>(position[0]), static_cast<float>(position[1]), static_cast<float>(position[2])};
-}
-
-// The float next to a float towards -∞ or +∞ (std::nextafter, without the library call a cast
-// would make six times).
-float floatStep(float value, bool up) {
-  if (value == 0.0F) {
-    return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
-  }
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  return std::bit_cast<float>((value > 0.0F) == up ? bits + 1U : bits - 1U);
-}
-
-// The float at or below `value`, and the one at or above; NaN stays NaN.
-float gridFloatBelow(double value) {
-  const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) > value ? floatStep(rounded, false) : rounded;
-}
-float gridFloatAbove(double value) {
-  const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) < value ? floatStep(rounded, true) : rounded;
 }
 
 // Whether the median area of a sample of the triangles is so small beside a cell's face that the
@@ -257,23 +236,23 @@ std::optional<ShortRayGrid> ShortRayGrid::make(const MeshTopology& topology, dou
     empty.upper[axis].fill(-std::numeric_limits<float>::infinity());
   }
   grid.blocks_.assign(blockCount, empty);
+  grid.slots_.assign(blockCount, Slots{});
   // Slots are taken from the end of each cell back, last triangle first, so that a cell keeps the
   // mesh order; the counts end at 0.
   for (std::uint32_t t = filed; t-- > 0;) {
     const Box box = grid.boxOf(t);
     forEachCell(grid.cellRange(box), [&](std::size_t cell, bool firstX, bool firstY, bool firstZ) {
       const std::uint32_t slot = --counts[cell];
-      Block& block = grid.blocks_[grid.starts_[cell] + slot / blockWidth];
+      const std::uint32_t blockIndex = grid.starts_[cell] + slot / blockWidth;
+      Block& block = grid.blocks_[blockIndex];
+      Slots& slots = grid.slots_[blockIndex];
       const std::uint32_t lane = slot % blockWidth;
       for (std::size_t axis = 0; axis < 3; ++axis) {
         block.lower[axis][lane] = box.lower[axis];
         block.upper[axis][lane] = box.upper[axis];
       }
-      block.triangle[lane] = t;
-      const auto bit = static_cast<std::uint8_t>(1U << lane);
-      block.first[0] |= firstX ? bit : 0;
-      block.first[1] |= firstY ? bit : 0;
-      block.first[2] |= firstZ ? bit : 0;
+      slots.triangle[lane] = t;
+      slots.first |= (firstX ? 1U : 0U) << lane | (firstY ? 1U : 0U) << (lane + 8) | (firstZ ? 1U : 0U) << (lane + 16);
     });
   }
   return grid;
@@ -283,7 +262,7 @@ template <class SlotTest>
 [[gnu::always_inline]] inline std::optional<double> ShortRayGrid::castWith(const Vector3& origin,
                                                                            const Vector3& direction, double maxDistance,
                                                                            std::int64_t skipping,
-                                                                           SlotTest slotsOf) const {
+                                                                           SlotTest slotTest) const {
   // No hit can lie between 1e-6 and a bound below it; a NaN bound takes none either.
   if (!(maxDistance > nearestRayHit)) {
     return std::nullopt;
@@ -308,40 +287,44 @@ template <class SlotTest>
   alignas(16) std::array<float, 4> high{};
   std::array<std::int64_t, 3> first{};
   std::array<std::int64_t, 3> last{};
+  bool ordered = true;
   for (std::size_t axis = 0; axis < 3; ++axis) {
     double span = maxDistance * direction[axis];
     span = std::isnan(span) && !std::isnan(direction[axis]) ? 0.0 : span;  // 0 × ∞
     const double from = std::min(origin[axis], origin[axis] + span) - margin;
     const double to = std::max(origin[axis], origin[axis] + span) + margin;
-    if (!(from <= to)) {
-      return best < maxDistance ? std::optional<double>(best) : std::nullopt;
-    }
-    // Rounded outwards: a box met in doubles is met in floats.
-    low[axis] = gridFloatBelow(from);
-    high[axis] = gridFloatAbove(to);
+    ordered = ordered && from <= to;
+    // Rounding keeps order, and the boxes' bounds are floats: a box that meets the segment's in
+    // doubles meets it in floats.
+    low[axis] = static_cast<float>(from);
+    high[axis] = static_cast<float>(to);
     first[axis] = cellOf(from, axis);
     last[axis] = cellOf(to, axis);
   }
+  if (!ordered) {
+    return best < maxDistance ? std::optional<double>(best) : std::nullopt;
+  }
+  const auto slotsOf = slotTest(low, high);
   for (std::int64_t k = first[2]; k <= last[2]; ++k) {
     for (std::int64_t j = first[1]; j <= last[1]; ++j) {
-      const std::int64_t row = (k * cells_[1] + j) * cells_[0];
-      for (std::int64_t i = first[0]; i <= last[0]; ++i) {
-        // A triangle filed in several of the cells read is tested in the first only, the cell of
-        // the lowest corner of its box's overlap with the segment's box: along each axis, the
-        // first cell read, or else the first cell of the triangle.
-        const unsigned anyX = i == first[0] ? 0xFFU : 0U;
-        const unsigned anyY = j == first[1] ? 0xFFU : 0U;
-        const unsigned anyZ = k == first[2] ? 0xFFU : 0U;
-        const auto cell = static_cast<std::size_t>(row + i);
-        for (std::uint32_t b = starts_[cell]; b < starts_[cell + 1]; ++b) {
-          const Block& block = blocks_[b];
-          unsigned slots =
-              slotsOf(block, low, high) & (block.first[0] | anyX) & (block.first[1] | anyY) & (block.first[2] | anyZ);
-          for (; slots != 0; slots &= slots - 1) {
-            const Corners& corners = corners_[block.triangle[static_cast<std::size_t>(__builtin_ctz(slots))]];
-            if (corners.index != skipping) {
-              meetTriangle(corners.a, corners.b, corners.c, origin, direction, best);
-            }
+      // The cells of a row along x keep their blocks one after another, so the row is read as one
+      // run of blocks.
+      const auto row = static_cast<std::size_t>((k * cells_[1] + j) * cells_[0]);
+      const std::uint32_t firstCellEnd = starts_[row + static_cast<std::size_t>(first[0]) + 1];
+      const std::uint32_t rowEnd = starts_[row + static_cast<std::size_t>(last[0]) + 1];
+      // A triangle filed in several of the cells read is tested in the first only, the cell of
+      // the lowest corner of its box's overlap with the segment's box: along each axis, the
+      // first cell read, or else the first cell of the triangle.
+      const unsigned anyYZ = (j == first[1] ? 0xFF00U : 0U) | (k == first[2] ? 0xFF0000U : 0U);
+      for (std::uint32_t b = starts_[row + static_cast<std::size_t>(first[0])]; b < rowEnd; ++b) {
+        const Block& block = blocks_[b];
+        const Slots& filed = slots_[b];
+        const unsigned firsts = filed.first | anyYZ | (b < firstCellEnd ? 0xFFU : 0U);
+        unsigned slots = slotsOf(block) & firsts & (firsts >> 8) & (firsts >> 16);
+        for (; slots != 0; slots &= slots - 1) {
+          const Corners& corners = corners_[filed.triangle[static_cast<std::size_t>(__builtin_ctz(slots))]];
+          if (corners.index != skipping) {
+            meetTriangle(corners.a, corners.b, corners.c, origin, direction, best);
           }
         }
       }
@@ -359,8 +342,8 @@ std::optional<double> ShortRayGrid::cast(const Vector3& origin, const Vector3& d
   }
 #endif
   return castWith(origin, direction, maxDistance, skipping,
-                  [](const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high) {
-                    return meetingSlots(block, low, high);
+                  [](const std::array<float, 4>& low, const std::array<float, 4>& high) {
+                    return [&low, &high](const Block& block) { return meetingSlots(block, low, high); };
                   });
 }
 
@@ -372,17 +355,25 @@ __attribute__((target("avx2"), flatten)) std::optional<double> ShortRayGrid::wid
                                                                                       std::int64_t skipping) const {
   return castWith(
       origin, direction, maxDistance, skipping,
-      [](const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high)
-          __attribute__((target("avx2"))) {
-            __m256 in = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-              in = _mm256_and_ps(
-                  in, _mm256_cmp_ps(_mm256_load_ps(block.lower[axis].data()), _mm256_set1_ps(high[axis]), _CMP_LE_OQ));
-              in = _mm256_and_ps(
-                  in, _mm256_cmp_ps(_mm256_load_ps(block.upper[axis].data()), _mm256_set1_ps(low[axis]), _CMP_GE_OQ));
-            }
-            return static_cast<unsigned>(_mm256_movemask_ps(in));
-          });
+      [](const std::array<float, 4>& low, const std::array<float, 4>& high) __attribute__((target("avx2"))) {
+        // The segment's bounds, each in all eight lanes, once per cast.
+        const __m256 lowX = _mm256_set1_ps(low[0]);
+        const __m256 lowY = _mm256_set1_ps(low[1]);
+        const __m256 lowZ = _mm256_set1_ps(low[2]);
+        const __m256 highX = _mm256_set1_ps(high[0]);
+        const __m256 highY = _mm256_set1_ps(high[1]);
+        const __m256 highZ = _mm256_set1_ps(high[2]);
+        return [=](const Block& block) __attribute__((target("avx2"))) {
+          const auto within = [&block](std::size_t axis, __m256 lowest, __m256 highest)
+              __attribute__((target("avx2"))) {
+            return _mm256_and_ps(_mm256_cmp_ps(_mm256_load_ps(block.lower[axis].data()), highest, _CMP_LE_OQ),
+                                 _mm256_cmp_ps(_mm256_load_ps(block.upper[axis].data()), lowest, _CMP_GE_OQ));
+          };
+          const __m256 in =
+              _mm256_and_ps(_mm256_and_ps(within(0, lowX, highX), within(1, lowY, highY)), within(2, lowZ, highZ));
+          return static_cast<unsigned>(_mm256_movemask_ps(in));
+        };
+      });
 }
 #endif
 

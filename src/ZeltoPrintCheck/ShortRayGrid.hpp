@@ -40,14 +40,18 @@ class ShortRayGrid {
   double cellSize() const { return cellSize_; }
 
  private:
-  // Up to eight triangles filed in one cell: their boxes by axis, so that a cast tests them at once,
-  // their positions among the corners, and by axis which of them are filed in this cell as the first
-  // of their cells along it (bit k for slot k). A slot left empty has the box +∞ to -∞.
+  // The boxes of up to eight triangles filed in one cell, by axis, so that a cast tests them at
+  // once; three cache lines. A slot left empty has the box +∞ to -∞.
   struct alignas(64) Block {
     std::array<std::array<float, 8>, 3> lower{};
     std::array<std::array<float, 8>, 3> upper{};
+  };
+  // What a block's slots hold besides the boxes, apart from them, as a cast mostly reads only the
+  // boxes: the triangles' positions among the corners, and by axis which of them are filed in this
+  // cell as the first of their cells along it (bit k for slot k along x, k + 8 along y, k + 16 along z).
+  struct Slots {
     std::array<std::uint32_t, 8> triangle{};
-    std::array<std::uint8_t, 3> first{};
+    std::uint32_t first = 0;
   };
   // A triangle's box while it is filed.
   struct Box {
@@ -69,7 +73,8 @@ class ShortRayGrid {
   std::array<std::int64_t, 6> cellRange(const Box& box) const;
   Box boxOf(std::uint32_t triangle) const;
   static unsigned meetingSlots(const Block& block, const std::array<float, 4>& low, const std::array<float, 4>& high);
-  // The cast, with `slotsOf` for `meetingSlots` (the same answers, perhaps with wider registers).
+  // The cast, with `slotTest(low, high)` giving the test of a block's slots against the segment's
+  // box: `meetingSlots`, perhaps with wider registers (the same answers).
   template <class SlotTest>
   std::optional<double> castWith(const Vector3& origin, const Vector3& direction, double maxDistance,
                                  std::int64_t skipping, SlotTest slotsOf) const;
@@ -83,6 +88,7 @@ class ShortRayGrid {
   // The blocks of cell (i, j, k) lie from `starts_[c]` to `starts_[c + 1]`, with c = (k × ny + j) × nx + i.
   LargeVector<std::uint32_t> starts_;
   LargeVector<Block> blocks_;
+  LargeVector<Slots> slots_;         // one per block
   LargeVector<Corners> corners_;     // the triangles filed, in mesh order
   std::vector<Corners> everywhere_;  // triangles with a coordinate that is not finite
 };

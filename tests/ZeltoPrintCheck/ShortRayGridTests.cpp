@@ -91,6 +91,7 @@ TEST(ShortRayGridTests, EdgeCasesAreTheCastersOwn) {
       {"from outside the grid in", {-3, 1.05, -0.5}, {1, 0, 0}, 30, -1, std::nullopt},
       {"slanted", {1.1, 1.05, 0.8}, {0.6, 0, -0.8}, 1.21, -1, 1.0},
       {"pointing away", {1.1, 1.05, 1}, {0, 0, 1}, 30, -1, std::nullopt},
+      {"a segment reaching past the float range", {1.1, 1.05, 1e35}, {0, 0, -1e35}, 1e4, -1, 1.0},
       {"a limit below the nearest hit taken", {1.1, 1.05, 1e-7}, {0, 0, -1}, 1e-6, -1, std::nullopt},
       {"NaN origin", {nan, 1.05, 1}, {0, 0, -1}, 1.21, -1, std::nullopt},
       {"NaN direction", {1.1, 1.05, 1}, {0, nan, -1}, 1.21, -1, std::nullopt},
