@@ -621,15 +621,17 @@ class CoreEvaluation {
     // face's operand moves it the other way.
     const double way = crossing.edgeOperand == 1 ? 1.0 : -1.0;
     const CorePoint offset = coreMinus(a, centreOf(crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0]));
-    const double grown = growth() * coreDot(normal, offset);
-    if (grown != 0.0) return way * grown / across;
-    // δ = (ε², ε³, ε⁴): its first component along the plane's normal decides, an order below the
-    // growth.
-    const double length = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2]), 1.0});
-    for (int axis = 0; axis < 3; ++axis) {
-      if (normal[axis] != 0.0) return way * kCoreLayoutTranslation * length * normal[axis] / across;
+    double rate = way * growth() * coreDot(normal, offset) / across;
+    if (rate == 0.0) {
+      // δ = (ε², ε³, ε⁴): its first component along the plane's normal decides, an order below
+      // the growth.
+      const double length = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2]), 1.0});
+      int axis = 0;
+      while (axis < 2 && normal[axis] == 0.0) ++axis;
+      rate = way * kCoreLayoutTranslation * length * normal[axis] / across;
     }
-    return 0.0;
+    // Far-out coordinates can overflow; such a crossing then stays where it is.
+    return std::isfinite(rate) ? rate : 0.0;
   }
 
   // The largest step for each crossing at a contact: a small share of its room along its edge, up
