@@ -34,6 +34,15 @@ constexpr double kCoreLargestCoordinate = 1e100;
 // along the edges' small angle: a few units in the last place across them are tens along them.
 constexpr double kCoreShortSegmentUlps = 64.0;
 
+// The layout of crossings where operands touch (CoreEvaluation::layOutContacts): the largest step
+// of growth, far above rounding and far below any feature a part is drawn with; the share of a
+// crossing's room along its edge the step may take; crossings nearer than this along an edge are
+// at one place (rounding apart), not apart; and the translation's weight against the growth's.
+constexpr double kCoreLayoutGrowth = 0x1p-18;
+constexpr double kCoreLayoutShare = 0x1p-20;
+constexpr double kCoreLayoutApart = 0x1p-40;
+constexpr double kCoreLayoutTranslation = 0x1p-20;
+
 // Thrown inside one evaluation only, caught in `combine`.
 struct CoreFailure {
   MeshBooleanFailure failure;
@@ -682,47 +691,125 @@ class CoreEvaluation {
 
   // Where the operands touch, crossings that the infinitely small growth told apart are at one
   // place, and a cut face's pieces between them have no area. Each cut face is therefore split
-  // where the crossings would be with a small real growth, seen from its own operand (the moved
-  // one scaled back); the result still takes the rounded points themselves.
-  const CorePoint& layoutOf(std::uint32_t o, std::uint32_t c) const {
-    return touching_ ? layouts_[o][crossingRoot_[c]] : crossings_[c].point;
-  }
+  // where the crossings would be with a small real step of growth, seen from its own operand (the
+  // moved one scaled back); the result still takes the rounded points themselves. The step follows
+  // the order of the perturbation's terms: each crossing at a contact moves along its edge at its
+  // first-order rate, by no more than a small share of its room there, so that a face's plane
+  // never passes a point or edge a hair off it (earlier cuts leave those), which the infinitely
+  // small step does not pass either.
+  const CorePoint& layoutOf(std::uint32_t n) const { return faceLayout_[n]; }
 
-  void layOut(std::uint32_t c) {
-    // Far above rounding, far below any feature a part is drawn with.
-    constexpr double kLayoutGrowth = 0x1p-18;
+  // How fast a crossing at a contact moves along its edge as the moved operand grows, to first
+  // order in the step: the growth's term, or where the growth leaves the face's plane in place (it
+  // passes through the centre), the translation's, which the predicates rank below it.
+  double layoutRate(std::uint32_t c) {
     const CoreCrossing& crossing = crossings_[c];
-    // A crossing in general position is where it is; only those at a contact are spread, so
-    // that the spreading cannot pass a small feature of the operands elsewhere.
-    if (!crossing.touching) {
-      layoutAlong_[c] = crossing.t;
-      layouts_[0][c] = crossing.point;
-      layouts_[1][c] = crossing.point;
-      return;
-    }
     const CoreOperand& x = operands_[crossing.edgeOperand];
     const CoreOperand& y = operands_[1 - crossing.edgeOperand];
     const auto& t = y.mesh->triangles[crossing.face];
-    const std::uint32_t movedVertex = crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0];
-    const CorePoint& centre = centreOf(movedVertex);
-    const double factor = 1 + growth() * kLayoutGrowth;
-    const auto grown = [&](const CorePoint& v, bool moves) {
-      if (!moves) return v;
-      return CorePoint{centre[0] + factor * (v[0] - centre[0]), centre[1] + factor * (v[1] - centre[1]),
-                       centre[2] + factor * (v[2] - centre[2])};
-    };
-    const CorePoint p = grown(x.point(x.edges[crossing.edge][0]), x.moved);
-    const CorePoint q = grown(x.point(x.edges[crossing.edge][1]), x.moved);
-    const CorePoint a = grown(y.point(t[0]), y.moved);
-    const CorePoint normal =
-        coreCross(coreMinus(grown(y.point(t[1]), y.moved), a), coreMinus(grown(y.point(t[2]), y.moved), a));
-    const double dp = coreDot(normal, coreMinus(p, a));
-    const double dq = coreDot(normal, coreMinus(q, a));
-    const double along = std::clamp(dp != dq ? dp / (dp - dq) : 0.5, 0.0, 1.0);
-    layoutAlong_[c] = along;
-    const CorePoint first{p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
-    layouts_[0][c] = first;
-    for (int i = 0; i < 3; ++i) layouts_[1][c][i] = centre[i] + (first[i] - centre[i]) / factor;
+    const CorePoint& p = x.point(x.edges[crossing.edge][0]);
+    const CorePoint& q = x.point(x.edges[crossing.edge][1]);
+    const CorePoint& a = y.point(t[0]);
+    const CorePoint normal = coreCross(coreMinus(y.point(t[1]), a), coreMinus(y.point(t[2]), a));
+    const double across = coreDot(normal, coreMinus(p, q));
+    if (across == 0.0 || !std::isfinite(across)) return 0.0;
+    // Growing the edge's operand moves the plane's offset from the edge one way, growing the
+    // face's operand moves it the other way.
+    const double way = crossing.edgeOperand == 1 ? 1.0 : -1.0;
+    const CorePoint offset = coreMinus(a, centreOf(crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0]));
+    double rate = way * growth() * coreDot(normal, offset) / across;
+    if (rate == 0.0) {
+      // δ = (ε², ε³, ε⁴): its first component along the plane's normal decides, an order below
+      // the growth.
+      const double length = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2]), 1.0});
+      int axis = 0;
+      while (axis < 2 && normal[axis] == 0.0) ++axis;
+      rate = way * kCoreLayoutTranslation * length * normal[axis] / across;
+    }
+    // Far-out coordinates can overflow; such a crossing then stays where it is.
+    return std::isfinite(rate) ? rate : 0.0;
+  }
+
+  // The largest step for each crossing at a contact: a small share of its room along its edge, up
+  // to the nearest end or crossing that lies apart from it in the way it moves.
+  void limitLayoutSteps() {
+    std::vector<double> places;
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      for (const std::vector<std::uint32_t>& list : edgeCrossings_[o]) {
+        if (list.empty()) continue;
+        places.assign({0.0, 1.0});
+        for (const std::uint32_t c : list) places.push_back(crossings_[c].t);
+        std::sort(places.begin(), places.end());
+        for (const std::uint32_t c : list) {
+          const double rate = layoutRates_[c];
+          if (rate == 0.0) continue;
+          const double at = crossings_[c].t;
+          double room = 1.0;
+          if (rate > 0) {
+            const auto next = std::upper_bound(places.begin(), places.end(), at + kCoreLayoutApart);
+            if (next != places.end()) room = *next - at;
+          } else {
+            const auto next = std::lower_bound(places.begin(), places.end(), at - kCoreLayoutApart);
+            if (next != places.begin()) room = at - *std::prev(next);
+          }
+          layoutSteps_[c] = std::min(kCoreLayoutGrowth, kCoreLayoutShare * room / std::abs(rate));
+        }
+      }
+    }
+  }
+
+  // The crossing's place after a step of growth, seen from operand `o`: along its edge in the
+  // edge's operand, scaled by the growth in the other (forth into the first operand, back into
+  // the moved one).
+  CorePoint layoutPoint(std::uint32_t o, std::uint32_t c, double step) {
+    const CoreCrossing& crossing = crossings_[c];
+    if (!crossing.touching) return crossing.point;
+    const CoreOperand& x = operands_[crossing.edgeOperand];
+    const CorePoint& p = x.point(x.edges[crossing.edge][0]);
+    const CorePoint& q = x.point(x.edges[crossing.edge][1]);
+    const double along = std::clamp(crossing.t + step * layoutRates_[c], 0.0, 1.0);
+    CorePoint onEdge = crossing.point;
+    if (along != crossing.t) {
+      onEdge = {p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
+    }
+    if (o == crossing.edgeOperand) return onEdge;
+    const auto& t = operands_[1 - crossing.edgeOperand].mesh->triangles[crossing.face];
+    const CorePoint& centre = centreOf(crossing.edgeOperand == 1 ? x.edges[crossing.edge][0] : t[0]);
+    const double g = growth() * step;
+    const double scale = crossing.edgeOperand == 1 ? g : -g / (1 + g);
+    CorePoint other{};
+    for (int i = 0; i < 3; ++i) other[i] = onEdge[i] + scale * (onEdge[i] - centre[i]);
+    return other;
+  }
+
+  void layOutContacts() {
+    layoutRates_.assign(crossings_.size(), 0.0);
+    layoutSteps_.assign(crossings_.size(), kCoreLayoutGrowth);
+    // A crossing in general position is where it is; only those at a contact are spread, so
+    // that the spreading cannot pass a small feature of the operands elsewhere.
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      if (crossings_[c].touching) layoutRates_[c] = layoutRate(c);
+    }
+    limitLayoutSteps();
+    // Nearly in order along each edge, for `orderAlongEdge`.
+    double step = kCoreLayoutGrowth;
+    for (const double limit : layoutSteps_) step = std::min(step, limit);
+    layoutAlong_.resize(crossings_.size());
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) layoutAlong_[c] = crossings_[c].t + step * layoutRates_[c];
+  }
+
+  // The nodes of a cut face at their places in its layout: one step for the whole face, the
+  // smallest its crossings allow, so that crossings the infinitely small growth told apart keep
+  // its order.
+  void layOutFace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing) {
+    faceLayout_.resize(nodeCrossing.size());
+    double step = kCoreLayoutGrowth;
+    if (touching_) {
+      for (std::size_t n = 3; n < nodeCrossing.size(); ++n) step = std::min(step, layoutSteps_[nodeCrossing[n]]);
+    }
+    for (std::size_t n = 3; n < nodeCrossing.size(); ++n) {
+      faceLayout_[n] = touching_ ? layoutPoint(o, nodeCrossing[n], step) : crossings_[nodeCrossing[n]].point;
+    }
   }
 
   // What the infinitely small growth leaves where the operands touched: vertices at one place,
@@ -879,9 +966,7 @@ class CoreEvaluation {
     // Nearly in order for `orderAlongEdge`, which puts each list in exact order: crossings that
     // touching contacts put at one place along an edge come in the order of the layout.
     if (touching_) {
-      for (std::uint32_t o = 0; o < 2; ++o) layouts_[o].resize(crossings_.size());
-      layoutAlong_.resize(crossings_.size());
-      for (std::uint32_t c = 0; c < crossings_.size(); ++c) layOut(c);
+      layOutContacts();
     }
     for (std::uint32_t o = 0; o < 2; ++o) {
       for (auto& list : edgeCrossings_[o]) {
@@ -1112,6 +1197,7 @@ class CoreEvaluation {
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const auto& t = operands_[o].mesh->triangles[f];
     const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
+    layOutFace(o, nodeCrossing);
     const std::vector<std::uint32_t> same = nodesAtOnePlace(o, f, nodeCrossing);
     drawCutFace(o, f, nodeCrossing, same);
     const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
@@ -1211,7 +1297,7 @@ class CoreEvaluation {
                                              const std::vector<std::uint32_t>& nodeCrossing) const {
     std::vector<std::uint32_t> same(nodeCrossing.size());
     std::iota(same.begin(), same.end(), 0U);
-    const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(o, nodeCrossing[n]); };
+    const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(n); };
     std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
     std::sort(byPlace.begin(), byPlace.end(),
               [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
@@ -1257,7 +1343,7 @@ class CoreEvaluation {
       if (normal[drop] < 0) std::swap(u, v);
       points.resize(nodeCrossing.size());
       for (std::size_t n = 0; n < nodeCrossing.size(); ++n) {
-        const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(o, nodeCrossing[n]);
+        const CorePoint& p = n < 3 ? x.point(t[n]) : layoutOf(n);
         points[n] = {p[u], p[v]};
       }
       std::iota(byDrawing.begin(), byDrawing.end(), 0U);
@@ -1320,9 +1406,13 @@ class CoreEvaluation {
   std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
   TriangleMesh result_;
   bool touching_ = false;
-  // Where each crossing lies in the split of the faces of each operand, when operands touch.
-  std::array<std::vector<CorePoint>, 2> layouts_;
+  // Where operands touch: how fast each crossing moves along its edge with the growth, the
+  // largest step its room there allows, and its place along the edge after the smallest step.
+  std::vector<double> layoutRates_;
+  std::vector<double> layoutSteps_;
   std::vector<double> layoutAlong_;
+  // The nodes of the cut face being assembled, at their places in its layout.
+  std::vector<CorePoint> faceLayout_;
   // Crossings that are one point, by the pair of edges that meet there; each crossing's
   // representative (itself unless it was joined to another).
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;

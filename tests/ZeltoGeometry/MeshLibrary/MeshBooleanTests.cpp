@@ -208,6 +208,46 @@ TEST(MeshBooleanTests, CrossingsThatRoundOntoACornerAreThatCorner) {
   }
 }
 
+// A unit cube whose top falls by `drop` from y = 0 to y = 1, as earlier cuts leave faces a hair
+// off an axis plane.
+TriangleMesh slopedCubeMesh(double drop) {
+  return {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1 - drop}, {0, 1, 1 - drop}},
+          {{0, 2, 1},
+           {0, 3, 2},
+           {4, 5, 6},
+           {4, 6, 7},
+           {0, 1, 5},
+           {0, 5, 4},
+           {1, 2, 6},
+           {1, 6, 5},
+           {2, 3, 7},
+           {2, 7, 6},
+           {3, 0, 4},
+           {3, 4, 7}}};
+}
+
+// A box flush on z = 1 touches the sloped top along its high edge y = 0 only and lies a hair above
+// the rest. The growth that decides the contact is infinitely small; laid out as a real growth of
+// a few millionths, the box's bottom passed the whole top, crossings were drawn at the wrong end
+// of their edges and the top's pieces came out pinched. A cutter there takes nothing from the cube
+// (volume 1 - drop / 2) and has no part in common with it.
+TEST(MeshBooleanTests, ContactsAHairFromOtherFeaturesAreLaidOutAsDecided) {
+  for (const int exponent : {-8, -10}) {
+    const double drop = std::pow(10.0, exponent);
+    const TriangleMesh sloped = slopedCubeMesh(drop);
+    for (const auto& [name, box] : std::vector<std::pair<std::string, TriangleMesh>>{
+             {"FlushOnTheHighSide", boxMesh({0.25, -0.5, 1}, {0.75, 0.5, 2})},
+             {"FlushAcrossTheTop", boxMesh({0.25, -0.5, 1}, {0.75, 1.5, 2})}}) {
+      for (const BooleanOperation operation : {BooleanOperation::subtract, BooleanOperation::intersect}) {
+        SCOPED_TRACE(name + " 1e" + std::to_string(exponent) + " " + operationName(operation));
+        const MeshBooleanOutcome core = MeshBoolean::combine(operation, sloped, box);
+        expectAgreement(core, corefined(operation, sloped, box), 2);
+        EXPECT_NEAR(volumeOf(core.mesh), operation == BooleanOperation::subtract ? 1 - drop / 2 : 0.0, 1e-12);
+      }
+    }
+  }
+}
+
 // Solids that meet along faces, edges or at a point: the core decides each contact the way users
 // expect (shared faces merge, flush cutters cut through, shared faces bound an intersection) and
 // gives the closed forms. Corefinement agrees on the shape; where solids touch only along an edge
