@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -121,7 +122,8 @@ class CoreTestedPairs {
       ++bits;
     }
     std::vector<std::uint64_t> keys(capacity, kEmpty);
-    std::vector<std::uint32_t> values(capacity);
+    // A value is read only where its key is filed: no need to clear them.
+    std::unique_ptr<std::uint32_t[]> values(new std::uint32_t[capacity]);
     std::swap(keys, keys_);
     std::swap(values, values_);
     shift_ = 64 - bits;
@@ -136,7 +138,7 @@ class CoreTestedPairs {
   }
 
   std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> values_;
+  std::unique_ptr<std::uint32_t[]> values_;
   std::size_t size_ = 0;
   int shift_ = 58;
 };
@@ -211,67 +213,83 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
   return centres;
 }
 
+// Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
+// direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
+// Anything else is refused.
+void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
+                   std::vector<std::array<std::uint32_t, 3>>& faceEdges) {
+  const std::size_t vertexCount = mesh.vertices.size();
+  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
+    throw CoreFailure{MeshBooleanFailure::invalidOperand};
+  // Each side under its lower vertex (a counting sort), as one key: the higher vertex, then the
+  // face and the side, which order a small group by a plain integer sort.
+  std::vector<std::uint32_t> start(vertexCount + 1, 0);
+  for (const auto& t : mesh.triangles) {
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      ++start[std::min(a, b) + 1];
+    }
+  }
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[3 * mesh.triangles.size()]);
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      sides[start[std::min(a, b)]++] = (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (3 * f + k);
+    }
+  }
+  // `start` now holds where each group ends.
+  faceEdges.resize(mesh.triangles.size());
+  edges.clear();
+  edges.reserve(3 * mesh.triangles.size() / 2);
+  std::uint32_t begin = 0;
+  for (std::uint32_t low = 0; low < vertexCount; ++low) {
+    const std::uint32_t end = start[low];
+    std::sort(sides.get() + begin, sides.get() + end);
+    if ((end - begin) % 2 != 0) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    for (std::uint32_t i = begin; i < end; i += 2) {
+      const std::uint64_t x = sides[i];
+      const std::uint64_t y = sides[i + 1];
+      const auto high = static_cast<std::uint32_t>(x >> 32);
+      const bool third = i + 2 < end && static_cast<std::uint32_t>(sides[i + 2] >> 32) == high;
+      const auto fx = static_cast<std::uint32_t>(x) / 3, kx = static_cast<std::uint32_t>(x) % 3;
+      const auto fy = static_cast<std::uint32_t>(y) / 3, ky = static_cast<std::uint32_t>(y) % 3;
+      const bool xForward = mesh.triangles[fx][kx] == low;
+      const bool yForward = mesh.triangles[fy][ky] == low;
+      if (static_cast<std::uint32_t>(y >> 32) != high || xForward == yForward || third) {
+        throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      }
+      const auto edge = static_cast<std::uint32_t>(edges.size());
+      edges.push_back({low, high});
+      faceEdges[fx][kx] = edge;
+      faceEdges[fy][ky] = edge;
+    }
+    begin = end;
+  }
+}
+
 CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
   CoreOperand operand;
   operand.mesh = &mesh;
   operand.moved = moved;
-  const std::size_t vertexCount = mesh.vertices.size();
-  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
-    throw CoreFailure{MeshBooleanFailure::invalidOperand};
   for (const CorePoint& p : mesh.vertices) {
     for (const double x : p) {
       if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
     }
   }
-  struct Half {
-    std::uint32_t low, high, face, side;
-    bool forward;
-  };
-  std::vector<Half> halves;
-  halves.reserve(mesh.triangles.size() * 3);
+  coreFileEdges(mesh, operand.edges, operand.faceEdges);
   operand.faceBoxes.reserve(mesh.triangles.size());
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    const auto& t = mesh.triangles[f];
+  for (const auto& t : mesh.triangles) {
     MeshBox box;
-    for (std::uint32_t k = 0; k < 3; ++k) {
-      const std::uint32_t a = t[k];
-      const std::uint32_t b = t[(k + 1) % 3];
-      if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-      halves.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
-      box.add(mesh.vertices[a]);
-    }
+    for (const std::uint32_t v : t) box.add(mesh.vertices[v]);
     operand.faceBoxes.push_back(box);
     operand.box.add(box);
   }
-  // Grouped by lower vertex (a counting sort), then ordered within each small group.
-  std::vector<std::uint32_t> groupStart(vertexCount + 1, 0);
-  for (const Half& h : halves) ++groupStart[h.low + 1];
-  std::partial_sum(groupStart.begin(), groupStart.end(), groupStart.begin());
-  {
-    std::vector<Half> grouped(halves.size());
-    std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
-    for (const Half& h : halves) grouped[fill[h.low]++] = h;
-    halves = std::move(grouped);
-  }
-  for (std::size_t v = 0; v < vertexCount; ++v) {
-    std::sort(halves.begin() + groupStart[v], halves.begin() + groupStart[v + 1],
-              [](const Half& x, const Half& y) { return x.high != y.high ? x.high < y.high : x.face < y.face; });
-  }
-  operand.faceEdges.assign(mesh.triangles.size(), {kCoreNone, kCoreNone, kCoreNone});
-  // A closed, oriented manifold uses each edge exactly twice, once in each direction.
-  for (std::size_t i = 0; i < halves.size(); i += 2) {
-    const Half& x = halves[i];
-    if (i + 1 >= halves.size()) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    const Half& y = halves[i + 1];
-    const bool third = i + 2 < halves.size() && halves[i + 2].low == x.low && halves[i + 2].high == x.high;
-    if (y.low != x.low || y.high != x.high || x.forward == y.forward || third) {
-      throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    }
-    const auto edge = static_cast<std::uint32_t>(operand.edges.size());
-    operand.edges.push_back({x.low, x.high});
-    operand.faceEdges[x.face][x.side] = edge;
-    operand.faceEdges[y.face][y.side] = edge;
-  }
+  const std::size_t vertexCount = mesh.vertices.size();
   std::vector<std::uint32_t> degree(vertexCount + 1, 0);
   for (const CoreEdge& e : operand.edges) {
     ++degree[e[0] + 1];
@@ -495,8 +513,8 @@ using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * tria
 // Where solids touch along an edge, four or more triangles meet at it. Around the edge, each
 // triangle that runs from u to v faces the way the angle grows, so the solid lies between it and
 // the next triangle below it, which runs from v to u: those two are one surface there. Gives, for
-// each side on such an edge, the side of the triangle it goes on to.
-std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
+// each side on such an edge, the triangle it goes on to, ordered by side.
+std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
     const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
   struct Use {
     std::uint32_t low, high, triangle, side;
@@ -519,7 +537,7 @@ std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
     std::sort(uses.begin() + start[v], uses.begin() + start[v + 1],
               [](const Use& x, const Use& y) { return x.high != y.high ? x.high < y.high : x.triangle < y.triangle; });
   }
-  std::unordered_map<CoreSideKey, std::uint32_t> pairs;
+  std::vector<std::pair<CoreSideKey, std::uint32_t>> pairs;
   for (std::size_t begin = 0; begin < uses.size();) {
     std::size_t end = begin;
     while (end < uses.size() && uses[end].low == uses[begin].low && uses[end].high == uses[begin].high) ++end;
@@ -543,12 +561,14 @@ std::unordered_map<CoreSideKey, std::uint32_t> corePairsAtSharedEdges(
         const Use& lower = uses[around[(k + n - 1) % n].second];
         if (!upper.forward) continue;
         if (lower.forward) throw CoreFailure{MeshBooleanFailure::touchingContact};
-        pairs[4ULL * upper.triangle + upper.side] = lower.triangle;
-        pairs[4ULL * lower.triangle + lower.side] = upper.triangle;
+        // Each side is one use of one edge, the upper or the lower of one pair: filed once.
+        pairs.push_back({4ULL * upper.triangle + upper.side, lower.triangle});
+        pairs.push_back({4ULL * lower.triangle + lower.side, upper.triangle});
       }
     }
     begin = end;
   }
+  std::sort(pairs.begin(), pairs.end());
   return pairs;
 }
 
@@ -571,9 +591,17 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
   std::vector<std::uint32_t> start;
   corners = coreByKey(
       corners, vertices.size(), [](const Corner& corner) { return corner.vertex; }, start);
+  // Most vertices have a few corners, looked through in turn; larger ones are sorted first.
+  constexpr std::uint32_t kCoreSmallFan = 16;
   std::vector<std::uint32_t> fan;
   std::vector<std::uint32_t> copyOf;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> entering;
+  const auto pairedWith = [&pairs](std::uint64_t side) -> std::optional<std::uint32_t> {
+    if (pairs.empty()) return std::nullopt;
+    const auto at = std::lower_bound(pairs.begin(), pairs.end(), std::pair<std::uint64_t, std::uint32_t>{side, 0U});
+    if (at == pairs.end() || at->first != side) return std::nullopt;
+    return at->second;
+  };
   const auto root = [&fan](std::uint32_t i) {
     while (fan[i] != i) i = fan[i] = fan[fan[i]];
     return i;
@@ -590,17 +618,23 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
       const Corner& c = corners[begin + j];
       entering.push_back({triangles[c.triangle][(c.k + 2) % 3], j});
     }
-    std::sort(entering.begin(), entering.end());
+    const bool small = n <= kCoreSmallFan;
+    if (!small) std::sort(entering.begin(), entering.end());
     for (std::uint32_t i = 0; i < n; ++i) {
       const Corner& c = corners[begin + i];
       const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
-      const auto paired = pairs.empty() ? pairs.end() : pairs.find(4ULL * c.triangle + c.k);
-      auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
-      for (; it != entering.end() && it->first == out; ++it) {
-        if (paired == pairs.end() || corners[begin + it->second].triangle == paired->second) {
-          fan[root(i)] = root(it->second);
+      const std::optional<std::uint32_t> paired = pairedWith(4ULL * c.triangle + c.k);
+      const auto join = [&](std::uint32_t j) {
+        if (!paired || corners[begin + j].triangle == *paired) fan[root(i)] = root(j);
+      };
+      if (small) {
+        for (const auto& [vertex, j] : entering) {
+          if (vertex == out) join(j);
         }
+        continue;
       }
+      auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
+      for (; it != entering.end() && it->first == out; ++it) join(it->second);
     }
     copyOf.assign(n, kCoreNone);
     const std::uint32_t first = root(0);
@@ -1429,8 +1463,10 @@ class CoreEvaluation {
 
 // Every edge used by exactly two faces, once in each direction.
 bool coreIsClosedManifold(const TriangleMesh& mesh) {
+  std::vector<CoreEdge> edges;
+  std::vector<std::array<std::uint32_t, 3>> faceEdges;
   try {
-    coreOperand(mesh, false);
+    coreFileEdges(mesh, edges, faceEdges);
   } catch (const CoreFailure&) {
     return false;
   }

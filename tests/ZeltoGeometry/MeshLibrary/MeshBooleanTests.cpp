@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -517,6 +519,19 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   outOfRange.triangles[2][1] = 99;
   TriangleMesh flipped = box;
   std::swap(flipped.triangles[0][1], flipped.triangles[0][2]);
+  TriangleMesh repeatedCorner = box;
+  repeatedCorner.triangles[4][2] = repeatedCorner.triangles[4][0];
+  // Two boxes on one shared edge: that edge is used by four faces.
+  TriangleMesh fourAtAnEdge = box;
+  const TriangleMesh beside = boxMesh({10, 10, 0}, {20, 20, 10});
+  std::vector<std::uint32_t> index;
+  for (const auto& v : beside.vertices) {
+    const auto at = std::find(box.vertices.begin(), box.vertices.end(), v);
+    index.push_back(at != box.vertices.end() ? static_cast<std::uint32_t>(at - box.vertices.begin())
+                                             : static_cast<std::uint32_t>(fourAtAnEdge.vertices.size()));
+    if (at == box.vertices.end()) fourAtAnEdge.vertices.push_back(v);
+  }
+  for (const auto& t : beside.triangles) fourAtAnEdge.triangles.push_back({index[t[0]], index[t[1]], index[t[2]]});
   // A box whose top face has two corners at one place: a face without sides.
   TriangleMesh flat = boxMesh({0, 0, 0}, {10, 10, 10});
   flat.vertices[7] = flat.vertices[6];
@@ -526,6 +541,8 @@ TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
       {"NotANumber", {notANumber, MeshBooleanFailure::invalidOperand}},
       {"IndexOutOfRange", {outOfRange, MeshBooleanFailure::invalidOperand}},
       {"OneFaceFlipped", {flipped, MeshBooleanFailure::invalidOperand}},
+      {"RepeatedCorner", {repeatedCorner, MeshBooleanFailure::invalidOperand}},
+      {"FourFacesAtAnEdge", {fourAtAnEdge, MeshBooleanFailure::invalidOperand}},
   };
   for (const auto& [name, entry] : cases) {
     SCOPED_TRACE(name);
