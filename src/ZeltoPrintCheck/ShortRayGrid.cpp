@@ -26,9 +26,12 @@ namespace {
 constexpr double cellShare = 0.5;
 // Bounds that keep a grid from costing more than the tree it stands in for, per triangle: cells,
 // filings, and the mean number of entries in the cell of an entry (what a cast reads per cell).
+// Crowded cells still pay: on spheres of 100 000 triangles, the grid's build and casts together
+// took half the tree's time with 170 to 290 entries per cell, and about as long near 450. Smaller
+// cells, sized to the triangles, were slower on a sphere of a million: each ray read more of them.
 constexpr double cellsPerTriangle = 8.0;
 constexpr double filingsPerTriangle = 4.0;
-constexpr double entriesPerCell = 32.0;
+constexpr double entriesPerCell = 256.0;
 // Cell sides tried, each twice the one before, when the cells or filings exceed their bounds.
 constexpr int cellSizesTried = 3;
 // Slots of a block, and blocks per triangle at most (a slot per filing, and an unfilled block per cell).
@@ -40,8 +43,9 @@ constexpr std::size_t minimumTriangles = std::size_t{1} << 16;
 // Triangles are sampled at this many places to guess whether they would crowd the cells.
 constexpr std::size_t areaSamples = 1024;
 // Cells whose face holds more than this many median triangles are crowded: casts would test too
-// many, and the tree is better.
-constexpr double trianglesPerCellFace = 24.0;
+// many, and the tree is better. A cheap first guess at the entries per cell, which on a smooth
+// surface are about twice as many.
+constexpr double trianglesPerCellFace = 96.0;
 // Triangles tested by every cast: a few only, or the tree is cheaper.
 constexpr std::size_t everywhereLimit = 64;
 

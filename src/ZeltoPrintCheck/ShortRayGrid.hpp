@@ -20,7 +20,7 @@ namespace zelto {
 // triangle whose box meets the segment's once, keeping the nearest hit. Triangles with a coordinate
 // that is not finite are tested by every cast.
 //
-// A grid pays only on large meshes whose triangles are about as small as the rays are short;
+// A grid pays only on large meshes whose triangles are not far smaller than the rays are short;
 // elsewhere `make` gives none and the tree is used.
 class ShortRayGrid {
  public:
