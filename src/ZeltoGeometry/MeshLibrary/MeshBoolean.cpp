@@ -35,7 +35,11 @@ constexpr double kCoreShortSegmentUlps = 64.0;
 bool coreIsNear(const std::array<double, 3>& p, const std::array<double, 3>& q) {
   for (int axis = 0; axis < 3; ++axis) {
     const double larger = std::max(std::abs(p[axis]), std::abs(q[axis]));
-    if (std::abs(p[axis] - q[axis]) > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) return false;
+    const double apart = std::abs(p[axis] - q[axis]);
+    // A unit in the last place of a normal number is at most 2^-52 of it: most pairs are told
+    // apart without stepping to the next double.
+    if (larger >= std::numeric_limits<double>::min() && apart > kCoreShortSegmentUlps * 0x1p-52 * larger) return false;
+    if (apart > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) return false;
   }
   return true;
 }
