@@ -44,6 +44,19 @@ constexpr double kCoreLayoutShare = 0x1p-20;
 constexpr double kCoreLayoutApart = 0x1p-40;
 constexpr double kCoreLayoutTranslation = 0x1p-20;
 
+// Whether two points are within `kCoreShortSegmentUlps` of each other on every axis.
+bool coreIsNear(const std::array<double, 3>& p, const std::array<double, 3>& q) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const double larger = std::max(std::abs(p[axis]), std::abs(q[axis]));
+    const double apart = std::abs(p[axis] - q[axis]);
+    // A unit in the last place of a normal number is at most 2^-52 of it: most pairs are told
+    // apart without stepping to the next double.
+    if (larger >= std::numeric_limits<double>::min() && apart > kCoreShortSegmentUlps * 0x1p-52 * larger) return false;
+    if (apart > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) return false;
+  }
+  return true;
+}
+
 // Thrown inside one evaluation only, caught in `combine`.
 struct CoreFailure {
   MeshBooleanFailure failure;
@@ -442,56 +455,15 @@ bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::ui
   return coreDot(n, n) <= kCoreFlatShare * kCoreFlatShare * longest * longest;
 }
 
-// A triangle whose corners lie on one line, x y m with m between x and y, and its neighbour y x z
-// across x y become x z m and z y m: the neighbour cut at m, the flat triangle gone.
-void coreFlipFlatTriangles(const std::vector<CorePoint>& vertices,
-                           std::vector<std::array<std::uint32_t, 3>>& triangles) {
-  const auto key = [](std::uint32_t from, std::uint32_t to) { return (static_cast<std::uint64_t>(from) << 32) | to; };
-  std::vector<std::uint32_t> flat;
-  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
-    if (coreIsFlat(vertices, triangles[f])) flat.push_back(f);
+// Whether the triangle's corners lie on one line exactly; `coreIsFlat` first, as a filter: the
+// rounding of the cross product is far below its tolerance.
+bool coreIsExactlyFlat(const std::vector<CorePoint>& vertices, const std::array<std::uint32_t, 3>& t) {
+  if (!coreIsFlat(vertices, t)) return false;
+  const CorePoint& a = vertices[t[0]];
+  for (int axis = 0; axis < 3; ++axis) {
+    if (PerturbedPredicates::crossComponent(a, vertices[t[1]], a, vertices[t[2]], axis) != 0) return false;
   }
-  if (flat.empty()) return;
-  std::unordered_map<std::uint64_t, std::uint32_t> faceOf;
-  faceOf.reserve(3 * triangles.size());
-  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
-    for (int k = 0; k < 3; ++k) faceOf[key(triangles[f][k], triangles[f][(k + 1) % 3])] = f;
-  }
-  // Each flip cuts a neighbour at a point it did not have; a bound keeps a bad input finite.
-  std::size_t budget = 4 * triangles.size() + 16;
-  while (!flat.empty()) {
-    if (budget-- == 0) throw CoreFailure{MeshBooleanFailure::touchingContact};
-    const std::uint32_t f = flat.back();
-    flat.pop_back();
-    auto t = triangles[f];
-    if (!coreIsFlat(vertices, t)) continue;
-    // The middle corner faces the longest side.
-    for (int k = 0; k < 3; ++k) {
-      const double side = coreSquaredLength(vertices[t[0]], vertices[t[1]]);
-      if (side >= coreSquaredLength(vertices[t[1]], vertices[t[2]]) &&
-          side >= coreSquaredLength(vertices[t[2]], vertices[t[0]])) {
-        break;
-      }
-      t = {t[1], t[2], t[0]};
-    }
-    const std::uint32_t x = t[0], y = t[1], m = t[2];
-    const auto across = faceOf.find(key(y, x));
-    if (across == faceOf.end()) throw CoreFailure{MeshBooleanFailure::touchingContact};
-    const std::uint32_t g = across->second;
-    auto n = triangles[g];
-    while (n[0] != y) n = {n[1], n[2], n[0]};
-    const std::uint32_t z = n[2];
-    if (n[1] != x || z == m) throw CoreFailure{MeshBooleanFailure::touchingContact};
-    for (const auto& old : {triangles[f], triangles[g]}) {
-      for (int k = 0; k < 3; ++k) faceOf.erase(key(old[k], old[(k + 1) % 3]));
-    }
-    triangles[f] = {x, z, m};
-    triangles[g] = {z, y, m};
-    for (const std::uint32_t h : {f, g}) {
-      for (int k = 0; k < 3; ++k) faceOf[key(triangles[h][k], triangles[h][(k + 1) % 3])] = h;
-      if (coreIsFlat(vertices, triangles[h])) flat.push_back(h);
-    }
-  }
+  return true;
 }
 
 // The items in the order of their keys (each below `keys`), those of one key in the order given: a
@@ -507,6 +479,254 @@ std::vector<Item> coreByKey(const std::vector<Item>& items, std::size_t keys, Ke
   for (const Item& item : items) sorted[fill[keyOf(item)]++] = item;
   return sorted;
 }
+
+// Flat triangles joined across their sides, with the outline they leave when taken out: along one
+// line, out on one side and back on the other. Empty when the group is not such a strip (its
+// outline is no single loop, or doubles back on itself along the line, or leaves the line).
+struct CoreFlatStrip {
+  std::vector<std::uint32_t> triangles;
+  std::vector<std::uint32_t> outline;  // the loop, from its lowest point along the line
+  std::vector<double> along;           // each outline vertex's place along the line
+  std::size_t highest = 0;             // where the loop turns back
+};
+
+// Where rounding put a made point a rounding error off a straight side, the pieces between it and
+// that side are flat: a strip of flat triangles along one line, whose outline runs out along one
+// side and back along the other. The strip is taken out and each triangle beside it cut at the
+// points of the opposite side, so that both sides become one chain of edges: a single flat triangle
+// x y m with m between x and y makes its neighbour y x z into y m z and m x z. Only strips with a
+// made corner are zipped; flat triangles of the operands stay as they came. A strip that is not
+// one loop along one line is left to the checks that follow.
+class CoreFlatZipper {
+ public:
+  CoreFlatZipper(const std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
+                 const std::vector<bool>& made)
+      : vertices_(vertices), triangles_(triangles), made_(made) {}
+
+  void run() {
+    // Cutting a neighbour can leave a flat piece where its third corner is near the line too; a
+    // few rounds settle that, and a bound keeps a bad input finite.
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+      if (!zipRound()) return;
+    }
+  }
+
+ private:
+  static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
+    return (static_cast<std::uint64_t>(from) << 32) | to;
+  }
+
+  bool isCandidate(std::uint32_t f) const {
+    const auto& t = triangles_[f];
+    return (made_[t[0]] || made_[t[1]] || made_[t[2]]) && coreIsFlat(vertices_, t);
+  }
+
+  // The triangle across the side from `from` to `to` of another: the one running from `to` to
+  // `from`, when exactly one does.
+  std::uint32_t across(std::uint32_t from, std::uint32_t to) const {
+    const auto it = faceOf_.find(key(to, from));
+    return it == faceOf_.end() ? kCoreNone : it->second;
+  }
+
+  // Whether some strip was zipped.
+  bool zipRound() {
+    flat_.assign(triangles_.size(), false);
+    bool any = false;
+    for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
+      flat_[f] = isCandidate(f);
+      any = any || flat_[f];
+    }
+    if (!any) return false;
+    faceOf_.clear();
+    for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
+      for (int k = 0; k < 3; ++k) {
+        // A side two triangles run along (solids touching along an edge) has no one neighbour.
+        const auto [it, inserted] = faceOf_.try_emplace(key(triangles_[f][k], triangles_[f][(k + 1) % 3]), f);
+        if (!inserted) it->second = kCoreNone;
+      }
+    }
+    removed_.assign(triangles_.size(), false);
+    std::vector<bool> seen(triangles_.size(), false);
+    bool zipped = false;
+    const std::size_t count = triangles_.size();
+    for (std::uint32_t f = 0; f < count; ++f) {
+      if (!flat_[f] || seen[f]) continue;
+      const CoreFlatStrip strip = stripFrom(f, seen);
+      if (!strip.outline.empty() && zip(strip)) zipped = true;
+    }
+    if (!zipped) return false;
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < triangles_.size(); ++f) {
+      if (f >= removed_.size() || !removed_[f]) triangles_[kept++] = triangles_[f];
+    }
+    triangles_.resize(kept);
+    return true;
+  }
+
+  CoreFlatStrip stripFrom(std::uint32_t seed, std::vector<bool>& seen) const {
+    CoreFlatStrip strip;
+    std::vector<std::uint32_t> stack{seed};
+    seen[seed] = true;
+    bool whole = true;
+    // The outline: sides whose neighbour is not in the strip, by their first corner.
+    std::unordered_map<std::uint32_t, std::uint32_t> next;
+    while (!stack.empty()) {
+      const std::uint32_t f = stack.back();
+      stack.pop_back();
+      strip.triangles.push_back(f);
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t a = triangles_[f][k];
+        const std::uint32_t b = triangles_[f][(k + 1) % 3];
+        const std::uint32_t g = across(a, b);
+        if (g == kCoreNone) {
+          whole = false;
+        } else if (flat_[g]) {
+          if (!seen[g]) {
+            seen[g] = true;
+            stack.push_back(g);
+          }
+        } else if (!next.try_emplace(a, b).second) {
+          whole = false;
+        }
+      }
+    }
+    if (!whole || next.size() < 3) return {};
+    // One loop through every outline side.
+    std::vector<std::uint32_t> loop{next.begin()->first};
+    while (loop.size() <= next.size()) {
+      const auto it = next.find(loop.back());
+      if (it == next.end()) return {};
+      if (it->second == loop.front()) break;
+      loop.push_back(it->second);
+    }
+    if (loop.size() != next.size()) return {};
+    // The line: along the strip's longest side.
+    std::array<std::uint32_t, 2> ends{loop[0], loop[1]};
+    double longest = -1;
+    for (const std::uint32_t f : strip.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t a = triangles_[f][k];
+        const std::uint32_t b = triangles_[f][(k + 1) % 3];
+        const double length = coreSquaredLength(vertices_[a], vertices_[b]);
+        if (length > longest) {
+          longest = length;
+          ends = {a, b};
+        }
+      }
+    }
+    const CorePoint& origin = vertices_[ends[0]];
+    const CorePoint direction = coreMinus(vertices_[ends[1]], origin);
+    if (!(longest > 0)) return {};
+    std::vector<double> along;
+    for (const std::uint32_t v : loop) {
+      const CorePoint offset = coreMinus(vertices_[v], origin);
+      const CorePoint off = coreCross(offset, direction);
+      // Each flat triangle is within its share of its longest side of one line; a strip a few
+      // times that.
+      if (coreDot(off, off) > 64 * kCoreFlatShare * kCoreFlatShare * longest * longest) return {};
+      along.push_back(coreDot(offset, direction));
+    }
+    const std::size_t lowest = static_cast<std::size_t>(std::min_element(along.begin(), along.end()) - along.begin());
+    std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(lowest), loop.end());
+    std::rotate(along.begin(), along.begin() + static_cast<std::ptrdiff_t>(lowest), along.end());
+    // Out strictly forward, back strictly backward.
+    std::size_t i = 1;
+    while (i < along.size() && along[i] > along[i - 1]) ++i;
+    const std::size_t highest = i - 1;
+    for (; i < along.size(); ++i) {
+      if (!(along[i] < along[i - 1])) return {};
+    }
+    if (highest == 0 || !(along.back() > along.front())) return {};
+    strip.outline = std::move(loop);
+    strip.along = std::move(along);
+    strip.highest = highest;
+    return strip;
+  }
+
+  // Each outline side's neighbour cut at the opposite side's points between the side's ends.
+  bool zip(const CoreFlatStrip& strip) {
+    const std::size_t n = strip.outline.size();
+    struct Cut {
+      std::uint32_t neighbour;
+      std::uint32_t from, to, apex;        // the neighbour runs from `from` to `to`, then `apex`
+      std::vector<std::uint32_t> between;  // from `from` to `to`
+    };
+    std::vector<Cut> cuts;
+    std::vector<std::uint32_t> neighbours;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t a = strip.outline[i];
+      const std::uint32_t b = strip.outline[(i + 1) % n];
+      const std::uint32_t g = across(a, b);
+      if (g == kCoreNone || flat_[g] || removed_[g]) return false;
+      auto t = triangles_[g];
+      for (int k = 0; k < 2 && t[0] != b; ++k) t = {t[1], t[2], t[0]};
+      const std::uint32_t apex = t[2];
+      if (std::find(strip.outline.begin(), strip.outline.end(), apex) != strip.outline.end()) return false;
+      Cut cut{g, b, a, apex, {}};
+      // The neighbour runs from b to a; the points between them lie on the other side of the loop.
+      const bool out = i < strip.highest;
+      const double low = std::min(strip.along[i], strip.along[(i + 1) % n]);
+      const double high = std::max(strip.along[i], strip.along[(i + 1) % n]);
+      for (std::size_t j = 0; j < n; ++j) {
+        const bool otherSide = out ? j > strip.highest : (j > 0 && j < strip.highest);
+        if (otherSide && strip.along[j] > low && strip.along[j] < high) cut.between.push_back(j);
+      }
+      // From b to a: backward on the way out, forward on the way back.
+      std::sort(cut.between.begin(), cut.between.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return out ? strip.along[x] > strip.along[y] : strip.along[x] < strip.along[y];
+      });
+      for (auto& j : cut.between) j = strip.outline[j];
+      cuts.push_back(std::move(cut));
+      neighbours.push_back(g);
+    }
+    std::sort(neighbours.begin(), neighbours.end());
+    if (std::adjacent_find(neighbours.begin(), neighbours.end()) != neighbours.end()) return false;
+    const auto file = [this](std::uint32_t f, bool add) {
+      for (int k = 0; k < 3; ++k) {
+        const std::uint64_t side = key(triangles_[f][k], triangles_[f][(k + 1) % 3]);
+        if (add) {
+          const auto [it, inserted] = faceOf_.try_emplace(side, f);
+          if (!inserted) it->second = kCoreNone;
+        } else {
+          faceOf_.erase(side);
+        }
+      }
+    };
+    for (const std::uint32_t f : strip.triangles) {
+      removed_[f] = true;
+      file(f, false);
+    }
+    for (const Cut& cut : cuts) file(cut.neighbour, false);
+    for (const Cut& cut : cuts) {
+      std::uint32_t from = cut.from;
+      std::uint32_t first = kCoreNone;
+      for (std::size_t k = 0; k <= cut.between.size(); ++k) {
+        const std::uint32_t to = k < cut.between.size() ? cut.between[k] : cut.to;
+        const std::array<std::uint32_t, 3> piece{from, to, cut.apex};
+        if (first == kCoreNone) {
+          first = cut.neighbour;
+          triangles_[first] = piece;
+          file(first, true);
+        } else {
+          triangles_.push_back(piece);
+          flat_.push_back(false);
+          removed_.push_back(false);
+          file(static_cast<std::uint32_t>(triangles_.size() - 1), true);
+        }
+        from = to;
+      }
+    }
+    return true;
+  }
+
+  const std::vector<CorePoint>& vertices_;
+  std::vector<std::array<std::uint32_t, 3>>& triangles_;
+  const std::vector<bool>& made_;
+  std::unordered_map<std::uint64_t, std::uint32_t> faceOf_;
+  std::vector<bool> flat_;
+  std::vector<bool> removed_;
+};
 
 using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
 
@@ -835,22 +1055,25 @@ class CoreEvaluation {
   // The nodes of a cut face at their places in its layout: one step for the whole face, the
   // smallest its crossings allow, so that crossings the infinitely small growth told apart keep
   // its order.
-  void layOutFace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing) {
+  // `share` scales that step down where it still passes a feature of the face (see
+  // `assembleCutFace`).
+  void layOutFace(std::uint32_t o, const std::vector<std::uint32_t>& nodeCrossing, double share) {
     faceLayout_.resize(nodeCrossing.size());
     double step = kCoreLayoutGrowth;
     if (touching_) {
       for (std::size_t n = 3; n < nodeCrossing.size(); ++n) step = std::min(step, layoutSteps_[nodeCrossing[n]]);
     }
+    step *= share;
     for (std::size_t n = 3; n < nodeCrossing.size(); ++n) {
       faceLayout_[n] = touching_ ? layoutPoint(o, nodeCrossing[n], step) : crossings_[nodeCrossing[n]].point;
     }
   }
 
   // What the infinitely small growth leaves where the operands touched: vertices at one place,
-  // triangles without area and walls of no thickness. One vertex is kept per place, triangles
-  // with a corner twice and pairs of opposite triangles go, and a triangle whose corners lie on
-  // one line is flipped with its neighbour across its longest side. What is left is checked as
-  // any result is.
+  // triangles without area and walls of no thickness. One vertex is kept per place (and per edge
+  // shorter than rounding at a made vertex), triangles with a corner twice and pairs of opposite
+  // triangles go, and strips of flat triangles are zipped (see CoreFlatZipper). What is left is
+  // checked as any result is.
   void settleContacts() {
     TriangleMesh& mesh = result_;
     const std::size_t count = mesh.vertices.size();
@@ -864,6 +1087,30 @@ class CoreEvaluation {
       const bool repeated = i > 0 && mesh.vertices[order[i]] == mesh.vertices[order[i - 1]];
       same[order[i]] = repeated ? same[order[i - 1]] : order[i];
     }
+    // A made vertex a few units in the last place from a neighbour is that neighbour (an operand's
+    // vertex where there is one): the edge between them is shorter than rounding, and the
+    // triangles on it are needles that no cut of a neighbour takes out.
+    std::vector<bool> made(count, false);
+    for (const CoreCrossing& crossing : crossings_) {
+      if (crossing.output != kCoreNone) made[same[crossing.output]] = true;
+    }
+    const auto root = [&same](std::uint32_t v) {
+      while (same[v] != v) v = same[v] = same[same[v]];
+      return v;
+    };
+    for (const auto& t : mesh.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t a = root(t[k]);
+        const std::uint32_t b = root(t[(k + 1) % 3]);
+        if (a == b || !(made[a] || made[b]) || !coreIsNear(mesh.vertices[a], mesh.vertices[b])) continue;
+        const bool keepA = made[b] && (!made[a] || a < b);
+        same[keepA ? b : a] = keepA ? a : b;
+      }
+    }
+    for (std::uint32_t v = 0; v < count; ++v) {
+      same[v] = root(v);
+      if (made[v]) made[same[v]] = true;
+    }
     std::vector<std::array<std::uint32_t, 3>> kept;
     kept.reserve(mesh.triangles.size());
     for (auto t : mesh.triangles) {
@@ -871,7 +1118,7 @@ class CoreEvaluation {
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
     kept = coreWithoutOppositePairs(std::move(kept));
-    coreFlipFlatTriangles(mesh.vertices, kept);
+    CoreFlatZipper(mesh.vertices, kept, made).run();
     coreSeparateFans(mesh.vertices, kept, same);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
@@ -1037,15 +1284,6 @@ class CoreEvaluation {
   // of each other (a corner computed twice) give a segment that short, whose ends rounding can put
   // either way round: its ends are one vertex, as where the edges meet exactly.
   void joinNearEdgeContacts() {
-    const auto near = [](const CorePoint& p, const CorePoint& q) {
-      for (int axis = 0; axis < 3; ++axis) {
-        const double larger = std::max(std::abs(p[axis]), std::abs(q[axis]));
-        if (std::abs(p[axis] - q[axis]) > kCoreShortSegmentUlps * (std::nextafter(larger, INFINITY) - larger)) {
-          return false;
-        }
-      }
-      return true;
-    };
     for (const CoreSegment& segment : segments_[0]) {
       const bool firstKept = crossings_[segment.from].edgeOperand == 0;
       const std::uint32_t kept = firstKept ? segment.from : segment.to;
@@ -1053,7 +1291,7 @@ class CoreEvaluation {
       const CoreCrossing& a = crossings_[kept];
       const CoreCrossing& b = crossings_[joined];
       if (a.edgeOperand != 0 || b.edgeOperand != 1 || a.touching || b.touching) continue;
-      if (crossingRoot_[joined] != joined || a.point == b.point || !near(a.point, b.point)) continue;
+      if (crossingRoot_[joined] != joined || a.point == b.point || !coreIsNear(a.point, b.point)) continue;
       crossingRoot_[joined] = kept;
       crossings_[joined].point = a.point;
     }
@@ -1231,11 +1469,38 @@ class CoreEvaluation {
   void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const auto& t = operands_[o].mesh->triangles[f];
     const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
-    layOutFace(o, nodeCrossing);
+    // A crossing's room is taken along its own edge only. Where that edge passes a side of this
+    // face a hair off it (a corner a unit in the last place off the other's), the crossings on
+    // the edge are at one place there, and the step can carry the crossing through the face's side;
+    // the face is then laid out again with a step far below that hair. Faces where nothing
+    // touches take the crossings where they are, and so fail for good.
+    constexpr std::array<double, 3> kShares{1.0, 0x1p-32, 0x1p-64};
+    std::vector<std::array<std::uint32_t, 3>> pieces;
+    for (std::size_t attempt = 0;; ++attempt) {
+      const MeshBooleanFailure failure = splitCutFace(o, f, nodeCrossing, kShares[attempt], pieces);
+      if (failure == MeshBooleanFailure::none) break;
+      if (!touching_ || attempt + 1 == kShares.size()) throw CoreFailure{failure};
+    }
+    for (const auto& piece : pieces) {
+      std::array<std::uint32_t, 3> corners{};
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t n = piece[k];
+        corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
+      }
+      emit(o, corners);
+    }
+  }
+
+  // The kept pieces of the cut face triangulated, as triangles of its nodes, with its layout's
+  // step scaled by `share`.
+  MeshBooleanFailure splitCutFace(std::uint32_t o, std::uint32_t f, const std::vector<std::uint32_t>& nodeCrossing,
+                                  double share, std::vector<std::array<std::uint32_t, 3>>& pieces) {
+    pieces.clear();
+    layOutFace(o, nodeCrossing, share);
     const std::vector<std::uint32_t> same = nodesAtOnePlace(o, f, nodeCrossing);
     drawCutFace(o, f, nodeCrossing, same);
     const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
-    if (split.failure != MeshBooleanFailure::none) throw CoreFailure{split.failure};
+    if (split.failure != MeshBooleanFailure::none) return split.failure;
 
     const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
       PolygonEarClipping::Loop result;
@@ -1255,16 +1520,10 @@ class CoreEvaluation {
         if (holes.back().size() < 3) holes.pop_back();
       }
       const auto triangles = PolygonEarClipping::triangulate(splitFace_.points, outline, holes);
-      if (!triangles) throw CoreFailure{MeshBooleanFailure::triangulation};
-      for (const auto& triangle : *triangles) {
-        std::array<std::uint32_t, 3> corners{};
-        for (int k = 0; k < 3; ++k) {
-          const std::uint32_t n = triangle[k];
-          corners[k] = n < 3 ? vertexOutput(o, t[n]) : crossingOutput(nodeCrossing[n]);
-        }
-        emit(o, corners);
-      }
+      if (!triangles) return MeshBooleanFailure::triangulation;
+      for (const auto& triangle : *triangles) pieces.push_back({triangle[0], triangle[1], triangle[2]});
     }
+    return MeshBooleanFailure::none;
   }
 
   // The planar graph of a cut face, into `splitFace_` and `splitSegments_` (kept from face to face
@@ -1474,13 +1733,11 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
 }
 
 // A triangle without area: where operands touched, the moved operand can leave two surfaces at
-// one place.
+// one place. Decided exactly: a thin triangle of an operand whose cross product rounds to zero is
+// still a triangle.
 bool coreHasFlatTriangle(const TriangleMesh& mesh) {
-  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
-    const CorePoint n = coreCross(coreMinus(mesh.vertices[t[1]], mesh.vertices[t[0]]),
-                                  coreMinus(mesh.vertices[t[2]], mesh.vertices[t[0]]));
-    return n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0;
-  });
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
 }
 
 TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {

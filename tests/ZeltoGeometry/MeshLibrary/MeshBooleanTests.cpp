@@ -509,6 +509,71 @@ TEST(MeshBooleanTests, OverlappingChamferedPocketsCutAPlateAsCorefinementDoes) {
   EXPECT_EQ(genusOf(core.mesh), 9);
 }
 
+// An 8-sided cylinder on the half-millimetre grid has corners a unit in the last place off it
+// (2.4999999999999996 for 2.5), where it touches a box in a plane of the box's faces. The growth
+// then leaves made points a rounding error beside a box edge and from the cylinder's corner: strips
+// of flat triangles along one line, and needles across a side shorter than rounding.
+TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSolid) {
+  struct GridCase {
+    std::string name;
+    BooleanOperation operation;
+    TriangleMesh first;
+    TriangleMesh second;
+  };
+  const std::vector<GridCase> cases{
+      {"CylinderCutFlushIntoABoxTop", BooleanOperation::subtract, boxMesh({2.5, 2, 1.5}, {3.5, 2.5, 3.5}),
+       cylinderMesh({2.5, 3, 3.5}, 1.5, 2.5, 8)},
+      {"BoxOnACylinderSide", BooleanOperation::intersect, cylinderMesh({1.5, 4, 2}, 1.5, 3, 8),
+       boxMesh({1, 1.5, 3.5}, {1.5, 3.5, 5.5})},
+      {"BoxAgainstACylinder", BooleanOperation::add, cylinderMesh({2.5, 2, 1}, 1.5, 3, 8),
+       boxMesh({3.5, 3, 1.5}, {5.5, 5, 4})},
+  };
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectAgreement(MeshBoolean::combine(c.operation, c.first, c.second), corefined(c.operation, c.first, c.second),
+                    volumeOf(c.first) + volumeOf(c.second));
+  }
+}
+
+// A prism over a spike: the outline runs from a to b and back to c, 1.2e-8 short of b and a rounding
+// error beside the line a b, as a rounded crossing left it in a step of a random chain. The cap
+// triangle a b c is thin, not flat: its cross product rounds to zero in doubles, but its corners
+// do not lie on one line.
+TriangleMesh spikePrismMesh() {
+  const std::array<std::array<double, 2>, 4> outline{{{3.7071067848477126, 1.2928932432772871},
+                                                      {4, 2.000000015625},
+                                                      {3.9999999954235435, 2.0000000045764565},
+                                                      {3, 2.5}}};
+  TriangleMesh mesh;
+  for (const double z : {5.5, 6.5}) {
+    for (const auto& p : outline) mesh.vertices.push_back({p[0], p[1], z});
+  }
+  mesh.triangles = {{4, 5, 6}, {4, 6, 7}, {0, 2, 1}, {0, 3, 2}};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    const std::uint32_t j = (i + 1) % 4;
+    mesh.triangles.push_back({i, j, 4 + j});
+    mesh.triangles.push_back({i, 4 + j, 4 + i});
+  }
+  return mesh;
+}
+
+TEST(MeshBooleanTests, ThinTrianglesOfAnOperandWhoseAreaRoundsToZeroAreKept) {
+  const TriangleMesh prism = spikePrismMesh();
+  ASSERT_TRUE(isClosedManifold(prism));
+  const auto& v = prism.vertices;
+  const Point u{v[5][0] - v[4][0], v[5][1] - v[4][1], 0};
+  const Point w{v[6][0] - v[4][0], v[6][1] - v[4][1], 0};
+  ASSERT_EQ(u[0] * w[1] - u[1] * w[0], 0.0) << "the fixture no longer rounds the spike's area to zero";
+  // A cutter far from the spike cuts the opposite corner.
+  const TriangleMesh cutter = boxMesh({2.75, 2.25, 5}, {3.25, 2.75, 7});
+  for (const BooleanOperation operation :
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+    SCOPED_TRACE(operationName(operation));
+    expectAgreement(MeshBoolean::combine(operation, prism, cutter), corefined(operation, prism, cutter),
+                    volumeOf(prism) + volumeOf(cutter));
+  }
+}
+
 TEST(MeshBooleanTests, UnfitOperandsAreRefused) {
   const TriangleMesh box = boxMesh({0, 0, 0}, {10, 10, 10});
   TriangleMesh open = box;
