@@ -58,12 +58,7 @@ class FlatVertexCollapses {
       : mesh_(mesh), alive_(mesh.triangles.size(), 1), extra_(mesh.vertices.size()), mark_(mesh.vertices.size(), 0) {
     // The faces around each vertex, as offsets into one array; faces a collapse moves onto a vertex
     // go to its extra list.
-    const std::size_t count = mesh.vertices.size();
-    start_.assign(count + 1, 0);
-    for (const auto& t : mesh.triangles) {
-      for (const std::uint32_t v : t) ++start_[v + 1];
-    }
-    for (std::size_t v = 0; v < count; ++v) start_[v + 1] += start_[v];
+    start_ = cornerStarts(mesh);
     around_.resize(start_.back());
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {

@@ -208,11 +208,7 @@ class CrossingHalfEdges {
   // edge without its way back).
   bool build(const TriangleMesh& mesh) {
     const std::size_t vertexCount = mesh.vertices.size();
-    start_.assign(vertexCount + 1, 0);
-    for (const auto& t : mesh.triangles) {
-      for (const std::uint32_t v : t) ++start_[v + 1];
-    }
-    for (std::size_t v = 0; v < vertexCount; ++v) start_[v + 1] += start_[v];
+    start_ = cornerStarts(mesh);
     ends_.resize(start_.back());
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {

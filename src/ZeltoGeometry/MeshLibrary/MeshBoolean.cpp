@@ -318,7 +318,6 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
   return operand;
 }
 
-// Whether the segment p q crosses the triangle a b c, the segment or else the triangle moved by δ.
 // What only the step δ decided in one segment-triangle test: a segment end exactly in the
 // triangle's plane, or the segment's line exactly through the line of some of its sides.
 struct CoreContact {

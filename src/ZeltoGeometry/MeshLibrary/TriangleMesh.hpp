@@ -37,4 +37,15 @@ inline std::vector<std::uint32_t> dropUnusedVertices(TriangleMesh& mesh) {
   return index;
 }
 
+// Where each vertex's corners begin in a list of all corners grouped by vertex, with the end of the
+// last at the back: the offsets of a counting sort of the corners by vertex.
+inline std::vector<std::uint32_t> cornerStarts(const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> start(mesh.vertices.size() + 1, 0);
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) ++start[v + 1];
+  }
+  for (std::size_t v = 0; v + 1 < start.size(); ++v) start[v + 1] += start[v];
+  return start;
+}
+
 }  // namespace zelto::meshlib
