@@ -871,6 +871,72 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
   }
 }
 
+// Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
+// are moved apart, as corefinement's results are: a later step would take the contact for a
+// crossing, and the crossing check refuses it. Each copy moves by a distance far below print
+// resolution (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of
+// its fan, into its own solid; where the other copies' neighbours lie on that inner side, the
+// sheets are hollows meeting inside one solid and move out instead. Returns the moved vertices;
+// the caller's crossing check around them decides whether the parting holds.
+std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh) {
+  const std::size_t count = mesh.vertices.size();
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0U);
+  std::sort(order.begin(), order.end(), [&mesh](std::uint32_t i, std::uint32_t j) {
+    return mesh.vertices[i] != mesh.vertices[j] ? mesh.vertices[i] < mesh.vertices[j] : i < j;
+  });
+  std::vector<std::uint32_t> moved;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (mesh.vertices[order[i]] != mesh.vertices[order[i - 1]]) continue;
+    if (moved.empty() || moved.back() != order[i - 1]) moved.push_back(order[i - 1]);
+    moved.push_back(order[i]);
+  }
+  if (moved.empty()) return moved;
+  std::vector<std::uint32_t> slot(count, kCoreNone);
+  for (std::uint32_t k = 0; k < moved.size(); ++k) slot[moved[k]] = k;
+  std::vector<CorePoint> inward(moved.size(), CorePoint{0.0, 0.0, 0.0});
+  std::vector<double> shortest(moved.size(), std::numeric_limits<double>::infinity());
+  std::vector<std::vector<std::uint32_t>> neighbours(moved.size());
+  for (const auto& t : mesh.triangles) {
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t s = slot[t[k]];
+      if (s == kCoreNone) continue;
+      const CorePoint& o = mesh.vertices[t[k]];
+      const CorePoint u = coreMinus(mesh.vertices[t[(k + 2) % 3]], o);
+      const CorePoint w = coreMinus(mesh.vertices[t[(k + 1) % 3]], o);
+      // The face runs u → o → w: u × w points into the solid.
+      const CorePoint n = coreCross(u, w);
+      for (int axis = 0; axis < 3; ++axis) inward[s][axis] += n[axis];
+      shortest[s] = std::min(shortest[s], std::sqrt(coreSquaredLength(o, mesh.vertices[t[(k + 1) % 3]])));
+      neighbours[s].push_back(t[(k + 1) % 3]);
+    }
+  }
+  std::vector<CorePoint> places(moved.size());
+  for (std::size_t begin = 0; begin < moved.size();) {
+    std::size_t end = begin + 1;
+    while (end < moved.size() && mesh.vertices[moved[end]] == mesh.vertices[moved[begin]]) ++end;
+    for (std::size_t k = begin; k < end; ++k) {
+      const CorePoint& o = mesh.vertices[moved[k]];
+      const double length = std::sqrt(coreSquaredLength(inward[k], CorePoint{0.0, 0.0, 0.0}));
+      if (!(length > 0.0) || !std::isfinite(length)) {
+        places[k] = o;
+        continue;
+      }
+      const CorePoint n{inward[k][0] / length, inward[k][1] / length, inward[k][2] / length};
+      double side = 0.0;
+      for (std::size_t other = begin; other < end; ++other) {
+        if (other == k) continue;
+        for (const std::uint32_t q : neighbours[other]) side += coreDot(coreMinus(mesh.vertices[q], o), n);
+      }
+      const double distance = (side > 0.0 ? -1.0 : 1.0) * std::min(1e-7, 0.01 * shortest[k]);
+      places[k] = {o[0] + distance * n[0], o[1] + distance * n[1], o[2] + distance * n[2]};
+    }
+    begin = end;
+  }
+  for (std::size_t k = 0; k < moved.size(); ++k) mesh.vertices[moved[k]] = places[k];
+  return moved;
+}
+
 class CoreEvaluation {
  public:
   CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
@@ -881,6 +947,7 @@ class CoreEvaluation {
     for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
       if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
     }
+    made.insert(made.end(), parted_.begin(), parted_.end());
     std::sort(made.begin(), made.end());
     made.erase(std::unique(made.begin(), made.end()), made.end());
     return made;
@@ -1124,6 +1191,7 @@ class CoreEvaluation {
     for (CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
+    parted_ = corePartTouchingCopies(mesh);
   }
 
   bool keeps(std::uint32_t operand, int inside) const {
@@ -1717,6 +1785,8 @@ class CoreEvaluation {
   std::vector<std::uint32_t> nodeOfCrossing_;
   std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
   std::vector<std::uint32_t> joinedOutputs_;
+  // Copies of one point moved apart where the operands' contact left the result touching itself.
+  std::vector<std::uint32_t> parted_;
 };
 
 // Every edge used by exactly two faces, once in each direction.

@@ -252,9 +252,10 @@ TEST(MeshBooleanTests, ContactsAHairFromOtherFeaturesAreLaidOutAsDecided) {
 
 // Solids that meet along faces, edges or at a point: the core decides each contact the way users
 // expect (shared faces merge, flush cutters cut through, shared faces bound an intersection) and
-// gives the closed forms. Corefinement agrees on the shape; where solids touch only along an edge
-// or at a corner it pulls the touching points apart by about 1e-7 of the size, so its volume and
-// bounds are compared within 1e-6.
+// gives the closed forms. Where solids touch only along an edge or at a corner, both the core and
+// corefinement pull the touching points apart by about 1e-7 of a millimetre (the result would
+// otherwise touch itself, which a later step takes for a crossing), so those volumes and all
+// bounds are compared within 1e-6 of the size.
 struct TouchingCase {
   std::string name;
   TriangleMesh second;
@@ -267,7 +268,7 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   using Result = std::optional<std::pair<double, int>>;
   const Result none;
   const auto solid = [](double volume, int genus) { return Result{{volume, genus}}; };
-  // Genus -1: two closed surfaces that touch, as corefinement leaves them.
+  // Genus -1: two closed surfaces that touched, pulled apart.
   const std::vector<TouchingCase> cases{
       {"FaceSharing", boxMesh({0, 0, 10}, {10, 10, 20}), {solid(2000, 0), solid(1000, 0), none}},
       {"PartOfAFaceShared", boxMesh({2, 3, 10}, {7, 8, 14}), {solid(1100, 0), solid(1000, 0), none}},
@@ -291,13 +292,14 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
         continue;
       }
       ASSERT_TRUE(isClosedManifold(core.mesh));
-      // Two surfaces that touch are, to the exact check, faces that meet improperly: the adapter
-      // leaves those calls to corefinement.
-      const bool touchingSurfaces = c.expected[k]->second < 0;
-      EXPECT_EQ(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices), !touchingSurfaces);
-      EXPECT_EQ(InexactBooleanPass::isFreeOfCrossings(core.mesh), !touchingSurfaces);
-      // The results have only the operands' own coordinates: exact up to the sum's rounding.
-      EXPECT_NEAR(volumeOf(core.mesh), c.expected[k]->first, 1e-9);
+      // Surfaces left touching would be, to the exact check, faces that meet improperly, and the
+      // adapter would leave the call to corefinement.
+      EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+      // Otherwise the results have only the operands' own coordinates: exact up to the sum's
+      // rounding.
+      const bool parted = c.expected[k]->second < 0;
+      EXPECT_NEAR(volumeOf(core.mesh), c.expected[k]->first, parted ? 1e-6 * c.expected[k]->first : 1e-9);
       EXPECT_EQ(genusOf(core.mesh), c.expected[k]->second);
       EXPECT_EQ(genusOf(reference), c.expected[k]->second);
       EXPECT_NEAR(volumeOf(reference), c.expected[k]->first, 1e-6 * c.expected[k]->first);
@@ -306,6 +308,26 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
       for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6 * 20);
     }
   }
+}
+
+// Hollows that come to touch at a corner inside one solid: each copy of the corner moves out of
+// the solid, into its own hollow. Moved into the solid, as touching solids are, each would reach
+// into the other hollow.
+TEST(MeshBooleanTests, HollowsTouchingAtACornerArePulledApartIntoThemselves) {
+  TriangleMesh hollowed = boxMesh({0, 0, 0}, {10, 10, 10});
+  const TriangleMesh hollow = boxMesh({2, 2, 2}, {5, 5, 5});
+  const auto offset = static_cast<std::uint32_t>(hollowed.vertices.size());
+  hollowed.vertices.insert(hollowed.vertices.end(), hollow.vertices.begin(), hollow.vertices.end());
+  for (const auto& t : hollow.triangles) hollowed.triangles.push_back({t[0] + offset, t[2] + offset, t[1] + offset});
+  const MeshBooleanOutcome core =
+      MeshBoolean::combine(BooleanOperation::subtract, hollowed, boxMesh({5, 5, 5}, {8, 8, 8}));
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+  // The parting moves points by about 1e-7: the hollows' volumes change by about that much times
+  // their faces' size.
+  EXPECT_NEAR(volumeOf(core.mesh), 1000 - 2 * 27, 1e-6 * 1000);
 }
 
 // The core's union of the meshes, one after the other (empty where a step fails).
