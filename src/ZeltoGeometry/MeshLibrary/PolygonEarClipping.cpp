@@ -493,6 +493,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
     putBack.clear();
   }
   auto triangles = earCut(points, kept);
+  // Corners each on the line between their neighbours can still, run after run, leave a side that
+  // passes a corner across the piece (a sliver thinner than the run's own bend, turned back at a
+  // sharp point): the whole loop is then cut with every corner.
+  if (!triangles && !putBack.empty()) return earCut(points, loop);
   if (!triangles || putBack.empty()) return triangles;
   // Where a side with points to put back starts, so that most sides need no look-up.
   std::vector<bool> startsSide(points.size(), false);

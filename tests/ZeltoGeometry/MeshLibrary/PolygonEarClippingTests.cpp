@@ -71,6 +71,15 @@ TEST(PolygonEarClippingTests, TrianglesCoverThePolygonWithoutNewPoints) {
       // Two notches joined along the left side by a strip of no width, where a face is cut along
       // its own side up to rounding: the strip is covered by triangles without area.
       {"StripOfNoWidth", {{0, 10}, {0, -10}, {1, -7}, {0, -5}, {0, 5}, {1, 7}}, {0, 1, 2, 3, 4, 5}, {}, 5},
+      // A sliver along the top that turns back at a sharp tip, as a face cut a hair from its own
+      // side is: each corner of the top lies on the line between its neighbours (the first one
+      // within 1e-9 of the side back from the tip), but the top as one straight side from the tip
+      // would pass below the sliver's lower corner. Strip 0.00495, tip 0.0001.
+      {"SliverBackFromASharpTip",
+       {{0, 1}, {0, 0.999}, {9, 0.9999}, {10, 0}, {9.0001, 1}, {9.0001 - 1e-9, 1}, {5, 1}},
+       {0, 1, 2, 3, 4, 5, 6},
+       {},
+       0.00505},
   };
   for (const EarCase& c : cases) expectCovered(c, 1e-12);
 }
