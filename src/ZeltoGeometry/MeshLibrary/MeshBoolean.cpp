@@ -794,9 +794,12 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
 // Solids that touch only at a point or along an edge stay two surfaces there, as corefinement
 // leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
 // paired as above where more than two triangles share one) gets one copy per further fan. `same`
-// maps each original vertex to the one it was merged into; copies map to themselves.
-void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
-                      std::vector<std::uint32_t>& same) {
+// maps each original vertex to the one it was merged into; copies map to themselves. Gives each
+// copy with the vertex it copies.
+std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(std::vector<CorePoint>& vertices,
+                                                           std::vector<std::array<std::uint32_t, 3>>& triangles,
+                                                           std::vector<std::uint32_t>& same) {
+  std::vector<std::array<std::uint32_t, 2>> copies;
   const auto pairs = corePairsAtSharedEdges(vertices, triangles);
   struct Corner {
     std::uint32_t vertex, triangle, k;
@@ -864,11 +867,13 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
         copyOf[r] = static_cast<std::uint32_t>(vertices.size());
         vertices.push_back(vertices[corners[begin].vertex]);
         same.push_back(copyOf[r]);
+        copies.push_back({corners[begin].vertex, copyOf[r]});
       }
       triangles[corners[begin + i].triangle][corners[begin + i].k] = copyOf[r];
     }
     begin = end;
   }
+  return copies;
 }
 
 // Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
@@ -878,20 +883,17 @@ void coreSeparateFans(std::vector<CorePoint>& vertices, std::vector<std::array<s
 // its fan, into its own solid; where the other copies' neighbours lie on that inner side, the
 // sheets are hollows meeting inside one solid and move out instead. Returns the moved vertices;
 // the caller's crossing check around them decides whether the parting holds.
-std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh) {
+std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
+                                                  std::vector<std::array<std::uint32_t, 2>> copies) {
+  if (copies.empty()) return {};
   const std::size_t count = mesh.vertices.size();
-  std::vector<std::uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 0U);
-  std::sort(order.begin(), order.end(), [&mesh](std::uint32_t i, std::uint32_t j) {
-    return mesh.vertices[i] != mesh.vertices[j] ? mesh.vertices[i] < mesh.vertices[j] : i < j;
-  });
+  // Each point's vertex and its copies, one run per point.
+  std::sort(copies.begin(), copies.end());
   std::vector<std::uint32_t> moved;
-  for (std::size_t i = 1; i < count; ++i) {
-    if (mesh.vertices[order[i]] != mesh.vertices[order[i - 1]]) continue;
-    if (moved.empty() || moved.back() != order[i - 1]) moved.push_back(order[i - 1]);
-    moved.push_back(order[i]);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (i == 0 || copies[i][0] != copies[i - 1][0]) moved.push_back(copies[i][0]);
+    moved.push_back(copies[i][1]);
   }
-  if (moved.empty()) return moved;
   std::vector<std::uint32_t> slot(count, kCoreNone);
   for (std::uint32_t k = 0; k < moved.size(); ++k) slot[moved[k]] = k;
   std::vector<CorePoint> inward(moved.size(), CorePoint{0.0, 0.0, 0.0});
@@ -1185,13 +1187,14 @@ class CoreEvaluation {
     }
     kept = coreWithoutOppositePairs(std::move(kept));
     CoreFlatZipper(mesh.vertices, kept, made).run();
-    coreSeparateFans(mesh.vertices, kept, same);
+    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
     for (CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
-    parted_ = corePartTouchingCopies(mesh);
+    for (auto& copy : copies) copy = {index[copy[0]], index[copy[1]]};
+    parted_ = corePartTouchingCopies(mesh, std::move(copies));
   }
 
   bool keeps(std::uint32_t operand, int inside) const {
