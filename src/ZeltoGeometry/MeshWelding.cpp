@@ -100,20 +100,27 @@ bool flipSliver(const std::vector<Position>& vertices, std::vector<Triangle>& tr
 }
 
 // Flat slivers flipped until none is left or no flip helps any more; each pass is linear and a
-// flip never brings back a sliver it removed, so a few passes do.
-void flipSlivers(const std::vector<Position>& vertices, std::vector<Triangle>& triangles) {
+// flip never brings back a sliver it removed, so a few passes do. True when any was flipped. Most
+// meshes have none, and then no edge index is built.
+bool flipSlivers(const std::vector<Position>& vertices, std::vector<Triangle>& triangles) {
   constexpr int maximumPasses = 16;
+  const auto isSliver = [&](const Triangle& t) {
+    return isZeroAreaTriangle(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+  };
+  if (std::none_of(triangles.begin(), triangles.end(), isSliver)) return false;
+  bool anyFlipped = false;
   EdgeIndex edges(triangles);
   for (int pass = 0; pass < maximumPasses; ++pass) {
     bool flipped = false;
     for (std::size_t t = 0; t < triangles.size(); ++t) {
-      const Triangle& triangle = triangles[t];
-      if (isZeroAreaTriangle(vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]])) {
+      if (isSliver(triangles[t])) {
         flipped = flipSliver(vertices, triangles, edges, t) || flipped;
       }
     }
-    if (!flipped) return;
+    if (!flipped) break;
+    anyFlipped = true;
   }
+  return anyFlipped;
 }
 
 // Triangles on three distinct corners, without back-to-back pairs (a fin of no thickness).
@@ -193,8 +200,7 @@ Mesh weldedMesh(const Mesh& mesh) {
     triangles.push_back({welded[triangle[0]], welded[triangle[1]], welded[triangle[2]]});
   }
   triangles = withoutCollapsedTriangles(triangles);
-  flipSlivers(mesh.vertices, triangles);
-  triangles = withoutCollapsedTriangles(triangles);
+  if (flipSlivers(mesh.vertices, triangles)) triangles = withoutCollapsedTriangles(triangles);
 
   // Only the vertices still in use, in their order.
   std::vector<std::uint32_t> renumbered(mesh.vertices.size(), UINT32_MAX);
