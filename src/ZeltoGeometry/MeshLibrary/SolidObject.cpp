@@ -6,6 +6,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/RingStackCheck.hpp"
 
 namespace zelto::meshlib {
 
@@ -54,12 +55,16 @@ class SolidNode {
   }
 
   // Whether the mesh a Boolean takes from this solid (its exact coordinates when it keeps them)
-  // is free of crossings; a mesh not known to be is checked here, once.
+  // is free of crossings; a mesh not known to be is checked here, once: a loft's stack of rings
+  // by its shape, any other mesh by the general check.
   bool isFreeOfCrossings() const {
     result();
     if (crossings_ == Crossings::none) return true;
     if (exact_ != nullptr) return false;
-    std::call_once(checkOnce_, [this] { checkedFree_ = InexactBooleanPass::isFreeOfCrossings(result_.mesh); });
+    std::call_once(checkOnce_, [this] {
+      checkedFree_ =
+          RingStackCheck::provesFreeOfCrossings(result_.mesh) || InexactBooleanPass::isFreeOfCrossings(result_.mesh);
+    });
     return checkedFree_;
   }
 
