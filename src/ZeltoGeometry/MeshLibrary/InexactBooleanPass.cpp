@@ -18,6 +18,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
@@ -183,8 +184,11 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     for (std::uint32_t v : rounded) {
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
-    if (!RoundingRepair<InexactMesh>::run(loaded, moved, RoundingRepair<InexactMesh>::stepOf(loaded)) ||
-        !noCrossingNear(loaded, moved)) {
+    // Mending, then parting what rounding pushed across another sheet, leaves nothing around the
+    // moved vertices crossing any face, near them or not.
+    const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
+    if (!RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
+        !RoundingNudge<InexactMesh>::run(loaded, moved, step)) {
       return false;
     }
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
