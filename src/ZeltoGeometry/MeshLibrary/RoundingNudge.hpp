@@ -94,26 +94,7 @@ class RoundingNudge {
     return crossings;
   }
 
- private:
-  static constexpr int kRounds = 4;
-  static constexpr std::size_t kMostSuspects = 64;
-  // Places are tried at the step times 2^-6, 2^-5, ..., 1.
-  static constexpr int kScales = 7;
-
-  using Box = std::array<double, 6>;
-
-  static std::array<double, 3> at(const Mesh& mesh, Vertex v) { return Meshes::approximate(mesh.point(v)); }
-
-  static std::array<Vertex, 3> cornersOf(const Mesh& mesh, Face f) {
-    const auto h = mesh.halfedge(f);
-    return {mesh.source(h), mesh.target(h), mesh.target(mesh.next(h))};
-  }
-
-  static bool hasCorner(const std::array<Vertex, 3>& corners, Vertex v) {
-    return std::find(corners.begin(), corners.end(), v) != corners.end();
-  }
-
-  // The fans of the given vertices and the faces next to them, as the caller's check takes them.
+  // The fans of the given vertices and the faces next to them.
   static std::vector<Face> facesNear(const Mesh& mesh, const std::vector<Vertex>& vertices) {
     std::vector<char> taken(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
     std::vector<Face> faces;
@@ -131,6 +112,25 @@ class RoundingNudge {
       for (auto h : CGAL::halfedges_around_face(mesh.halfedge(faces[i]), mesh)) take(mesh.face(mesh.opposite(h)));
     }
     return faces;
+  }
+
+ private:
+  static constexpr int kRounds = 4;
+  static constexpr std::size_t kMostSuspects = 64;
+  // Places are tried at the step times 2^-6, 2^-5, ..., 1.
+  static constexpr int kScales = 7;
+
+  using Box = std::array<double, 6>;
+
+  static std::array<double, 3> at(const Mesh& mesh, Vertex v) { return Meshes::approximate(mesh.point(v)); }
+
+  static std::array<Vertex, 3> cornersOf(const Mesh& mesh, Face f) {
+    const auto h = mesh.halfedge(f);
+    return {mesh.source(h), mesh.target(h), mesh.target(mesh.next(h))};
+  }
+
+  static bool hasCorner(const std::array<Vertex, 3>& corners, Vertex v) {
+    return std::find(corners.begin(), corners.end(), v) != corners.end();
   }
 
   static std::vector<Crossing> crossingsAmong(const Mesh& mesh, const std::vector<Face>& faces) {
