@@ -18,6 +18,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
@@ -40,23 +41,7 @@ struct NeedsExactPass {};
 // Whether faces near the given vertices cross each other: those moved by rounding, their fans and
 // the faces next to the fans. Far from them nothing moved, so nothing new can cross.
 bool noCrossingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
-  if (moved.empty()) return true;
-  std::vector<char> taken(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
-  std::vector<Face> faces;
-  const auto take = [&](Face f) {
-    if (f == InexactMesh::null_face() || taken[f.idx()] != 0) return;
-    taken[f.idx()] = 1;
-    faces.push_back(f);
-  };
-  for (Vertex v : moved) {
-    if (mesh.halfedge(v) == InexactMesh::null_halfedge()) continue;
-    for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) take(f);
-  }
-  const std::size_t fans = faces.size();
-  for (std::size_t i = 0; i < fans; ++i) {
-    for (auto h : CGAL::halfedges_around_face(mesh.halfedge(faces[i]), mesh)) take(mesh.face(mesh.opposite(h)));
-  }
-  return !PMP::does_self_intersect(faces, mesh);
+  return moved.empty() || !PMP::does_self_intersect(RoundingNudge<InexactMesh>::facesNear(mesh, moved), mesh);
 }
 
 class InexactSteps {
@@ -124,12 +109,14 @@ class InexactSteps {
     for (Vertex v : result.vertices()) {
       if (std::binary_search(places.begin(), places.end(), Meshes::approximate(result.point(v)))) moved.push_back(v);
     }
-    // Rounding may have brought the ends of a short edge together or folded a thin face; vertices
-    // at one place that no edge joins are a contact, which the exact pass separates.
-    if (!RoundingRepair<InexactMesh>::run(result, moved, RoundingRepair<InexactMesh>::stepOf(result))) {
+    // Rounding may have brought the ends of a short edge together, folded a thin face or pushed a
+    // vertex across another sheet; vertices at one place that no edge joins are a contact, which
+    // the exact pass separates.
+    const double step = RoundingRepair<InexactMesh>::stepOf(result);
+    if (!RoundingRepair<InexactMesh>::run(result, moved, step) ||
+        !RoundingNudge<InexactMesh>::run(result, moved, step)) {
       throw NeedsExactPass{};
     }
-    if (!noCrossingNear(result, moved)) throw NeedsExactPass{};
     a = result.has_garbage() ? Meshes::canonical(result) : std::move(result);
   }
 
@@ -183,8 +170,11 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     for (std::uint32_t v : rounded) {
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
-    if (!RoundingRepair<InexactMesh>::run(loaded, moved, RoundingRepair<InexactMesh>::stepOf(loaded)) ||
-        !noCrossingNear(loaded, moved)) {
+    // Mending, then parting what rounding pushed across another sheet, leaves nothing around the
+    // moved vertices crossing any face, near them or not.
+    const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
+    if (!RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
+        !RoundingNudge<InexactMesh>::run(loaded, moved, step)) {
       return false;
     }
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));

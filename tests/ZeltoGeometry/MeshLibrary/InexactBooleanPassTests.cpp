@@ -167,5 +167,63 @@ TEST(RoundSoundly, LeavesVerticesAtOnePlaceThatNoEdgeJoins) {
   EXPECT_EQ(mesh.triangles, before.triangles);
 }
 
+// Two blocks a few units in the last place apart: `near` and, from x = 1 + 4 ulp, [·, 2] × [0, 1]².
+// The second block's face towards the first has a vertex P (the last) inside it, which rounding
+// left at `p`: within a step of the first block, and its fan runs across the first block's faces.
+TriangleMesh blocksWithAVertexRoundedAcross(const TriangleMesh& near, const Point& p) {
+  const double x = 1.0 + 4.0 * std::ldexp(1.0, -52);
+  TriangleMesh mesh = near;
+  const auto o = static_cast<std::uint32_t>(mesh.vertices.size());
+  const std::vector<Point> corners{{x, 0, 0}, {2, 0, 0}, {2, 1, 0}, {x, 1, 0}, {x, 0, 1},
+                                   {2, 0, 1}, {2, 1, 1}, {x, 1, 1}, p};
+  mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
+  const std::vector<std::array<std::uint32_t, 3>> faces{{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5},
+                                                        {0, 5, 4}, {3, 7, 6}, {3, 6, 2}, {1, 2, 6}, {1, 6, 5},
+                                                        {0, 4, 8}, {4, 7, 8}, {7, 3, 8}, {3, 0, 8}};
+  for (const auto& t : faces) mesh.triangles.push_back({t[0] + o, t[1] + o, t[2] + o});
+  return mesh;
+}
+
+// Where two parts of a solid nearly touch, a vertex of one may round across a face or an edge of
+// the other while every face stays wider than a rounding step: it is moved back by a few units in
+// the last place, and the result comes back in doubles. A vertex deep across another face is a
+// real crossing, which no such move parts.
+TEST(RoundSoundly, PartsAVertexRoundedAcrossAnotherSheet) {
+  const double belowOne = std::nextafter(1.0, 0.0);
+  struct Case {
+    const char* name;
+    TriangleMesh near;
+    Point p;
+    bool parted;
+  };
+  const std::vector<Case> cases{
+      {"across a face", boxMesh({0, 0, 0}, {1, 1, 1}), {belowOne, 0.5, 0.5}, true},
+      {"onto a face, by its edge", boxMesh({0, 0, 0}, {1, 0.5, 1}), {belowOne, 0.5, 0.5}, true},
+      {"deep across a face", boxMesh({0, 0, 0}, {1, 1, 1}), {0.9, 0.5, 0.5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh before = blocksWithAVertexRoundedAcross(c.near, c.p);
+    const auto p = static_cast<std::uint32_t>(before.vertices.size() - 1);
+    ASSERT_FALSE(InexactBooleanPass::isFreeOfCrossings(before));
+    for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+      TriangleMesh mesh = before;
+      ASSERT_EQ(InexactBooleanPass::roundSoundly(mesh, {p}, vertices), c.parted);
+      if (!c.parted) {
+        EXPECT_EQ(mesh.vertices, before.vertices);
+        continue;
+      }
+      EXPECT_TRUE(isClosedManifold(mesh));
+      EXPECT_EQ(eulerCharacteristic(mesh), 4);
+      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+      // The move sweeps a pyramid a few units in the last place high.
+      EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
+      const Bounds bounds = boundsOf(mesh);
+      EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
+      EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
+    }
+  }
+}
+
 }  // namespace inexactBooleanPassTests
 }  // namespace zelto::meshlib

@@ -1,0 +1,330 @@
+#pragma once
+
+// Parting of sheets that rounding pushed across each other. A vertex that lay within a rounding
+// step of an edge or a face of another sheet of the surface (where two parts of a solid nearly
+// touch) may round to the other side of it: its fan then crosses faces it has no part in, while
+// every face stays wider than a step, so RoundingRepair finds nothing to mend. Such a vertex is
+// moved by a few units in the last place, along the normals of the faces it crosses or of its own
+// fan, to the first nearby double at which its fan crosses nothing: tried from one unit of the step
+// up to the step itself, a bounded number of places per vertex. The volume the moved fans sweep
+// stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
+// every face they reach, joined to them or not: the far sheet's corners need not have moved.
+//
+// Included only by the translation units that run corefinement; the kernel's predicates must be
+// exact.
+
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/boost/graph/iterator.h>
+#include <CGAL/box_intersection_d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
+
+namespace zelto::meshlib {
+
+template <class Mesh>
+class RoundingNudge {
+ public:
+  using Vertex = typename Mesh::Vertex_index;
+  using Face = typename Mesh::Face_index;
+  using Meshes = SurfaceMeshes<Mesh>;
+  using Crossing = std::pair<Face, Face>;
+
+  // Parts the faces around `moved` that cross each other or any face they reach, where moving one
+  // of their corners by at most `step` does so. The vertices it moves join `moved`. False when some
+  // crossing remains.
+  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    double swept = 0.0;
+    const double allowed = 1e-10 * std::abs(volumeOf(mesh));
+    // Each round moves at least one vertex or gives up; a moved vertex may uncover a crossing of
+    // its neighbour's fan, which the next round parts.
+    for (int round = 0; round < kRounds; ++round) {
+      const std::vector<Crossing> crossings = crossingsNear(mesh, moved);
+      if (crossings.empty()) return true;
+      const std::vector<Vertex> suspects = suspectsOf(mesh, crossings, moved);
+      if (suspects.size() > kMostSuspects) return false;
+      bool parted = false;
+      for (Vertex v : suspects) {
+        if (nudge(mesh, v, crossings, step, swept, allowed)) {
+          moved.push_back(v);
+          parted = true;
+        }
+      }
+      if (!parted) return false;
+    }
+    return crossingsNear(mesh, moved).empty();
+  }
+
+  // The pairs of crossing faces of which one lies around `moved` (in a vertex's fan or next to
+  // it). The other may be anywhere: a vertex rounded across a sheet whose corners did not move.
+  static std::vector<Crossing> crossingsNear(const Mesh& mesh, const std::vector<Vertex>& moved) {
+    const std::vector<Face> near = facesNear(mesh, moved);
+    if (near.empty()) return {};
+    std::vector<char> isNear(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
+    for (Face f : near) isNear[f.idx()] = 1;
+    using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
+    std::vector<FaceBox> nearBoxes;
+    std::vector<FaceBox> otherBoxes;
+    nearBoxes.reserve(near.size());
+    for (Face f : near) nearBoxes.emplace_back(bboxOf(mesh, f), f);
+    for (Face f : mesh.faces()) {
+      if (isNear[f.idx()] == 0) otherBoxes.emplace_back(bboxOf(mesh, f), f);
+    }
+    std::vector<Face> faces = near;
+    CGAL::box_intersection_d(nearBoxes.begin(), nearBoxes.end(), otherBoxes.begin(), otherBoxes.end(),
+                             [&](const FaceBox&, const FaceBox& other) {
+                               if (isNear[other.info().idx()] != 0) return;
+                               isNear[other.info().idx()] = 2;
+                               faces.push_back(other.info());
+                             });
+    std::vector<Crossing> crossings = crossingsAmong(mesh, faces);
+    // Crossings between faces that only lie close to the moved ones were there before.
+    crossings.erase(std::remove_if(crossings.begin(), crossings.end(),
+                                   [&isNear](const Crossing& c) {
+                                     return isNear[c.first.idx()] != 1 && isNear[c.second.idx()] != 1;
+                                   }),
+                    crossings.end());
+    return crossings;
+  }
+
+  // The fans of the given vertices and the faces next to them.
+  static std::vector<Face> facesNear(const Mesh& mesh, const std::vector<Vertex>& vertices) {
+    std::vector<char> taken(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
+    std::vector<Face> faces;
+    const auto take = [&](Face f) {
+      if (f == Mesh::null_face() || taken[f.idx()] != 0) return;
+      taken[f.idx()] = 1;
+      faces.push_back(f);
+    };
+    for (Vertex v : vertices) {
+      if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) take(f);
+    }
+    const std::size_t fans = faces.size();
+    for (std::size_t i = 0; i < fans; ++i) {
+      for (auto h : CGAL::halfedges_around_face(mesh.halfedge(faces[i]), mesh)) take(mesh.face(mesh.opposite(h)));
+    }
+    return faces;
+  }
+
+ private:
+  static constexpr int kRounds = 4;
+  static constexpr std::size_t kMostSuspects = 64;
+  // Places are tried at the step times 2^-6, 2^-5, ..., 1.
+  static constexpr int kScales = 7;
+
+  using Box = std::array<double, 6>;
+
+  static std::array<double, 3> at(const Mesh& mesh, Vertex v) { return Meshes::approximate(mesh.point(v)); }
+
+  static std::array<Vertex, 3> cornersOf(const Mesh& mesh, Face f) {
+    const auto h = mesh.halfedge(f);
+    return {mesh.source(h), mesh.target(h), mesh.target(mesh.next(h))};
+  }
+
+  static bool hasCorner(const std::array<Vertex, 3>& corners, Vertex v) {
+    return std::find(corners.begin(), corners.end(), v) != corners.end();
+  }
+
+  static std::vector<Crossing> crossingsAmong(const Mesh& mesh, const std::vector<Face>& faces) {
+    std::vector<Crossing> crossings;
+    CGAL::Polygon_mesh_processing::self_intersections(faces, mesh, std::back_inserter(crossings));
+    return crossings;
+  }
+
+  // The corners of crossing faces that the other face does not share, those that rounding moved
+  // first (they are the likeliest to have passed the other sheet), each once.
+  static std::vector<Vertex> suspectsOf(const Mesh& mesh, const std::vector<Crossing>& crossings,
+                                        const std::vector<Vertex>& moved) {
+    std::vector<Vertex> sorted = moved;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::pair<bool, Vertex>> ranked;
+    for (const Crossing& c : crossings) {
+      const auto a = cornersOf(mesh, c.first);
+      const auto b = cornersOf(mesh, c.second);
+      for (Vertex v : a) {
+        if (!hasCorner(b, v)) ranked.emplace_back(!std::binary_search(sorted.begin(), sorted.end(), v), v);
+      }
+      for (Vertex v : b) {
+        if (!hasCorner(a, v)) ranked.emplace_back(!std::binary_search(sorted.begin(), sorted.end(), v), v);
+      }
+    }
+    std::sort(ranked.begin(), ranked.end());
+    ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
+    std::vector<Vertex> suspects;
+    suspects.reserve(ranked.size());
+    for (const auto& r : ranked) suspects.push_back(r.second);
+    return suspects;
+  }
+
+  static std::array<double, 3> normalOf(const Mesh& mesh, Face f) {
+    const auto c = cornersOf(mesh, f);
+    const auto p = at(mesh, c[0]);
+    const auto q = at(mesh, c[1]);
+    const auto r = at(mesh, c[2]);
+    const std::array<double, 3> u{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const std::array<double, 3> w{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    return {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  }
+
+  static double dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  }
+
+  // Unit directions to try: the normals of the faces v's fan crosses, then of the fan itself.
+  static std::vector<std::array<double, 3>> directionsFor(const Mesh& mesh, Vertex v, const std::vector<Face>& fan,
+                                                          const std::vector<Crossing>& crossings) {
+    std::vector<std::array<double, 3>> directions;
+    const auto add = [&directions](std::array<double, 3> n) {
+      const double length = std::sqrt(dot(n, n));
+      if (!(length > 0.0) || !std::isfinite(length)) return;
+      for (double& c : n) c /= length;
+      for (const auto& d : directions) {
+        if (std::abs(dot(d, n)) > 1.0 - 1e-12) return;
+      }
+      directions.push_back(n);
+    };
+    const auto inFan = [&fan](Face f) { return std::find(fan.begin(), fan.end(), f) != fan.end(); };
+    for (const Crossing& c : crossings) {
+      if (inFan(c.first) && !hasCorner(cornersOf(mesh, c.second), v)) add(normalOf(mesh, c.second));
+      if (inFan(c.second) && !hasCorner(cornersOf(mesh, c.first), v)) add(normalOf(mesh, c.first));
+    }
+    std::array<double, 3> sum{0.0, 0.0, 0.0};
+    for (Face f : fan) {
+      const auto n = normalOf(mesh, f);
+      for (int i = 0; i < 3; ++i) sum[i] += n[i];
+    }
+    add(sum);
+    return directions;
+  }
+
+  static CGAL::Bbox_3 bboxOf(const Mesh& mesh, Face f) {
+    const auto c = cornersOf(mesh, f);
+    return mesh.point(c[0]).bbox() + mesh.point(c[1]).bbox() + mesh.point(c[2]).bbox();
+  }
+
+  static Box boxOf(const Mesh& mesh, Face f) {
+    Box box{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (Vertex c : cornersOf(mesh, f)) {
+      const auto p = at(mesh, c);
+      for (int i = 0; i < 3; ++i) {
+        box[i] = std::min(box[i], p[i]);
+        box[i + 3] = std::max(box[i + 3], p[i]);
+      }
+    }
+    return box;
+  }
+
+  // The faces that v's fan can reach when v moves by up to `reach`, the fan first.
+  static std::vector<Face> reachOf(const Mesh& mesh, const std::vector<Face>& fan, double reach) {
+    Box box{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (Face f : fan) {
+      const Box b = boxOf(mesh, f);
+      for (int i = 0; i < 3; ++i) {
+        box[i] = std::min(box[i], b[i] - reach);
+        box[i + 3] = std::max(box[i + 3], b[i + 3] + reach);
+      }
+    }
+    std::vector<Face> faces = fan;
+    for (Face f : mesh.faces()) {
+      if (std::find(fan.begin(), fan.end(), f) != fan.end()) continue;
+      const Box b = boxOf(mesh, f);
+      if (b[0] <= box[3] && b[3] >= box[0] && b[1] <= box[4] && b[4] >= box[1] && b[2] <= box[5] && b[5] >= box[2]) {
+        faces.push_back(f);
+      }
+    }
+    return faces;
+  }
+
+  // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none
+  // without area, none crossing a face it can reach.
+  static bool fanIsSound(const Mesh& mesh, const std::vector<Face>& fan,
+                         const std::vector<std::array<double, 3>>& before, const std::vector<Face>& reach) {
+    for (std::size_t i = 0; i < fan.size(); ++i) {
+      const auto n = normalOf(mesh, fan[i]);
+      if (!(dot(n, before[i]) > 0.0)) return false;
+      if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
+    }
+    for (const Crossing& c : crossingsAmong(mesh, reach)) {
+      const bool first = std::find(fan.begin(), fan.end(), c.first) != fan.end();
+      const bool second = std::find(fan.begin(), fan.end(), c.second) != fan.end();
+      if (first || second) return false;
+    }
+    return true;
+  }
+
+  // The volume v's fan sweeps moving from `from` to its present place.
+  static double sweptBy(const Mesh& mesh, Vertex v, const std::array<double, 3>& from) {
+    const auto to = at(mesh, v);
+    double volume = 0.0;
+    for (auto g : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
+      if (mesh.is_border(g)) continue;
+      const auto a = at(mesh, mesh.source(g));
+      const auto b = at(mesh, mesh.target(mesh.next(g)));
+      const std::array<double, 3> u{a[0] - from[0], a[1] - from[1], a[2] - from[2]};
+      const std::array<double, 3> w{b[0] - from[0], b[1] - from[1], b[2] - from[2]};
+      const std::array<double, 3> d{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+      volume +=
+          std::abs(dot(d, {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]})) / 6.0;
+    }
+    return volume;
+  }
+
+  static double volumeOf(const Mesh& mesh) {
+    double six = 0.0;
+    for (Face f : mesh.faces()) {
+      const auto c = cornersOf(mesh, f);
+      const auto p = at(mesh, c[0]);
+      const auto q = at(mesh, c[1]);
+      const auto r = at(mesh, c[2]);
+      six += dot(p, {q[1] * r[2] - q[2] * r[1], q[2] * r[0] - q[0] * r[2], q[0] * r[1] - q[1] * r[0]});
+    }
+    return six / 6.0;
+  }
+
+  // Moves v to the first nearby place where its fan crosses nothing; false, with v where it was,
+  // when its fan crosses nothing already or no place within the step and the volume allowed does.
+  static bool nudge(Mesh& mesh, Vertex v, const std::vector<Crossing>& crossings, double step, double& swept,
+                    double allowed) {
+    if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) return false;
+    std::vector<Face> fan;
+    for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+      if (f != Mesh::null_face()) fan.push_back(f);
+    }
+    std::vector<std::array<double, 3>> before;
+    before.reserve(fan.size());
+    for (Face f : fan) before.push_back(normalOf(mesh, f));
+    const std::vector<Face> reach = reachOf(mesh, fan, 2.0 * step);
+    if (fanIsSound(mesh, fan, before, reach)) return false;
+    const auto origin = mesh.point(v);
+    const auto from = at(mesh, v);
+    const auto directions = directionsFor(mesh, v, fan, crossings);
+    for (int k = kScales - 1; k >= 0; --k) {
+      const double distance = std::ldexp(step, -k);
+      for (const auto& d : directions) {
+        for (const double sign : {1.0, -1.0}) {
+          const std::array<double, 3> to{from[0] + sign * distance * d[0], from[1] + sign * distance * d[1],
+                                         from[2] + sign * distance * d[2]};
+          if (to == from) continue;
+          mesh.point(v) = typename Mesh::Point(to[0], to[1], to[2]);
+          const double volume = sweptBy(mesh, v, from);
+          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, reach)) {
+            swept += volume;
+            return true;
+          }
+        }
+      }
+    }
+    mesh.point(v) = origin;
+    return false;
+  }
+};
+
+}  // namespace zelto::meshlib
