@@ -971,6 +971,7 @@ class CoreEvaluation {
     if (touching_) {
       settleContacts();
     } else {
+      zipFlatStrips();
       checkJoinedVertices();
     }
     return std::move(result_);
@@ -1478,6 +1479,17 @@ class CoreEvaluation {
       index = at->second;
     }
     return index;
+  }
+
+  // Without a contact, a made point can still round onto an operand's edge that runs along the
+  // other operand's face within a rounding error: the pieces between them are flat, as where
+  // operands touch.
+  void zipFlatStrips() {
+    std::vector<bool> made(result_.vertices.size(), false);
+    for (const CoreCrossing& crossing : crossings_) {
+      if (crossing.output != kCoreNone) made[crossing.output] = true;
+    }
+    CoreFlatZipper(result_.vertices, result_.triangles, made).run();
   }
 
   // Around a vertex where rounding joined new vertices the surface must still be one disc: where it

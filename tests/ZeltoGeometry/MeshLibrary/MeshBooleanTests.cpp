@@ -16,6 +16,7 @@
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -24,6 +25,7 @@ namespace meshBooleanTests {
 
 using testing::boxMesh;
 using testing::cylinderMesh;
+using testing::fixtureMesh;
 using testing::isClosedManifold;
 using testing::prismMesh;
 using testing::sphereMesh;
@@ -554,6 +556,23 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
     SCOPED_TRACE(c.name);
     expectAgreement(MeshBoolean::combine(c.operation, c.first, c.second), corefined(c.operation, c.first, c.second),
                     volumeOf(c.first) + volumeOf(c.second));
+  }
+}
+
+// A step of a random chain: the base carries an 8-sided peg turned by half a sector, whose corner
+// lies on a side of the 8-sided cutter beside it up to rounding. The peg's vertical edge there runs
+// along the cutter's side face without touching it exactly, and the points where the cutter's
+// bottom and the peg's top cross that face round onto the edge: the pieces between them are flat,
+// as where solids touch, and are zipped the same way.
+TEST(MeshBooleanTests, EdgeAlongAFaceUpToRoundingGivesTheSameSolid) {
+  const TriangleMesh base = fixtureMesh("peg-beside-cutter-base.off");
+  ASSERT_FALSE(base.triangles.empty());
+  const TriangleMesh cutter = cylinderMesh({4, 5.5, 1.5}, 1.5, 2, 8);
+  for (const BooleanOperation operation :
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+    SCOPED_TRACE(operationName(operation));
+    expectAgreement(MeshBoolean::combine(operation, base, cutter), corefined(operation, base, cutter),
+                    volumeOf(base) + volumeOf(cutter));
   }
 }
 
