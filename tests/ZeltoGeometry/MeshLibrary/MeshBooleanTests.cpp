@@ -588,6 +588,7 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = fixtureMesh(c.base);
     ASSERT_FALSE(base.triangles.empty()) << c.base;
+    ASSERT_FALSE(c.cutter.triangles.empty()) << c.name;
     for (const BooleanOperation operation : c.operations) {
       SCOPED_TRACE(c.name + " " + operationName(operation));
       expectAgreement(MeshBoolean::combine(operation, base, c.cutter), corefined(operation, base, c.cutter),
