@@ -502,13 +502,17 @@ class CoreFlatZipper {
                  const std::vector<bool>& made)
       : vertices_(vertices), triangles_(triangles), made_(made) {}
 
-  void run() {
+  // Whether some strip was zipped.
+  bool run() {
     // Cutting a neighbour can leave a flat piece where its third corner is near the line too; a
     // few rounds settle that, and a bound keeps a bad input finite.
     constexpr int kRounds = 4;
+    bool zipped = false;
     for (int round = 0; round < kRounds; ++round) {
-      if (!zipRound()) return;
+      if (!zipRound()) return zipped;
+      zipped = true;
     }
+    return zipped;
   }
 
  private:
@@ -971,6 +975,7 @@ class CoreEvaluation {
     if (touching_) {
       settleContacts();
     } else {
+      zipFlatStrips();
       checkJoinedVertices();
     }
     return std::move(result_);
@@ -1186,7 +1191,9 @@ class CoreEvaluation {
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
     kept = coreWithoutOppositePairs(std::move(kept));
-    CoreFlatZipper(mesh.vertices, kept, made).run();
+    // Among steps a hair high, two cut neighbours can end up opposite each other: a wall of no
+    // thickness again.
+    if (CoreFlatZipper(mesh.vertices, kept, made).run()) kept = coreWithoutOppositePairs(std::move(kept));
     std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
@@ -1478,6 +1485,19 @@ class CoreEvaluation {
       index = at->second;
     }
     return index;
+  }
+
+  // Without a contact, a made point can still round onto an operand's edge that runs along the
+  // other operand's face within a rounding error: the pieces between them are flat, as where
+  // operands touch.
+  void zipFlatStrips() {
+    std::vector<bool> made(result_.vertices.size(), false);
+    for (const CoreCrossing& crossing : crossings_) {
+      if (crossing.output != kCoreNone) made[crossing.output] = true;
+    }
+    if (CoreFlatZipper(result_.vertices, result_.triangles, made).run()) {
+      result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
+    }
   }
 
   // Around a vertex where rounding joined new vertices the surface must still be one disc: where it

@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
@@ -104,26 +103,6 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
     EXPECT_EQ(bounds.min, (Point{1, 0, 0}));
     EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
   }
-}
-
-// A triangle mesh from an OFF file of the fixtures folder, empty when it cannot be read.
-TriangleMesh fixtureMesh(const std::string& name) {
-  std::ifstream in(std::filesystem::path(ZELTO_MESH_LIBRARY_FIXTURES) / name);
-  std::string header;
-  std::size_t vertexCount = 0;
-  std::size_t faceCount = 0;
-  std::size_t edgeCount = 0;
-  if (!(in >> header >> vertexCount >> faceCount >> edgeCount) || header != "OFF") return {};
-  TriangleMesh mesh;
-  mesh.vertices.resize(vertexCount);
-  mesh.triangles.resize(faceCount);
-  for (auto& v : mesh.vertices) in >> v[0] >> v[1] >> v[2];
-  for (auto& t : mesh.triangles) {
-    int corners = 0;
-    in >> corners >> t[0] >> t[1] >> t[2];
-    if (corners != 3) return {};
-  }
-  return in ? mesh : TriangleMesh{};
 }
 
 // A 16-sided cylinder whose side edge x = 1 meets the corner of a face of the base (taken from a long

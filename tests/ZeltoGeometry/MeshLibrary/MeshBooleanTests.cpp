@@ -16,6 +16,7 @@
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -24,6 +25,7 @@ namespace meshBooleanTests {
 
 using testing::boxMesh;
 using testing::cylinderMesh;
+using testing::fixtureMesh;
 using testing::isClosedManifold;
 using testing::prismMesh;
 using testing::sphereMesh;
@@ -554,6 +556,44 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
     SCOPED_TRACE(c.name);
     expectAgreement(MeshBoolean::combine(c.operation, c.first, c.second), corefined(c.operation, c.first, c.second),
                     volumeOf(c.first) + volumeOf(c.second));
+  }
+}
+
+// Steps of random chains (the second base cut down to the cutter's neighbourhood).
+// - PegBesideACutter: the base carries an 8-sided peg turned by half a sector, whose corner lies on
+//   a side of the 8-sided cutter beside it up to rounding. The peg's vertical edge there runs along
+//   the cutter's side face without touching it exactly, and the points where the cutter's bottom
+//   and the peg's top cross that face round onto the edge: the pieces between them are flat, as
+//   where solids touch, and are zipped the same way.
+// - CylinderAmongHairlineSteps: the cutter meets steps 3e-8 to 1e-7 high that earlier retries
+//   left. Zipping the flat strips there can turn two cut neighbours opposite each other, a wall of
+//   no thickness, which goes as those the contact leaves do.
+TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
+  struct ChainStepCase {
+    std::string name;
+    std::string base;
+    TriangleMesh cutter;
+    std::vector<BooleanOperation> operations;
+  };
+  const std::vector<ChainStepCase> cases{
+      {"PegBesideACutter",
+       "peg-beside-cutter-base.off",
+       cylinderMesh({4, 5.5, 1.5}, 1.5, 2, 8),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      {"CylinderAmongHairlineSteps",
+       "cylinder-among-hairline-steps-base.off",
+       fixtureMesh("cylinder-among-hairline-steps-cutter.off"),
+       {BooleanOperation::subtract, BooleanOperation::intersect}},
+  };
+  for (const ChainStepCase& c : cases) {
+    const TriangleMesh base = fixtureMesh(c.base);
+    ASSERT_FALSE(base.triangles.empty()) << c.base;
+    ASSERT_FALSE(c.cutter.triangles.empty()) << c.name;
+    for (const BooleanOperation operation : c.operations) {
+      SCOPED_TRACE(c.name + " " + operationName(operation));
+      expectAgreement(MeshBoolean::combine(operation, base, c.cutter), corefined(operation, base, c.cutter),
+                      volumeOf(base) + volumeOf(c.cutter));
+    }
   }
 }
 
