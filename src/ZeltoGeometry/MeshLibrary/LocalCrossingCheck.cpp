@@ -293,18 +293,32 @@ std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const Cro
 
 class CrossingFaces {
  public:
-  explicit CrossingFaces(const TriangleMesh& mesh) : mesh_(mesh), axes_(mesh.triangles.size(), kCrossingAxisUnknown) {}
-
-  CrossingTriangle corners(std::uint32_t f) const {
-    const auto& t = mesh_.triangles[f];
-    return {mesh_.vertices[t[0]], mesh_.vertices[t[1]], mesh_.vertices[t[2]]};
+  // The corners of every face side by side: a face is compared with many others that lie near it
+  // in space but anywhere in the mesh, and one read then replaces four.
+  explicit CrossingFaces(const TriangleMesh& mesh)
+      : mesh_(mesh), axes_(mesh.triangles.size(), kCrossingAxisUnknown), corners_(mesh.triangles.size()) {
+    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+      const auto& t = mesh.triangles[f];
+      corners_[f] = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
+    }
   }
+
+  const CrossingTriangle& corners(std::uint32_t f) const { return corners_[f]; }
+
+  // What a face brings to each of its comparisons, read once.
+  struct Face {
+    std::uint32_t index;
+    int axis;
+    std::array<std::uint32_t, 3> vertices;
+  };
+
+  Face face(std::uint32_t f) { return {f, axisOf(f), mesh_.triangles[f]}; }
 
   // An axis along which the face does not look flat (its normal's largest component where exact
   // signs allow), or kCrossingFlat for corners on one line.
   int axisOf(std::uint32_t f) {
     if (axes_[f] != kCrossingAxisUnknown) return axes_[f];
-    const CrossingTriangle t = corners(f);
+    const CrossingTriangle& t = corners(f);
     std::array<std::pair<double, int>, 3> order;
     for (int axis = 0; axis < 3; ++axis) {
       const int i = (axis + 1) % 3;
@@ -324,11 +338,11 @@ class CrossingFaces {
   }
 
   // Whether faces f and g meet other than along what they share; also true when g is flat.
-  bool meetWrongly(std::uint32_t f, std::uint32_t g) {
-    const int fAxis = axisOf(f);
+  bool meetWrongly(const Face& f, std::uint32_t g) {
+    const int fAxis = f.axis;
     const int gAxis = axisOf(g);
     if (fAxis == kCrossingFlat || gAxis == kCrossingFlat) return true;
-    const auto& tf = mesh_.triangles[f];
+    const auto& tf = f.vertices;
     const auto& tg = mesh_.triangles[g];
     int shared = 0;
     int fCorner = 0;
@@ -342,8 +356,8 @@ class CrossingFaces {
         }
       }
     }
-    const CrossingTriangle cf = corners(f);
-    const CrossingTriangle cg = corners(g);
+    const CrossingTriangle& cf = corners(f.index);
+    const CrossingTriangle& cg = corners(g);
     switch (shared) {
       // Most pairs are told apart seen along an axis, with signs of two dimensions only.
       case 0:
@@ -379,6 +393,7 @@ class CrossingFaces {
 
   const TriangleMesh& mesh_;
   std::vector<std::int8_t> axes_;
+  std::vector<CrossingTriangle> corners_;
 };
 
 // Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
@@ -552,7 +567,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   }
   std::vector<MeshBox> boxes(mesh.triangles.size());
   for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+    for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
   }
   const CrossingBoxLevels levels(boxes, near);
   // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
@@ -562,9 +577,10 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     const std::uint32_t level = levels.levelOf(f);
     const bool isNear = near[f] != 0;
     if (!isNear && level == 0) continue;
+    const CrossingFaces::Face face = check.face(f);
     const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
       if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
-      return !check.meetWrongly(f, g);
+      return !check.meetWrongly(face, g);
     });
     if (!sound) return false;
   }
