@@ -31,10 +31,13 @@ constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
 
-// Boxes of faces, never empty, that share at least a point.
+// Boxes of faces, never empty, that share at least a point. All six comparisons at once, without
+// a branch each: a look-up compares many boxes, and which comparison fails is hard to predict.
 bool crossingBoxesTouch(const MeshBox& a, const MeshBox& b) {
-  return a.min[0] <= b.max[0] && b.min[0] <= a.max[0] && a.min[1] <= b.max[1] && b.min[1] <= a.max[1] &&
-         a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
+  const bool x = (a.min[0] <= b.max[0]) & (b.min[0] <= a.max[0]);
+  const bool y = (a.min[1] <= b.max[1]) & (b.min[1] <= a.max[1]);
+  const bool z = (a.min[2] <= b.max[2]) & (b.min[2] <= a.max[2]);
+  return x & y & z;
 }
 
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
