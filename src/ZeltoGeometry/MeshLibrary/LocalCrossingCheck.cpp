@@ -31,15 +31,6 @@ constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
 
-// Boxes of faces, never empty, that share at least a point. All six comparisons at once, without
-// a branch each: a look-up compares many boxes, and which comparison fails is hard to predict.
-bool crossingBoxesTouch(const MeshBox& a, const MeshBox& b) {
-  const bool x = (a.min[0] <= b.max[0]) & (b.min[0] <= a.max[0]);
-  const bool y = (a.min[1] <= b.max[1]) & (b.min[1] <= a.max[1]);
-  const bool z = (a.min[2] <= b.max[2]) & (b.min[2] <= a.max[2]);
-  return x & y & z;
-}
-
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
 // line seen that way, so in one plane along the axis.
 bool crossingOnTwoPlacesSeenAlong(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
@@ -478,8 +469,9 @@ class CrossingBoxLevels {
           // The cells of one row along z hold consecutive entries.
           const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
           const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
+          // Boxes of faces are never empty.
           for (std::uint32_t e = first; e < last; ++e) {
-            if (crossingBoxesTouch(filing.boxes[e], box) && !visit(filing.entries[e])) return false;
+            if (filing.boxes[e].meets(box) && !visit(filing.entries[e])) return false;
           }
         }
       }

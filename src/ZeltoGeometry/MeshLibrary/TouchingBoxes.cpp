@@ -13,15 +13,6 @@ constexpr double kTouchingCellsPerBox = 2.0;
 constexpr std::size_t kTouchingMostCellsPerAxis = 1024;
 constexpr double kTouchingEntriesPerBox = 16.0;
 
-// MeshBox::touches for boxes known not to be empty, with all six comparisons at once rather than a
-// branch each: most boxes met in a cell are compared, and which comparison fails is hard to predict.
-bool touchingMeet(const MeshBox& a, const MeshBox& b) {
-  const bool x = (a.min[0] <= b.max[0]) & (b.min[0] <= a.max[0]);
-  const bool y = (a.min[1] <= b.max[1]) & (b.min[1] <= a.max[1]);
-  const bool z = (a.min[2] <= b.max[2]) & (b.min[2] <= a.max[2]);
-  return x & y & z;
-}
-
 MeshBox touchingCommonRegion(const std::vector<MeshBox>& boxes) {
   MeshBox region;
   for (const MeshBox& box : boxes) region.add(box);
@@ -125,7 +116,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
         if (lastSeen[j] == i) continue;
         lastSeen[j] = i;
         // Both touch the region, so neither is empty.
-        if (touchingMeet(box, second[j])) found.push_back(j);
+        if (box.meets(second[j])) found.push_back(j);
       }
     });
     std::sort(found.begin(), found.end());
