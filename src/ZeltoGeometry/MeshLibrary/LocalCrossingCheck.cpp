@@ -113,25 +113,28 @@ bool crossingBeyondSide(const CrossingTriangle& t, int turn, int i, const std::a
   return true;
 }
 
-// Whether the triangles, seen along `axis`, are apart: then they are apart in space too.
-bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
-  const int fTurn = crossingTurn(f, axis);
-  const int gTurn = crossingTurn(g, axis);
+// Whether the triangles, seen along `axis`, are apart: then they are apart in space too. `fTurn`
+// and `gTurn` are their crossingTurn along the axis.
+bool crossingApartSeenAlong(const CrossingTriangle& f, int fTurn, const CrossingTriangle& g, int gTurn, int axis) {
   for (int i = 0; i < 3; ++i) {
     if (crossingBeyondSide(f, fTurn, i, g, axis) || crossingBeyondSide(g, gTurn, i, f, axis)) return true;
   }
   return false;
 }
 
+bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  return crossingApartSeenAlong(f, crossingTurn(f, axis), g, crossingTurn(g, axis), axis);
+}
+
 // Whether triangles with the one corner f[0] = g[0], seen along an axis that does not flatten f,
 // meet only there: then they meet only there in space too, since no other point of f looks the
 // same as that corner along the axis. Seen that way they do when a side of one at the corner has
-// the other's far corners strictly beyond it.
-bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+// the other's far corners strictly beyond it. `fTurn` and `gTurn` are their crossingTurn along the
+// axis.
+bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, int fTurn, const CrossingTriangle& g, int gTurn,
+                                            int axis) {
   const std::array<CrossingPoint, 2> fFar{f[1], f[2]};
   const std::array<CrossingPoint, 2> gFar{g[1], g[2]};
-  const int fTurn = crossingTurn(f, axis);
-  const int gTurn = crossingTurn(g, axis);
   return crossingBeyondSide(f, fTurn, 0, gFar, axis) || crossingBeyondSide(f, fTurn, 2, gFar, axis) ||
          crossingBeyondSide(g, gTurn, 0, fFar, axis) || crossingBeyondSide(g, gTurn, 2, fFar, axis);
 }
@@ -290,7 +293,10 @@ class CrossingFaces {
   // The corners of every face side by side: a face is compared with many others that lie near it
   // in space but anywhere in the mesh, and one read then replaces four.
   explicit CrossingFaces(const TriangleMesh& mesh)
-      : mesh_(mesh), axes_(mesh.triangles.size(), kCrossingAxisUnknown), corners_(mesh.triangles.size()) {
+      : mesh_(mesh),
+        axes_(mesh.triangles.size(), kCrossingAxisUnknown),
+        turns_(mesh.triangles.size(), 0),
+        corners_(mesh.triangles.size()) {
     for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
       const auto& t = mesh.triangles[f];
       corners_[f] = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
@@ -323,12 +329,21 @@ class CrossingFaces {
     std::sort(order.begin(), order.end());
     axes_[f] = kCrossingFlat;
     for (const auto& [size, axis] : order) {
-      if (crossingOrient2(t[0], t[1], t[2], axis) != 0) {
+      const int turn = crossingOrient2(t[0], t[1], t[2], axis);
+      if (turn != 0) {
         axes_[f] = static_cast<std::int8_t>(axis);
+        turns_[f] = static_cast<std::int8_t>(turn);
         break;
       }
     }
     return axes_[f];
+  }
+
+  // The crossingTurn of face f, or of its corners in another cyclic order (the same exact sign),
+  // along `axis`. Along its own axis it is known from axisOf: a face is compared with many others
+  // there, and long thin faces often need the exact path for it.
+  int turnAlong(std::uint32_t f, const CrossingTriangle& t, int axis) {
+    return axisOf(f) == axis ? turns_[f] : crossingTurn(t, axis);
   }
 
   // Whether faces f and g meet other than along what they share; also true when g is flat.
@@ -355,11 +370,13 @@ class CrossingFaces {
     switch (shared) {
       // Most pairs are told apart seen along an axis, with signs of two dimensions only.
       case 0:
-        return !crossingApartSeenAlong(cf, cg, fAxis) && crossingTrianglesMeet(cf, fAxis, cg, gAxis);
+        return !crossingApartSeenAlong(cf, turnAlong(f.index, cf, fAxis), cg, turnAlong(g, cg, fAxis), fAxis) &&
+               crossingTrianglesMeet(cf, fAxis, cg, gAxis);
       case 1: {
         const CrossingTriangle f0 = rotated(cf, fCorner);
         const CrossingTriangle g0 = rotated(cg, gCorner);
-        return !crossingCornerNeighboursApartSeenAlong(f0, g0, fAxis) &&
+        return !crossingCornerNeighboursApartSeenAlong(f0, turnAlong(f.index, f0, fAxis), g0, turnAlong(g, g0, fAxis),
+                                                       fAxis) &&
                crossingCornerNeighboursMeet(f0, fAxis, g0, gAxis);
       }
       case 2: {
@@ -387,6 +404,7 @@ class CrossingFaces {
 
   const TriangleMesh& mesh_;
   std::vector<std::int8_t> axes_;
+  std::vector<std::int8_t> turns_;
   std::vector<CrossingTriangle> corners_;
 };
 
