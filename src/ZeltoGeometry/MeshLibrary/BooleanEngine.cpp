@@ -16,6 +16,7 @@
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
+#include "ZeltoGeometry/MeshLibrary/WorkingMemory.hpp"
 
 namespace zelto::meshlib {
 
@@ -209,6 +210,7 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
 
 BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                                        ResultVertices vertices) {
+  WorkingMemory::keepFreedBlocks();
   try {
     return evaluateBatch(operation, operands, vertices);
   } catch (const MeshRefusal&) {
@@ -217,6 +219,7 @@ BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::ve
 }
 
 SolidResult BooleanEngine::trim(const TriangleMesh& mesh, const std::array<double, 3>& normal, double offset) {
+  WorkingMemory::keepFreedBlocks();
   if (!std::isfinite(normal[0]) || !std::isfinite(normal[1]) || !std::isfinite(normal[2]) || !std::isfinite(offset)) {
     return {{}, statusInvalidConstruction};
   }

@@ -256,6 +256,26 @@ class FlipNeighbourhood {
     return kFlipNone;
   }
 
+  // The faces with the sides a → b and b → a, as faceOf finds them. Where one end has fewer faces,
+  // both are among those and one pass finds both.
+  std::array<std::uint32_t, 2> facesAcross(std::uint32_t a, std::uint32_t b) const {
+    if (count_[a] == count_[b]) return {faceOf(a, b), faceOf(b, a)};
+    const std::uint32_t end = count_[b] < count_[a] ? b : a;
+    std::array<std::uint32_t, 2> found{kFlipNone, kFlipNone};
+    for (std::uint32_t k = 0; k < count_[end]; ++k) {
+      const std::uint32_t t = faces_[start_[end] + k];
+      const FlipTriangle& corners = mesh_.triangles[t];
+      for (int side = 0; side < 3; ++side) {
+        const std::uint32_t from = corners[side];
+        const std::uint32_t to = corners[(side + 1) % 3];
+        if (found[0] == kFlipNone && from == a && to == b) found[0] = t;
+        if (found[1] == kFlipNone && from == b && to == a) found[1] = t;
+      }
+      if (found[0] != kFlipNone && found[1] != kFlipNone) break;
+    }
+    return found;
+  }
+
   bool hasRoom(std::uint32_t v, std::size_t more = 1) const { return start_[v] + count_[v] + more <= start_[v + 1]; }
 
   void add(std::uint32_t v, std::uint32_t t) { faces_[start_[v] + count_[v]++] = t; }
@@ -271,9 +291,8 @@ class FlipNeighbourhood {
   // Flips the edge a → b of face a b c (and b → a of face b a d) to c d where the two faces lie in
   // one plane, together form a convex quadrilateral, and d lies inside the circle through a, b, c.
   bool flip(std::uint32_t a, std::uint32_t b, std::vector<std::array<std::uint32_t, 2>>& pending) {
-    const std::uint32_t first = faceOf(a, b);
-    const std::uint32_t second = first == kFlipNone ? kFlipNone : faceOf(b, a);
-    if (second == kFlipNone) return false;
+    const auto [first, second] = facesAcross(a, b);
+    if (first == kFlipNone || second == kFlipNone) return false;
     const std::uint32_t c = flipThird(mesh_.triangles[first], a, b);
     const std::uint32_t d = flipThird(mesh_.triangles[second], a, b);
     if (c == d || c == a || d == a || !hasRoom(c) || !hasRoom(d)) return false;
@@ -289,7 +308,8 @@ class FlipNeighbourhood {
     if (flipTurn(at[a], at[d], at[c], axis) != turn || flipTurn(at[d], at[b], at[c], axis) != turn) return false;
     if (flatInDoubles(at[a], at[d], at[c], axis) || flatInDoubles(at[d], at[b], at[c], axis)) return false;
     // An edge c d elsewhere would then be used four times.
-    if (faceOf(c, d) != kFlipNone || faceOf(d, c) != kFlipNone) return false;
+    const std::array<std::uint32_t, 2> elsewhere = facesAcross(c, d);
+    if (elsewhere[0] != kFlipNone || elsewhere[1] != kFlipNone) return false;
     mesh_.triangles[first] = {a, d, c};
     mesh_.triangles[second] = {d, b, c};
     remove(a, second);

@@ -31,12 +31,6 @@ constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
 
-// Boxes of faces, never empty, that share at least a point.
-bool crossingBoxesTouch(const MeshBox& a, const MeshBox& b) {
-  return a.min[0] <= b.max[0] && b.min[0] <= a.max[0] && a.min[1] <= b.max[1] && b.min[1] <= a.max[1] &&
-         a.min[2] <= b.max[2] && b.min[2] <= a.max[2];
-}
-
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
 // line seen that way, so in one plane along the axis.
 bool crossingOnTwoPlacesSeenAlong(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
@@ -119,25 +113,28 @@ bool crossingBeyondSide(const CrossingTriangle& t, int turn, int i, const std::a
   return true;
 }
 
-// Whether the triangles, seen along `axis`, are apart: then they are apart in space too.
-bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
-  const int fTurn = crossingTurn(f, axis);
-  const int gTurn = crossingTurn(g, axis);
+// Whether the triangles, seen along `axis`, are apart: then they are apart in space too. `fTurn`
+// and `gTurn` are their crossingTurn along the axis.
+bool crossingApartSeenAlong(const CrossingTriangle& f, int fTurn, const CrossingTriangle& g, int gTurn, int axis) {
   for (int i = 0; i < 3; ++i) {
     if (crossingBeyondSide(f, fTurn, i, g, axis) || crossingBeyondSide(g, gTurn, i, f, axis)) return true;
   }
   return false;
 }
 
+bool crossingApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+  return crossingApartSeenAlong(f, crossingTurn(f, axis), g, crossingTurn(g, axis), axis);
+}
+
 // Whether triangles with the one corner f[0] = g[0], seen along an axis that does not flatten f,
 // meet only there: then they meet only there in space too, since no other point of f looks the
 // same as that corner along the axis. Seen that way they do when a side of one at the corner has
-// the other's far corners strictly beyond it.
-bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, const CrossingTriangle& g, int axis) {
+// the other's far corners strictly beyond it. `fTurn` and `gTurn` are their crossingTurn along the
+// axis.
+bool crossingCornerNeighboursApartSeenAlong(const CrossingTriangle& f, int fTurn, const CrossingTriangle& g, int gTurn,
+                                            int axis) {
   const std::array<CrossingPoint, 2> fFar{f[1], f[2]};
   const std::array<CrossingPoint, 2> gFar{g[1], g[2]};
-  const int fTurn = crossingTurn(f, axis);
-  const int gTurn = crossingTurn(g, axis);
   return crossingBeyondSide(f, fTurn, 0, gFar, axis) || crossingBeyondSide(f, fTurn, 2, gFar, axis) ||
          crossingBeyondSide(g, gTurn, 0, fFar, axis) || crossingBeyondSide(g, gTurn, 2, fFar, axis);
 }
@@ -293,18 +290,35 @@ std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const Cro
 
 class CrossingFaces {
  public:
-  explicit CrossingFaces(const TriangleMesh& mesh) : mesh_(mesh), axes_(mesh.triangles.size(), kCrossingAxisUnknown) {}
-
-  CrossingTriangle corners(std::uint32_t f) const {
-    const auto& t = mesh_.triangles[f];
-    return {mesh_.vertices[t[0]], mesh_.vertices[t[1]], mesh_.vertices[t[2]]};
+  // The corners of every face side by side: a face is compared with many others that lie near it
+  // in space but anywhere in the mesh, and one read then replaces four.
+  explicit CrossingFaces(const TriangleMesh& mesh)
+      : mesh_(mesh),
+        axes_(mesh.triangles.size(), kCrossingAxisUnknown),
+        turns_(mesh.triangles.size(), 0),
+        corners_(mesh.triangles.size()) {
+    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+      const auto& t = mesh.triangles[f];
+      corners_[f] = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
+    }
   }
+
+  const CrossingTriangle& corners(std::uint32_t f) const { return corners_[f]; }
+
+  // What a face brings to each of its comparisons, read once.
+  struct Face {
+    std::uint32_t index;
+    int axis;
+    std::array<std::uint32_t, 3> vertices;
+  };
+
+  Face face(std::uint32_t f) { return {f, axisOf(f), mesh_.triangles[f]}; }
 
   // An axis along which the face does not look flat (its normal's largest component where exact
   // signs allow), or kCrossingFlat for corners on one line.
   int axisOf(std::uint32_t f) {
     if (axes_[f] != kCrossingAxisUnknown) return axes_[f];
-    const CrossingTriangle t = corners(f);
+    const CrossingTriangle& t = corners(f);
     std::array<std::pair<double, int>, 3> order;
     for (int axis = 0; axis < 3; ++axis) {
       const int i = (axis + 1) % 3;
@@ -315,20 +329,29 @@ class CrossingFaces {
     std::sort(order.begin(), order.end());
     axes_[f] = kCrossingFlat;
     for (const auto& [size, axis] : order) {
-      if (crossingOrient2(t[0], t[1], t[2], axis) != 0) {
+      const int turn = crossingOrient2(t[0], t[1], t[2], axis);
+      if (turn != 0) {
         axes_[f] = static_cast<std::int8_t>(axis);
+        turns_[f] = static_cast<std::int8_t>(turn);
         break;
       }
     }
     return axes_[f];
   }
 
+  // The crossingTurn of face f, or of its corners in another cyclic order (the same exact sign),
+  // along `axis`. Along its own axis it is known from axisOf: a face is compared with many others
+  // there, and long thin faces often need the exact path for it.
+  int turnAlong(std::uint32_t f, const CrossingTriangle& t, int axis) {
+    return axisOf(f) == axis ? turns_[f] : crossingTurn(t, axis);
+  }
+
   // Whether faces f and g meet other than along what they share; also true when g is flat.
-  bool meetWrongly(std::uint32_t f, std::uint32_t g) {
-    const int fAxis = axisOf(f);
+  bool meetWrongly(const Face& f, std::uint32_t g) {
+    const int fAxis = f.axis;
     const int gAxis = axisOf(g);
     if (fAxis == kCrossingFlat || gAxis == kCrossingFlat) return true;
-    const auto& tf = mesh_.triangles[f];
+    const auto& tf = f.vertices;
     const auto& tg = mesh_.triangles[g];
     int shared = 0;
     int fCorner = 0;
@@ -342,16 +365,18 @@ class CrossingFaces {
         }
       }
     }
-    const CrossingTriangle cf = corners(f);
-    const CrossingTriangle cg = corners(g);
+    const CrossingTriangle& cf = corners(f.index);
+    const CrossingTriangle& cg = corners(g);
     switch (shared) {
       // Most pairs are told apart seen along an axis, with signs of two dimensions only.
       case 0:
-        return !crossingApartSeenAlong(cf, cg, fAxis) && crossingTrianglesMeet(cf, fAxis, cg, gAxis);
+        return !crossingApartSeenAlong(cf, turnAlong(f.index, cf, fAxis), cg, turnAlong(g, cg, fAxis), fAxis) &&
+               crossingTrianglesMeet(cf, fAxis, cg, gAxis);
       case 1: {
         const CrossingTriangle f0 = rotated(cf, fCorner);
         const CrossingTriangle g0 = rotated(cg, gCorner);
-        return !crossingCornerNeighboursApartSeenAlong(f0, g0, fAxis) &&
+        return !crossingCornerNeighboursApartSeenAlong(f0, turnAlong(f.index, f0, fAxis), g0, turnAlong(g, g0, fAxis),
+                                                       fAxis) &&
                crossingCornerNeighboursMeet(f0, fAxis, g0, gAxis);
       }
       case 2: {
@@ -379,6 +404,8 @@ class CrossingFaces {
 
   const TriangleMesh& mesh_;
   std::vector<std::int8_t> axes_;
+  std::vector<std::int8_t> turns_;
+  std::vector<CrossingTriangle> corners_;
 };
 
 // Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
@@ -460,8 +487,9 @@ class CrossingBoxLevels {
           // The cells of one row along z hold consecutive entries.
           const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
           const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
+          // Boxes of faces are never empty.
           for (std::uint32_t e = first; e < last; ++e) {
-            if (crossingBoxesTouch(filing.boxes[e], box) && !visit(filing.entries[e])) return false;
+            if (filing.boxes[e].meets(box) && !visit(filing.entries[e])) return false;
           }
         }
       }
@@ -552,7 +580,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   }
   std::vector<MeshBox> boxes(mesh.triangles.size());
   for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+    for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
   }
   const CrossingBoxLevels levels(boxes, near);
   // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
@@ -562,9 +590,10 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     const std::uint32_t level = levels.levelOf(f);
     const bool isNear = near[f] != 0;
     if (!isNear && level == 0) continue;
+    const CrossingFaces::Face face = check.face(f);
     const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
       if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
-      return !check.meetWrongly(f, g);
+      return !check.meetWrongly(face, g);
     });
     if (!sound) return false;
   }

@@ -1218,11 +1218,31 @@ class CoreEvaluation {
 
   bool flips(std::uint32_t operand) const { return operation_ == BooleanOperation::subtract && operand == 1; }
 
+  // The place of the crossing of an edge of one operand with a face of the other, or nullptr
+  // where that pair was tested before (its crossing, or none, then in `known`). Pairs come in the
+  // order of the first operand's faces, so an edge of the second meets a face of the first only
+  // while that face's pairs come: remembering the last face per edge is enough. An edge of the
+  // first operand meets a face again from its other face, much later: those are filed.
+  std::uint32_t* untested(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, std::uint32_t& known) {
+    if (edgeOperand == 1) {
+      if (lastFaceTested_[edge] == face) {
+        known = lastCrossing_[edge];
+        return nullptr;
+      }
+      lastFaceTested_[edge] = face;
+      lastCrossing_[edge] = kCoreNone;
+      return &lastCrossing_[edge];
+    }
+    const auto [tested, inserted] = testedOfFirst_.find((static_cast<std::uint64_t>(edge) << 32) | face);
+    known = *tested;
+    return inserted ? tested : nullptr;
+  }
+
   // The crossing of an edge of one operand with a face of the other, tested once.
   std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(edge) << 32) | face;
-    const auto [tested, inserted] = tested_[edgeOperand].find(key);
-    if (!inserted) return *tested;
+    std::uint32_t known = kCoreNone;
+    std::uint32_t* const tested = untested(edgeOperand, edge, face, known);
+    if (tested == nullptr) return known;
     const CoreOperand& x = operands_[edgeOperand];
     const CoreOperand& y = operands_[1 - edgeOperand];
     const CorePoint& p = x.point(x.edges[edge][0]);
@@ -1293,7 +1313,9 @@ class CoreEvaluation {
     const auto pairs = TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
     // Each edge is asked about with each face its two faces' boxes touch, mostly twice: some two
     // or three keys per pair, filed once.
-    for (CoreTestedPairs& tested : tested_) tested.reserve(2 * pairs.size());
+    testedOfFirst_.reserve(2 * pairs.size());
+    lastFaceTested_.assign(b.edges.size(), kCoreNone);
+    lastCrossing_.resize(b.edges.size());
     for (const auto& [fa, fb] : pairs) {
       std::array<std::uint32_t, 6> found{};
       std::size_t count = 0;
@@ -1781,7 +1803,9 @@ class CoreEvaluation {
 
   BooleanOperation operation_;
   std::array<CoreOperand, 2> operands_;
-  std::array<CoreTestedPairs, 2> tested_;
+  CoreTestedPairs testedOfFirst_;
+  std::vector<std::uint32_t> lastFaceTested_;
+  std::vector<std::uint32_t> lastCrossing_;
   std::vector<CoreCrossing> crossings_;
   std::array<std::vector<CoreSegment>, 2> segments_;
   std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;

@@ -39,6 +39,15 @@ struct MeshBox {
     return true;
   }
 
+  // `touches` for boxes known not to be empty, with all six comparisons at once rather than a branch
+  // each: look-ups compare many boxes, and which comparison fails is hard to predict.
+  bool meets(const MeshBox& other) const {
+    const bool x = (min[0] <= other.max[0]) & (other.min[0] <= max[0]);
+    const bool y = (min[1] <= other.max[1]) & (other.min[1] <= max[1]);
+    const bool z = (min[2] <= other.max[2]) & (other.min[2] <= max[2]);
+    return x & y & z;
+  }
+
   // Boxes whose interiors overlap: only then can two solids share volume.
   bool overlapsInside(const MeshBox& other) const {
     if (isEmpty() || other.isEmpty()) return false;

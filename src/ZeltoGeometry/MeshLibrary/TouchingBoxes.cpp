@@ -115,7 +115,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
         const std::uint32_t j = entries[e];
         if (lastSeen[j] == i) continue;
         lastSeen[j] = i;
-        if (box.touches(second[j])) found.push_back(j);
+        // Both touch the region, so neither is empty.
+        if (box.meets(second[j])) found.push_back(j);
       }
     });
     std::sort(found.begin(), found.end());
