@@ -79,7 +79,8 @@ Solid GridfinityBaseplate::makeSolid(const Parameters& parameters, const PrintPr
   const Solid plate =
       Solid::extrude(Profile2D::roundedRectangle(width, depth, plateCornerRadius, Tessellation::standard), thickness);
 
-  const Solid cutter = pocket();
+  // The pocket never changes: its hulls and their union are made once, not on every edit.
+  static const Solid cutter = pocket();
   std::vector<Solid> pockets;
   pockets.reserve(static_cast<std::size_t>(parameters.unitsX * parameters.unitsY));
   for (std::int64_t i = 0; i < parameters.unitsX; ++i) {
