@@ -84,6 +84,26 @@ void addNotches(std::size_t j, std::vector<Solid>& cutters) {
   }
 }
 
+// The engraved labels in place on the bed, made once: their texts, font and size never change, and
+// opening the font and uniting each label's glyphs cost as much as cutting them. Solids are
+// immutable and safe to share between threads.
+const std::vector<Solid>& labelCutters() {
+  static const std::vector<Solid> labels = [] {
+    std::vector<Solid> made;
+    const auto label = [&made](std::string_view text, double x, double y) {
+      made.push_back(Solid::text(text, labelFont, labelSize, labelHeight, Tessellation::standard).translated(x, y, 0));
+    };
+    for (std::size_t i = 0; i < testLabels.size(); ++i) {
+      label(testLabels[i], testHoleX(i), testLabelY);
+    }
+    for (std::size_t j = 0; j < fitLabels.size(); ++j) {
+      label(fitLabels[j], fitHoleX(j), fitLabelY);
+    }
+    return made;
+  }();
+  return labels;
+}
+
 // A hole through the plate of thickness `t`, its bottom edge bevelled at 45° by `bevel` as the
 // plate's own bevel would: the hole's outline grown by the bevel at the bed, narrowing to the
 // outline at height `bevel`, and continued below the bed so that it cuts cleanly. Bevelling the
@@ -194,15 +214,8 @@ Solid CalibrationCoupon::makeSolid(const Parameters& parameters, const PrintProf
     cutters.push_back(fitHole.translated(fitHoleX(j), fitHoleY, 0));
   }
   if (parameters.labels) {
-    const auto label = [&](std::string_view text, double x, double y) {
-      cutters.push_back(Solid::text(text, labelFont, labelSize, labelHeight, Tessellation::standard)
-                            .translated(x, y, t - labelDepth));
-    };
-    for (std::size_t i = 0; i < testLabels.size(); ++i) {
-      label(testLabels[i], testHoleX(i), testLabelY);
-    }
-    for (std::size_t j = 0; j < fitLabels.size(); ++j) {
-      label(fitLabels[j], fitHoleX(j), fitLabelY);
+    for (const Solid& label : labelCutters()) {
+      cutters.push_back(label.translated(0, 0, t - labelDepth));
     }
   }
 

@@ -1,7 +1,9 @@
 #include "ZeltoTemplates/Storage/GridfinityBaseplate.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ZeltoFoundation/ClosedRange.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -34,10 +36,44 @@ struct PocketSection {
 constexpr std::array<PocketSection, 6> pocketSections{
     {{36.3, 1.15, -1}, {36.3, 1.15, 0.5}, {37.7, 1.85, 1.2}, {37.7, 1.85, 3.0}, {42, 4, 5.15}, {44, 5, 6.15}}};
 
+// Above the plate's top face and below the height where neighbouring pockets meet (42 mm wide at
+// z = 5.15): the cutter leaves the plate cleanly, and the cutters stay apart.
+constexpr double cutterTop = 4.9;
+static_assert(GridfinityBaseplate::thickness < cutterTop && cutterTop < pocketSections[4].z);
+
 Solid slab(const PocketSection& section, double z) {
   const Profile2D square =
       Profile2D::roundedRectangle(section.side, section.side, section.cornerRadius, Tessellation::standard);
   return Solid::extrude(square, slabHeight).translated(0, 0, z);
+}
+
+// The pocket between its k-th and (k + 1)-th sections.
+Solid pocketSegment(std::size_t k) {
+  const PocketSection& lower = pocketSections[k];
+  const PocketSection& upper = pocketSections[k + 1];
+  return Solid::hull(std::vector<Solid>{slab(lower, lower.z), slab(upper, upper.z - slabHeight)});
+}
+
+// What the plate loses to one pocket: the pocket up to `cutterTop`. The segment across that height
+// keeps its own section there as its top, so within the plate its walls are the pocket's. Whole
+// pockets overlap their neighbours above the plate, and the subtraction paid for those overlaps.
+// It never changes, so it is made once.
+const Solid& pocketCutter() {
+  static const Solid cutter = [] {
+    std::vector<Solid> segments;
+    for (std::size_t k = 0; pocketSections[k].z < cutterTop; ++k) {
+      const Solid segment = pocketSegment(k);
+      if (pocketSections[k + 1].z <= cutterTop) {
+        segments.push_back(segment);
+        continue;
+      }
+      const Profile2D top = segment.section(Millimeters(cutterTop));
+      segments.push_back(Solid::hull(std::vector<Solid>{slab(pocketSections[k], pocketSections[k].z),
+                                                        Solid::extrude(top, slabHeight).translated(0, 0, cutterTop)}));
+    }
+    return Solid::union_(segments);
+  }();
+  return cutter;
 }
 
 }  // namespace
@@ -63,10 +99,8 @@ LocalizedText GridfinityBaseplate::shortDescription(const Parameters& parameters
 
 Solid GridfinityBaseplate::pocket() {
   std::vector<Solid> segments;
-  for (std::size_t k = 1; k < pocketSections.size(); ++k) {
-    const PocketSection& lower = pocketSections[k - 1];
-    const PocketSection& upper = pocketSections[k];
-    segments.push_back(Solid::hull(std::vector<Solid>{slab(lower, lower.z), slab(upper, upper.z - slabHeight)}));
+  for (std::size_t k = 0; k + 1 < pocketSections.size(); ++k) {
+    segments.push_back(pocketSegment(k));
   }
   return Solid::union_(segments);
 }
@@ -79,7 +113,7 @@ Solid GridfinityBaseplate::makeSolid(const Parameters& parameters, const PrintPr
   const Solid plate =
       Solid::extrude(Profile2D::roundedRectangle(width, depth, plateCornerRadius, Tessellation::standard), thickness);
 
-  const Solid cutter = pocket();
+  const Solid& cutter = pocketCutter();
   std::vector<Solid> pockets;
   pockets.reserve(static_cast<std::size_t>(parameters.unitsX * parameters.unitsY));
   for (std::int64_t i = 0; i < parameters.unitsX; ++i) {
