@@ -880,16 +880,17 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(std::vector<CorePoint
   return copies;
 }
 
+// Below this share of their distance, the other sheets lie flat against a copy's fan.
+constexpr double kCoreTangentShare = 1e-6;
+
 // Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
 // are moved apart, as corefinement's results are: a later step would take the contact for a
 // crossing, and the crossing check refuses it. Each copy moves by a distance far below print
 // resolution (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of
 // its fan, into its own solid; where the other copies' neighbours lie on that inner side, the
-// sheets are hollows meeting inside one solid and move out instead. Returns the moved vertices;
-// the caller's crossing check around them decides whether the parting holds.
-// Below this share of their distance, the other sheets lie flat against a copy's fan.
-constexpr double kCoreTangentShare = 1e-6;
-
+// sheets are hollows meeting inside one solid and move out instead. A copy that cannot tell (its
+// fan flat against the other sheets) goes the way of the copy that tells best. Returns the moved
+// vertices; the caller's crossing check around them decides whether the parting holds.
 std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
                                                   std::vector<std::array<std::uint32_t, 2>> copies) {
   if (copies.empty()) return {};
