@@ -880,13 +880,17 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(std::vector<CorePoint
   return copies;
 }
 
+// Below this share of their distance, the other sheets lie flat against a copy's fan.
+constexpr double kCoreTangentShare = 1e-6;
+
 // Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
 // are moved apart, as corefinement's results are: a later step would take the contact for a
 // crossing, and the crossing check refuses it. Each copy moves by a distance far below print
 // resolution (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of
 // its fan, into its own solid; where the other copies' neighbours lie on that inner side, the
-// sheets are hollows meeting inside one solid and move out instead. Returns the moved vertices;
-// the caller's crossing check around them decides whether the parting holds.
+// sheets are hollows meeting inside one solid and move out instead. A copy that cannot tell (its
+// fan flat against the other sheets) goes the way of the copy that tells best. Returns the moved
+// vertices; the caller's crossing check around them decides whether the parting holds.
 std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
                                                   std::vector<std::array<std::uint32_t, 2>> copies) {
   if (copies.empty()) return {};
@@ -918,23 +922,40 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
     }
   }
   std::vector<CorePoint> places(moved.size());
+  std::vector<CorePoint> normals(moved.size());
+  // Where the other copies' neighbours lie, across each copy's fan, as a share of their distance:
+  // positive on its inner side.
+  std::vector<double> sides(moved.size());
   for (std::size_t begin = 0; begin < moved.size();) {
     std::size_t end = begin + 1;
     while (end < moved.size() && mesh.vertices[moved[end]] == mesh.vertices[moved[begin]]) ++end;
+    std::size_t clearest = begin;
     for (std::size_t k = begin; k < end; ++k) {
       const CorePoint& o = mesh.vertices[moved[k]];
       const double length = std::sqrt(coreSquaredLength(inward[k], CorePoint{0.0, 0.0, 0.0}));
-      if (!(length > 0.0) || !std::isfinite(length)) {
-        places[k] = o;
-        continue;
-      }
-      const CorePoint n{inward[k][0] / length, inward[k][1] / length, inward[k][2] / length};
+      normals[k] = length > 0.0 && std::isfinite(length)
+                       ? CorePoint{inward[k][0] / length, inward[k][1] / length, inward[k][2] / length}
+                       : CorePoint{0.0, 0.0, 0.0};
       double side = 0.0;
+      double reach = 0.0;
       for (std::size_t other = begin; other < end; ++other) {
         if (other == k) continue;
-        for (const std::uint32_t q : neighbours[other]) side += coreDot(coreMinus(mesh.vertices[q], o), n);
+        for (const std::uint32_t q : neighbours[other]) {
+          side += coreDot(coreMinus(mesh.vertices[q], o), normals[k]);
+          reach += std::sqrt(coreSquaredLength(mesh.vertices[q], o));
+        }
       }
+      sides[k] = reach > 0.0 ? side / reach : 0.0;
+      if (std::abs(sides[k]) > std::abs(sides[clearest])) clearest = k;
+    }
+    for (std::size_t k = begin; k < end; ++k) {
+      // A copy whose fan is flat against the other sheets (a pole resting on a face) cannot tell
+      // which side they are on: it follows the copy that tells best. A hollow touching a wall from
+      // inside moves away from it as the wall does; moved into its solid it would cross the wall.
+      const double side = std::abs(sides[k]) > kCoreTangentShare ? sides[k] : sides[clearest];
       const double distance = (side > 0.0 ? -1.0 : 1.0) * std::min(1e-7, 0.01 * shortest[k]);
+      const CorePoint& o = mesh.vertices[moved[k]];
+      const CorePoint& n = normals[k];
       places[k] = {o[0] + distance * n[0], o[1] + distance * n[1], o[2] + distance * n[2]};
     }
     begin = end;

@@ -332,6 +332,40 @@ TEST(MeshBooleanTests, HollowsTouchingAtACornerArePulledApartIntoThemselves) {
   EXPECT_NEAR(volumeOf(core.mesh), 1000 - 2 * 27, 1e-6 * 1000);
 }
 
+// A hollow whose tip touches a wall from inside: the tip's fan sees the wall flat against it and
+// cannot tell on its own which way is out, so it moves away from the wall as the wall's copy does.
+// Moved into its solid, towards the wall, it stayed where the wall's copy went.
+TEST(MeshBooleanTests, AHollowTouchingAWallFromInsideIsPulledAwayFromIt) {
+  // An octahedron hollow of radius 2 centred at (3, 5, 5), its tip on the cutter's face x = 1.
+  TriangleMesh hollowed = boxMesh({0, 0, 0}, {10, 10, 10});
+  const auto offset = static_cast<std::uint32_t>(hollowed.vertices.size());
+  for (const Point& p : std::vector<Point>{{1, 5, 5}, {5, 5, 5}, {3, 3, 5}, {3, 7, 5}, {3, 5, 3}, {3, 5, 7}}) {
+    hollowed.vertices.push_back(p);
+  }
+  // Faces turned inwards: the hollow's surface faces into it.
+  for (const std::uint32_t tip : {0U, 1U}) {
+    const std::array<std::uint32_t, 4> ring{2, 4, 3, 5};
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::array<std::uint32_t, 3> t{tip, ring[i], ring[(i + 1) % 4]};
+      if (tip == 1) std::swap(t[1], t[2]);
+      hollowed.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+    }
+  }
+  const double hollow = 4.0 / 3.0 * 2.0 * 2.0 * 2.0;
+  const double outer = 1000.0 - hollow;
+  ASSERT_NEAR(volumeOf(hollowed), outer, 1e-9) << "the hollow faces the wrong way";
+  const TriangleMesh cutter = boxMesh({1, -1, -1}, {11, 11, 11});
+  const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::intersect, hollowed, cutter);
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+  // The parting moves points by about 1e-7: the volume changes by about that much times the faces'
+  // size.
+  EXPECT_NEAR(volumeOf(core.mesh), 900 - hollow, 1e-6 * 1000);
+  EXPECT_EQ(genusOf(core.mesh), -1);
+}
+
 // The core's union of the meshes, one after the other (empty where a step fails).
 TriangleMesh unitedOneByOne(const std::vector<TriangleMesh>& meshes) {
   TriangleMesh united = meshes.front();
