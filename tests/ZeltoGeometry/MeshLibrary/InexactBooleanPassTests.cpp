@@ -149,6 +149,18 @@ TEST(RoundSoundly, UnionWithACylinderTouchingTheBaseAlongAnEdgeComesBackInDouble
   EXPECT_NEAR(signedVolume(outcome.result.mesh), exact, 1e-9 * exact);
 }
 
+// Two solids parted by moves of a few units in the last place: closed, apart, free of crossings,
+// with the volume (the moves sweep pyramids that low) and the bounds of `before`.
+void expectTwoPartedSolids(const TriangleMesh& mesh, const TriangleMesh& before, const Point& max) {
+  EXPECT_TRUE(isClosedManifold(mesh));
+  EXPECT_EQ(eulerCharacteristic(mesh), 4);
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+  EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
+  const Bounds bounds = boundsOf(mesh);
+  EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
+  EXPECT_EQ(bounds.max, max);
+}
+
 // The unit cube and the box [1, 2] × [1, 2] × [lowest, lowest + 1] side by side, the second's vertices
 // at x = y = 1 standing for places rounding brought onto the first's: the exact surface came
 // within a unit in the last place of itself along their common edge, or at their common corner.
@@ -194,14 +206,7 @@ TEST(RoundSoundly, PartsVerticesRoundingBroughtToOnePlace) {
         EXPECT_EQ(mesh.triangles, before.triangles);
         continue;
       }
-      EXPECT_TRUE(isClosedManifold(mesh));
-      EXPECT_EQ(eulerCharacteristic(mesh), 4);
-      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
-      // The corners move by a few units in the last place.
-      EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
-      const Bounds bounds = boundsOf(mesh);
-      EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
-      EXPECT_EQ(bounds.max, (Point{2, 2, c.lowest + 1}));
+      expectTwoPartedSolids(mesh, before, {2, 2, c.lowest + 1});
     }
   }
 }
@@ -252,14 +257,7 @@ TEST(RoundSoundly, PartsAVertexRoundedAcrossAnotherSheet) {
         EXPECT_EQ(mesh.vertices, before.vertices);
         continue;
       }
-      EXPECT_TRUE(isClosedManifold(mesh));
-      EXPECT_EQ(eulerCharacteristic(mesh), 4);
-      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
-      // The move sweeps a pyramid a few units in the last place high.
-      EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
-      const Bounds bounds = boundsOf(mesh);
-      EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
-      EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
+      expectTwoPartedSolids(mesh, before, {2, 1, 1});
     }
   }
 }
