@@ -170,10 +170,11 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     for (std::uint32_t v : rounded) {
       if (v < mesh.vertices.size()) moved.emplace_back(v);
     }
-    // Mending, then parting what rounding pushed across another sheet, leaves nothing around the
-    // moved vertices crossing any face, near them or not.
+    // Parting what rounding brought to one place, mending, then parting what it pushed across
+    // another sheet leaves nothing around the moved vertices crossing any face, near them or not.
     const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
-    if (!RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
+    if (!RoundingNudge<InexactMesh>::partCoincident(loaded, moved, step) ||
+        !RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
         !RoundingNudge<InexactMesh>::run(loaded, moved, step)) {
       return false;
     }

@@ -9,6 +9,8 @@
 // up to the step itself, a bounded number of places per vertex. The volume the moved fans sweep
 // stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
 // every face they reach, joined to them or not: the far sheet's corners need not have moved.
+// Sheets that rounding brought together (vertices at one place that no edge joins) are parted
+// first, each copy into its own solid, by the same few units in the last place.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
 // exact.
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -60,6 +63,72 @@ class RoundingNudge {
       if (!parted) return false;
     }
     return crossingsNear(mesh, moved).empty();
+  }
+
+  // Parts vertices that rounding brought to one place, no edge joining them: the exact surface came
+  // within a unit in the last place of itself there (two sheets nearly touching at a point or along
+  // a short segment) without touching. The copies move together, each along its fan's normal into
+  // its own solid or, for hollows meeting inside one solid, out of it, by one distance from a unit
+  // of the step up to the step. Of the places that part every group, keep every face wider than the
+  // step on its side and sweep under 1e-10 of the solid's volume, the one whose fans cross fewest
+  // faces is taken, nearest first: what crossings remain are the mending's and the nudge's to part,
+  // or to refuse. The copies join `moved`. False, with the copies where they were, when a group
+  // holds no rounded vertex (a contact the exact surface has) or no place parts them.
+  static bool partCoincident(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    const std::vector<std::vector<Vertex>> groups = unjoinedGroups(mesh);
+    if (groups.empty()) return true;
+    std::vector<Vertex> rounded = moved;
+    std::sort(rounded.begin(), rounded.end());
+    std::vector<Vertex> copies;
+    for (const std::vector<Vertex>& group : groups) {
+      if (std::none_of(group.begin(), group.end(),
+                       [&rounded](Vertex v) { return std::binary_search(rounded.begin(), rounded.end(), v); })) {
+        return false;
+      }
+      copies.insert(copies.end(), group.begin(), group.end());
+    }
+    if (copies.size() > kMostSuspects) return false;
+    std::vector<std::array<double, 3>> origins;
+    std::vector<std::array<double, 3>> inwards;
+    std::vector<Face> fans;
+    std::vector<std::array<double, 3>> before;
+    for (Vertex v : copies) {
+      if (mesh.halfedge(v) == Mesh::null_halfedge()) return false;
+      std::array<double, 3> sum{0.0, 0.0, 0.0};
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f == Mesh::null_face()) continue;
+        const auto n = normalOf(mesh, f);
+        for (int i = 0; i < 3; ++i) sum[i] -= n[i];
+        fans.push_back(f);
+        before.push_back(n);
+      }
+      const double length = std::sqrt(dot(sum, sum));
+      if (!(length > 0.0) || !std::isfinite(length)) return false;
+      inwards.push_back({sum[0] / length, sum[1] / length, sum[2] / length});
+      origins.push_back(at(mesh, v));
+    }
+    const double allowed = 1e-10 * std::abs(volumeOf(mesh));
+    double best = 0.0;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const double sense : {1.0, -1.0}) {
+      for (int k = kScales - 1; k >= 0 && fewest > 0; --k) {
+        const double distance = sense * std::ldexp(step, -k);
+        const double swept = placeCopies(mesh, copies, origins, inwards, distance);
+        if (!(swept <= allowed) || !widerFacesKeepTheirSide(mesh, fans, before, step) ||
+            !unjoinedGroups(mesh).empty()) {
+          continue;
+        }
+        const std::size_t crossings = crossingsNear(mesh, copies).size();
+        if (crossings < fewest) {
+          fewest = crossings;
+          best = distance;
+        }
+      }
+    }
+    placeCopies(mesh, copies, origins, inwards, best);
+    if (best == 0.0) return false;
+    moved.insert(moved.end(), copies.begin(), copies.end());
+    return true;
   }
 
   // The pairs of crossing faces of which one lies around `moved` (in a vertex's fan or next to
@@ -241,6 +310,60 @@ class RoundingNudge {
       }
     }
     return faces;
+  }
+
+  // The groups of vertices at one place that no edge joins; where an edge joins two, mending
+  // collapses it.
+  static std::vector<std::vector<Vertex>> unjoinedGroups(const Mesh& mesh) {
+    std::vector<std::vector<Vertex>> groups = Meshes::coincidentVertices(mesh);
+    const auto joined = [&mesh](const std::vector<Vertex>& group) {
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        for (std::size_t j = i + 1; j < group.size(); ++j) {
+          if (CGAL::halfedge(group[i], group[j], mesh).second) return true;
+        }
+      }
+      return false;
+    };
+    groups.erase(std::remove_if(groups.begin(), groups.end(), joined), groups.end());
+    return groups;
+  }
+
+  // Moves each copy from its origin by `distance` along its direction; the volume the fans swept.
+  static double placeCopies(Mesh& mesh, const std::vector<Vertex>& copies,
+                            const std::vector<std::array<double, 3>>& origins,
+                            const std::vector<std::array<double, 3>>& directions, double distance) {
+    double swept = 0.0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      const auto& o = origins[i];
+      const auto& d = directions[i];
+      mesh.point(copies[i]) =
+          typename Mesh::Point(o[0] + distance * d[0], o[1] + distance * d[1], o[2] + distance * d[2]);
+      swept += sweptBy(mesh, copies[i], o);
+    }
+    return swept;
+  }
+
+  // Whether every face that was wider than the step across (its normal `before`, twice its area
+  // long) keeps its side and some area; thinner faces are the mending's.
+  static bool widerFacesKeepTheirSide(const Mesh& mesh, const std::vector<Face>& faces,
+                                      const std::vector<std::array<double, 3>>& before, double step) {
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      if (!(std::sqrt(dot(before[i], before[i])) > step * longestSideOf(mesh, faces[i]))) continue;
+      if (!(dot(normalOf(mesh, faces[i]), before[i]) > 0.0)) return false;
+      if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(faces[i], mesh)) return false;
+    }
+    return true;
+  }
+
+  static double longestSideOf(const Mesh& mesh, Face f) {
+    const auto c = cornersOf(mesh, f);
+    double longest = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto p = at(mesh, c[i]);
+      const auto q = at(mesh, c[(i + 1) % 3]);
+      longest = std::max(longest, std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]));
+    }
+    return longest;
   }
 
   // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -127,23 +128,66 @@ TEST(RoundSoundly, UnionWithACylinderTouchingTheBaseAlongAnEdgeComesBackInDouble
   EXPECT_NEAR(signedVolume(outcome.result.mesh), exact, 1e-9 * exact);
 }
 
-// Two cubes meeting at a corner, each with a vertex of its own there: no edge joins the two, so
-// no collapse can part them, and the result is left as it was for the exact coordinates to keep.
-TEST(RoundSoundly, LeavesVerticesAtOnePlaceThatNoEdgeJoins) {
+// Two solids parted by moves of a few units in the last place: closed, apart, free of crossings,
+// with the volume (the moves sweep pyramids that low) and the bounds of `before`.
+void expectTwoPartedSolids(const TriangleMesh& mesh, const TriangleMesh& before, const Point& max) {
+  EXPECT_TRUE(isClosedManifold(mesh));
+  EXPECT_EQ(eulerCharacteristic(mesh), 4);
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+  EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
+  const Bounds bounds = boundsOf(mesh);
+  EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
+  EXPECT_EQ(bounds.max, max);
+}
+
+// The unit cube and the box [1, 2] × [1, 2] × [lowest, lowest + 1] side by side, the second's vertices
+// at x = y = 1 standing for places rounding brought onto the first's: the exact surface came
+// within a unit in the last place of itself along their common edge, or at their common corner.
+TriangleMesh cubesBroughtTogether(double lowest) {
   TriangleMesh mesh = boxMesh({0, 0, 0}, {1, 1, 1});
-  const TriangleMesh other = boxMesh({1, 1, 1}, {2, 2, 2});
+  const TriangleMesh other = boxMesh({1, 1, lowest}, {2, 2, lowest + 1});
   const auto offset = static_cast<std::uint32_t>(mesh.vertices.size());
   mesh.vertices.insert(mesh.vertices.end(), other.vertices.begin(), other.vertices.end());
   for (const auto& t : other.triangles) mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
-  std::vector<std::uint32_t> corners;
-  for (std::uint32_t i = 0; i < mesh.vertices.size(); ++i) {
-    if (mesh.vertices[i] == Point{1, 1, 1}) corners.push_back(i);
+  return mesh;
+}
+
+// Vertices that rounding brought to one place, no edge joining them, are parted by a few units in
+// the last place, each into its own solid, and the result comes back in doubles: two sheets meeting
+// at a point or along an edge. Where no vertex there was rounded, the exact surface itself touches
+// there, and the result is left as it was for the exact coordinates to keep.
+TEST(RoundSoundly, PartsVerticesRoundingBroughtToOnePlace) {
+  struct Case {
+    const char* name;
+    double lowest;
+    std::vector<Point> rounded;
+    bool parted;
+  };
+  const std::vector<Case> cases{
+      {"at a corner", 1.0, {{1, 1, 1}}, true},
+      {"along an edge", 0.0, {{1, 1, 0}, {1, 1, 1}}, true},
+      {"along an edge, one end rounded", 0.0, {{1, 1, 1}}, false},
+      {"touching exactly", 1.0, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh before = cubesBroughtTogether(c.lowest);
+    std::vector<std::uint32_t> rounded;
+    for (std::uint32_t i = 0; i < before.vertices.size(); ++i) {
+      if (std::find(c.rounded.begin(), c.rounded.end(), before.vertices[i]) != c.rounded.end()) rounded.push_back(i);
+    }
+    ASSERT_EQ(rounded.size(), 2 * c.rounded.size());
+    for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+      TriangleMesh mesh = before;
+      ASSERT_EQ(InexactBooleanPass::roundSoundly(mesh, rounded, vertices), c.parted);
+      if (!c.parted) {
+        EXPECT_EQ(mesh.vertices, before.vertices);
+        EXPECT_EQ(mesh.triangles, before.triangles);
+        continue;
+      }
+      expectTwoPartedSolids(mesh, before, {2, 2, c.lowest + 1});
+    }
   }
-  ASSERT_EQ(corners.size(), 2U);
-  const TriangleMesh before = mesh;
-  EXPECT_FALSE(InexactBooleanPass::roundSoundly(mesh, corners, ResultVertices::lean));
-  EXPECT_EQ(mesh.vertices, before.vertices);
-  EXPECT_EQ(mesh.triangles, before.triangles);
 }
 
 // Two blocks a few units in the last place apart: `near` and, from x = 1 + 4 ulp, [·, 2] × [0, 1]².
@@ -192,14 +236,7 @@ TEST(RoundSoundly, PartsAVertexRoundedAcrossAnotherSheet) {
         EXPECT_EQ(mesh.vertices, before.vertices);
         continue;
       }
-      EXPECT_TRUE(isClosedManifold(mesh));
-      EXPECT_EQ(eulerCharacteristic(mesh), 4);
-      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
-      // The move sweeps a pyramid a few units in the last place high.
-      EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
-      const Bounds bounds = boundsOf(mesh);
-      EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
-      EXPECT_EQ(bounds.max, (Point{2, 1, 1}));
+      expectTwoPartedSolids(mesh, before, {2, 1, 1});
     }
   }
 }
