@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/KeyTable.hpp"
 
 namespace zelto {
 
@@ -35,101 +36,31 @@ double squaredLength(const Position& a, const Position& b) {
   return sum;
 }
 
-// Triangles by their directed edges, kept up to date while slivers are flipped away. An open
+// Triangles by their directed edges, kept up to date while slivers are flipped away. A flat
 // table rather than a map with a node per edge: a bin's mesh has over a hundred thousand edges,
 // and building the map cost more than all the flips.
 class EdgeIndex {
  public:
   explicit EdgeIndex(const std::vector<Triangle>& triangles) {
-    reserve(3 * triangles.size());
+    owner_.reserve(3 * triangles.size());
     for (std::size_t t = 0; t < triangles.size(); ++t) add(triangles[t], t);
   }
 
   void add(const Triangle& triangle, std::size_t index) {
     for (std::size_t corner = 0; corner < 3; ++corner) {
-      assign(edgeKey(triangle[corner], triangle[(corner + 1) % 3]), index);
+      *owner_.insert(edgeKey(triangle[corner], triangle[(corner + 1) % 3]), index).first = index;
     }
   }
 
   void remove(const Triangle& triangle) {
-    for (std::size_t corner = 0; corner < 3; ++corner) {
-      const std::size_t slot = slotOf(edgeKey(triangle[corner], triangle[(corner + 1) % 3]));
-      if (slot != kNoSlot) keys_[slot] = kErased;
-    }
+    for (std::size_t corner = 0; corner < 3; ++corner)
+      owner_.erase(edgeKey(triangle[corner], triangle[(corner + 1) % 3]));
   }
 
-  const std::size_t* find(std::uint32_t from, std::uint32_t to) const {
-    const std::size_t slot = slotOf(edgeKey(from, to));
-    return slot == kNoSlot ? nullptr : &values_[slot];
-  }
+  const std::size_t* find(std::uint32_t from, std::uint32_t to) const { return owner_.find(edgeKey(from, to)); }
 
  private:
-  // No triangle here joins a corner to itself, so these two keys are never edges.
-  static constexpr std::uint64_t kFree = 0;                               // edgeKey(0, 0)
-  static constexpr std::uint64_t kErased = (std::uint64_t{1} << 32) | 1;  // edgeKey(1, 1)
-  static constexpr std::size_t kNoSlot = SIZE_MAX;
-
-  // Room for `count` edges at most half full; `used_` counts filled and erased slots, kept under
-  // three quarters so that every probe meets a free slot.
-  void reserve(std::size_t count) {
-    std::size_t capacity = 16;
-    int bits = 4;
-    while (capacity < 2 * count) {
-      capacity *= 2;
-      ++bits;
-    }
-    keys_.assign(capacity, kFree);
-    values_.assign(capacity, 0);
-    shift_ = 64 - bits;
-    used_ = 0;
-  }
-
-  std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
-  }
-
-  std::size_t slotOf(std::uint64_t key) const {
-    for (std::size_t slot = home(key);; slot = (slot + 1) & (keys_.size() - 1)) {
-      if (keys_[slot] == key) return slot;
-      if (keys_[slot] == kFree) return kNoSlot;
-    }
-  }
-
-  void assign(std::uint64_t key, std::size_t value) {
-    std::size_t erased = kNoSlot;
-    std::size_t slot = home(key);
-    for (;; slot = (slot + 1) & (keys_.size() - 1)) {
-      if (keys_[slot] == key) {
-        values_[slot] = value;
-        return;
-      }
-      if (keys_[slot] == kErased && erased == kNoSlot) erased = slot;
-      if (keys_[slot] == kFree) break;
-    }
-    if (erased != kNoSlot) {
-      keys_[erased] = key;
-      values_[erased] = value;
-      return;
-    }
-    keys_[slot] = key;
-    values_[slot] = value;
-    if (4 * ++used_ > 3 * keys_.size()) rebuild();
-  }
-
-  // The live edges again, without the erased slots.
-  void rebuild() {
-    std::vector<std::pair<std::uint64_t, std::size_t>> live;
-    for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-      if (keys_[slot] != kFree && keys_[slot] != kErased) live.emplace_back(keys_[slot], values_[slot]);
-    }
-    reserve(live.size());
-    for (const auto& [key, value] : live) assign(key, value);
-  }
-
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::size_t> values_;
-  std::size_t used_ = 0;
-  int shift_ = 60;
+  KeyTable<std::size_t> owner_;
 };
 
 // Flips the long edge of the sliver `t` with the triangle beyond it; false when that would join

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ZeltoFoundation/KeyTable.hpp"
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
@@ -94,66 +95,6 @@ struct CorePointHash {
     for (const double x : p) h = h * 1000003U ^ std::hash<double>{}(x);
     return h;
   }
-};
-
-// The edge-face pairs tested so far and the crossing each gave (or none): open addressing in two
-// flat arrays. A hash map's node per pair cost an allocation, and as much again to free.
-class CoreTestedPairs {
- public:
-  void reserve(std::size_t count) {
-    if (2 * count > keys_.size()) rehash(2 * count);
-  }
-
-  // The place of the key's crossing, and whether the key was new (its crossing then none).
-  std::pair<std::uint32_t*, bool> find(std::uint64_t key) {
-    if (2 * (size_ + 1) > keys_.size()) rehash(std::max<std::size_t>(64, 2 * keys_.size()));
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = slotOf(key);; i = (i + 1) & mask) {
-      if (keys_[i] == key) return {&values_[i], false};
-      if (keys_[i] == kEmpty) {
-        keys_[i] = key;
-        values_[i] = kCoreNone;
-        ++size_;
-        return {&values_[i], true};
-      }
-    }
-  }
-
- private:
-  // Edge and face indices stay below kCoreNone, so no key is all ones.
-  static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
-
-  std::size_t slotOf(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
-  }
-
-  void rehash(std::size_t least) {
-    std::size_t capacity = 64;
-    int bits = 6;
-    while (capacity < least) {
-      capacity *= 2;
-      ++bits;
-    }
-    std::vector<std::uint64_t> keys(capacity, kEmpty);
-    // A value is read only where its key is filed: no need to clear them.
-    std::unique_ptr<std::uint32_t[]> values(new std::uint32_t[capacity]);
-    std::swap(keys, keys_);
-    std::swap(values, values_);
-    shift_ = 64 - bits;
-    const std::size_t mask = capacity - 1;
-    for (std::size_t j = 0; j < keys.size(); ++j) {
-      if (keys[j] == kEmpty) continue;
-      std::size_t i = slotOf(keys[j]);
-      while (keys_[i] != kEmpty) i = (i + 1) & mask;
-      keys_[i] = keys[j];
-      values_[i] = values[j];
-    }
-  }
-
-  std::vector<std::uint64_t> keys_;
-  std::unique_ptr<std::uint32_t[]> values_;
-  std::size_t size_ = 0;
-  int shift_ = 58;
 };
 
 // One operand with the edges its faces share.
@@ -1254,7 +1195,7 @@ class CoreEvaluation {
       lastCrossing_[edge] = kCoreNone;
       return &lastCrossing_[edge];
     }
-    const auto [tested, inserted] = testedOfFirst_.find((static_cast<std::uint64_t>(edge) << 32) | face);
+    const auto [tested, inserted] = testedOfFirst_.insert((static_cast<std::uint64_t>(edge) << 32) | face, kCoreNone);
     known = *tested;
     return inserted ? tested : nullptr;
   }
@@ -1824,7 +1765,7 @@ class CoreEvaluation {
 
   BooleanOperation operation_;
   std::array<CoreOperand, 2> operands_;
-  CoreTestedPairs testedOfFirst_;
+  KeyTable<std::uint32_t> testedOfFirst_;
   std::vector<std::uint32_t> lastFaceTested_;
   std::vector<std::uint32_t> lastCrossing_;
   std::vector<CoreCrossing> crossings_;
