@@ -45,7 +45,7 @@ class RoundingNudge {
   // crossing remains.
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
     double swept = 0.0;
-    const double allowed = 1e-10 * std::abs(volumeOf(mesh));
+    const double allowed = 1e-10 * std::abs(Meshes::volumeOf(mesh));
     // Each round moves at least one vertex or gives up; a moved vertex may uncover a crossing of
     // its neighbour's fan, which the next round parts.
     for (int round = 0; round < kRounds; ++round) {
@@ -107,7 +107,7 @@ class RoundingNudge {
       inwards.push_back({sum[0] / length, sum[1] / length, sum[2] / length});
       origins.push_back(at(mesh, v));
     }
-    const double allowed = 1e-10 * std::abs(volumeOf(mesh));
+    const double allowed = 1e-10 * std::abs(Meshes::volumeOf(mesh));
     double best = 0.0;
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const double sense : {1.0, -1.0}) {
@@ -398,18 +398,6 @@ class RoundingNudge {
           std::abs(dot(d, {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]})) / 6.0;
     }
     return volume;
-  }
-
-  static double volumeOf(const Mesh& mesh) {
-    double six = 0.0;
-    for (Face f : mesh.faces()) {
-      const auto c = cornersOf(mesh, f);
-      const auto p = at(mesh, c[0]);
-      const auto q = at(mesh, c[1]);
-      const auto r = at(mesh, c[2]);
-      six += dot(p, {q[1] * r[2] - q[2] * r[1], q[2] * r[0] - q[0] * r[2], q[0] * r[1] - q[1] * r[0]});
-    }
-    return six / 6.0;
   }
 
   // Moves v to the first nearby place where its fan crosses nothing; false, with v where it was,

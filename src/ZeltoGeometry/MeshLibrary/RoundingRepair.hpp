@@ -66,7 +66,7 @@ class RoundingRepair {
     // Each collapse removes a vertex; flips are bounded by the faces they can reach.
     std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
     bool changed = false;
-    Sweep sweep{0.0, 1e-9 * std::abs(volumeOf(mesh))};
+    Sweep sweep{0.0, 1e-9 * std::abs(Meshes::volumeOf(mesh))};
     while (!pending.empty()) {
       const Face f = pending.front();
       pending.pop_front();
@@ -91,7 +91,7 @@ class RoundingRepair {
       moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     }
     if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
-    if (changed && !(sweep.swept <= 1e-9 * std::abs(volumeOf(mesh)))) return false;
+    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
     if (!Meshes::coincidentVertices(mesh).empty()) return false;
     for (Vertex v : moved) {
       if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
@@ -171,19 +171,6 @@ class RoundingRepair {
     const std::array<double, 3> v{r[0] - p[0], r[1] - p[1], r[2] - p[2]};
     const std::array<double, 3> w{s[0] - p[0], s[1] - p[1], s[2] - p[2]};
     return u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
-  }
-
-  static double volumeOf(const Mesh& mesh) {
-    double six = 0.0;
-    for (Face f : mesh.faces()) {
-      const Halfedge h = mesh.halfedge(f);
-      const auto p = Meshes::approximate(mesh.point(mesh.source(h)));
-      const auto q = Meshes::approximate(mesh.point(mesh.target(h)));
-      const auto r = Meshes::approximate(mesh.point(mesh.target(mesh.next(h))));
-      six +=
-          p[0] * (q[1] * r[2] - q[2] * r[1]) + p[1] * (q[2] * r[0] - q[0] * r[2]) + p[2] * (q[0] * r[1] - q[1] * r[0]);
-    }
-    return six / 6.0;
   }
 
   // The volume the faces around `from` sweep when it moves onto `to`.

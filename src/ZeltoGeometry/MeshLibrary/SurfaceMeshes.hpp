@@ -258,6 +258,20 @@ class SurfaceMeshes {
     }
     return box;
   }
+
+  // The enclosed volume, on the rounded coordinates.
+  static double volumeOf(const Mesh& mesh) {
+    double six = 0.0;
+    for (auto f : mesh.faces()) {
+      const auto h = mesh.halfedge(f);
+      const auto p = approximate(mesh.point(mesh.source(h)));
+      const auto q = approximate(mesh.point(mesh.target(h)));
+      const auto r = approximate(mesh.point(mesh.target(mesh.next(h))));
+      six +=
+          p[0] * (q[1] * r[2] - q[2] * r[1]) + p[1] * (q[2] * r[0] - q[0] * r[2]) + p[2] * (q[0] * r[1] - q[1] * r[0]);
+    }
+    return six / 6.0;
+  }
 };
 
 }  // namespace zelto::meshlib
