@@ -1546,13 +1546,19 @@ class CoreEvaluation {
     // A crossing's room is taken along its own edge only. Where that edge passes a side of this
     // face a hair off it (a corner a unit in the last place off the other's), the crossings on
     // the edge are at one place there, and the step can carry the crossing through the face's side;
-    // the face is then laid out again with a step far below that hair. Faces where nothing
-    // touches take the crossings where they are, and so fail for good.
+    // the face is then laid out again with a step far below that hair. So is a face whose pieces
+    // turn over at the crossings' own places: the step passed a feature of the face smaller than
+    // itself (steps of 1e-8 that earlier retries left), and the piece would fold over its
+    // neighbours. Faces where nothing touches take the crossings where they are, and so fail for
+    // good.
     constexpr std::array<double, 3> kShares{1.0, 0x1p-32, 0x1p-64};
     std::vector<std::array<std::uint32_t, 3>> pieces;
     for (std::size_t attempt = 0;; ++attempt) {
       const MeshBooleanFailure failure = splitCutFace(o, f, nodeCrossing, kShares[attempt], pieces);
-      if (failure == MeshBooleanFailure::none) break;
+      if (failure == MeshBooleanFailure::none) {
+        if (!touching_ || attempt + 1 == kShares.size() || !hasFoldedPiece(o, f, nodeCrossing, pieces)) break;
+        continue;
+      }
       if (!touching_ || attempt + 1 == kShares.size()) throw CoreFailure{failure};
     }
     for (const auto& piece : pieces) {
@@ -1563,6 +1569,25 @@ class CoreEvaluation {
       }
       emit(o, corners);
     }
+  }
+
+  // Whether a piece, drawn at the nodes' own places rather than their layout's, turns over against
+  // its face.
+  bool hasFoldedPiece(std::uint32_t o, std::uint32_t f, const std::vector<std::uint32_t>& nodeCrossing,
+                      const std::vector<std::array<std::uint32_t, 3>>& pieces) const {
+    const CoreOperand& x = operands_[o];
+    const auto& t = x.mesh->triangles[f];
+    const CorePoint normal =
+        coreCross(coreMinus(x.point(t[1]), x.point(t[0])), coreMinus(x.point(t[2]), x.point(t[0])));
+    const auto place = [&](std::uint32_t n) -> const CorePoint& {
+      return n < 3 ? x.point(t[n]) : crossings_[nodeCrossing[n]].point;
+    };
+    for (const auto& piece : pieces) {
+      const CorePoint a = place(piece[0]);
+      const CorePoint side = coreCross(coreMinus(place(piece[1]), a), coreMinus(place(piece[2]), a));
+      if (coreDot(side, normal) < 0) return true;
+    }
+    return false;
   }
 
   // The kept pieces of the cut face triangulated, as triangles of its nodes, with its layout's

@@ -602,6 +602,10 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
 // - CylinderAmongHairlineSteps: the cutter meets steps 3e-8 to 1e-7 high that earlier retries
 //   left. Zipping the flat strips there can turn two cut neighbours opposite each other, a wall of
 //   no thickness, which goes as those the contact leaves do.
+// - BoxAmongHairlineSteps: a box touching a base with steps 1e-8 high. A cut face triangulated in
+//   its layout, where crossings at the contact have moved by the growth's step, has pieces that turn
+//   over when drawn at the crossings' own places (the step passes those steps): the difference
+//   folded its face onto its neighbours.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
@@ -618,6 +622,10 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "cylinder-among-hairline-steps-base.off",
        fixtureMesh("cylinder-among-hairline-steps-cutter.off"),
        {BooleanOperation::subtract, BooleanOperation::intersect}},
+      {"BoxAmongHairlineSteps",
+       "box-among-hairline-steps-base.off",
+       boxMesh({1.5, 4.5, 5}, {3, 5, 8}),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = fixtureMesh(c.base);
