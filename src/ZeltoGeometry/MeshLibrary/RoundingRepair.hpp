@@ -5,8 +5,9 @@
 // smaller than that: the ends of an edge shorter than a rounding step land on one point or close to
 // it, and a vertex that lay within a rounding step of the opposite edge may pass to its other
 // side, folding its triangle over its neighbour. Such triangles are mended where they are: a
-// triangle with an edge shorter than the step loses that edge (collapsed onto one of its ends), a
-// triangle lower than the step over its longest edge has that edge flipped, which splits the
+// triangle with an edge shorter than the step loses that edge (collapsed onto one of its ends; where
+// the ends also share a corner beyond the edge's two faces, the edges to it are flipped away first),
+// a triangle lower than the step over its longest edge has that edge flipped, which splits the
 // triangle beyond it at the low vertex (or, where that would leave low triangles, the low vertex
 // moves to an end of that edge or the shortest edge goes, whichever sweeps least). No collapse may
 // turn a face over: in a plane that sweeps no volume, yet folds the face onto its neighbours. The
@@ -103,6 +104,9 @@ class RoundingRepair {
   }
 
  private:
+  // Flips that may clear the way for one collapse.
+  static constexpr std::size_t kMostFlips = 4;
+
   // The volume the mended faces swept, and how much they may.
   struct Sweep {
     double swept;
@@ -145,7 +149,8 @@ class RoundingRepair {
     const auto shortest = static_cast<std::size_t>(std::min_element(lengths.begin(), lengths.end()) - lengths.begin());
     if (lengths[shortest] <= step) {
       const Halfedge h = sides[shortest];
-      return collapse(mesh, bestCollapse(mesh, {h, mesh.opposite(h)}, step, sweep), sweep);
+      const Halfedge best = bestCollapse(mesh, {h, mesh.opposite(h)}, step, sweep);
+      return best != Mesh::null_halfedge() ? collapse(mesh, best, sweep) : collapseAfterFlips(mesh, h, step, sweep);
     }
     const auto longest = static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
     const double area = std::sqrt(CGAL::to_double(CGAL::squared_area(
@@ -239,6 +244,70 @@ class RoundingRepair {
     const Vertex kept = CGAL::Euler::collapse_edge(edge, mesh);
     mesh.point(kept) = target;
     return mesh.halfedge(kept);
+  }
+
+  // The corners the ends of h share other than the third corners of h's two faces.
+  static std::vector<Vertex> sharedNeighbours(const Mesh& mesh, Halfedge h) {
+    const Vertex from = mesh.source(h);
+    const Vertex to = mesh.target(h);
+    const Vertex left = mesh.is_border(h) ? to : mesh.target(mesh.next(h));
+    const Vertex right = mesh.is_border(mesh.opposite(h)) ? to : mesh.target(mesh.next(mesh.opposite(h)));
+    std::vector<Vertex> shared;
+    for (Vertex c : CGAL::vertices_around_target(mesh.halfedge(from), mesh)) {
+      if (c != to && c != left && c != right && CGAL::halfedge(c, to, mesh).second) shared.push_back(c);
+    }
+    return shared;
+  }
+
+  // The edge from `from` to `c`, where flipping it leaves two faces turned the way the pair was and
+  // every corner with three edges at least; null otherwise. The volume the flip sweeps is added.
+  static Halfedge flippableEdge(const Mesh& mesh, Vertex from, Vertex c, double& volume) {
+    const auto [e, found] = CGAL::halfedge(from, c, mesh);
+    if (!found || mesh.is_border(e) || mesh.is_border(mesh.opposite(e))) return Mesh::null_halfedge();
+    if (mesh.degree(from) <= 3 || mesh.degree(c) <= 3) return Mesh::null_halfedge();
+    // The faces (from, c, x) and (c, from, y) become (x, from, y) and (y, c, x).
+    const Vertex x = mesh.target(mesh.next(e));
+    const Vertex y = mesh.target(mesh.next(mesh.opposite(e)));
+    if (x == y || CGAL::halfedge(x, y, mesh).second) return Mesh::null_halfedge();
+    const auto pf = Meshes::approximate(mesh.point(from));
+    const auto pc = Meshes::approximate(mesh.point(c));
+    const auto px = Meshes::approximate(mesh.point(x));
+    const auto py = Meshes::approximate(mesh.point(y));
+    const auto a = normalOf(pf, pc, px);
+    const auto b = normalOf(pc, pf, py);
+    const std::array<double, 3> pair{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    for (const auto& n : {normalOf(px, pf, py), normalOf(py, pc, px)}) {
+      if (!(n[0] * pair[0] + n[1] * pair[1] + n[2] * pair[2] > 0.0)) return Mesh::null_halfedge();
+    }
+    volume += std::abs(sixVolume(mesh, from, c, x, y)) / 6.0;
+    return e;
+  }
+
+  // An edge shorter than the step whose ends share a corner beyond its two faces cannot be collapsed:
+  // the surface would pinch there into two faces lying on each other (rounding brought together two
+  // corners of a sliver wedge). Flipping the edges from the removed end to those corners first leaves
+  // an edge that collapses; where the flips or the collapse are not sound, the flips are undone.
+  static Halfedge collapseAfterFlips(Mesh& mesh, Halfedge h, double step, Sweep& sweep) {
+    for (const Halfedge d : {h, mesh.opposite(h)}) {
+      const std::vector<Vertex> shared = sharedNeighbours(mesh, d);
+      if (shared.empty() || shared.size() > kMostFlips) continue;
+      std::vector<Halfedge> flipped;
+      double volume = 0.0;
+      for (Vertex c : shared) {
+        const Halfedge e = flippableEdge(mesh, mesh.source(d), c, volume);
+        if (e == Mesh::null_halfedge()) break;
+        CGAL::Euler::flip_edge(e, mesh);
+        flipped.push_back(e);
+      }
+      Sweep after{sweep.swept + volume, sweep.allowed};
+      if (flipped.size() == shared.size() && bestCollapse(mesh, {d}, step, after) == d) {
+        sweep.swept += volume;
+        return collapse(mesh, d, sweep);
+      }
+      // A flipped edge flipped again joins the corners it joined before.
+      for (auto e = flipped.rbegin(); e != flipped.rend(); ++e) CGAL::Euler::flip_edge(*e, mesh);
+    }
+    return Mesh::null_halfedge();
   }
 
   // h is the longest side of a face whose third corner lies within a step of it: flipping h

@@ -106,26 +106,50 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
   }
 }
 
-// A 16-sided cylinder whose side edge x = 1 meets the corner of a face of the base (taken from a long
-// chain of Booleans) along one point. Corefinement shrinks the base by a hair to part that contact,
-// which leaves faces lower than a rounding step along the crease that the cylinder then crosses, and
-// a corner on the cylinder's bottom 5e-8 inside it. Mending those faces once folded a bottom face
-// over its neighbours, the result kept its exact coordinates, and every later Boolean on it ran on
-// exact numbers.
-TEST(RoundSoundly, UnionWithACylinderTouchingTheBaseAlongAnEdgeComesBackInDoubles) {
-  const TriangleMesh base = fixtureMesh("cylinder-touching-base.off");
-  ASSERT_FALSE(base.triangles.empty());
-  const TriangleMesh cylinder = cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16);
-  const BooleanOperand first{&cylinder, MeshBox::of(cylinder), nullptr, true};
-  const BooleanOperand second{&base, MeshBox::of(base), nullptr, true};
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, {first, second}, ResultVertices::lean);
-  ASSERT_EQ(outcome.result.status, 0);
-  EXPECT_EQ(outcome.exact, nullptr);
-  EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
-  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
-  // The exact result's volume, from its coordinates rounded once (1e-16 of it at most).
-  const double exact = signedVolume(ExactBooleanPass::run(BooleanOperation::add, {&first, &second}).mesh);
-  EXPECT_NEAR(signedVolume(outcome.result.mesh), exact, 1e-9 * exact);
+// Unions taken from long chains of Booleans, whose exact results rounding broke among the hairline
+// features earlier steps left on the base; each once kept its exact coordinates, and every later
+// Boolean on it ran on exact numbers.
+// - A 16-sided cylinder whose side edge x = 1 meets the corner of a face of the base along one point.
+//   Corefinement shrinks the base by a hair to part that contact, which leaves faces lower than a
+//   rounding step along the crease that the cylinder then crosses, and a corner on the cylinder's
+//   bottom 5e-8 inside it. Mending those faces once folded a bottom face over its neighbours.
+// - A sphere, a 12-sided cylinder and a box on a base with a wall 1e-8 high (near (4.612, 2.030,
+//   4)). Rounding brings together two corners of a sliver wedge on that wall whose ends also share a
+//   corner beyond the wedge's two faces: the edge between them cannot be collapsed without pinching
+//   the surface until the edge to that corner is flipped away.
+TEST(RoundSoundly, ExactUnionsAmongHairlineFeaturesComeBackInDoubles) {
+  struct Case {
+    const char* name;
+    const char* base;
+    std::vector<TriangleMesh> others;
+  };
+  const std::vector<Case> cases{
+      {"cylinder touching the base along an edge",
+       "cylinder-touching-base.off",
+       {cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16)}},
+      {"a sphere, a cylinder and a box over a hairline wall",
+       "hairline-wall-base.off",
+       {sphereMesh({3, 2, 2}, 1, 8), cylinderMesh({3.5, 2, 4}, 1.5, 3, 12), boxMesh({3, 1.5, 3}, {6, 2.5, 4})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh base = fixtureMesh(c.base);
+    ASSERT_FALSE(base.triangles.empty());
+    std::vector<BooleanOperand> operands;
+    for (const TriangleMesh& other : c.others) operands.push_back({&other, MeshBox::of(other), nullptr, true});
+    operands.push_back({&base, MeshBox::of(base), nullptr, true});
+    std::vector<const BooleanOperand*> pointers;
+    for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
+    const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, pointers);
+    TriangleMesh mesh = exact.mesh;
+    ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, exact.roundedVertices, ResultVertices::lean));
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+    // The exact result's volume and topology, from its coordinates rounded once (the volume to 1e-16
+    // of it at most).
+    EXPECT_NEAR(signedVolume(mesh), signedVolume(exact.mesh), 1e-9 * signedVolume(exact.mesh));
+    EXPECT_EQ(eulerCharacteristic(mesh), eulerCharacteristic(exact.mesh));
+  }
 }
 
 // Two solids parted by moves of a few units in the last place: closed, apart, free of crossings,
