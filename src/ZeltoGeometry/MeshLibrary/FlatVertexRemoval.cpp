@@ -71,9 +71,18 @@ class FlatVertexCollapses {
     // same surface comes out whatever the order of its vertices, as results reached by different
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
-    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after);
-    std::vector<char> queued(mesh_.vertices.size(), 1);
-    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) pending.push(v);
+    // A vertex with no spoke to collapse along stays so until its faces change, and then it is
+    // queued again below: only the others start in the queue.
+    std::vector<std::uint32_t> removable;
+    std::vector<char> queued(mesh_.vertices.size(), 0);
+    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
+      if (fanOf(v) && spokes_.size() >= 3 && !candidates(point(v)).empty()) {
+        removable.push_back(v);
+        queued[v] = 1;
+      }
+    }
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after,
+                                                                                            std::move(removable));
     std::size_t removed = 0;
     while (!pending.empty()) {
       const std::uint32_t v = pending.top();
