@@ -20,6 +20,11 @@ using FlatPoint = std::array<double, 3>;
 constexpr std::uint32_t kFlatNone = std::numeric_limits<std::uint32_t>::max();
 // Products of three coordinate differences stay far from overflow below this.
 constexpr double kFlatLargestCoordinate = 1e100;
+// Two normals are clearly apart when the square of their cross product exceeds this share of the
+// product of their sides' squared lengths (an angle of about 1e-6 between well-shaped faces, where
+// rounding reaches about 1e-15), and that bound is a normal number far from underflow.
+constexpr double kFlatClearlyApart = 1e-12;
+constexpr double kFlatLeastBound = 1e-250;
 
 bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
   for (int axis = 0; axis < 3; ++axis) {
@@ -71,9 +76,18 @@ class FlatVertexCollapses {
     // same surface comes out whatever the order of its vertices, as results reached by different
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
-    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after);
-    std::vector<char> queued(mesh_.vertices.size(), 1);
-    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) pending.push(v);
+    // A vertex with no spoke to collapse along stays so until its faces change, and then it is
+    // queued again below: only the others start in the queue.
+    std::vector<std::uint32_t> removable;
+    std::vector<char> queued(mesh_.vertices.size(), 0);
+    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
+      if (fanOf(v) && spokes_.size() >= 3 && !candidates(point(v)).empty()) {
+        removable.push_back(v);
+        queued[v] = 1;
+      }
+    }
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after,
+                                                                                            std::move(removable));
     std::size_t removed = 0;
     while (!pending.empty()) {
       const std::uint32_t v = pending.top();
@@ -265,10 +279,48 @@ class FlatVertexCollapses {
     return true;
   }
 
+  // Whether the faces around v lie in three planes or more, clearly beyond rounding: such a vertex
+  // is on no flat patch and no straight edge between two, whatever the exact signs say, and most
+  // vertices of a curved surface are told so at the cost of a few cross products. The bound is a
+  // million times the cross product's own rounding error; where it is not a normal number, or a
+  // face is too thin to tell, nothing is decided.
+  bool inThreePlanes(std::uint32_t v) {
+    facesOf(v, fanFaces_);
+    std::array<FlatPoint, 3> normals{};
+    std::array<double, 3> sizes{};  // squared lengths of the two sides each normal comes from
+    std::size_t distinct = 0;
+    for (const std::uint32_t f : fanFaces_) {
+      const auto& t = mesh_.triangles[f];
+      const FlatPoint u = difference(point(t[1]), point(t[0]));
+      const FlatPoint w = difference(point(t[2]), point(t[0]));
+      const FlatPoint n = cross(u, w);
+      const double size = dot(u, u) * dot(w, w);
+      bool apart = true;
+      for (std::size_t i = 0; i < distinct && apart; ++i) {
+        const FlatPoint c = cross(normals[i], n);
+        const double bound = kFlatClearlyApart * sizes[i] * size;
+        apart = bound > kFlatLeastBound && bound < HUGE_VAL && dot(c, c) > bound;
+      }
+      if (!apart) continue;
+      normals[distinct] = n;
+      sizes[distinct] = size;
+      if (++distinct == 3) return true;
+    }
+    return false;
+  }
+
+  static FlatPoint difference(const FlatPoint& a, const FlatPoint& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  }
+  static FlatPoint cross(const FlatPoint& a, const FlatPoint& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  }
+  static double dot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
   // Collapses v onto a neighbour where the surface stays exactly where it is; the vertex kept, or
   // none when none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
-    if (!fanOf(v) || spokes_.size() < 3) return kFlatNone;
+    if (inThreePlanes(v) || !fanOf(v) || spokes_.size() < 3) return kFlatNone;
     std::vector<std::size_t> choices = candidates(point(v));
     std::sort(choices.begin(), choices.end(),
               [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });

@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
@@ -42,6 +45,21 @@ struct NeedsExactPass {};
 // the faces next to the fans. Far from them nothing moved, so nothing new can cross.
 bool noCrossingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
   return moved.empty() || !PMP::does_self_intersect(RoundingNudge<InexactMesh>::facesNear(mesh, moved), mesh);
+}
+
+// Whether no face around the given vertices meets another face beyond what they share, by the
+// core's exact local check: stricter than corefinement's test (a touch or a flat face counts), and
+// a fraction of its cost. Where it holds, there is nothing for the nudge to part.
+bool touchesNothingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
+  std::vector<Vertex> origin;
+  const TriangleMesh stored = Meshes::store(mesh, &origin);
+  std::vector<char> isMoved(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 0);
+  for (Vertex v : moved) isMoved[v.idx()] = 1;
+  std::vector<std::uint32_t> copies;
+  for (std::uint32_t i = 0; i < origin.size(); ++i) {
+    if (isMoved[origin[i].idx()] != 0) copies.push_back(i);
+  }
+  return LocalCrossingCheck::isSoundAround(stored, copies);
 }
 
 class InexactSteps {
@@ -114,7 +132,7 @@ class InexactSteps {
     // the exact pass separates.
     const double step = RoundingRepair<InexactMesh>::stepOf(result);
     if (!RoundingRepair<InexactMesh>::run(result, moved, step) ||
-        !RoundingNudge<InexactMesh>::run(result, moved, step)) {
+        !(touchesNothingNear(result, moved) || RoundingNudge<InexactMesh>::run(result, moved, step))) {
       throw NeedsExactPass{};
     }
     a = result.has_garbage() ? Meshes::canonical(result) : std::move(result);

@@ -336,6 +336,7 @@ std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
   };
   std::vector<Keyed> keyed;
   keyed.reserve(triangles.size());
+  std::uint32_t highest = 0;
   for (std::uint32_t i = 0; i < triangles.size(); ++i) {
     auto corners = triangles[i];
     // The sorted corners, and whether sorting them took an odd number of swaps.
@@ -348,10 +349,28 @@ std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
         }
       }
     }
+    highest = std::max(highest, corners[2]);
     keyed.push_back({corners, turn, i});
   }
+  // Nearly every triangle's corners are its own: where three corner indices fit one key, a table
+  // finds those that repeat, and only they are sorted.
+  constexpr int kBits = 21;
+  if (highest < (1U << kBits)) {
+    KeyTable<std::uint32_t> firstOf;
+    firstOf.reserve(keyed.size());
+    std::vector<bool> repeated(keyed.size(), false);
+    for (const Keyed& k : keyed) {
+      const std::uint64_t key =
+          k.corners[0] | (std::uint64_t{k.corners[1]} << kBits) | (std::uint64_t{k.corners[2]} << (2 * kBits));
+      const auto [first, added] = firstOf.insert(key, k.index);
+      if (!added) repeated[k.index] = repeated[*first] = true;
+    }
+    keyed.erase(std::remove_if(keyed.begin(), keyed.end(), [&repeated](const Keyed& k) { return !repeated[k.index]; }),
+                keyed.end());
+  }
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-    return x.corners != y.corners ? x.corners < y.corners : x.turn < y.turn;
+    if (x.corners != y.corners) return x.corners < y.corners;
+    return x.turn != y.turn ? x.turn < y.turn : x.index < y.index;
   });
   std::vector<bool> dropped(triangles.size(), false);
   for (std::size_t i = 0; i < keyed.size();) {
@@ -469,8 +488,20 @@ class CoreFlatZipper {
   // The triangle across the side from `from` to `to` of another: the one running from `to` to
   // `from`, when exactly one does.
   std::uint32_t across(std::uint32_t from, std::uint32_t to) const {
-    const auto it = faceOf_.find(key(to, from));
-    return it == faceOf_.end() ? kCoreNone : it->second;
+    const std::uint32_t* face = faceOf_.find(key(to, from));
+    return face == nullptr ? kCoreNone : *face;
+  }
+
+  void file(std::uint32_t f) {
+    for (int k = 0; k < 3; ++k) {
+      // A side two triangles run along (solids touching along an edge) has no one neighbour.
+      const auto [face, added] = faceOf_.insert(key(triangles_[f][k], triangles_[f][(k + 1) % 3]), f);
+      if (!added) *face = kCoreNone;
+    }
+  }
+
+  void unfile(std::uint32_t f) {
+    for (int k = 0; k < 3; ++k) faceOf_.erase(key(triangles_[f][k], triangles_[f][(k + 1) % 3]));
   }
 
   // Whether some strip was zipped.
@@ -482,13 +513,18 @@ class CoreFlatZipper {
       any = any || flat_[f];
     }
     if (!any) return false;
-    faceOf_.clear();
+    // Only sides between corners of flat triangles are looked up: the strips' own and their
+    // neighbours'. Triangles away from every flat one need not be filed.
+    std::vector<bool> nearFlat(vertices_.size(), false);
     for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
-      for (int k = 0; k < 3; ++k) {
-        // A side two triangles run along (solids touching along an edge) has no one neighbour.
-        const auto [it, inserted] = faceOf_.try_emplace(key(triangles_[f][k], triangles_[f][(k + 1) % 3]), f);
-        if (!inserted) it->second = kCoreNone;
+      if (flat_[f]) {
+        for (const std::uint32_t v : triangles_[f]) nearFlat[v] = true;
       }
+    }
+    faceOf_ = KeyTable<std::uint32_t>{};
+    for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
+      const auto& t = triangles_[f];
+      if (nearFlat[t[0]] || nearFlat[t[1]] || nearFlat[t[2]]) file(f);
     }
     removed_.assign(triangles_.size(), false);
     std::vector<bool> seen(triangles_.size(), false);
@@ -626,22 +662,11 @@ class CoreFlatZipper {
     }
     std::sort(neighbours.begin(), neighbours.end());
     if (std::adjacent_find(neighbours.begin(), neighbours.end()) != neighbours.end()) return false;
-    const auto file = [this](std::uint32_t f, bool add) {
-      for (int k = 0; k < 3; ++k) {
-        const std::uint64_t side = key(triangles_[f][k], triangles_[f][(k + 1) % 3]);
-        if (add) {
-          const auto [it, inserted] = faceOf_.try_emplace(side, f);
-          if (!inserted) it->second = kCoreNone;
-        } else {
-          faceOf_.erase(side);
-        }
-      }
-    };
     for (const std::uint32_t f : strip.triangles) {
       removed_[f] = true;
-      file(f, false);
+      unfile(f);
     }
-    for (const Cut& cut : cuts) file(cut.neighbour, false);
+    for (const Cut& cut : cuts) unfile(cut.neighbour);
     for (const Cut& cut : cuts) {
       std::uint32_t from = cut.from;
       std::uint32_t first = kCoreNone;
@@ -651,12 +676,12 @@ class CoreFlatZipper {
         if (first == kCoreNone) {
           first = cut.neighbour;
           triangles_[first] = piece;
-          file(first, true);
+          file(first);
         } else {
           triangles_.push_back(piece);
           flat_.push_back(false);
           removed_.push_back(false);
-          file(static_cast<std::uint32_t>(triangles_.size() - 1), true);
+          file(static_cast<std::uint32_t>(triangles_.size() - 1));
         }
         from = to;
       }
@@ -667,7 +692,7 @@ class CoreFlatZipper {
   const std::vector<CorePoint>& vertices_;
   std::vector<std::array<std::uint32_t, 3>>& triangles_;
   const std::vector<bool>& made_;
-  std::unordered_map<std::uint64_t, std::uint32_t> faceOf_;
+  KeyTable<std::uint32_t> faceOf_;
   std::vector<bool> flat_;
   std::vector<bool> removed_;
 };
