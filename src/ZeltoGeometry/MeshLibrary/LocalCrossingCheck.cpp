@@ -241,6 +241,14 @@ class CrossingHalfEdges {
     for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) visit(ends_[e].second);
   }
 
+  template <class Test>
+  bool anyFaceAround(std::uint32_t v, Test test) const {
+    for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
+      if (test(ends_[e].second)) return true;
+    }
+    return false;
+  }
+
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
  private:
@@ -346,6 +354,9 @@ class CrossingFaces {
     return axisOf(f) == axis ? turns_[f] : crossingTurn(t, axis);
   }
 
+  // The crossingTurn of face f along its own axis (0 for a flat face).
+  int ownTurn(std::uint32_t f) { return axisOf(f) == kCrossingFlat ? 0 : turns_[f]; }
+
   // Whether faces f and g meet other than along what they share; also true when g is flat.
   bool meetWrongly(const Face& f, std::uint32_t g) {
     const int fAxis = f.axis;
@@ -406,6 +417,277 @@ class CrossingFaces {
   std::vector<std::int8_t> axes_;
   std::vector<std::int8_t> turns_;
   std::vector<CrossingTriangle> corners_;
+};
+
+// The two coordinates of a point of an axis plane, in the order crossingOrient2 reads them.
+std::array<double, 2> crossingInPlane(const CrossingPoint& p, int axis) {
+  const int i = axis == 2 ? 0 : axis + 1;
+  const int j = axis == 0 ? 2 : axis - 1;
+  return {p[i], p[j]};
+}
+
+// Whether p, on the line through a and b, lies on the closed segment ab.
+bool crossingWithinSegment(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& p, int axis) {
+  const auto pa = crossingInPlane(a, axis);
+  const auto pb = crossingInPlane(b, axis);
+  const auto pp = crossingInPlane(p, axis);
+  for (int k = 0; k < 2; ++k) {
+    if (pp[k] < std::min(pa[k], pb[k]) || pp[k] > std::max(pa[k], pb[k])) return false;
+  }
+  return true;
+}
+
+// Whether closed segments ab and cd of one axis plane share a point.
+bool crossingSegmentsMeetInPlane(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
+                                 const CrossingPoint& d, int axis) {
+  const int abc = crossingOrient2(a, b, c, axis);
+  const int abd = crossingOrient2(a, b, d, axis);
+  const int cda = crossingOrient2(c, d, a, axis);
+  const int cdb = crossingOrient2(c, d, b, axis);
+  if (abc * abd < 0 && cda * cdb < 0) return true;
+  return (abc == 0 && crossingWithinSegment(a, b, c, axis)) || (abd == 0 && crossingWithinSegment(a, b, d, axis)) ||
+         (cda == 0 && crossingWithinSegment(c, d, a, axis)) || (cdb == 0 && crossingWithinSegment(c, d, b, axis));
+}
+
+// Whether segments uv and vw of one axis plane, joined at v, go back over each other.
+bool crossingTurnsBack(const CrossingPoint& u, const CrossingPoint& v, const CrossingPoint& w, int axis) {
+  if (crossingOrient2(u, v, w, axis) != 0) return false;
+  const auto pu = crossingInPlane(u, axis);
+  const auto pv = crossingInPlane(v, axis);
+  const auto pw = crossingInPlane(w, axis);
+  const auto sign = [](double x, double y) { return (x > y) - (x < y); };
+  return sign(pu[0], pv[0]) == sign(pw[0], pv[0]) && sign(pu[1], pv[1]) == sign(pw[1], pv[1]);
+}
+
+// Patches of faces lying exactly in one axis plane and joined across edges, proven at once free of
+// wrong meetings among themselves. Re-triangulation leaves large flat faces of a result as fans of
+// long slivers whose boxes meet most of the patch: testing them pair by pair costs as much as the
+// rest of the check.
+//
+// The proof, with exact signs of the plane's two coordinates. When every face of a patch turns the
+// same way, the number of its faces covering a point off their sides is the winding number of the
+// patch's boundary around the point (the sides between two faces of the patch cancel). When that
+// boundary is made of loops that are simple and apart from each other, each winds once or not at
+// all around a point, positively or negatively; with exactly one loop turning the faces' way, no
+// point is covered twice. And where two faces of the patch would meet other than along what they
+// share without overlapping (a corner on another face's side, two corners at one place), the faces
+// around that corner or side overlap them, or the boundary touches itself.
+//
+// A face standing on a proven patch meets it only where it shares its corners: one whose corners
+// off the plane lie on one side of it, and whose corners in the plane are one vertex of the patch
+// or the two ends of a side of its boundary. No face of the patch reaches such a vertex or side
+// beyond the faces that have it as corner or side.
+class CrossingPlanarPatches {
+ public:
+  // Only patches with a near face are proven: a pair is tested only when one of its faces is near.
+  CrossingPlanarPatches(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges, CrossingFaces& faces,
+                        const std::vector<char>& near)
+      : mesh_(mesh),
+        halfEdges_(halfEdges),
+        faces_(faces),
+        patchOf_(mesh.triangles.size(), kNotFiled),
+        walked_(mesh.vertices.size(), 0) {
+    std::vector<std::uint32_t> members;
+    std::vector<std::uint32_t> next(mesh.vertices.size(), CrossingHalfEdges::kNone);
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+      if (patchOf_[f] != kNotFiled) continue;
+      const int axis = planeAxisOf(f);
+      if (axis < 0) {
+        patchOf_[f] = kUnproven;
+        continue;
+      }
+      const auto id = static_cast<std::int32_t>(patches_.size());
+      patches_.push_back({axis, faces_.corners(f)[0][axis]});
+      const bool hasNear = gather(f, id, near, members);
+      if (!hasNear || !isProven(patches_.back(), members, next)) {
+        for (const std::uint32_t g : members) patchOf_[g] = kUnproven;
+      }
+    }
+  }
+
+  // Whether faces f and g are proven not to meet wrongly: both in one proven patch, or one standing
+  // on the other's proven patch.
+  bool provenApart(std::uint32_t f, std::uint32_t g) {
+    const std::int32_t pf = patchOf_[f];
+    const std::int32_t pg = patchOf_[g];
+    if (pf < 0 && pg < 0) return false;
+    if (pf == pg) return true;
+    return (pf >= 0 && standsOn(g, pf)) || (pg >= 0 && standsOn(f, pg));
+  }
+
+ private:
+  static constexpr std::int32_t kNotFiled = -1;
+  static constexpr std::int32_t kUnproven = -2;
+
+  struct Patch {
+    int axis;
+    double level;
+  };
+
+  // The axis along which the face's corners all lie at one place, or -1.
+  int planeAxisOf(std::uint32_t f) const {
+    const CrossingTriangle& t = faces_.corners(f);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (t[0][axis] == t[1][axis] && t[1][axis] == t[2][axis]) return axis;
+    }
+    return -1;
+  }
+
+  bool inPlaneOf(std::uint32_t f, const Patch& patch) const {
+    const CrossingTriangle& t = faces_.corners(f);
+    return t[0][patch.axis] == patch.level && t[1][patch.axis] == patch.level && t[2][patch.axis] == patch.level;
+  }
+
+  // Files the faces of f's plane joined to it across edges as patch `id`; true when one is near.
+  bool gather(std::uint32_t f, std::int32_t id, const std::vector<char>& near, std::vector<std::uint32_t>& members) {
+    const Patch patch = patches_[static_cast<std::size_t>(id)];
+    members.assign(1, f);
+    patchOf_[f] = id;
+    bool hasNear = false;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const auto& t = mesh_.triangles[members[k]];
+      hasNear = hasNear || near[members[k]] != 0;
+      for (int i = 0; i < 3; ++i) {
+        const std::uint32_t g = halfEdges_.faceOf(t[(i + 1) % 3], t[i]);
+        if (patchOf_[g] == kNotFiled && inPlaneOf(g, patch)) {
+          patchOf_[g] = id;
+          members.push_back(g);
+        }
+      }
+    }
+    return hasNear;
+  }
+
+  // `next` is kNone for every vertex on entry and on return.
+  bool isProven(const Patch& patch, const std::vector<std::uint32_t>& members, std::vector<std::uint32_t>& next) {
+    const int turn = faces_.ownTurn(members.front());
+    std::vector<std::array<std::uint32_t, 2>> sides;
+    bool sound = turn != 0;
+    for (std::size_t k = 0; sound && k < members.size(); ++k) {
+      const std::uint32_t f = members[k];
+      sound = faces_.axisOf(f) == patch.axis && faces_.ownTurn(f) == turn;
+      const auto& t = mesh_.triangles[f];
+      for (int i = 0; sound && i < 3; ++i) {
+        const std::uint32_t from = t[i];
+        const std::uint32_t to = t[(i + 1) % 3];
+        if (patchOf_[halfEdges_.faceOf(to, from)] == patchOf_[f]) continue;
+        // Two sides of the boundary leaving one vertex: the patch touches itself there.
+        sound = next[from] == CrossingHalfEdges::kNone;
+        next[from] = to;
+        sides.push_back({from, to});
+      }
+    }
+    sound = sound && boundaryIsSimple(patch, sides, next) && turningLoops(patch, sides, next, turn) == 1;
+    for (const auto& side : sides) {
+      next[side[0]] = CrossingHalfEdges::kNone;
+      walked_[side[0]] = 0;
+    }
+    return sound;
+  }
+
+  const CrossingPoint& at(std::uint32_t v) const { return mesh_.vertices[v]; }
+
+  // Whether the boundary's sides meet only where one ends and the next begins, and never go back
+  // over each other there.
+  bool boundaryIsSimple(const Patch& patch, std::vector<std::array<std::uint32_t, 2>>& sides,
+                        const std::vector<std::uint32_t>& next) const {
+    const int axis = patch.axis;
+    for (const auto& [from, to] : sides) {
+      if (next[to] == CrossingHalfEdges::kNone || crossingTurnsBack(at(from), at(to), at(next[to]), axis)) return false;
+    }
+    // Sides by their least first coordinate: a side meets only those that start before it ends.
+    const auto low = [&](const std::array<std::uint32_t, 2>& side) {
+      return std::min(crossingInPlane(at(side[0]), axis)[0], crossingInPlane(at(side[1]), axis)[0]);
+    };
+    std::sort(sides.begin(), sides.end(), [&](const auto& x, const auto& y) { return low(x) < low(y); });
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      const auto& [a, b] = sides[k];
+      const auto pa = crossingInPlane(at(a), axis);
+      const auto pb = crossingInPlane(at(b), axis);
+      const double high = std::max(pa[0], pb[0]);
+      for (std::size_t m = k + 1; m < sides.size() && low(sides[m]) <= high; ++m) {
+        const auto& [c, d] = sides[m];
+        if (c == b || d == a) continue;
+        const auto pc = crossingInPlane(at(c), axis);
+        const auto pd = crossingInPlane(at(d), axis);
+        if (std::max(pc[1], pd[1]) < std::min(pa[1], pb[1]) || std::max(pa[1], pb[1]) < std::min(pc[1], pd[1])) {
+          continue;
+        }
+        if (crossingSegmentsMeetInPlane(at(a), at(b), at(c), at(d), axis)) return false;
+      }
+    }
+    return true;
+  }
+
+  // How many boundary loops turn the faces' way, or -1 when a loop cannot be followed. Each loop is
+  // simple: its least corner in the plane's coordinates is convex, and the loop turns there as it
+  // turns overall.
+  int turningLoops(const Patch& patch, const std::vector<std::array<std::uint32_t, 2>>& sides,
+                   const std::vector<std::uint32_t>& next, int turn) {
+    int count = 0;
+    for (const auto& side : sides) {
+      if (walked_[side[0]] != 0) continue;
+      loop_.clear();
+      // Every vertex has as many sides of the boundary arriving as leaving, so the walk comes back.
+      for (std::uint32_t v = side[0]; walked_[v] == 0 && loop_.size() < sides.size(); v = next[v]) {
+        walked_[v] = 1;
+        loop_.push_back(v);
+      }
+      if (next[loop_.back()] != side[0]) return -1;
+      std::size_t least = 0;
+      for (std::size_t k = 1; k < loop_.size(); ++k) {
+        if (crossingInPlane(at(loop_[k]), patch.axis) < crossingInPlane(at(loop_[least]), patch.axis)) least = k;
+      }
+      const std::uint32_t before = loop_[least == 0 ? loop_.size() - 1 : least - 1];
+      const std::uint32_t after = loop_[least + 1 == loop_.size() ? 0 : least + 1];
+      const int loopTurn = crossingOrient2(at(before), at(loop_[least]), at(after), patch.axis);
+      if (loopTurn == 0) return -1;
+      count += loopTurn == turn ? 1 : 0;
+    }
+    return count;
+  }
+
+  // Whether face g, not in patch p, stands on it: it meets it only at what they share.
+  bool standsOn(std::uint32_t g, std::int32_t p) {
+    if (faces_.axisOf(g) == kCrossingFlat) return false;
+    const Patch& patch = patches_[static_cast<std::size_t>(p)];
+    const CrossingTriangle& t = faces_.corners(g);
+    std::array<std::uint32_t, 3> onPlane{};
+    int on = 0;
+    int above = 0;
+    int below = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double x = t[k][patch.axis];
+      if (x == patch.level) {
+        onPlane[on++] = mesh_.triangles[g][k];
+      } else {
+        (x > patch.level ? above : below) += 1;
+      }
+    }
+    if (above > 0 && below > 0) return false;
+    switch (on) {
+      case 0:
+        return true;
+      case 1:
+        return halfEdges_.anyFaceAround(onPlane[0], [&](std::uint32_t h) { return patchOf_[h] == p; });
+      case 2: {
+        const std::uint32_t h = halfEdges_.faceOf(onPlane[0], onPlane[1]);
+        return patchOf_[h == g ? halfEdges_.faceOf(onPlane[1], onPlane[0]) : h] == p;
+      }
+      default:
+        return false;
+    }
+  }
+
+  const TriangleMesh& mesh_;
+  const CrossingHalfEdges& halfEdges_;
+  CrossingFaces& faces_;
+  // The proven patch of each face, or kUnproven.
+  std::vector<std::int32_t> patchOf_;
+  std::vector<Patch> patches_;
+  // Working space of the loops' walk: `walked_` is 0 for every vertex between proofs.
+  std::vector<char> walked_;
+  std::vector<std::uint32_t> loop_;
 };
 
 // Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
@@ -583,6 +865,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
   }
   const CrossingBoxLevels levels(boxes, near);
+  CrossingPlanarPatches patches(mesh, halfEdges, check, near);
   // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
   // (a pair of two near faces of one level then comes up twice), a far face the near faces of the
   // finer levels.
@@ -593,7 +876,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     const CrossingFaces::Face face = check.face(f);
     const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
       if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
-      return !check.meetWrongly(face, g);
+      return patches.provenApart(f, g) || !check.meetWrongly(face, g);
     });
     if (!sound) return false;
   }
