@@ -30,6 +30,13 @@ constexpr double kCrossingErrorShare = 1e-15;
 constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
+// How faces stand to the proven patches of faces in one axis plane: outside them; in one and
+// standing on every other one whose box meets theirs (settled); or in one and not (unsettled).
+constexpr char kCrossingOutsidePatches = 0;
+constexpr char kCrossingSettled = 1;
+constexpr char kCrossingUnsettled = 2;
+// A face alone is left to the pair tests: there is nothing to prove among its own faces.
+constexpr std::size_t kCrossingLeastPatch = 2;
 
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
 // line seen that way, so in one plane along the axis.
@@ -497,12 +504,47 @@ class CrossingPlanarPatches {
         continue;
       }
       const auto id = static_cast<std::int32_t>(patches_.size());
-      patches_.push_back({axis, faces_.corners(f)[0][axis]});
+      patches_.push_back({axis, faces_.corners(f)[0][axis], 0, 0, MeshBox{}});
       const bool hasNear = gather(f, id, near, members);
-      if (!hasNear || !isProven(patches_.back(), members, next)) {
+      if (!hasNear || members.size() < kCrossingLeastPatch || !isProven(patches_.back(), members, next)) {
         for (const std::uint32_t g : members) patchOf_[g] = kUnproven;
+        continue;
+      }
+      patches_.back().first = members_.size();
+      members_.insert(members_.end(), members.begin(), members.end());
+      patches_.back().last = members_.size();
+    }
+  }
+
+  // Each face's kind (kCrossingOutsidePatches, kCrossingSettled or kCrossingUnsettled), given the
+  // faces' boxes.
+  std::vector<char> kinds(const std::vector<MeshBox>& boxes) {
+    std::vector<char> kinds(patchOf_.size(), kCrossingOutsidePatches);
+    std::vector<std::int32_t> proven;
+    for (std::size_t p = 0; p < patches_.size(); ++p) {
+      Patch& patch = patches_[p];
+      if (patch.first == patch.last) continue;
+      proven.push_back(static_cast<std::int32_t>(p));
+      for (std::size_t k = patch.first; k < patch.last; ++k) {
+        kinds[members_[k]] = kCrossingSettled;
+        patch.box.add(boxes[members_[k]]);
       }
     }
+    // Pairs of patches whose boxes meet, by a sweep along the first axis.
+    std::sort(proven.begin(), proven.end(), [&](std::int32_t a, std::int32_t b) {
+      return patches_[static_cast<std::size_t>(a)].box.min[0] < patches_[static_cast<std::size_t>(b)].box.min[0];
+    });
+    for (std::size_t i = 0; i < proven.size(); ++i) {
+      const Patch& first = patches_[static_cast<std::size_t>(proven[i])];
+      for (std::size_t j = i + 1; j < proven.size(); ++j) {
+        const Patch& second = patches_[static_cast<std::size_t>(proven[j])];
+        if (second.box.min[0] > first.box.max[0]) break;
+        if (!first.box.meets(second.box)) continue;
+        unsettle(first, proven[j], boxes, kinds);
+        unsettle(second, proven[i], boxes, kinds);
+      }
+    }
+    return kinds;
   }
 
   // Whether faces f and g are proven not to meet wrongly: both in one proven patch, or one standing
@@ -522,7 +564,22 @@ class CrossingPlanarPatches {
   struct Patch {
     int axis;
     double level;
+    // Its faces, members_[first] to members_[last - 1], once proven.
+    std::size_t first = 0;
+    std::size_t last = 0;
+    MeshBox box;
   };
+
+  // Marks the faces of `patch` that meet the box of patch `other` without standing on it.
+  void unsettle(const Patch& patch, std::int32_t other, const std::vector<MeshBox>& boxes, std::vector<char>& kinds) {
+    const MeshBox& otherBox = patches_[static_cast<std::size_t>(other)].box;
+    for (std::size_t k = patch.first; k < patch.last; ++k) {
+      const std::uint32_t f = members_[k];
+      if (kinds[f] != kCrossingUnsettled && boxes[f].meets(otherBox) && !standsOn(f, other)) {
+        kinds[f] = kCrossingUnsettled;
+      }
+    }
+  }
 
   // The axis along which the face's corners all lie at one place, or -1.
   int planeAxisOf(std::uint32_t f) const {
@@ -685,6 +742,7 @@ class CrossingPlanarPatches {
   // The proven patch of each face, or kUnproven.
   std::vector<std::int32_t> patchOf_;
   std::vector<Patch> patches_;
+  std::vector<std::uint32_t> members_;
   // Working space of the loops' walk: `walked_` is 0 for every vertex between proofs.
   std::vector<char> walked_;
   std::vector<std::uint32_t> loop_;
@@ -697,8 +755,14 @@ class CrossingPlanarPatches {
 // slivers that ear cutting leaves across large flat faces, and every look-up would then be long.
 class CrossingBoxLevels {
  public:
-  // `marked`: the boxes that can also be looked up alone.
-  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& marked) : boxes_(boxes) {
+  // Which boxes a look-up visits: those of faces outside proven patches, of faces in them, or of
+  // faces in them that do not stand on every other proven patch near them; each of all such faces
+  // or of the near ones alone.
+  enum Filed { kOutside, kOutsideNear, kInPatches, kInPatchesNear, kUnsettled, kUnsettledNear, kFiledCount };
+
+  // `near`: the near faces; `kinds`: each face's CrossingPlanarPatches::Kind.
+  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& near, const std::vector<char>& kinds)
+      : boxes_(boxes) {
     for (const MeshBox& box : boxes) region_.add(box);
     if (boxes.empty()) return;
     std::vector<double> sizes(boxes.size());
@@ -714,7 +778,7 @@ class CrossingBoxLevels {
     const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
     while (cellCount(cell) > budget) cell *= 2;
     do {
-      levels_.push_back({cell, {}, {0, 0, 0}, {}, {}});
+      levels_.push_back({cell, {}, {0, 0, 0}, {}});
       cell *= 2;
     } while (levels_.back().cell < regionSize);
     for (Level& level : levels_) {
@@ -736,24 +800,30 @@ class CrossingBoxLevels {
       cells[i] =
           cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
     }
-    file(
-        cells, [](std::uint32_t) { return true; }, &Level::all);
-    file(
-        cells, [&marked](std::uint32_t i) { return marked[i] != 0; }, &Level::marked);
+    const auto filed = [&](std::uint32_t i, int which) {
+      const bool kindFits = which < kInPatches   ? kinds[i] == kCrossingOutsidePatches
+                            : which < kUnsettled ? kinds[i] != kCrossingOutsidePatches
+                                                 : kinds[i] == kCrossingUnsettled;
+      return kindFits && (which % 2 == 0 || near[i] != 0);
+    };
+    for (int which = 0; which < kFiledCount; ++which) {
+      file(
+          cells, [&](std::uint32_t i) { return filed(i, which); }, which);
+    }
   }
 
   // The level of box i: boxes of finer levels are smaller.
   std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
 
-  // Calls visit(i) for each box i (marked if `markedOnly`) up to level `top` that touches `box`,
+  // Calls visit(i) for each box i filed as `which` up to level `top` that touches `box`,
   // until visit returns false; false then. Looking up only the finer levels from each box visits
   // each touching pair once (twice within one level), with about as many looks as pairs: a large box
   // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
   template <class Visit>
-  bool forEachTouching(const MeshBox& box, std::uint32_t top, bool markedOnly, Visit visit) const {
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, Filed which, Visit visit) const {
     for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
       const Level& level = levels_[l];
-      const Filing& filing = markedOnly ? level.marked : level.all;
+      const Filing& filing = level.filings[which];
       if (filing.entries.empty()) continue;
       std::array<std::size_t, 3> low{};
       std::array<std::size_t, 3> high{};
@@ -793,19 +863,23 @@ class CrossingBoxLevels {
     // The largest extent of the level's boxes along each axis: a box reaches no further from its
     // low corner.
     std::array<double, 3> reach;
-    Filing all;
-    Filing marked;
+    std::array<Filing, kFiledCount> filings;
   };
 
   template <class Take>
-  void file(const std::vector<std::size_t>& cells, Take take, Filing Level::*filing) {
-    for (Level& level : levels_) (level.*filing).start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
+  void file(const std::vector<std::size_t>& cells, Take take, int which) {
+    bool any = false;
+    for (std::uint32_t i = 0; i < cells.size() && !any; ++i) any = take(i);
+    // An empty filing is never looked at.
+    if (!any) return;
+    for (Level& level : levels_)
+      level.filings[which].start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
-      if (take(i)) ++(levels_[levelOf_[i]].*filing).start[cells[i] + 1];
+      if (take(i)) ++levels_[levelOf_[i]].filings[which].start[cells[i] + 1];
     }
     std::vector<std::vector<std::uint32_t>> fill(levels_.size());
     for (std::size_t l = 0; l < levels_.size(); ++l) {
-      Filing& f = levels_[l].*filing;
+      Filing& f = levels_[l].filings[which];
       for (std::size_t c = 1; c < f.start.size(); ++c) f.start[c] += f.start[c - 1];
       f.entries.resize(f.start.back());
       f.boxes.resize(f.start.back());
@@ -813,7 +887,7 @@ class CrossingBoxLevels {
     }
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
       if (!take(i)) continue;
-      Filing& f = levels_[levelOf_[i]].*filing;
+      Filing& f = levels_[levelOf_[i]].filings[which];
       const std::uint32_t e = fill[levelOf_[i]][cells[i]]++;
       f.entries[e] = i;
       f.boxes[e] = boxes_[i];
@@ -864,21 +938,33 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
     for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
   }
-  const CrossingBoxLevels levels(boxes, near);
   CrossingPlanarPatches patches(mesh, halfEdges, check, near);
-  // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
-  // (a pair of two near faces of one level then comes up twice), a far face the near faces of the
-  // finer levels.
+  const std::vector<char> kinds = patches.kinds(boxes);
+  using Levels = CrossingBoxLevels;
+  const Levels levels(boxes, near, kinds);
+  // Each pair with a near face once, leaving out pairs of settled faces: a near face looks up the
+  // faces of its level and the finer ones (a pair of two near faces of one level then comes up
+  // twice), a far face the near faces of the finer levels. Faces outside patches and unsettled
+  // faces look up every face of a patch; settled faces the unsettled ones only, since a settled face
+  // stands on every other patch it could meet, and every face of its own patch is proven apart.
   for (std::uint32_t f = 0; f < boxes.size(); ++f) {
     const std::uint32_t level = levels.levelOf(f);
     const bool isNear = near[f] != 0;
     if (!isNear && level == 0) continue;
     const CrossingFaces::Face face = check.face(f);
-    const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
+    const auto visit = [&](std::uint32_t g) {
       if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
       return patches.provenApart(f, g) || !check.meetWrongly(face, g);
-    });
-    if (!sound) return false;
+    };
+    const std::uint32_t top = isNear ? level : level - 1;
+    const Levels::Filed outside = isNear ? Levels::kOutside : Levels::kOutsideNear;
+    const Levels::Filed inPatches = kinds[f] == kCrossingSettled
+                                        ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
+                                        : (isNear ? Levels::kInPatches : Levels::kInPatchesNear);
+    if (!levels.forEachTouching(boxes[f], top, outside, visit) ||
+        !levels.forEachTouching(boxes[f], top, inPatches, visit)) {
+      return false;
+    }
   }
   return true;
 }

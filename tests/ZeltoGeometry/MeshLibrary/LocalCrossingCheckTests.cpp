@@ -157,6 +157,11 @@ std::vector<CheckCase> handMadeCases() {
       {"TopVertexPushedOutThroughASide", boxWithTopVertexAt({12, 5, 10}), {8}, false},
       {"TopVertexOnAnEdgeLeavesAFlatFace", boxWithTopVertexAt({10, 5, 10}), {8}, false},
       {"TwoBoxesCrossing", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})), {8}, false},
+      // Walls of both boxes near the listed corners, crossing each other across their planes.
+      {"TwoBoxesCrossingNearCornersOfBoth",
+       joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       {7, 8},
+       false},
       // Only faces near the listed vertex are looked at: the boxes cross far from the corner.
       {"CrossingFarFromTheListedVertex",
        joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
