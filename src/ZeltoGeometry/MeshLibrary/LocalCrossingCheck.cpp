@@ -37,6 +37,12 @@ constexpr char kCrossingSettled = 1;
 constexpr char kCrossingUnsettled = 2;
 // A face alone is left to the pair tests: there is nothing to prove among its own faces.
 constexpr std::size_t kCrossingLeastPatch = 2;
+// Bounds on the comparisons that prove patches and settle their faces, per side or face, beyond
+// which a patch is left to the pair tests or every face of a patch counts as unsettled: both are
+// always sound, and crowded layouts could otherwise make these sweeps quadratic.
+constexpr std::size_t kCrossingSweepPerSide = 32;
+constexpr std::size_t kCrossingSettlingPerFace = 16;
+constexpr std::size_t kCrossingSweepLeast = 4096;
 
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
 // line seen that way, so in one plane along the axis.
@@ -534,11 +540,18 @@ class CrossingPlanarPatches {
     std::sort(proven.begin(), proven.end(), [&](std::int32_t a, std::int32_t b) {
       return patches_[static_cast<std::size_t>(a)].box.min[0] < patches_[static_cast<std::size_t>(b)].box.min[0];
     });
+    std::size_t budget = kCrossingSettlingPerFace * boxes.size() + kCrossingSweepLeast;
     for (std::size_t i = 0; i < proven.size(); ++i) {
       const Patch& first = patches_[static_cast<std::size_t>(proven[i])];
       for (std::size_t j = i + 1; j < proven.size(); ++j) {
         const Patch& second = patches_[static_cast<std::size_t>(proven[j])];
         if (second.box.min[0] > first.box.max[0]) break;
+        const std::size_t cost = 1 + (first.last - first.first) + (second.last - second.first);
+        if (cost > budget) {
+          for (const std::uint32_t f : members_) kinds[f] = kCrossingUnsettled;
+          return kinds;
+        }
+        budget -= cost;
         if (!first.box.meets(second.box)) continue;
         unsettle(first, proven[j], boxes, kinds);
         unsettle(second, proven[i], boxes, kinds);
@@ -657,12 +670,14 @@ class CrossingPlanarPatches {
       return std::min(crossingInPlane(at(side[0]), axis)[0], crossingInPlane(at(side[1]), axis)[0]);
     };
     std::sort(sides.begin(), sides.end(), [&](const auto& x, const auto& y) { return low(x) < low(y); });
+    std::size_t budget = kCrossingSweepPerSide * sides.size() + kCrossingSweepLeast;
     for (std::size_t k = 0; k < sides.size(); ++k) {
       const auto& [a, b] = sides[k];
       const auto pa = crossingInPlane(at(a), axis);
       const auto pb = crossingInPlane(at(b), axis);
       const double high = std::max(pa[0], pb[0]);
       for (std::size_t m = k + 1; m < sides.size() && low(sides[m]) <= high; ++m) {
+        if (--budget == 0) return false;
         const auto& [c, d] = sides[m];
         if (c == b || d == a) continue;
         const auto pc = crossingInPlane(at(c), axis);
