@@ -40,7 +40,7 @@ constexpr std::size_t kCrossingLeastPatch = 2;
 // Bounds on the comparisons that prove patches and settle their faces, per side or face, beyond
 // which a patch is left to the pair tests or every face of a patch counts as unsettled: both are
 // always sound, and crowded layouts could otherwise make these sweeps quadratic.
-constexpr std::size_t kCrossingSweepPerSide = 32;
+constexpr std::size_t kCrossingSweepPerSide = 128;
 constexpr std::size_t kCrossingSettlingPerFace = 16;
 constexpr std::size_t kCrossingSweepLeast = 4096;
 
@@ -659,33 +659,39 @@ class CrossingPlanarPatches {
 
   // Whether the boundary's sides meet only where one ends and the next begins, and never go back
   // over each other there.
-  bool boundaryIsSimple(const Patch& patch, std::vector<std::array<std::uint32_t, 2>>& sides,
-                        const std::vector<std::uint32_t>& next) const {
+  // A side of a boundary with its extent in the plane's coordinates.
+  struct Extent {
+    std::array<double, 2> low;
+    std::array<double, 2> high;
+    std::uint32_t from;
+    std::uint32_t to;
+  };
+
+  bool boundaryIsSimple(const Patch& patch, const std::vector<std::array<std::uint32_t, 2>>& sides,
+                        const std::vector<std::uint32_t>& next) {
     const int axis = patch.axis;
     for (const auto& [from, to] : sides) {
       if (next[to] == CrossingHalfEdges::kNone || crossingTurnsBack(at(from), at(to), at(next[to]), axis)) return false;
     }
     // Sides by their least first coordinate: a side meets only those that start before it ends.
-    const auto low = [&](const std::array<std::uint32_t, 2>& side) {
-      return std::min(crossingInPlane(at(side[0]), axis)[0], crossingInPlane(at(side[1]), axis)[0]);
-    };
-    std::sort(sides.begin(), sides.end(), [&](const auto& x, const auto& y) { return low(x) < low(y); });
+    std::vector<Extent>& extents = extents_;
+    extents.clear();
+    for (const auto& [from, to] : sides) {
+      const auto p = crossingInPlane(at(from), axis);
+      const auto q = crossingInPlane(at(to), axis);
+      extents.push_back(
+          {{std::min(p[0], q[0]), std::min(p[1], q[1])}, {std::max(p[0], q[0]), std::max(p[1], q[1])}, from, to});
+    }
+    std::sort(extents.begin(), extents.end(), [](const Extent& x, const Extent& y) { return x.low[0] < y.low[0]; });
     std::size_t budget = kCrossingSweepPerSide * sides.size() + kCrossingSweepLeast;
-    for (std::size_t k = 0; k < sides.size(); ++k) {
-      const auto& [a, b] = sides[k];
-      const auto pa = crossingInPlane(at(a), axis);
-      const auto pb = crossingInPlane(at(b), axis);
-      const double high = std::max(pa[0], pb[0]);
-      for (std::size_t m = k + 1; m < sides.size() && low(sides[m]) <= high; ++m) {
+    for (std::size_t k = 0; k < extents.size(); ++k) {
+      const Extent& side = extents[k];
+      for (std::size_t m = k + 1; m < extents.size() && extents[m].low[0] <= side.high[0]; ++m) {
         if (--budget == 0) return false;
-        const auto& [c, d] = sides[m];
-        if (c == b || d == a) continue;
-        const auto pc = crossingInPlane(at(c), axis);
-        const auto pd = crossingInPlane(at(d), axis);
-        if (std::max(pc[1], pd[1]) < std::min(pa[1], pb[1]) || std::max(pa[1], pb[1]) < std::min(pc[1], pd[1])) {
-          continue;
-        }
-        if (crossingSegmentsMeetInPlane(at(a), at(b), at(c), at(d), axis)) return false;
+        const Extent& other = extents[m];
+        if (other.low[1] > side.high[1] || side.low[1] > other.high[1]) continue;
+        if (other.from == side.to || other.to == side.from) continue;
+        if (crossingSegmentsMeetInPlane(at(side.from), at(side.to), at(other.from), at(other.to), axis)) return false;
       }
     }
     return true;
@@ -758,7 +764,9 @@ class CrossingPlanarPatches {
   std::vector<std::int32_t> patchOf_;
   std::vector<Patch> patches_;
   std::vector<std::uint32_t> members_;
-  // Working space of the loops' walk: `walked_` is 0 for every vertex between proofs.
+  // Working space of the boundary's sweep and of the loops' walk: `walked_` is 0 for every vertex
+  // between proofs.
+  std::vector<Extent> extents_;
   std::vector<char> walked_;
   std::vector<std::uint32_t> loop_;
 };
