@@ -30,6 +30,19 @@ constexpr double kCrossingErrorShare = 1e-15;
 constexpr double kCrossingTiny = 1e-250;
 // Bounds the finest level of the box filing.
 constexpr double kCrossingCellsPerBox = 4.0;
+// How faces stand to the proven patches of faces in one axis plane: outside them; in one and
+// standing on every other one whose box meets theirs (settled); or in one and not (unsettled).
+constexpr char kCrossingOutsidePatches = 0;
+constexpr char kCrossingSettled = 1;
+constexpr char kCrossingUnsettled = 2;
+// A face alone is left to the pair tests: there is nothing to prove among its own faces.
+constexpr std::size_t kCrossingLeastPatch = 2;
+// Bounds on the comparisons that prove patches and settle their faces, per side or face, beyond
+// which a patch is left to the pair tests or every face of a patch counts as unsettled: both are
+// always sound, and crowded layouts could otherwise make these sweeps quadratic.
+constexpr std::size_t kCrossingSweepPerSide = 128;
+constexpr std::size_t kCrossingSettlingPerFace = 16;
+constexpr std::size_t kCrossingSweepLeast = 4096;
 
 // Whether a, b, c, d, seen along `axis`, stand at no more than two places: then they lie on one
 // line seen that way, so in one plane along the axis.
@@ -241,6 +254,14 @@ class CrossingHalfEdges {
     for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) visit(ends_[e].second);
   }
 
+  template <class Test>
+  bool anyFaceAround(std::uint32_t v, Test test) const {
+    for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
+      if (test(ends_[e].second)) return true;
+    }
+    return false;
+  }
+
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
  private:
@@ -346,6 +367,9 @@ class CrossingFaces {
     return axisOf(f) == axis ? turns_[f] : crossingTurn(t, axis);
   }
 
+  // The crossingTurn of face f along its own axis (0 for a flat face).
+  int ownTurn(std::uint32_t f) { return axisOf(f) == kCrossingFlat ? 0 : turns_[f]; }
+
   // Whether faces f and g meet other than along what they share; also true when g is flat.
   bool meetWrongly(const Face& f, std::uint32_t g) {
     const int fAxis = f.axis;
@@ -408,6 +432,345 @@ class CrossingFaces {
   std::vector<CrossingTriangle> corners_;
 };
 
+// The two coordinates of a point of an axis plane, in the order crossingOrient2 reads them.
+std::array<double, 2> crossingInPlane(const CrossingPoint& p, int axis) {
+  const int i = axis == 2 ? 0 : axis + 1;
+  const int j = axis == 0 ? 2 : axis - 1;
+  return {p[i], p[j]};
+}
+
+// Whether p, on the line through a and b, lies on the closed segment ab.
+bool crossingWithinSegment(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& p, int axis) {
+  const auto pa = crossingInPlane(a, axis);
+  const auto pb = crossingInPlane(b, axis);
+  const auto pp = crossingInPlane(p, axis);
+  for (int k = 0; k < 2; ++k) {
+    if (pp[k] < std::min(pa[k], pb[k]) || pp[k] > std::max(pa[k], pb[k])) return false;
+  }
+  return true;
+}
+
+// Whether closed segments ab and cd of one axis plane share a point.
+bool crossingSegmentsMeetInPlane(const CrossingPoint& a, const CrossingPoint& b, const CrossingPoint& c,
+                                 const CrossingPoint& d, int axis) {
+  const int abc = crossingOrient2(a, b, c, axis);
+  const int abd = crossingOrient2(a, b, d, axis);
+  const int cda = crossingOrient2(c, d, a, axis);
+  const int cdb = crossingOrient2(c, d, b, axis);
+  if (abc * abd < 0 && cda * cdb < 0) return true;
+  return (abc == 0 && crossingWithinSegment(a, b, c, axis)) || (abd == 0 && crossingWithinSegment(a, b, d, axis)) ||
+         (cda == 0 && crossingWithinSegment(c, d, a, axis)) || (cdb == 0 && crossingWithinSegment(c, d, b, axis));
+}
+
+// Whether segments uv and vw of one axis plane, joined at v, go back over each other.
+bool crossingTurnsBack(const CrossingPoint& u, const CrossingPoint& v, const CrossingPoint& w, int axis) {
+  if (crossingOrient2(u, v, w, axis) != 0) return false;
+  const auto pu = crossingInPlane(u, axis);
+  const auto pv = crossingInPlane(v, axis);
+  const auto pw = crossingInPlane(w, axis);
+  const auto sign = [](double x, double y) { return (x > y) - (x < y); };
+  return sign(pu[0], pv[0]) == sign(pw[0], pv[0]) && sign(pu[1], pv[1]) == sign(pw[1], pv[1]);
+}
+
+// Patches of faces lying exactly in one axis plane and joined across edges, proven at once free of
+// wrong meetings among themselves. Re-triangulation leaves large flat faces of a result as fans of
+// long slivers whose boxes meet most of the patch: testing them pair by pair costs as much as the
+// rest of the check.
+//
+// The proof, with exact signs of the plane's two coordinates. When every face of a patch turns the
+// same way, the number of its faces covering a point off their sides is the winding number of the
+// patch's boundary around the point (the sides between two faces of the patch cancel). When that
+// boundary is made of loops that are simple and apart from each other, each winds once or not at
+// all around a point, positively or negatively; with exactly one loop turning the faces' way, no
+// point is covered twice. And where two faces of the patch would meet other than along what they
+// share without overlapping (a corner on another face's side, two corners at one place), the faces
+// around that corner or side overlap them, or the boundary touches itself.
+//
+// A face standing on a proven patch meets it only where it shares its corners: one whose corners
+// off the plane lie on one side of it, and whose corners in the plane are one vertex of the patch
+// or the two ends of a side of its boundary. No face of the patch reaches such a vertex or side
+// beyond the faces that have it as corner or side.
+class CrossingPlanarPatches {
+ public:
+  // Only patches with a near face are proven: a pair is tested only when one of its faces is near.
+  CrossingPlanarPatches(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges, CrossingFaces& faces,
+                        const std::vector<char>& near)
+      : mesh_(mesh),
+        halfEdges_(halfEdges),
+        faces_(faces),
+        patchOf_(mesh.triangles.size(), kNotFiled),
+        walked_(mesh.vertices.size(), 0) {
+    std::vector<std::uint32_t> members;
+    std::vector<std::uint32_t> next(mesh.vertices.size(), CrossingHalfEdges::kNone);
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+      if (patchOf_[f] != kNotFiled) continue;
+      const int axis = planeAxisOf(f);
+      if (axis < 0) {
+        patchOf_[f] = kUnproven;
+        continue;
+      }
+      const auto id = static_cast<std::int32_t>(patches_.size());
+      patches_.push_back({axis, faces_.corners(f)[0][axis], 0, 0, MeshBox{}});
+      const bool hasNear = gather(f, id, near, members);
+      if (!hasNear || members.size() < kCrossingLeastPatch || !isProven(patches_.back(), members, next)) {
+        for (const std::uint32_t g : members) patchOf_[g] = kUnproven;
+        continue;
+      }
+      patches_.back().first = members_.size();
+      members_.insert(members_.end(), members.begin(), members.end());
+      patches_.back().last = members_.size();
+    }
+  }
+
+  // Each face's kind (kCrossingOutsidePatches, kCrossingSettled or kCrossingUnsettled), given the
+  // faces' boxes.
+  std::vector<char> kinds(const std::vector<MeshBox>& boxes) {
+    std::vector<char> kinds(patchOf_.size(), kCrossingOutsidePatches);
+    std::vector<std::int32_t> proven;
+    for (std::size_t p = 0; p < patches_.size(); ++p) {
+      Patch& patch = patches_[p];
+      if (patch.first == patch.last) continue;
+      proven.push_back(static_cast<std::int32_t>(p));
+      for (std::size_t k = patch.first; k < patch.last; ++k) {
+        kinds[members_[k]] = kCrossingSettled;
+        patch.box.add(boxes[members_[k]]);
+      }
+    }
+    // Pairs of patches whose boxes meet, by a sweep along the first axis.
+    std::sort(proven.begin(), proven.end(), [&](std::int32_t a, std::int32_t b) {
+      return patches_[static_cast<std::size_t>(a)].box.min[0] < patches_[static_cast<std::size_t>(b)].box.min[0];
+    });
+    std::size_t budget = kCrossingSettlingPerFace * boxes.size() + kCrossingSweepLeast;
+    for (std::size_t i = 0; i < proven.size(); ++i) {
+      const Patch& first = patches_[static_cast<std::size_t>(proven[i])];
+      for (std::size_t j = i + 1; j < proven.size(); ++j) {
+        const Patch& second = patches_[static_cast<std::size_t>(proven[j])];
+        if (second.box.min[0] > first.box.max[0]) break;
+        const std::size_t cost = 1 + (first.last - first.first) + (second.last - second.first);
+        if (cost > budget) {
+          for (const std::uint32_t f : members_) kinds[f] = kCrossingUnsettled;
+          return kinds;
+        }
+        budget -= cost;
+        if (!first.box.meets(second.box)) continue;
+        unsettle(first, proven[j], boxes, kinds);
+        unsettle(second, proven[i], boxes, kinds);
+      }
+    }
+    return kinds;
+  }
+
+  // Whether faces f and g are proven not to meet wrongly: both in one proven patch, or one standing
+  // on the other's proven patch.
+  bool provenApart(std::uint32_t f, std::uint32_t g) {
+    const std::int32_t pf = patchOf_[f];
+    const std::int32_t pg = patchOf_[g];
+    if (pf < 0 && pg < 0) return false;
+    if (pf == pg) return true;
+    return (pf >= 0 && standsOn(g, pf)) || (pg >= 0 && standsOn(f, pg));
+  }
+
+ private:
+  static constexpr std::int32_t kNotFiled = -1;
+  static constexpr std::int32_t kUnproven = -2;
+
+  struct Patch {
+    int axis;
+    double level;
+    // Its faces, members_[first] to members_[last - 1], once proven.
+    std::size_t first = 0;
+    std::size_t last = 0;
+    MeshBox box;
+  };
+
+  // Marks the faces of `patch` that meet the box of patch `other` without standing on it.
+  void unsettle(const Patch& patch, std::int32_t other, const std::vector<MeshBox>& boxes, std::vector<char>& kinds) {
+    const MeshBox& otherBox = patches_[static_cast<std::size_t>(other)].box;
+    for (std::size_t k = patch.first; k < patch.last; ++k) {
+      const std::uint32_t f = members_[k];
+      if (kinds[f] != kCrossingUnsettled && boxes[f].meets(otherBox) && !standsOn(f, other)) {
+        kinds[f] = kCrossingUnsettled;
+      }
+    }
+  }
+
+  // The axis along which the face's corners all lie at one place, or -1.
+  int planeAxisOf(std::uint32_t f) const {
+    const CrossingTriangle& t = faces_.corners(f);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (t[0][axis] == t[1][axis] && t[1][axis] == t[2][axis]) return axis;
+    }
+    return -1;
+  }
+
+  bool inPlaneOf(std::uint32_t f, const Patch& patch) const {
+    const CrossingTriangle& t = faces_.corners(f);
+    return t[0][patch.axis] == patch.level && t[1][patch.axis] == patch.level && t[2][patch.axis] == patch.level;
+  }
+
+  // Files the faces of f's plane joined to it across edges as patch `id`; true when one is near.
+  bool gather(std::uint32_t f, std::int32_t id, const std::vector<char>& near, std::vector<std::uint32_t>& members) {
+    const Patch patch = patches_[static_cast<std::size_t>(id)];
+    members.assign(1, f);
+    patchOf_[f] = id;
+    bool hasNear = false;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const auto& t = mesh_.triangles[members[k]];
+      hasNear = hasNear || near[members[k]] != 0;
+      for (int i = 0; i < 3; ++i) {
+        const std::uint32_t g = halfEdges_.faceOf(t[(i + 1) % 3], t[i]);
+        if (patchOf_[g] == kNotFiled && inPlaneOf(g, patch)) {
+          patchOf_[g] = id;
+          members.push_back(g);
+        }
+      }
+    }
+    return hasNear;
+  }
+
+  // `next` is kNone for every vertex on entry and on return.
+  bool isProven(const Patch& patch, const std::vector<std::uint32_t>& members, std::vector<std::uint32_t>& next) {
+    const int turn = faces_.ownTurn(members.front());
+    std::vector<std::array<std::uint32_t, 2>> sides;
+    bool sound = turn != 0;
+    for (std::size_t k = 0; sound && k < members.size(); ++k) {
+      const std::uint32_t f = members[k];
+      sound = faces_.axisOf(f) == patch.axis && faces_.ownTurn(f) == turn;
+      const auto& t = mesh_.triangles[f];
+      for (int i = 0; sound && i < 3; ++i) {
+        const std::uint32_t from = t[i];
+        const std::uint32_t to = t[(i + 1) % 3];
+        if (patchOf_[halfEdges_.faceOf(to, from)] == patchOf_[f]) continue;
+        // Two sides of the boundary leaving one vertex: the patch touches itself there.
+        sound = next[from] == CrossingHalfEdges::kNone;
+        next[from] = to;
+        sides.push_back({from, to});
+      }
+    }
+    sound = sound && boundaryIsSimple(patch, sides, next) && turningLoops(patch, sides, next, turn) == 1;
+    for (const auto& side : sides) {
+      next[side[0]] = CrossingHalfEdges::kNone;
+      walked_[side[0]] = 0;
+    }
+    return sound;
+  }
+
+  const CrossingPoint& at(std::uint32_t v) const { return mesh_.vertices[v]; }
+
+  // Whether the boundary's sides meet only where one ends and the next begins, and never go back
+  // over each other there.
+  // A side of a boundary with its extent in the plane's coordinates.
+  struct Extent {
+    std::array<double, 2> low;
+    std::array<double, 2> high;
+    std::uint32_t from;
+    std::uint32_t to;
+  };
+
+  bool boundaryIsSimple(const Patch& patch, const std::vector<std::array<std::uint32_t, 2>>& sides,
+                        const std::vector<std::uint32_t>& next) {
+    const int axis = patch.axis;
+    for (const auto& [from, to] : sides) {
+      if (next[to] == CrossingHalfEdges::kNone || crossingTurnsBack(at(from), at(to), at(next[to]), axis)) return false;
+    }
+    // Sides by their least first coordinate: a side meets only those that start before it ends.
+    std::vector<Extent>& extents = extents_;
+    extents.clear();
+    for (const auto& [from, to] : sides) {
+      const auto p = crossingInPlane(at(from), axis);
+      const auto q = crossingInPlane(at(to), axis);
+      extents.push_back(
+          {{std::min(p[0], q[0]), std::min(p[1], q[1])}, {std::max(p[0], q[0]), std::max(p[1], q[1])}, from, to});
+    }
+    std::sort(extents.begin(), extents.end(), [](const Extent& x, const Extent& y) { return x.low[0] < y.low[0]; });
+    std::size_t budget = kCrossingSweepPerSide * sides.size() + kCrossingSweepLeast;
+    for (std::size_t k = 0; k < extents.size(); ++k) {
+      const Extent& side = extents[k];
+      for (std::size_t m = k + 1; m < extents.size() && extents[m].low[0] <= side.high[0]; ++m) {
+        if (--budget == 0) return false;
+        const Extent& other = extents[m];
+        if (other.low[1] > side.high[1] || side.low[1] > other.high[1]) continue;
+        if (other.from == side.to || other.to == side.from) continue;
+        if (crossingSegmentsMeetInPlane(at(side.from), at(side.to), at(other.from), at(other.to), axis)) return false;
+      }
+    }
+    return true;
+  }
+
+  // How many boundary loops turn the faces' way, or -1 when a loop cannot be followed. Each loop is
+  // simple: its least corner in the plane's coordinates is convex, and the loop turns there as it
+  // turns overall.
+  int turningLoops(const Patch& patch, const std::vector<std::array<std::uint32_t, 2>>& sides,
+                   const std::vector<std::uint32_t>& next, int turn) {
+    int count = 0;
+    for (const auto& side : sides) {
+      if (walked_[side[0]] != 0) continue;
+      loop_.clear();
+      // Every vertex has as many sides of the boundary arriving as leaving, so the walk comes back.
+      for (std::uint32_t v = side[0]; walked_[v] == 0 && loop_.size() < sides.size(); v = next[v]) {
+        walked_[v] = 1;
+        loop_.push_back(v);
+      }
+      if (next[loop_.back()] != side[0]) return -1;
+      std::size_t least = 0;
+      for (std::size_t k = 1; k < loop_.size(); ++k) {
+        if (crossingInPlane(at(loop_[k]), patch.axis) < crossingInPlane(at(loop_[least]), patch.axis)) least = k;
+      }
+      const std::uint32_t before = loop_[least == 0 ? loop_.size() - 1 : least - 1];
+      const std::uint32_t after = loop_[least + 1 == loop_.size() ? 0 : least + 1];
+      const int loopTurn = crossingOrient2(at(before), at(loop_[least]), at(after), patch.axis);
+      if (loopTurn == 0) return -1;
+      count += loopTurn == turn ? 1 : 0;
+    }
+    return count;
+  }
+
+  // Whether face g, not in patch p, stands on it: it meets it only at what they share.
+  bool standsOn(std::uint32_t g, std::int32_t p) {
+    if (faces_.axisOf(g) == kCrossingFlat) return false;
+    const Patch& patch = patches_[static_cast<std::size_t>(p)];
+    const CrossingTriangle& t = faces_.corners(g);
+    std::array<std::uint32_t, 3> onPlane{};
+    int on = 0;
+    int above = 0;
+    int below = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double x = t[k][patch.axis];
+      if (x == patch.level) {
+        onPlane[on++] = mesh_.triangles[g][k];
+      } else {
+        (x > patch.level ? above : below) += 1;
+      }
+    }
+    if (above > 0 && below > 0) return false;
+    switch (on) {
+      case 0:
+        return true;
+      case 1:
+        return halfEdges_.anyFaceAround(onPlane[0], [&](std::uint32_t h) { return patchOf_[h] == p; });
+      case 2: {
+        const std::uint32_t h = halfEdges_.faceOf(onPlane[0], onPlane[1]);
+        return patchOf_[h == g ? halfEdges_.faceOf(onPlane[1], onPlane[0]) : h] == p;
+      }
+      default:
+        return false;
+    }
+  }
+
+  const TriangleMesh& mesh_;
+  const CrossingHalfEdges& halfEdges_;
+  CrossingFaces& faces_;
+  // The proven patch of each face, or kUnproven.
+  std::vector<std::int32_t> patchOf_;
+  std::vector<Patch> patches_;
+  std::vector<std::uint32_t> members_;
+  // Working space of the boundary's sweep and of the loops' walk: `walked_` is 0 for every vertex
+  // between proofs.
+  std::vector<Extent> extents_;
+  std::vector<char> walked_;
+  std::vector<std::uint32_t> loop_;
+};
+
 // Boxes filed by size. A box goes into the first level whose cells are at least as large as the box,
 // in the one cell that holds its low corner; it can then touch a given box only if that corner lies
 // in the cells from the given box's low corner less one cell to its high corner. A look-up visits a
@@ -415,8 +778,14 @@ class CrossingFaces {
 // slivers that ear cutting leaves across large flat faces, and every look-up would then be long.
 class CrossingBoxLevels {
  public:
-  // `marked`: the boxes that can also be looked up alone.
-  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& marked) : boxes_(boxes) {
+  // Which boxes a look-up visits: those of faces outside proven patches, of faces in them, or of
+  // faces in them that do not stand on every other proven patch near them; each of all such faces
+  // or of the near ones alone.
+  enum Filed { kOutside, kOutsideNear, kInPatches, kInPatchesNear, kUnsettled, kUnsettledNear, kFiledCount };
+
+  // `near`: the near faces; `kinds`: each face's CrossingPlanarPatches::Kind.
+  CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& near, const std::vector<char>& kinds)
+      : boxes_(boxes) {
     for (const MeshBox& box : boxes) region_.add(box);
     if (boxes.empty()) return;
     std::vector<double> sizes(boxes.size());
@@ -432,7 +801,7 @@ class CrossingBoxLevels {
     const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
     while (cellCount(cell) > budget) cell *= 2;
     do {
-      levels_.push_back({cell, {}, {0, 0, 0}, {}, {}});
+      levels_.push_back({cell, {}, {0, 0, 0}, {}});
       cell *= 2;
     } while (levels_.back().cell < regionSize);
     for (Level& level : levels_) {
@@ -454,24 +823,30 @@ class CrossingBoxLevels {
       cells[i] =
           cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
     }
-    file(
-        cells, [](std::uint32_t) { return true; }, &Level::all);
-    file(
-        cells, [&marked](std::uint32_t i) { return marked[i] != 0; }, &Level::marked);
+    const auto filed = [&](std::uint32_t i, int which) {
+      const bool kindFits = which < kInPatches   ? kinds[i] == kCrossingOutsidePatches
+                            : which < kUnsettled ? kinds[i] != kCrossingOutsidePatches
+                                                 : kinds[i] == kCrossingUnsettled;
+      return kindFits && (which % 2 == 0 || near[i] != 0);
+    };
+    for (int which = 0; which < kFiledCount; ++which) {
+      file(
+          cells, [&](std::uint32_t i) { return filed(i, which); }, which);
+    }
   }
 
   // The level of box i: boxes of finer levels are smaller.
   std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
 
-  // Calls visit(i) for each box i (marked if `markedOnly`) up to level `top` that touches `box`,
+  // Calls visit(i) for each box i filed as `which` up to level `top` that touches `box`,
   // until visit returns false; false then. Looking up only the finer levels from each box visits
   // each touching pair once (twice within one level), with about as many looks as pairs: a large box
   // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
   template <class Visit>
-  bool forEachTouching(const MeshBox& box, std::uint32_t top, bool markedOnly, Visit visit) const {
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, Filed which, Visit visit) const {
     for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
       const Level& level = levels_[l];
-      const Filing& filing = markedOnly ? level.marked : level.all;
+      const Filing& filing = level.filings[which];
       if (filing.entries.empty()) continue;
       std::array<std::size_t, 3> low{};
       std::array<std::size_t, 3> high{};
@@ -511,19 +886,23 @@ class CrossingBoxLevels {
     // The largest extent of the level's boxes along each axis: a box reaches no further from its
     // low corner.
     std::array<double, 3> reach;
-    Filing all;
-    Filing marked;
+    std::array<Filing, kFiledCount> filings;
   };
 
   template <class Take>
-  void file(const std::vector<std::size_t>& cells, Take take, Filing Level::*filing) {
-    for (Level& level : levels_) (level.*filing).start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
+  void file(const std::vector<std::size_t>& cells, Take take, int which) {
+    bool any = false;
+    for (std::uint32_t i = 0; i < cells.size() && !any; ++i) any = take(i);
+    // An empty filing is never looked at.
+    if (!any) return;
+    for (Level& level : levels_)
+      level.filings[which].start.assign(level.cells[0] * level.cells[1] * level.cells[2] + 1, 0);
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
-      if (take(i)) ++(levels_[levelOf_[i]].*filing).start[cells[i] + 1];
+      if (take(i)) ++levels_[levelOf_[i]].filings[which].start[cells[i] + 1];
     }
     std::vector<std::vector<std::uint32_t>> fill(levels_.size());
     for (std::size_t l = 0; l < levels_.size(); ++l) {
-      Filing& f = levels_[l].*filing;
+      Filing& f = levels_[l].filings[which];
       for (std::size_t c = 1; c < f.start.size(); ++c) f.start[c] += f.start[c - 1];
       f.entries.resize(f.start.back());
       f.boxes.resize(f.start.back());
@@ -531,7 +910,7 @@ class CrossingBoxLevels {
     }
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
       if (!take(i)) continue;
-      Filing& f = levels_[levelOf_[i]].*filing;
+      Filing& f = levels_[levelOf_[i]].filings[which];
       const std::uint32_t e = fill[levelOf_[i]][cells[i]]++;
       f.entries[e] = i;
       f.boxes[e] = boxes_[i];
@@ -582,20 +961,33 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
     for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
   }
-  const CrossingBoxLevels levels(boxes, near);
-  // Each pair with a near face once: a near face looks up all faces of its level and the finer ones
-  // (a pair of two near faces of one level then comes up twice), a far face the near faces of the
-  // finer levels.
+  CrossingPlanarPatches patches(mesh, halfEdges, check, near);
+  const std::vector<char> kinds = patches.kinds(boxes);
+  using Levels = CrossingBoxLevels;
+  const Levels levels(boxes, near, kinds);
+  // Each pair with a near face once, leaving out pairs of settled faces: a near face looks up the
+  // faces of its level and the finer ones (a pair of two near faces of one level then comes up
+  // twice), a far face the near faces of the finer levels. Faces outside patches and unsettled
+  // faces look up every face of a patch; settled faces the unsettled ones only, since a settled face
+  // stands on every other patch it could meet, and every face of its own patch is proven apart.
   for (std::uint32_t f = 0; f < boxes.size(); ++f) {
     const std::uint32_t level = levels.levelOf(f);
     const bool isNear = near[f] != 0;
     if (!isNear && level == 0) continue;
     const CrossingFaces::Face face = check.face(f);
-    const bool sound = levels.forEachTouching(boxes[f], isNear ? level : level - 1, !isNear, [&](std::uint32_t g) {
+    const auto visit = [&](std::uint32_t g) {
       if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
-      return !check.meetWrongly(face, g);
-    });
-    if (!sound) return false;
+      return patches.provenApart(f, g) || !check.meetWrongly(face, g);
+    };
+    const std::uint32_t top = isNear ? level : level - 1;
+    const Levels::Filed outside = isNear ? Levels::kOutside : Levels::kOutsideNear;
+    const Levels::Filed inPatches = kinds[f] == kCrossingSettled
+                                        ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
+                                        : (isNear ? Levels::kInPatches : Levels::kInPatchesNear);
+    if (!levels.forEachTouching(boxes[f], top, outside, visit) ||
+        !levels.forEachTouching(boxes[f], top, inPatches, visit)) {
+      return false;
+    }
   }
   return true;
 }

@@ -7,7 +7,9 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
@@ -67,6 +69,69 @@ TriangleMesh boxAndTetrahedronPointingAt(Point apex) {
   return joined(boxMesh({0, 0, 0}, {10, 10, 10}), tip);
 }
 
+// A slab from z = 0 to 1 whose top is the given faces (counter-clockwise seen from above) on the
+// given points, each point numbered as given at the top and after them at the bottom; the bottom
+// mirrors the top and a wall stands on each side of the top's boundary.
+TriangleMesh slabUnder(const std::vector<std::array<double, 2>>& points,
+                       const std::vector<std::array<std::uint32_t, 3>>& top) {
+  const auto n = static_cast<std::uint32_t>(points.size());
+  TriangleMesh mesh;
+  for (const double z : {1.0, 0.0}) {
+    for (const auto& p : points) mesh.vertices.push_back({p[0], p[1], z});
+  }
+  std::set<std::pair<std::uint32_t, std::uint32_t>> sides;
+  for (const auto& t : top) {
+    mesh.triangles.push_back(t);
+    mesh.triangles.push_back({t[0] + n, t[2] + n, t[1] + n});
+    for (int i = 0; i < 3; ++i) sides.insert({t[i], t[(i + 1) % 3]});
+  }
+  for (const auto& [u, v] : sides) {
+    if (sides.contains({v, u})) continue;
+    mesh.triangles.push_back({v, u, u + n});
+    mesh.triangles.push_back({v, u + n, v + n});
+  }
+  return mesh;
+}
+
+// The slab under the square [0, 10]² with the square hole (4, 6)².
+TriangleMesh slabWithAHole() {
+  std::vector<std::array<double, 2>> points{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {4, 4}, {6, 4}, {6, 6}, {4, 6}};
+  std::vector<std::array<std::uint32_t, 3>> top;
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    const std::uint32_t next = (k + 1) % 4;
+    top.push_back({k, next, next + 4});
+    top.push_back({k, next + 4, k + 4});
+  }
+  return slabUnder(points, top);
+}
+
+// A slab whose top is a fan around (2, 2) (vertex 4) with two triangles folded out of it at (4, 0)
+// (vertex 1): their far corners (5 and 6) lie at one place, so they touch along a side they do not
+// share and the top's boundary goes back over itself there. The top covers no point twice.
+TriangleMesh slabWithTouchingFlaps() {
+  return slabUnder({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}, {5, -1}, {5, -1}},
+                   {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0}, {1, 0, 5}, {2, 1, 6}});
+}
+
+// The mesh with a tetrahedron on the given corners added, turned outwards; corners are vertices of
+// the mesh or, numbered from its vertex count, new points.
+TriangleMesh withTetrahedron(TriangleMesh mesh, std::array<std::uint32_t, 4> corners, const std::vector<Point>& added) {
+  mesh.vertices.insert(mesh.vertices.end(), added.begin(), added.end());
+  const auto& v = mesh.vertices;
+  const auto minus = [](const Point& p, const Point& q) { return Point{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
+  const Point u = minus(v[corners[1]], v[corners[0]]);
+  const Point w = minus(v[corners[2]], v[corners[0]]);
+  const Point d = minus(v[corners[3]], v[corners[0]]);
+  const double volume =
+      d[0] * (u[1] * w[2] - u[2] * w[1]) - d[1] * (u[0] * w[2] - u[2] * w[0]) + d[2] * (u[0] * w[1] - u[1] * w[0]);
+  if (volume > 0) std::swap(corners[1], corners[2]);
+  const auto [a, b, c, e] = corners;
+  for (const std::array<std::uint32_t, 3> t : {std::array{a, b, c}, {a, e, b}, {b, e, c}, {c, e, a}}) {
+    mesh.triangles.push_back(t);
+  }
+  return mesh;
+}
+
 struct CheckCase {
   std::string name;
   TriangleMesh mesh;
@@ -92,6 +157,11 @@ std::vector<CheckCase> handMadeCases() {
       {"TopVertexPushedOutThroughASide", boxWithTopVertexAt({12, 5, 10}), {8}, false},
       {"TopVertexOnAnEdgeLeavesAFlatFace", boxWithTopVertexAt({10, 5, 10}), {8}, false},
       {"TwoBoxesCrossing", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})), {8}, false},
+      // Walls of both boxes near the listed corners, crossing each other across their planes.
+      {"TwoBoxesCrossingNearCornersOfBoth",
+       joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       {7, 8},
+       false},
       // Only faces near the listed vertex are looked at: the boxes cross far from the corner.
       {"CrossingFarFromTheListedVertex",
        joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
@@ -121,6 +191,28 @@ std::vector<CheckCase> handMadeCases() {
       // Through the base the tetrahedron is inside out, but no two faces meet wrongly.
       {"ApexThroughTheBase", tetrahedronWithApexAt({1, 1, -5}), {3}, true},
       {"TwoFacesBackToBack", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 1}}}, {0}, false},
+      // Faces in one axis plane: the top of a slab with a hole (its vertex 0 listed, so the whole top
+      // is looked at), and what can meet it wrongly there.
+      {"SlabWithAHole", slabWithAHole(), {0}, true},
+      {"TipTouchingATopWithAHole",
+       withTetrahedron(slabWithAHole(), {16, 17, 18, 19}, {{2, 5, 1}, {1, 4, 3}, {3, 4, 3}, {2, 7, 3}}),
+       {0, 16},
+       false},
+      {"TipThroughATopWithAHole",
+       withTetrahedron(slabWithAHole(), {16, 17, 18, 19}, {{2, 5, 0.5}, {1, 4, 3}, {3, 4, 3}, {2, 7, 3}}),
+       {0, 16},
+       false},
+      {"TipJustAboveATopWithAHole",
+       withTetrahedron(slabWithAHole(), {16, 17, 18, 19}, {{2, 5, 1.000001}, {1, 4, 3}, {3, 4, 3}, {2, 7, 3}}),
+       {0, 16},
+       true},
+      // A tetrahedron on two opposite corners of the box's top, whose own edge between them lies
+      // across the top's diagonal.
+      {"EdgeAcrossATop",
+       withTetrahedron(boxMesh({0, 0, 0}, {10, 10, 10}), {4, 7, 8, 9}, {{6, 4, 13}, {4, 6, 13}}),
+       {4},
+       false},
+      {"TopWithFlapsTouchingAlongASide", slabWithTouchingFlaps(), {4}, false},
       {"NoVertexListed", boxWithTopVertexAt({5, 5, -1}), {}, true, true},
       {"OnlyVerticesBeyondTheMesh", boxWithTopVertexAt({5, 5, -1}), {9, 1000}, true, true},
       {"Open", open, {8}, false},
