@@ -1422,14 +1422,15 @@ class CoreEvaluation {
     return index;
   }
 
-  // A crossing a rounding error from a corner of its edge or face rounds onto it: the piece between
-  // them has no size in doubles, so the crossing is that corner's vertex, in the faces of both
-  // operands alike. Each such place is filed with its corner; a place that two distinct corners
-  // would claim is left to the crossings.
+  // A crossing within a few units in the last place of a corner of its edge or face rounds onto
+  // it: the piece between them has no size in doubles (drawn, it turns either way, and no ear cuts
+  // it), so the crossing is that corner's vertex, in the faces of both operands alike. Each such
+  // place is filed with its corner; a place that two distinct corners would claim is left to the
+  // crossings.
   void fileCrossingsOnCorners() {
     cornerAt_.clear();
     const auto file = [this](const CorePoint& point, std::uint32_t o, std::uint32_t vertex) {
-      if (operands_[o].point(vertex) != point) return;
+      if (!coreIsNear(operands_[o].point(vertex), point)) return;
       const std::uint64_t corner = (static_cast<std::uint64_t>(o) << 32) | vertex;
       const auto [at, inserted] = cornerAt_.try_emplace(point, corner);
       if (!inserted && at->second != corner) at->second = kCoreNoCorner;
@@ -1696,7 +1697,9 @@ class CoreEvaluation {
     for (std::size_t i = 1; i < byPlace.size(); ++i) {
       if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
     }
-    // Crossings that round onto a corner of the face are that corner (see crossingOutput).
+    // Crossings that round onto a corner of the face are that corner (see crossingOutput). Where
+    // the operands touch, one exactly at a corner is that corner even where the other operand has
+    // a corner there too: every vertex at one place becomes one (see settleContacts).
     const auto& t = operands_[o].mesh->triangles[f];
     for (const std::uint32_t n : byPlace) {
       if (same[n] != n) {
@@ -1704,10 +1707,13 @@ class CoreEvaluation {
         continue;
       }
       const CorePoint& point = crossings_[nodeCrossing[n]].point;
+      if (place(n) != point) continue;
       const std::optional<std::uint64_t> corner = cornerAt(point);
-      if (!corner || place(n) != point || (*corner >> 32) != o) continue;
       for (std::uint32_t k = 0; k < 3; ++k) {
-        if (t[k] == static_cast<std::uint32_t>(*corner)) same[n] = k;
+        if (corner ? (*corner >> 32) == o && t[k] == static_cast<std::uint32_t>(*corner)
+                   : touching_ && operands_[o].point(t[k]) == point) {
+          same[n] = k;
+        }
       }
     }
     return same;

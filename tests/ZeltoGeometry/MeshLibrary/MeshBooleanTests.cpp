@@ -606,6 +606,10 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
 //   its layout, where crossings at the contact have moved by the growth's step, has pieces that turn
 //   over when drawn at the crossings' own places (the step passes those steps): the difference
 //   folded its face onto its neighbours.
+// - BoxOnSharedCorners: a box added to a base whose corners it meets, where the crossings land on
+//   corners of the base's faces exactly (the box has a corner there too) or a unit in the last place
+//   off them. Drawn apart from the corner, the piece between them turned either way and no ear cut
+//   the face.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
@@ -626,6 +630,10 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "box-among-hairline-steps-base.off",
        boxMesh({1.5, 4.5, 5}, {3, 5, 8}),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      {"BoxOnSharedCorners",
+       "box-on-shared-corners-base.off",
+       fixtureMesh("box-on-shared-corners-cutter.off"),
+       {BooleanOperation::add}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = fixtureMesh(c.base);
