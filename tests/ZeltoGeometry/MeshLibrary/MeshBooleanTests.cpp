@@ -610,6 +610,10 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
 //   corners of the base's faces exactly (the box has a corner there too) or a unit in the last place
 //   off them. Drawn apart from the corner, the piece between them turned either way and no ear cut
 //   the face.
+// - BoxAlongAFaceSide: a box added where its face runs along a side of a face of the base. The
+//   piece of that face outside the box runs out along the side and back along the box's cut, and
+//   passes a corner twice: no ear cut it as one loop; cut as the loops between the passes, it is an
+//   ordinary piece and a strip of no width.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
@@ -634,6 +638,10 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "box-on-shared-corners-base.off",
        fixtureMesh("box-on-shared-corners-cutter.off"),
        {BooleanOperation::add}},
+      {"BoxAlongAFaceSide",
+       "box-along-a-face-side-base.off",
+       fixtureMesh("box-along-a-face-side-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = fixtureMesh(c.base);
