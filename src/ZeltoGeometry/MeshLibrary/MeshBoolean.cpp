@@ -456,6 +456,10 @@ class CoreFlatZipper {
     return zipped;
   }
 
+  // Whether a strip came back after it was zipped. What is left there can enclose nothing: a
+  // closed sheet of no thickness, which the caller looks for.
+  bool turnedBack() const { return turnedBack_; }
+
  private:
   static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
     return (static_cast<std::uint64_t>(from) << 32) | to;
@@ -497,7 +501,8 @@ class CoreFlatZipper {
     for (std::uint32_t f = 0; f < count; ++f) {
       if (!flat_[f] || seen[f]) continue;
       const CoreFlatStrip strip = stripFrom(f, seen);
-      if (!strip.outline.empty() && zip(strip)) zipped = true;
+      if (strip.outline.empty() || !firstZipOf(strip)) continue;
+      if (zip(strip)) zipped = true;
     }
     if (!zipped) return false;
     std::size_t kept = 0;
@@ -505,6 +510,27 @@ class CoreFlatZipper {
       if (f >= removed_.size() || !removed_[f]) triangles_[kept++] = triangles_[f];
     }
     triangles_.resize(kept);
+    return true;
+  }
+
+  // Whether no earlier round zipped a strip of the same triangles. Where a strip's corners lie a
+  // hair apart along its line (steps 1e-9 high), cutting a neighbour can give back a strip zipped
+  // before, and the rounds would turn between the two: such a strip is left to the checks (see
+  // `turnedBack`).
+  bool firstZipOf(const CoreFlatStrip& strip) {
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    corners.reserve(strip.triangles.size());
+    for (const std::uint32_t f : strip.triangles) {
+      auto t = triangles_[f];
+      std::sort(t.begin(), t.end());
+      corners.push_back(t);
+    }
+    std::sort(corners.begin(), corners.end());
+    if (std::find(zippedStrips_.begin(), zippedStrips_.end(), corners) != zippedStrips_.end()) {
+      turnedBack_ = true;
+      return false;
+    }
+    zippedStrips_.push_back(std::move(corners));
     return true;
   }
 
@@ -670,6 +696,8 @@ class CoreFlatZipper {
   std::unordered_map<std::uint64_t, std::uint32_t> faceOf_;
   std::vector<bool> flat_;
   std::vector<bool> removed_;
+  std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;
+  bool turnedBack_ = false;
 };
 
 using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
@@ -921,6 +949,9 @@ class CoreEvaluation {
     return made;
   }
 
+  // Whether zipping met a strip it had zipped before (see CoreFlatZipper::turnedBack).
+  bool zipTurnedBack() const { return zipTurnedBack_; }
+
   TriangleMesh run() {
     findCrossings();
     // Where the operands touch exactly, only a moved operand that grows (union, difference) or
@@ -1155,7 +1186,9 @@ class CoreEvaluation {
     kept = coreWithoutOppositePairs(std::move(kept));
     // Among steps a hair high, two cut neighbours can end up opposite each other: a wall of no
     // thickness again.
-    if (CoreFlatZipper(mesh.vertices, kept, made).run()) kept = coreWithoutOppositePairs(std::move(kept));
+    CoreFlatZipper zipper(mesh.vertices, kept, made);
+    if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept));
+    zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
     std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
@@ -1480,9 +1513,9 @@ class CoreEvaluation {
     for (const CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) made[crossing.output] = true;
     }
-    if (CoreFlatZipper(result_.vertices, result_.triangles, made).run()) {
-      result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
-    }
+    CoreFlatZipper zipper(result_.vertices, result_.triangles, made);
+    if (zipper.run()) result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
+    zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
   }
 
   // Around a vertex where rounding joined new vertices the surface must still be one disc: where it
@@ -1827,6 +1860,7 @@ class CoreEvaluation {
   std::vector<std::uint32_t> joinedOutputs_;
   // Copies of one point moved apart where the operands' contact left the result touching itself.
   std::vector<std::uint32_t> parted_;
+  bool zipTurnedBack_ = false;
 };
 
 // Every edge used by exactly two faces, once in each direction.
@@ -1847,6 +1881,40 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
 bool coreHasFlatTriangle(const TriangleMesh& mesh) {
   return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
                      [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
+}
+
+// Below this share of the cube of its largest extent, a closed part of the result encloses nothing:
+// a sheet folded onto itself, far thinner than anything drawn.
+constexpr double kCoreThinShell = 1e-9;
+
+// Whether a connected part of the mesh encloses no volume (see kCoreThinShell).
+bool coreHasShellOfNoThickness(const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> part(mesh.vertices.size());
+  std::iota(part.begin(), part.end(), 0U);
+  const auto root = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  for (const auto& t : mesh.triangles) {
+    part[root(t[1])] = root(t[0]);
+    part[root(t[2])] = root(t[0]);
+  }
+  std::unordered_map<std::uint32_t, std::pair<double, MeshBox>> parts;
+  for (const auto& t : mesh.triangles) {
+    auto& [volume, box] = parts[root(t[0])];
+    const CorePoint& a = mesh.vertices[t[0]];
+    const CorePoint& b = mesh.vertices[t[1]];
+    const CorePoint& c = mesh.vertices[t[2]];
+    volume += coreDot(a, coreCross(b, c)) / 6;
+    box.add(a);
+    box.add(b);
+    box.add(c);
+  }
+  return std::any_of(parts.begin(), parts.end(), [](const auto& entry) {
+    const auto& [volume, box] = entry.second;
+    const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+    return std::abs(volume) <= kCoreThinShell * extent * extent * extent;
+  });
 }
 
 TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
@@ -1984,6 +2052,9 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
     CoreEvaluation evaluation(operation, first, welded ? *welded : second);
     outcome.mesh = evaluation.run();
+    if (evaluation.zipTurnedBack() && coreHasShellOfNoThickness(outcome.mesh)) {
+      throw CoreFailure{MeshBooleanFailure::touchingContact};
+    }
     outcome.newVertices = evaluation.newVertices();
     CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);
   } catch (const CoreFailure& failure) {
