@@ -475,6 +475,10 @@ class CoreFlatZipper {
     return zipped;
   }
 
+  // Whether a strip came back after it was zipped. What is left there can enclose nothing: a
+  // closed sheet of no thickness, which the caller looks for.
+  bool turnedBack() const { return turnedBack_; }
+
  private:
   static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
     return (static_cast<std::uint64_t>(from) << 32) | to;
@@ -533,7 +537,8 @@ class CoreFlatZipper {
     for (std::uint32_t f = 0; f < count; ++f) {
       if (!flat_[f] || seen[f]) continue;
       const CoreFlatStrip strip = stripFrom(f, seen);
-      if (!strip.outline.empty() && zip(strip)) zipped = true;
+      if (strip.outline.empty() || !firstZipOf(strip)) continue;
+      if (zip(strip)) zipped = true;
     }
     if (!zipped) return false;
     std::size_t kept = 0;
@@ -541,6 +546,27 @@ class CoreFlatZipper {
       if (f >= removed_.size() || !removed_[f]) triangles_[kept++] = triangles_[f];
     }
     triangles_.resize(kept);
+    return true;
+  }
+
+  // Whether no earlier round zipped a strip of the same triangles. Where a strip's corners lie a
+  // hair apart along its line (steps 1e-9 high), cutting a neighbour can give back a strip zipped
+  // before, and the rounds would turn between the two: such a strip is left to the checks (see
+  // `turnedBack`).
+  bool firstZipOf(const CoreFlatStrip& strip) {
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    corners.reserve(strip.triangles.size());
+    for (const std::uint32_t f : strip.triangles) {
+      auto t = triangles_[f];
+      std::sort(t.begin(), t.end());
+      corners.push_back(t);
+    }
+    std::sort(corners.begin(), corners.end());
+    if (std::find(zippedStrips_.begin(), zippedStrips_.end(), corners) != zippedStrips_.end()) {
+      turnedBack_ = true;
+      return false;
+    }
+    zippedStrips_.push_back(std::move(corners));
     return true;
   }
 
@@ -695,6 +721,8 @@ class CoreFlatZipper {
   KeyTable<std::uint32_t> faceOf_;
   std::vector<bool> flat_;
   std::vector<bool> removed_;
+  std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;
+  bool turnedBack_ = false;
 };
 
 using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * triangle + side
@@ -946,6 +974,9 @@ class CoreEvaluation {
     return made;
   }
 
+  // Whether zipping met a strip it had zipped before (see CoreFlatZipper::turnedBack).
+  bool zipTurnedBack() const { return zipTurnedBack_; }
+
   TriangleMesh run() {
     findCrossings();
     // Where the operands touch exactly, only a moved operand that grows (union, difference) or
@@ -1180,7 +1211,9 @@ class CoreEvaluation {
     kept = coreWithoutOppositePairs(std::move(kept));
     // Among steps a hair high, two cut neighbours can end up opposite each other: a wall of no
     // thickness again.
-    if (CoreFlatZipper(mesh.vertices, kept, made).run()) kept = coreWithoutOppositePairs(std::move(kept));
+    CoreFlatZipper zipper(mesh.vertices, kept, made);
+    if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept));
+    zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
     std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
@@ -1447,14 +1480,15 @@ class CoreEvaluation {
     return index;
   }
 
-  // A crossing a rounding error from a corner of its edge or face rounds onto it: the piece between
-  // them has no size in doubles, so the crossing is that corner's vertex, in the faces of both
-  // operands alike. Each such place is filed with its corner; a place that two distinct corners
-  // would claim is left to the crossings.
+  // A crossing within a few units in the last place of a corner of its edge or face rounds onto
+  // it: the piece between them has no size in doubles (drawn, it turns either way, and no ear cuts
+  // it), so the crossing is that corner's vertex, in the faces of both operands alike. Each such
+  // place is filed with its corner; a place that two distinct corners would claim is left to the
+  // crossings.
   void fileCrossingsOnCorners() {
     cornerAt_.clear();
     const auto file = [this](const CorePoint& point, std::uint32_t o, std::uint32_t vertex) {
-      if (operands_[o].point(vertex) != point) return;
+      if (!coreIsNear(operands_[o].point(vertex), point)) return;
       const std::uint64_t corner = (static_cast<std::uint64_t>(o) << 32) | vertex;
       const auto [at, inserted] = cornerAt_.try_emplace(point, corner);
       if (!inserted && at->second != corner) at->second = kCoreNoCorner;
@@ -1504,9 +1538,9 @@ class CoreEvaluation {
     for (const CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) made[crossing.output] = true;
     }
-    if (CoreFlatZipper(result_.vertices, result_.triangles, made).run()) {
-      result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
-    }
+    CoreFlatZipper zipper(result_.vertices, result_.triangles, made);
+    if (zipper.run()) result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
+    zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
   }
 
   // Around a vertex where rounding joined new vertices the surface must still be one disc: where it
@@ -1721,7 +1755,9 @@ class CoreEvaluation {
     for (std::size_t i = 1; i < byPlace.size(); ++i) {
       if (place(byPlace[i]) == place(byPlace[i - 1])) same[byPlace[i]] = same[byPlace[i - 1]];
     }
-    // Crossings that round onto a corner of the face are that corner (see crossingOutput).
+    // Crossings that round onto a corner of the face are that corner (see crossingOutput). Where
+    // the operands touch, one exactly at a corner is that corner even where the other operand has
+    // a corner there too: every vertex at one place becomes one (see settleContacts).
     const auto& t = operands_[o].mesh->triangles[f];
     for (const std::uint32_t n : byPlace) {
       if (same[n] != n) {
@@ -1729,10 +1765,13 @@ class CoreEvaluation {
         continue;
       }
       const CorePoint& point = crossings_[nodeCrossing[n]].point;
+      if (place(n) != point) continue;
       const std::optional<std::uint64_t> corner = cornerAt(point);
-      if (!corner || place(n) != point || (*corner >> 32) != o) continue;
       for (std::uint32_t k = 0; k < 3; ++k) {
-        if (t[k] == static_cast<std::uint32_t>(*corner)) same[n] = k;
+        if (corner ? (*corner >> 32) == o && t[k] == static_cast<std::uint32_t>(*corner)
+                   : touching_ && operands_[o].point(t[k]) == point) {
+          same[n] = k;
+        }
       }
     }
     return same;
@@ -1846,6 +1885,7 @@ class CoreEvaluation {
   std::vector<std::uint32_t> joinedOutputs_;
   // Copies of one point moved apart where the operands' contact left the result touching itself.
   std::vector<std::uint32_t> parted_;
+  bool zipTurnedBack_ = false;
 };
 
 // Every edge used by exactly two faces, once in each direction.
@@ -1866,6 +1906,40 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
 bool coreHasFlatTriangle(const TriangleMesh& mesh) {
   return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
                      [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
+}
+
+// Below this share of the cube of its largest extent, a closed part of the result encloses nothing:
+// a sheet folded onto itself, far thinner than anything drawn.
+constexpr double kCoreThinShell = 1e-9;
+
+// Whether a connected part of the mesh encloses no volume (see kCoreThinShell).
+bool coreHasShellOfNoThickness(const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> part(mesh.vertices.size());
+  std::iota(part.begin(), part.end(), 0U);
+  const auto root = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  for (const auto& t : mesh.triangles) {
+    part[root(t[1])] = root(t[0]);
+    part[root(t[2])] = root(t[0]);
+  }
+  std::unordered_map<std::uint32_t, std::pair<double, MeshBox>> parts;
+  for (const auto& t : mesh.triangles) {
+    auto& [volume, box] = parts[root(t[0])];
+    const CorePoint& a = mesh.vertices[t[0]];
+    const CorePoint& b = mesh.vertices[t[1]];
+    const CorePoint& c = mesh.vertices[t[2]];
+    volume += coreDot(a, coreCross(b, c)) / 6;
+    box.add(a);
+    box.add(b);
+    box.add(c);
+  }
+  return std::any_of(parts.begin(), parts.end(), [](const auto& entry) {
+    const auto& [volume, box] = entry.second;
+    const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+    return std::abs(volume) <= kCoreThinShell * extent * extent * extent;
+  });
 }
 
 TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
@@ -2003,6 +2077,9 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
     CoreEvaluation evaluation(operation, first, welded ? *welded : second);
     outcome.mesh = evaluation.run();
+    if (evaluation.zipTurnedBack() && coreHasShellOfNoThickness(outcome.mesh)) {
+      throw CoreFailure{MeshBooleanFailure::touchingContact};
+    }
     outcome.newVertices = evaluation.newVertices();
     CoplanarRetriangulation::around(outcome.mesh, outcome.newVertices);
   } catch (const CoreFailure& failure) {

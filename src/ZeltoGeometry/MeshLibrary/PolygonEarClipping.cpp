@@ -533,6 +533,46 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   return result;
 }
 
+// A loop that passes one corner twice (a piece touching itself at a point, or a spike out and back
+// along one segment where the other surface runs along the face) cut as the loops between the
+// passes, each on its own; a loop of two corners is a spike and covers nothing. Cut as one loop,
+// the ears of one part could take in another, or no ear be left. Nothing where one of them cannot
+// be cut.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulatePinched(const std::vector<EarPoint>& points,
+                                                                               const std::vector<std::uint32_t>& loop) {
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  std::vector<std::vector<std::uint32_t>> pending{loop};
+  std::map<std::uint32_t, std::size_t> seen;
+  while (!pending.empty()) {
+    std::vector<std::uint32_t> current = std::move(pending.back());
+    pending.pop_back();
+    seen.clear();
+    std::size_t first = current.size();
+    std::size_t second = current.size();
+    for (std::size_t i = 0; i < current.size() && second == current.size(); ++i) {
+      const auto [at, inserted] = seen.try_emplace(current[i], i);
+      if (!inserted) {
+        first = at->second;
+        second = i;
+      }
+    }
+    if (second == current.size()) {
+      if (current.size() < 3) continue;
+      auto part = earTriangulateLoop(points, current);
+      if (!part) return std::nullopt;
+      triangles.insert(triangles.end(), part->begin(), part->end());
+      continue;
+    }
+    // Each part is shorter than the loop: this ends.
+    pending.emplace_back(current.begin() + static_cast<std::ptrdiff_t>(first),
+                         current.begin() + static_cast<std::ptrdiff_t>(second));
+    std::vector<std::uint32_t> rest(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(first));
+    rest.insert(rest.end(), current.begin() + static_cast<std::ptrdiff_t>(second), current.end());
+    pending.push_back(std::move(rest));
+  }
+  return triangles;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
@@ -557,7 +597,13 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
     order.emplace_back(x, &hole);
     pointCount += hole.size();
   }
-  if (order.empty()) return earTriangulateLoop(points, outline);
+  if (order.empty()) {
+    // Without holes there are no bridges: a corner passed twice is the piece's own.
+    std::vector<std::uint32_t> sorted = outline;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return earTriangulatePinched(points, outline);
+    return earTriangulateLoop(points, outline);
+  }
   if (outline.size() < 3) return std::nullopt;
   for (const std::uint32_t i : outline) {
     lowY = std::min(lowY, points[i][1]);

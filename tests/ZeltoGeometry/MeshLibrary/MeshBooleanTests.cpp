@@ -606,6 +606,17 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
 //   its layout, where crossings at the contact have moved by the growth's step, has pieces that turn
 //   over when drawn at the crossings' own places (the step passes those steps): the difference
 //   folded its face onto its neighbours.
+// - BoxOnSharedCorners: a box added to a base whose corners it meets, where the crossings land on
+//   corners of the base's faces exactly (the box has a corner there too) or a unit in the last place
+//   off them. Drawn apart from the corner, the piece between them turned either way and no ear cut
+//   the face.
+// - BoxAlongAFaceSide: a box added where its face runs along a side of a face of the base. The
+//   piece of that face outside the box runs out along the side and back along the box's cut, and
+//   passes a corner twice: no ear cut it as one loop; cut as the loops between the passes, it is an
+//   ordinary piece and a strip of no width.
+// - BoxOverCornersAHairApart: a box added over made corners 1e-9 apart on one line. Zipping the
+//   flat strip there cut a neighbour into the strip it had just zipped, round after round, until
+//   the rounds ran out and a flat triangle was left.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
@@ -626,6 +637,18 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "box-among-hairline-steps-base.off",
        boxMesh({1.5, 4.5, 5}, {3, 5, 8}),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      {"BoxOnSharedCorners",
+       "box-on-shared-corners-base.off",
+       fixtureMesh("box-on-shared-corners-cutter.off"),
+       {BooleanOperation::add}},
+      {"BoxAlongAFaceSide",
+       "box-along-a-face-side-base.off",
+       fixtureMesh("box-along-a-face-side-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::intersect}},
+      {"BoxOverCornersAHairApart",
+       "box-over-corners-a-hair-apart-base.off",
+       fixtureMesh("box-over-corners-a-hair-apart-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = fixtureMesh(c.base);
@@ -637,6 +660,23 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
                       volumeOf(base) + volumeOf(c.cutter));
     }
   }
+}
+
+// A box taken from a step of a random chain whose made corners lie 1e-9 apart along one line:
+// zipping there turns back to a strip it zipped before, and what is left closes a sheet of no
+// thickness into a part of its own (a volume of 1e-15 over a millimetre). Such a result is handed
+// over rather than returned with a part that encloses nothing.
+TEST(MeshBooleanTests, APartOfNoThicknessLeftByZippingIsNotReturned) {
+  const TriangleMesh base = fixtureMesh("part-of-no-thickness-base.off");
+  const TriangleMesh cutter = fixtureMesh("part-of-no-thickness-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::subtract, base, cutter);
+  if (core.failure != MeshBooleanFailure::none) {
+    EXPECT_EQ(core.failure, MeshBooleanFailure::touchingContact);
+    return;
+  }
+  expectAgreement(core, corefined(BooleanOperation::subtract, base, cutter), volumeOf(base) + volumeOf(cutter));
 }
 
 // A prism over a spike: the outline runs from a to b and back to c, 1.2e-8 short of b and a rounding

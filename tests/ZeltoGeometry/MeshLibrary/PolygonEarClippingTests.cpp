@@ -118,6 +118,26 @@ TEST(PolygonEarClippingTests, FacesWithHundredsOfHolesAreCoveredExactlyOnce) {
   }
 }
 
+// Where the other surface runs along a side of a face, the piece beside it goes out along the side
+// and back along the cut, and its loop passes a corner twice: a notch joined by a strip of no width
+// along the bottom, then a second triangle below that corner. Each loop between the passes is cut
+// on its own: the triangles cover both, the strip by triangles without area.
+TEST(PolygonEarClippingTests, ALoopPassingACornerTwiceIsCutAsTheLoopsBetweenThePasses) {
+  const std::vector<Point2> points{{0, 0}, {4, 0}, {3, 1}, {3, 0}, {1, 0}, {-1, -1}, {0, -2}, {-0.3, -1}};
+  // The second loop also has a spike out and back into the second triangle, which covers nothing.
+  for (const Loop& outline : {Loop{0, 1, 2, 3, 4, 0, 5, 6}, Loop{0, 1, 2, 3, 4, 0, 5, 7, 5, 6}}) {
+    const auto triangles = PolygonEarClipping::triangulate(points, outline, {});
+    ASSERT_TRUE(triangles.has_value());
+    double area = 0.0;
+    for (const auto& t : *triangles) {
+      const double a = triangleArea(points[t[0]], points[t[1]], points[t[2]]);
+      EXPECT_GE(a, 0.0);
+      area += a;
+    }
+    EXPECT_NEAR(area, 0.5 + 1.0, 1e-12);
+  }
+}
+
 TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused) {
   const std::vector<Point2> square{{0, 0}, {0, 2}, {2, 2}, {2, 0}};
   EXPECT_FALSE(PolygonEarClipping::triangulate(square, {0, 1, 2, 3}, {}).has_value());
