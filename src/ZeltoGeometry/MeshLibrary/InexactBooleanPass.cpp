@@ -193,7 +193,7 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
     if (!RoundingNudge<InexactMesh>::partCoincident(loaded, moved, step) ||
         !RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
-        !RoundingNudge<InexactMesh>::run(loaded, moved, step)) {
+        !(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) {
       return false;
     }
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
