@@ -27,6 +27,7 @@ using testing::boxMesh;
 using testing::cylinderMesh;
 using testing::fixtureMesh;
 using testing::isClosedManifold;
+using testing::joinedMeshes;
 using testing::prismMesh;
 using testing::sphereMesh;
 using Point = std::array<double, 3>;
@@ -607,13 +608,6 @@ TriangleMesh sheetOfNoThickness() {
   return sheet;
 }
 
-TriangleMesh withPart(TriangleMesh mesh, const TriangleMesh& part) {
-  const auto offset = static_cast<std::uint32_t>(mesh.vertices.size());
-  mesh.vertices.insert(mesh.vertices.end(), part.vertices.begin(), part.vertices.end());
-  for (const auto& t : part.triangles) mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
-  return mesh;
-}
-
 // Steps of random chains (the second base cut down to the cutter's neighbourhood).
 // - PegBesideACutter: the base carries an 8-sided peg turned by half a sector, whose corner lies on
 //   a side of the 8-sided cutter beside it up to rounding. The peg's vertical edge there runs along
@@ -682,7 +676,7 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        sheetOfNoThickness()},
   };
   for (const ChainStepCase& c : cases) {
-    const TriangleMesh base = withPart(fixtureMesh(c.base), c.carried);
+    const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
     ASSERT_FALSE(base.triangles.empty()) << c.base;
     ASSERT_FALSE(c.cutter.triangles.empty()) << c.name;
     for (const BooleanOperation operation : c.operations) {
