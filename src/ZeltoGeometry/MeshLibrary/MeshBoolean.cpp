@@ -1912,8 +1912,9 @@ bool coreHasFlatTriangle(const TriangleMesh& mesh) {
 // a sheet folded onto itself, far thinner than anything drawn.
 constexpr double kCoreThinShell = 1e-9;
 
-// Whether a connected part of the mesh encloses no volume (see kCoreThinShell).
-bool coreHasShellOfNoThickness(const TriangleMesh& mesh) {
+// Whether a connected part of the mesh that holds one of `made` encloses no volume (see
+// kCoreThinShell). A part without a made vertex is an operand's own, passed through untouched.
+bool coreHasShellOfNoThickness(const TriangleMesh& mesh, const std::vector<std::uint32_t>& made) {
   std::vector<std::uint32_t> part(mesh.vertices.size());
   std::iota(part.begin(), part.end(), 0U);
   const auto root = [&part](std::uint32_t v) {
@@ -1935,10 +1936,14 @@ bool coreHasShellOfNoThickness(const TriangleMesh& mesh) {
     box.add(b);
     box.add(c);
   }
-  return std::any_of(parts.begin(), parts.end(), [](const auto& entry) {
-    const auto& [volume, box] = entry.second;
+  const auto thin = [](const std::pair<double, MeshBox>& entry) {
+    const auto& [volume, box] = entry;
     const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
     return std::abs(volume) <= kCoreThinShell * extent * extent * extent;
+  };
+  return std::any_of(made.begin(), made.end(), [&](std::uint32_t v) {
+    const auto found = parts.find(root(v));
+    return found != parts.end() && thin(found->second);
   });
 }
 
@@ -2077,7 +2082,7 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
     CoreEvaluation evaluation(operation, first, welded ? *welded : second);
     outcome.mesh = evaluation.run();
-    if (evaluation.zipTurnedBack() && coreHasShellOfNoThickness(outcome.mesh)) {
+    if (evaluation.zipTurnedBack() && coreHasShellOfNoThickness(outcome.mesh, evaluation.newVertices())) {
       throw CoreFailure{MeshBooleanFailure::touchingContact};
     }
     outcome.newVertices = evaluation.newVertices();

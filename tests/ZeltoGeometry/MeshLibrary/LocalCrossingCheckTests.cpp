@@ -21,16 +21,9 @@ namespace localCrossingCheckTests {
 
 using testing::boxMesh;
 using testing::cylinderMesh;
+using testing::joinedMeshes;
 using testing::sphereMesh;
 using Point = std::array<double, 3>;
-
-// Both meshes as one, the second's vertices numbered after the first's.
-TriangleMesh joined(TriangleMesh first, const TriangleMesh& second) {
-  const auto offset = static_cast<std::uint32_t>(first.vertices.size());
-  first.vertices.insert(first.vertices.end(), second.vertices.begin(), second.vertices.end());
-  for (auto t : second.triangles) first.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
-  return first;
-}
 
 // The 10 mm box with its top face split into four around a vertex at `middle` (vertex 8): the
 // vertex a Boolean would have made there, then moved.
@@ -66,7 +59,7 @@ TriangleMesh boxAndTetrahedronPointingAt(Point apex) {
   const TriangleMesh tip{
       {{apex[0] - 2, apex[1] - 2, 14}, {apex[0] + 3, apex[1] - 1, 14}, {apex[0], apex[1] + 3, 14}, apex},
       {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}}};
-  return joined(boxMesh({0, 0, 0}, {10, 10, 10}), tip);
+  return joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), tip);
 }
 
 // A slab from z = 0 to 1 whose top is the given faces (counter-clockwise seen from above) on the
@@ -156,24 +149,27 @@ std::vector<CheckCase> handMadeCases() {
       {"TopVertexPushedOntoTheBottom", boxWithTopVertexAt({5, 5, 0}), {8}, false},
       {"TopVertexPushedOutThroughASide", boxWithTopVertexAt({12, 5, 10}), {8}, false},
       {"TopVertexOnAnEdgeLeavesAFlatFace", boxWithTopVertexAt({10, 5, 10}), {8}, false},
-      {"TwoBoxesCrossing", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})), {8}, false},
+      {"TwoBoxesCrossing",
+       joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       {8},
+       false},
       // Walls of both boxes near the listed corners, crossing each other across their planes.
       {"TwoBoxesCrossingNearCornersOfBoth",
-       joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
        {7, 8},
        false},
       // Only faces near the listed vertex are looked at: the boxes cross far from the corner.
       {"CrossingFarFromTheListedVertex",
-       joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
+       joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({5, 5, 5}, {15, 15, 15})),
        {0},
        true,
        true},
       // A small box through a side face next to the split top, away from the top's faces.
       {"CrossingNextToTheFacesAroundTheVertex",
-       joined(boxWithTopVertexAt({5, 5, 10}), boxMesh({4, -1, 8}, {6, 1, 9})),
+       joinedMeshes(boxWithTopVertexAt({5, 5, 10}), boxMesh({4, -1, 8}, {6, 1, 9})),
        {8},
        false},
-      {"TwoBoxesApart", joined(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({20, 5, 5}, {25, 15, 15})), {8}, true},
+      {"TwoBoxesApart", joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({20, 5, 5}, {25, 15, 15})), {8}, true},
       {"TipTouchingAFace", boxAndTetrahedronPointingAt({3, 4, 10}), {11}, false},
       {"TipJustAboveAFace", boxAndTetrahedronPointingAt({3, 4, 10.000001}), {11}, true},
       {"TipOnAnEdge", boxAndTetrahedronPointingAt({10, 4, 10}), {11}, false},

@@ -27,6 +27,7 @@ using testing::boxMesh;
 using testing::cylinderMesh;
 using testing::fixtureMesh;
 using testing::isClosedManifold;
+using testing::joinedMeshes;
 using testing::prismMesh;
 using testing::sphereMesh;
 using Point = std::array<double, 3>;
@@ -593,6 +594,20 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
   }
 }
 
+// A closed sheet of no thickness (its volume rounds to about 1e-15), as corefinement left it in a
+// step of a random chain: two faces a hair apart, along a wall at x = 5.
+TriangleMesh sheetOfNoThickness() {
+  TriangleMesh sheet;
+  sheet.vertices = {{4.999999949285717, 5.5, 6.500000017619046},
+                    {4.999999962500001, 5.830357114027044, 6.5},
+                    {4.9999999492857246, 5.5, 6.5},
+                    {5.0, 5.5, 6.500000017619035},
+                    {5.0, 5.830356964027049, 6.5},
+                    {5.0, 5.5, 6.5}};
+  sheet.triangles = {{0, 1, 2}, {3, 4, 0}, {0, 4, 1}, {4, 2, 1}, {2, 4, 5}, {5, 4, 3}, {2, 5, 3}, {0, 2, 3}};
+  return sheet;
+}
+
 // Steps of random chains (the second base cut down to the cutter's neighbourhood).
 // - PegBesideACutter: the base carries an 8-sided peg turned by half a sector, whose corner lies on
 //   a side of the 8-sided cutter beside it up to rounding. The peg's vertical edge there runs along
@@ -617,12 +632,17 @@ TEST(MeshBooleanTests, ContactsACornerAUnitInTheLastPlaceOffTheGridGiveTheSameSo
 // - BoxOverCornersAHairApart: a box added over made corners 1e-9 apart on one line. Zipping the
 //   flat strip there cut a neighbour into the strip it had just zipped, round after round, until
 //   the rounds ran out and a flat triangle was left.
+// - BoxOverCornersAHairApartBesideASheet: the same, with a sheet of no thickness elsewhere in the
+//   base, closed into a part of its own (as corefinement left one in an earlier step of that chain).
+//   The sheet is the base's own and passes through untouched: it does not make the result one to
+//   hand over, as a sheet that zipping closes would.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
     std::string base;
     TriangleMesh cutter;
     std::vector<BooleanOperation> operations;
+    TriangleMesh carried{};
   };
   const std::vector<ChainStepCase> cases{
       {"PegBesideACutter",
@@ -649,9 +669,14 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "box-over-corners-a-hair-apart-base.off",
        fixtureMesh("box-over-corners-a-hair-apart-cutter.off"),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      {"BoxOverCornersAHairApartBesideASheet",
+       "box-over-corners-a-hair-apart-base.off",
+       fixtureMesh("box-over-corners-a-hair-apart-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect},
+       sheetOfNoThickness()},
   };
   for (const ChainStepCase& c : cases) {
-    const TriangleMesh base = fixtureMesh(c.base);
+    const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
     ASSERT_FALSE(base.triangles.empty()) << c.base;
     ASSERT_FALSE(c.cutter.triangles.empty()) << c.name;
     for (const BooleanOperation operation : c.operations) {

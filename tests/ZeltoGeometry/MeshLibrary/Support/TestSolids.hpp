@@ -35,6 +35,14 @@ inline TriangleMesh boxMesh(Point low, Point high) {
   return mesh;
 }
 
+// Both meshes as one, the second's vertices numbered after the first's.
+inline TriangleMesh joinedMeshes(TriangleMesh first, const TriangleMesh& second) {
+  const auto offset = static_cast<std::uint32_t>(first.vertices.size());
+  first.vertices.insert(first.vertices.end(), second.vertices.begin(), second.vertices.end());
+  for (const auto& t : second.triangles) first.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  return first;
+}
+
 // A prism over a convex outline (counter-clockwise in x, y, placed at base's height), its caps fanned
 // from base and the point `height` above it.
 inline TriangleMesh prismMesh(const std::vector<std::array<double, 2>>& outline, Point base, double height) {
