@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -193,6 +194,8 @@ std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vec
 // own, moved by a distance far below print resolution so that the sides come apart. A contact
 // whose move makes faces cross tries the next one: the guessed sense at decreasing distances (for
 // features finer than the first move), then the opposite sense; after the last it stays as it is.
+// The faces around a moved copy are checked against every face they reach, joined to them or not:
+// a move of 1e-6 can push a fan through a face of another sheet whose corners did not move.
 // Contacts advance one by one, so that one that cannot be parted keeps no other from parting.
 // False when a contact stays.
 bool separateTouchingPoints(ExactMesh& mesh) {
@@ -208,21 +211,17 @@ bool separateTouchingPoints(ExactMesh& mesh) {
   };
   std::vector<Contact> contacts;
   std::vector<std::size_t> contactOf(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), touching.size());
-  std::vector<ExactMesh::Face_index> moved;
+  std::vector<ExactMesh::Vertex_index> moved;
   for (std::size_t c = 0; c < touching.size(); ++c) {
     Contact contact;
     contact.moves = partingMoves(mesh, touching[c]);
     for (ExactMesh::Vertex_index v : touching[c]) {
       contact.places.push_back(mesh.point(v));
       contactOf[v.idx()] = c;
-      for (auto f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
-        if (f != ExactMesh::null_face()) moved.push_back(f);
-      }
+      moved.push_back(v);
     }
     contacts.push_back(std::move(contact));
   }
-  std::sort(moved.begin(), moved.end());
-  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
   // Each round advances at least one contact, so there are at most `kept` rounds per contact.
   while (true) {
     for (std::size_t c = 0; c < contacts.size(); ++c) {
@@ -233,8 +232,7 @@ bool separateTouchingPoints(ExactMesh& mesh) {
                                          : contact.places[i];
       }
     }
-    std::vector<std::pair<ExactMesh::Face_index, ExactMesh::Face_index>> crossings;
-    PMP::self_intersections(moved, mesh, std::back_inserter(crossings));
+    const auto crossings = RoundingNudge<ExactMesh>::crossingsNear(mesh, moved);
     std::vector<char> involved(contacts.size(), 0);
     for (const auto& [f, g] : crossings) {
       for (ExactMesh::Face_index face : {f, g}) {
