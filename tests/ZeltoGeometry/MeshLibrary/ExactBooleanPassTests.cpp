@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
@@ -44,6 +45,35 @@ TEST(ExactBooleanPass, PartingContactsCrossesNoFaceOfAnotherSheet) {
   ASSERT_EQ(common.result.status, 0);
   const double expected = signedVolume(base) + signedVolume(cylinder) - signedVolume(common.result.mesh);
   EXPECT_NEAR(signedVolume(outcome.result.mesh), expected, 1e-4);
+}
+
+// Two overlapping boxes in one mesh, the faces of each cutting through the other, plus two cubes
+// touching at a corner far away, loaded by the exact pass: it parts the corner, so the result's
+// claim to be free of crossings rests on that parting, and here the claim is wrong (as a parting
+// that crossed a face unseen once made it). Corefinement of such an operand unchecked is undefined:
+// a cutter whose bottom meets both boxes' crossing faces crashed it. The operand must be refused,
+// after its double mesh has been tried, without anything escaping the Boolean.
+TEST(ExactBooleanPass, ExactOperandCrossingItselfUnnoticedIsRefused) {
+  TriangleMesh crossing;
+  for (const auto& [low, high] : std::vector<std::pair<Point, Point>>{
+           {{0, 0, 0}, {2, 2, 2}}, {{1, 1, -1}, {3, 3, 1}}, {{9, 9, 9}, {10, 10, 10}}, {{10, 10, 10}, {11, 11, 11}}}) {
+    const TriangleMesh box = boxMesh(low, high);
+    const auto offset = static_cast<std::uint32_t>(crossing.vertices.size());
+    crossing.vertices.insert(crossing.vertices.end(), box.vertices.begin(), box.vertices.end());
+    for (const auto& t : box.triangles) crossing.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  }
+  const BooleanOperand plain{&crossing, MeshBox::of(crossing), nullptr, false};
+  const ExactBooleanPass::Result loaded = ExactBooleanPass::run(BooleanOperation::add, {&plain});
+  const BooleanOperand exact{&loaded.mesh, MeshBox::of(loaded.mesh), loaded.exact, true};
+  const TriangleMesh cutter = boxMesh({1.5, 0.5, 0.5}, {2.5, 1.5, 5});
+  const BooleanOperand tool{&cutter, MeshBox::of(cutter), nullptr, true};
+  for (const BooleanOperation operation :
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+    SCOPED_TRACE(static_cast<int>(operation));
+    BooleanOutcome outcome;
+    EXPECT_NO_THROW(outcome = BooleanEngine::evaluate(operation, {exact, tool}));
+    EXPECT_EQ(outcome.result.status, 11);
+  }
 }
 
 }  // namespace exactBooleanPassTests
