@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -128,28 +129,65 @@ class CuttersOnFaces {
   std::vector<BooleanOperand> operands_;
 };
 
-// The fast pass, or the exact pass where the fast one cannot be trusted.
+// Whether a pass that fails on the operands as given may take them again from their rounded meshes.
+enum class Retry { inDoubles, no };
+
 BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                         ResultVertices vertices) {
+                         ResultVertices vertices, Retry retry = Retry::inDoubles);
+
+// The batch again, from the operands' double meshes, each checked in full for crossings. Rounding
+// may have parted what crossed in exact coordinates; an operand that still crosses itself is
+// checked by corefinement near the cuts, and refused there if it crosses itself where it is cut.
+BooleanOutcome runPassesInDoubles(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                                  ResultVertices vertices) {
+  std::vector<BooleanOperand> rounded;
+  rounded.reserve(operands.size());
+  for (const BooleanOperand* operand : operands) {
+    rounded.push_back({operand->mesh, operand->box, nullptr, InexactBooleanPass::isFreeOfCrossings(*operand->mesh)});
+  }
+  std::vector<const BooleanOperand*> pointers;
+  pointers.reserve(rounded.size());
+  for (const BooleanOperand& operand : rounded) pointers.push_back(&operand);
+  return runPasses(operation, pointers, vertices, Retry::no);
+}
+
+// The fast pass, or the exact pass where the fast one cannot be trusted. Corefinement takes operands
+// known to be free of crossings without checking them; where one crosses itself after all, it may
+// stop on constraints that cross inside a face, which CGAL reports as a standard exception. The fast
+// pass then hands over to the exact pass, and the exact pass, like a refusal of exact operands, to
+// the operands' double meshes (once); a failure there passes on.
+BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                         ResultVertices vertices, Retry retry) {
   // Operands that only exist exactly go straight to the exact pass.
-  const bool exactOperands = std::any_of(operands.begin(), operands.end(),
-                                         [](const BooleanOperand* operand) { return operand->exact != nullptr; });
+  const bool exactOperands = anyExact(operands);
   if (!exactOperands) {
     // Cutters meet the base's square faces at vertices of their own rather than at nodes that
     // corefinement constructs exactly; the exact pass takes the cutters as they are.
     const CuttersOnFaces fast(operation, operands, CuttersOnFaces::Split::yes);
     // The fast pass checks the surface around every point it rounded: with operands free of
     // crossings, so is its result.
-    if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fast.operands, vertices)) {
-      return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
+    try {
+      if (std::optional<TriangleMesh> mesh = InexactBooleanPass::run(operation, fast.operands, vertices)) {
+        return {{std::move(*mesh), 0}, nullptr, allCrossingFree(operands)};
+      }
+    } catch (const std::exception&) {
+      // The exact pass decides, as for any result the fast pass cannot vouch for.
     }
   }
-  ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, operands);
+  std::optional<ExactBooleanPass::Result> exact;
+  try {
+    exact = ExactBooleanPass::run(operation, operands);
+  } catch (const MeshRefusal&) {
+    if (retry == Retry::no || !exactOperands) throw;
+  } catch (const std::exception&) {
+    if (retry == Retry::no) throw;
+  }
+  if (!exact) return runPassesInDoubles(operation, operands, vertices);
   // The result goes back to doubles at once, mended where rounding collapsed features smaller than
   // a rounding step. Exact coordinates are kept only where that fails: they grow with every
   // operation, and every later operation on them pays for it.
-  if (InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, vertices)) exact.exact.reset();
-  return {{std::move(exact.mesh), 0}, std::move(exact.exact), exact.crossingFree};
+  if (InexactBooleanPass::roundSoundly(exact->mesh, exact->roundedVertices, vertices)) exact->exact.reset();
+  return {{std::move(exact->mesh), 0}, std::move(exact->exact), exact->crossingFree};
 }
 
 // ---- The flat Boolean core, tried before corefinement ----

@@ -44,6 +44,12 @@ inline bool allCrossingFree(const std::vector<const BooleanOperand*>& operands) 
                      [](const BooleanOperand* operand) { return operand->crossingFree; });
 }
 
+// Whether any operand only exists exactly, as results whose rounding failed do.
+inline bool anyExact(const std::vector<const BooleanOperand*>& operands) {
+  return std::any_of(operands.begin(), operands.end(),
+                     [](const BooleanOperand* operand) { return operand->exact != nullptr; });
+}
+
 class BooleanEngine {
  public:
   // The Boolean of all operands at once; for subtract, the first minus all the others. Operands

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
+#include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
 
 namespace zelto::meshlib {
@@ -38,6 +39,9 @@ using ExactNumber = Kernel::Exact_kernel::FT;
 
 struct ExactCoordinates {
   std::vector<std::array<ExactNumber, 3>> points;
+  // The claim to be free of crossings rests on contacts parted by moving points, here or in an
+  // operand this result was made from, rather than on corefinement alone.
+  bool parted = false;
 };
 
 namespace {
@@ -67,17 +71,21 @@ ExactMesh perturbed(BooleanOperation operation, const ExactMesh& mesh, const Mes
   return result;
 }
 
-bool separateTouchingPoints(ExactMesh& mesh);
+bool separateTouchingPoints(ExactMesh& mesh, bool& parted);
 
 class ExactSteps {
  public:
   using Mesh = ExactMesh;
 
-  // Operands not known to be free of crossings are checked near the cuts by corefinement.
-  explicit ExactSteps(bool checkOperands) : checkOperands_(checkOperands) {}
+  // Operands not known to be free of crossings are checked near the cuts by corefinement, and so
+  // are all of them where `verifyOperands` is set, without changing what the result claims.
+  ExactSteps(bool checkOperands, bool verifyOperands) : checkOperands_(checkOperands), verify_(verifyOperands) {}
 
   // False once a step has left a contact that could not be parted: from then on, each step checks.
   bool crossingFree() const { return !checkOperands_; }
+
+  // Whether a step parted contacts by moving points.
+  bool parted() const { return parted_; }
 
   ExactMesh load(const std::vector<const BooleanOperand*>& operands) {
     ExactMesh mesh;
@@ -116,12 +124,12 @@ class ExactSteps {
       ExactMesh out;
       bool manifold = false;
       try {
-        manifold = corefine(operation, first, second, out, checkOperands_);
+        manifold = corefine(operation, first, second, out, checkOperands_ || verify_);
       } catch (const PMP::Corefinement::Self_intersection_exception&) {
         throw MeshRefusal{};
       }
       if (manifold && CGAL::is_closed(out) && (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
-        if (!separateTouchingPoints(out)) checkOperands_ = true;
+        if (!separateTouchingPoints(out, parted_)) checkOperands_ = true;
         a = Meshes::canonical(out);
         return;
       }
@@ -131,6 +139,8 @@ class ExactSteps {
 
  private:
   bool checkOperands_;
+  bool verify_;
+  bool parted_ = false;
 };
 
 using Direction = std::array<double, 3>;
@@ -193,12 +203,15 @@ std::vector<Kernel::Vector_3> partingMoves(const ExactMesh& mesh, const std::vec
 // own, moved by a distance far below print resolution so that the sides come apart. A contact
 // whose move makes faces cross tries the next one: the guessed sense at decreasing distances (for
 // features finer than the first move), then the opposite sense; after the last it stays as it is.
+// The faces around a moved copy are checked against every face they reach, joined to them or not:
+// a move of 1e-6 can push a fan through a face of another sheet whose corners did not move.
 // Contacts advance one by one, so that one that cannot be parted keeps no other from parting.
-// False when a contact stays.
-bool separateTouchingPoints(ExactMesh& mesh) {
+// False when a contact stays; `parted` is set where there was any.
+bool separateTouchingPoints(ExactMesh& mesh, bool& parted) {
   PMP::duplicate_non_manifold_vertices(mesh);
   const std::vector<std::vector<ExactMesh::Vertex_index>> touching = Meshes::coincidentVertices(mesh);
   if (touching.empty()) return true;
+  parted = true;
   constexpr double tries[] = {1.0, 1e-3, 1e-6, -1.0, -1e-3, -1e-6};
   constexpr std::size_t kept = std::size(tries);
   struct Contact {
@@ -208,21 +221,17 @@ bool separateTouchingPoints(ExactMesh& mesh) {
   };
   std::vector<Contact> contacts;
   std::vector<std::size_t> contactOf(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), touching.size());
-  std::vector<ExactMesh::Face_index> moved;
+  std::vector<ExactMesh::Vertex_index> moved;
   for (std::size_t c = 0; c < touching.size(); ++c) {
     Contact contact;
     contact.moves = partingMoves(mesh, touching[c]);
     for (ExactMesh::Vertex_index v : touching[c]) {
       contact.places.push_back(mesh.point(v));
       contactOf[v.idx()] = c;
-      for (auto f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
-        if (f != ExactMesh::null_face()) moved.push_back(f);
-      }
+      moved.push_back(v);
     }
     contacts.push_back(std::move(contact));
   }
-  std::sort(moved.begin(), moved.end());
-  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
   // Each round advances at least one contact, so there are at most `kept` rounds per contact.
   while (true) {
     for (std::size_t c = 0; c < contacts.size(); ++c) {
@@ -233,8 +242,7 @@ bool separateTouchingPoints(ExactMesh& mesh) {
                                          : contact.places[i];
       }
     }
-    std::vector<std::pair<ExactMesh::Face_index, ExactMesh::Face_index>> crossings;
-    PMP::self_intersections(moved, mesh, std::back_inserter(crossings));
+    const auto crossings = RoundingNudge<ExactMesh>::crossingsNear(mesh, moved);
     std::vector<char> involved(contacts.size(), 0);
     for (const auto& [f, g] : crossings) {
       for (ExactMesh::Face_index face : {f, g}) {
@@ -262,11 +270,19 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
                                                const std::vector<const BooleanOperand*>& operands) {
   ExactMesh mesh;
   bool crossingFree = false;
+  // Corefinement of an operand that crosses itself unchecked is undefined (it may crash or never
+  // end). Operands whose claim to be free of crossings rests on partings are checked near the cuts:
+  // a parting that crossed a face unseen once made such a claim wrong. A claim that rests on
+  // corefinement alone is taken as it stands.
+  bool parted = std::any_of(operands.begin(), operands.end(), [](const BooleanOperand* operand) {
+    return operand->exact != nullptr && operand->exact->parted;
+  });
   try {
-    ExactSteps steps(!allCrossingFree(operands));
+    ExactSteps steps(!allCrossingFree(operands), parted);
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
-    crossingFree = separateTouchingPoints(mesh) && steps.crossingFree();
+    crossingFree = separateTouchingPoints(mesh, parted) && steps.crossingFree();
+    parted = parted || steps.parted();
   } catch (const CGAL::Failure_exception&) {
     throw MeshRefusal{};
   }
@@ -275,6 +291,7 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
   std::vector<ExactMesh::Vertex_index> origin;
   result.mesh = Meshes::store(mesh, &origin);
   auto exact = std::make_shared<ExactCoordinates>();
+  exact->parted = parted;
   exact->points.reserve(origin.size());
   for (std::size_t i = 0; i < origin.size(); ++i) {
     const auto& p = mesh.point(origin[i]);

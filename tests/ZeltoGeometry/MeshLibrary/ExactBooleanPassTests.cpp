@@ -1,0 +1,80 @@
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+
+namespace zelto::meshlib {
+namespace exactBooleanPassTests {
+
+using namespace testing;
+
+// A 16-sided cylinder standing on a neighbourhood of a long chain's result, cut out with a box
+// around the contact, plus two small cubes at the chain result's extreme corners so that the base's
+// box, and with it the hair by which corefinement shrinks the base to part the contacts, are those
+// of the whole solid. Even that leaves the result touching itself at points, which are parted by
+// moving each copy 1e-6 into its own solid. One such move pushed a face through a face of the
+// cylinder's bottom that shares no corner with it; only the faces around the moved copies were
+// checked against each other, so the result claimed to be free of crossings, could not be rounded
+// back, and every later Boolean of the chain ran on exact numbers until corefinement met the
+// crossing and stopped.
+TEST(ExactBooleanPass, PartingContactsCrossesNoFaceOfAnotherSheet) {
+  const TriangleMesh base = fixtureMesh("cylinder-on-hairline-contacts-base.off");
+  const TriangleMesh cylinder = fixtureMesh("cylinder-on-hairline-contacts-cylinder.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cylinder.triangles.empty());
+  const BooleanOperand first{&base, MeshBox::of(base), nullptr, true};
+  const BooleanOperand second{&cylinder, MeshBox::of(cylinder), nullptr, true};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, {first, second});
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  EXPECT_TRUE(outcome.crossingFree);
+  EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
+  // The union is the two operands less what they share; the partings move points by 1e-5 at most
+  // over faces a few millimetres wide.
+  const BooleanOutcome common = BooleanEngine::evaluate(BooleanOperation::intersect, {first, second});
+  ASSERT_EQ(common.result.status, 0);
+  const double expected = signedVolume(base) + signedVolume(cylinder) - signedVolume(common.result.mesh);
+  EXPECT_NEAR(signedVolume(outcome.result.mesh), expected, 1e-4);
+}
+
+// Two overlapping boxes in one mesh, the faces of each cutting through the other, plus two cubes
+// touching at a corner far away, loaded by the exact pass: it parts the corner, so the result's
+// claim to be free of crossings rests on that parting, and here the claim is wrong (as a parting
+// that crossed a face unseen once made it). Corefinement of such an operand unchecked is undefined:
+// a cutter whose bottom meets both boxes' crossing faces crashed it. The operand must be refused,
+// after its double mesh has been tried, without anything escaping the Boolean.
+TEST(ExactBooleanPass, ExactOperandCrossingItselfUnnoticedIsRefused) {
+  TriangleMesh crossing;
+  for (const auto& [low, high] : std::vector<std::pair<Point, Point>>{
+           {{0, 0, 0}, {2, 2, 2}}, {{1, 1, -1}, {3, 3, 1}}, {{9, 9, 9}, {10, 10, 10}}, {{10, 10, 10}, {11, 11, 11}}}) {
+    const TriangleMesh box = boxMesh(low, high);
+    const auto offset = static_cast<std::uint32_t>(crossing.vertices.size());
+    crossing.vertices.insert(crossing.vertices.end(), box.vertices.begin(), box.vertices.end());
+    for (const auto& t : box.triangles) crossing.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  }
+  const BooleanOperand plain{&crossing, MeshBox::of(crossing), nullptr, false};
+  const ExactBooleanPass::Result loaded = ExactBooleanPass::run(BooleanOperation::add, {&plain});
+  const BooleanOperand exact{&loaded.mesh, MeshBox::of(loaded.mesh), loaded.exact, true};
+  const TriangleMesh cutter = boxMesh({1.5, 0.5, 0.5}, {2.5, 1.5, 5});
+  const BooleanOperand tool{&cutter, MeshBox::of(cutter), nullptr, true};
+  for (const BooleanOperation operation :
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+    SCOPED_TRACE(static_cast<int>(operation));
+    BooleanOutcome outcome;
+    EXPECT_NO_THROW(outcome = BooleanEngine::evaluate(operation, {exact, tool}));
+    EXPECT_EQ(outcome.result.status, 11);
+  }
+}
+
+}  // namespace exactBooleanPassTests
+}  // namespace zelto::meshlib
