@@ -77,11 +77,12 @@ class FlatVertexCollapses {
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
     // A vertex with no spoke to collapse along stays so until its faces change, and then it is
-    // queued again below: only the others start in the queue.
+    // queued again below: only the others start in the queue. Faces clearly in three planes are
+    // told apart first, at the cost of a few cross products.
     std::vector<std::uint32_t> removable;
     std::vector<char> queued(mesh_.vertices.size(), 0);
     for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
-      if (fanOf(v) && spokes_.size() >= 3 && !candidates(point(v)).empty()) {
+      if (!inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && !candidates(point(v)).empty()) {
         removable.push_back(v);
         queued[v] = 1;
       }
