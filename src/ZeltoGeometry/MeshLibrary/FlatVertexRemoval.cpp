@@ -77,11 +77,12 @@ class FlatVertexCollapses {
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
     // A vertex with no spoke to collapse along stays so until its faces change, and then it is
-    // queued again below: only the others start in the queue.
+    // queued again below: only the others start in the queue. Faces clearly in three planes are
+    // told apart first, at the cost of a few cross products.
     std::vector<std::uint32_t> removable;
     std::vector<char> queued(mesh_.vertices.size(), 0);
     for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
-      if (fanOf(v) && spokes_.size() >= 3 && !candidates(point(v)).empty()) {
+      if (!inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && candidates(point(v), choices_)) {
         removable.push_back(v);
         queued[v] = 1;
       }
@@ -132,9 +133,8 @@ class FlatVertexCollapses {
   }
 
   // The faces around v in order: face i runs spoke i's far end → v → spoke i + 1's far end. False
-  // where they do not form one fan.
+  // where they do not form one fan. Reads the faces `inThreePlanes(v)` gathered.
   bool fanOf(std::uint32_t v) {
-    facesOf(v, fanFaces_);
     const std::size_t n = fanFaces_.size();
     spokes_.clear();
     fan_.clear();
@@ -193,9 +193,10 @@ class FlatVertexCollapses {
     return true;
   }
 
-  // The spokes v may be collapsed along: all of them inside a flat patch, the two along a straight
-  // edge between two patches, none otherwise.
-  std::vector<std::size_t> candidates(const FlatPoint& p) const {
+  // The spokes v may be collapsed along, into `choices`: all of them inside a flat patch, the two
+  // along a straight edge between two patches, none otherwise. False where there are none.
+  bool candidates(const FlatPoint& p, std::vector<std::size_t>& choices) const {
+    choices.clear();
     const std::size_t n = spokes_.size();
     // The plane of the first face around v that is not degenerate.
     std::size_t first = n;
@@ -205,43 +206,42 @@ class FlatVertexCollapses {
         break;
       }
     }
-    if (first == n) return {};
+    if (first == n) return false;
     const FlatPoint& a = spoke(first);
     const FlatPoint& b = spoke(first + 1);
     bool allOn = true;
     for (std::size_t i = 0; i < n && allOn; ++i) allOn = flatCoplanar(a, p, b, spoke(i));
     if (allOn) {
-      if (!unfolded(p, 0, n + 1)) return {};
-      std::vector<std::size_t> all(n);
-      for (std::size_t i = 0; i < n; ++i) all[i] = i;
-      return all;
+      if (!unfolded(p, 0, n + 1)) return false;
+      for (std::size_t i = 0; i < n; ++i) choices.push_back(i);
+      return true;
     }
     // Two patches: the faces around v form two runs, each flat, meeting along two spokes whose far
     // ends lie on one straight line through v, on either side of it.
-    std::vector<std::size_t> creases;
+    std::vector<std::size_t>& creases = choices;
     for (std::size_t i = 0; i < n; ++i) {
       // The faces on both sides of spoke i: their third corners are spokes i - 1 and i + 1.
       if (!flatCoplanar(p, spoke(i), spoke(i + 1), spoke(i + n - 1))) {
         creases.push_back(i);
-        if (creases.size() > 2) return {};
+        if (creases.size() > 2) return false;
       }
     }
-    if (creases.size() != 2) return {};
+    if (creases.size() != 2) return false;
     const FlatPoint& u = spoke(creases[0]);
     const FlatPoint& w = spoke(creases[1]);
-    if (!flatCollinear(u, p, w) || !flatStrictlyBetween(u, p, w)) return {};
+    if (!flatCollinear(u, p, w) || !flatStrictlyBetween(u, p, w)) return false;
     // Each run of faces must be flat, not only each pair of neighbours.
     for (std::size_t run = 0; run < 2; ++run) {
       const std::size_t begin = creases[run];
       const std::size_t end = creases[1 - run];
       const FlatPoint& q = spoke(begin + 1);
       for (std::size_t i = (begin + 1) % n; i != end; i = (i + 1) % n) {
-        if (!flatCoplanar(u, p, q, spoke(i)) || !flatCoplanar(u, p, q, spoke(i + 1))) return {};
+        if (!flatCoplanar(u, p, q, spoke(i)) || !flatCoplanar(u, p, q, spoke(i + 1))) return false;
       }
-      if (flatCollinear(u, p, q)) return {};
-      if (!unfolded(p, begin, (end + n - begin) % n)) return {};
+      if (flatCollinear(u, p, q)) return false;
+      if (!unfolded(p, begin, (end + n - begin) % n)) return false;
     }
-    return creases;
+    return true;
   }
 
   // Every face (a, v, b) around v that does not contain u becomes (a, u, b): it must stay on the
@@ -279,7 +279,8 @@ class FlatVertexCollapses {
     return true;
   }
 
-  // Whether the faces around v lie in three planes or more, clearly beyond rounding: such a vertex
+  // Whether the faces around v lie in three planes or more, clearly beyond rounding (and v's live
+  // faces, gathered into `fanFaces_` for `fanOf`): such a vertex
   // is on no flat patch and no straight edge between two, whatever the exact signs say, and most
   // vertices of a curved surface are told so at the cost of a few cross products. The bound is a
   // million times the cross product's own rounding error; where it is not a normal number, or a
@@ -321,7 +322,8 @@ class FlatVertexCollapses {
   // none when none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
     if (inThreePlanes(v) || !fanOf(v) || spokes_.size() < 3) return kFlatNone;
-    std::vector<std::size_t> choices = candidates(point(v));
+    if (!candidates(point(v), choices_)) return kFlatNone;
+    std::vector<std::size_t>& choices = choices_;
     std::sort(choices.begin(), choices.end(),
               [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
     for (const std::size_t c : choices) {
@@ -366,6 +368,7 @@ class FlatVertexCollapses {
   std::vector<std::array<std::uint32_t, 2>> byPrevious_;
   std::vector<std::uint32_t> spokes_;  // far ends, in order around the vertex
   std::vector<std::uint32_t> fan_;     // face i between spokes i and i + 1
+  std::vector<std::size_t> choices_;   // spokes to collapse along
 };
 
 bool flatIsWellFormed(const TriangleMesh& mesh) {
