@@ -17,6 +17,10 @@ using EarPoint = PolygonEarClipping::Point2;
 // Twice the area of a corner's triangle over its longest side squared, below which the corner
 // counts as on a straight line.
 constexpr double kEarSliver = 1e-9;
+// Twice the area of a triangle over its longest side squared, up to which a remainder without ears
+// counts as lying on one line. Drawn along the face's normal, an area is at least 1/sqrt(3) of its
+// own, so such a triangle stays below the core's flat share (1e-12) in space.
+constexpr double kEarFlat = 1e-13;
 // Polygons up to this many corners choose the best ear by a scan, larger ones from a heap.
 constexpr std::size_t kEarBestOf = 48;
 
@@ -275,18 +279,24 @@ class EarBridges {
   std::vector<std::vector<std::uint32_t>> nodesOfBand_;
 };
 
-// What is left when no corner is an ear: where every corner lies exactly on one line, the rest is
-// a strip narrower than rounding (two surfaces a unit in the last place apart, one of them cut
-// along the other), fanned into triangles without area for the caller to settle; anything else is
+// What is left when no corner is an ear: where every corner lies on one line within rounding, the
+// rest is a strip narrower than rounding (two surfaces a unit in the last place apart, one of them
+// cut along the other, or a crossing computed on a side of the face that came out a rounding error
+// beyond it), fanned into triangles without area for the caller to settle; anything else is
 // refused.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earFlatRemainder(
     const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop, const std::vector<std::uint32_t>& next,
     std::uint32_t first, std::size_t remaining, std::vector<std::array<std::uint32_t, 3>>& triangles) {
   const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
-  for (std::uint32_t k = first, n = 0; n < remaining; k = next[k], ++n) {
-    if (earCross(at(k), at(next[k]), at(next[next[k]])) != 0.0) return std::nullopt;
-  }
+  const auto squared = [](const EarPoint& p, const EarPoint& q) {
+    return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+  };
   for (std::uint32_t k = next[first], n = 2; n < remaining; k = next[k], ++n) {
+    const EarPoint& a = at(first);
+    const EarPoint& b = at(k);
+    const EarPoint& c = at(next[k]);
+    const double longest = std::max({squared(a, b), squared(b, c), squared(c, a)});
+    if (std::abs(earCross(a, b, c)) > kEarFlat * longest) return std::nullopt;
     triangles.push_back({loop[first], loop[k], loop[next[k]]});
   }
   return std::move(triangles);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -136,6 +137,38 @@ TEST(PolygonEarClippingTests, ALoopPassingACornerTwiceIsCutAsTheLoopsBetweenTheP
     }
     EXPECT_NEAR(area, 0.5 + 1.0, 1e-12);
   }
+}
+
+// A piece of a cut face whose outline runs out along a side of the face to its corner and back along
+// the cut: the crossing where it turns back lies on that side, computed a rounding error beyond it.
+// The spike left last turns clockwise by that error; it is a triangle without area for the caller
+// to settle, not a refusal.
+TEST(PolygonEarClippingTests, ASpikeBackAlongASideARoundingErrorBeyondItIsAFlatTriangle) {
+  const std::vector<Point2> points{{6.7189110867544644, 2.5},
+                                   {8, 2.5},
+                                   {6.0000000007179679, 2.8660254036530417},
+                                   {6.25, 2.8202722283113841},
+                                   {6.5, 2.649519052838329}};
+  const auto triangles = PolygonEarClipping::triangulate(points, {0, 1, 2, 3, 4}, {});
+  ASSERT_TRUE(triangles.has_value());
+  double area = 0.0;
+  double outline = 0.0;
+  for (const auto& t : *triangles) {
+    const double a = triangleArea(points[t[0]], points[t[1]], points[t[2]]);
+    // Twice the area over the longest side squared: flat within rounding where clockwise.
+    double longest = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const Point2& p = points[t[k]];
+      const Point2& q = points[t[(k + 1) % 3]];
+      longest = std::max(longest, (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]));
+    }
+    EXPECT_GE(2 * a, -1e-13 * longest);
+    area += a;
+  }
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    outline += triangleArea({0, 0}, points[i], points[(i + 1) % points.size()]);
+  }
+  EXPECT_NEAR(area, outline, 1e-12);
 }
 
 TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused) {
