@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -27,19 +28,34 @@ inline double signedVolume(const TriangleMesh& mesh) {
 }
 
 // Every directed edge appears once and is matched by its reverse once: a closed, consistently
-// oriented surface without non-manifold edges.
+// oriented surface without non-manifold edges. The long chains check every step, so the edges are
+// filed by their first vertex in flat arrays rather than in a tree.
 inline bool isClosedManifold(const TriangleMesh& mesh) {
-  std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+  const std::size_t n = mesh.vertices.size();
+  std::vector<std::size_t> start(n + 1, 0);
   for (const auto& t : mesh.triangles) {
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
       const std::uint32_t b = t[(k + 1) % 3];
-      if (a == b || a >= mesh.vertices.size() || b >= mesh.vertices.size()) return false;
-      if (++edges[{a, b}] > 1) return false;
+      if (a == b || a >= n || b >= n) return false;
+      ++start[a + 1];
     }
   }
-  for (const auto& [edge, count] : edges) {
-    if (edges.find({edge.second, edge.first}) == edges.end()) return false;
+  for (std::size_t v = 0; v < n; ++v) start[v + 1] += start[v];
+  std::vector<std::uint32_t> ends(start[n]);
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const auto& t : mesh.triangles) {
+    for (int k = 0; k < 3; ++k) ends[next[t[k]]++] = t[(k + 1) % 3];
+  }
+  const auto from = [&](std::size_t v) { return ends.begin() + static_cast<std::ptrdiff_t>(start[v]); };
+  for (std::size_t v = 0; v < n; ++v) {
+    std::sort(from(v), from(v + 1));
+    if (std::adjacent_find(from(v), from(v + 1)) != from(v + 1)) return false;
+  }
+  for (std::size_t a = 0; a < n; ++a) {
+    for (auto b = from(a); b != from(a + 1); ++b) {
+      if (!std::binary_search(from(*b), from(*b + 1), static_cast<std::uint32_t>(a))) return false;
+    }
   }
   return !mesh.triangles.empty();
 }
