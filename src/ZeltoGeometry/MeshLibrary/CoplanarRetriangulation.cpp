@@ -256,10 +256,9 @@ class FlipNeighbourhood {
     return kFlipNone;
   }
 
-  // The faces with the sides a → b and b → a, as faceOf finds them. Where one end has fewer faces,
-  // both are among those and one pass finds both.
+  // The faces with the sides a → b and b → a: both are among the faces of either end, and one pass
+  // over those of the end with fewer finds both.
   std::array<std::uint32_t, 2> facesAcross(std::uint32_t a, std::uint32_t b) const {
-    if (count_[a] == count_[b]) return {faceOf(a, b), faceOf(b, a)};
     const std::uint32_t end = count_[b] < count_[a] ? b : a;
     std::array<std::uint32_t, 2> found{kFlipNone, kFlipNone};
     for (std::uint32_t k = 0; k < count_[end]; ++k) {

@@ -308,6 +308,19 @@ bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint&
   return true;
 }
 
+// Whether three orientations to a plane are all positive or all negative.
+bool coreStrictlyOnOneSide(const std::array<int, 3>& sides) {
+  return sides[0] != 0 && sides[0] == sides[1] && sides[1] == sides[2];
+}
+
+// The orientations of the ends of side k of face t (from corner k to corner k + 1), lower vertex
+// first as edges hold them, from those of its corners.
+std::array<int, 2> coreSideEnds(const std::array<std::uint32_t, 3>& t, const std::array<int, 3>& sides,
+                                std::uint32_t k) {
+  const std::uint32_t next = (k + 1) % 3;
+  return t[k] < t[next] ? std::array<int, 2>{sides[k], sides[next]} : std::array<int, 2>{sides[next], sides[k]};
+}
+
 struct CoreCrossing {
   std::uint32_t edgeOperand;
   std::uint32_t edge;
@@ -1012,9 +1025,10 @@ class CoreEvaluation {
   PerturbedPredicates::Motion motionOf(std::uint32_t movedVertex) { return {growth(), centreOf(movedVertex)}; }
 
   // Most tests are decided without the step, and only a contact needs the moved part's centre.
+  // `ends`: the ends' orientations to the plane a b c where they are known already.
   bool segmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint& a, const CorePoint& b,
-                      const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact) {
-    std::optional<std::array<int, 2>> ends;
+                      const CorePoint& c, bool segmentMoves, std::uint32_t movedVertex, CoreContact& contact,
+                      std::optional<std::array<int, 2>> ends = std::nullopt) {
     const bool crosses = coreSegmentCrosses(p, q, a, b, c, segmentMoves, PerturbedPredicates::Motion{}, contact, ends);
     if (!contact.plane && contact.sides == 0) return crosses;
     contact = {};
@@ -1258,8 +1272,10 @@ class CoreEvaluation {
     return inserted ? tested : nullptr;
   }
 
-  // The crossing of an edge of one operand with a face of the other, tested once.
-  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face) {
+  // The crossing of an edge of one operand with a face of the other, tested once; `ends` as for
+  // segmentCrosses.
+  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face,
+                         const std::optional<std::array<int, 2>>& ends) {
     std::uint32_t known = kCoreNone;
     std::uint32_t* const tested = untested(edgeOperand, edge, face, known);
     if (tested == nullptr) return known;
@@ -1272,7 +1288,8 @@ class CoreEvaluation {
     const CorePoint& b = y.point(t[1]);
     const CorePoint& c = y.point(t[2]);
     CoreContact contact;
-    const bool crosses = segmentCrosses(p, q, a, b, c, x.moved, edgeOperand == 1 ? x.edges[edge][0] : t[0], contact);
+    const bool crosses =
+        segmentCrosses(p, q, a, b, c, x.moved, edgeOperand == 1 ? x.edges[edge][0] : t[0], contact, ends);
     // A point exactly in a face's plane, or an edge exactly through a corner: only the growth or
     // shrinking of the moved operand decided it, and the result is settled afterwards.
     if (contact.plane) touching_ = true;
@@ -1336,16 +1353,39 @@ class CoreEvaluation {
     testedOfFirst_.reserve(2 * pairs.size());
     lastFaceTested_.assign(b.edges.size(), kCoreNone);
     lastCrossing_.resize(b.edges.size());
+    // The sides of the second operand's vertices to the plane of the first operand's face whose
+    // pairs are coming: the same vertex comes with many faces of that one.
+    sideToFace_.assign(b.mesh->vertices.size(), {kCoreNone, 0});
     for (const auto& [fa, fb] : pairs) {
+      const auto& ta = a.mesh->triangles[fa];
+      const auto& tb = b.mesh->triangles[fb];
+      std::array<int, 3> sidesOfA{};
+      for (int k = 0; k < 3; ++k) {
+        sidesOfA[k] = PerturbedPredicates::orient(b.point(tb[0]), b.point(tb[1]), b.point(tb[2]), a.point(ta[k]));
+      }
+      std::array<int, 3> sidesOfB{};
+      for (int k = 0; k < 3; ++k) {
+        std::pair<std::uint32_t, int>& known = sideToFace_[tb[k]];
+        if (known.first != fa) {
+          known = {fa, PerturbedPredicates::orient(a.point(ta[0]), a.point(ta[1]), a.point(ta[2]), b.point(tb[k]))};
+        }
+        sidesOfB[k] = known.second;
+      }
       std::array<std::uint32_t, 6> found{};
       std::size_t count = 0;
-      for (std::uint32_t k = 0; k < 3; ++k) {
-        const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb);
-        if (c != kCoreNone) found[count++] = c;
+      // A face whose corners all lie strictly on one side of the other's plane has no edge that
+      // crosses it or ends in it: those tests would find nothing and note no contact.
+      if (!coreStrictlyOnOneSide(sidesOfA)) {
+        for (std::uint32_t k = 0; k < 3; ++k) {
+          const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb, coreSideEnds(ta, sidesOfA, k));
+          if (c != kCoreNone) found[count++] = c;
+        }
       }
-      for (std::uint32_t k = 0; k < 3; ++k) {
-        const std::uint32_t c = crossing(1, b.faceEdges[fb][k], fa);
-        if (c != kCoreNone) found[count++] = c;
+      if (!coreStrictlyOnOneSide(sidesOfB)) {
+        for (std::uint32_t k = 0; k < 3; ++k) {
+          const std::uint32_t c = crossing(1, b.faceEdges[fb][k], fa, coreSideEnds(tb, sidesOfB, k));
+          if (c != kCoreNone) found[count++] = c;
+        }
       }
       if (count == 0) continue;
       // Two triangles in general position meet along one segment.
@@ -1857,6 +1897,8 @@ class CoreEvaluation {
   KeyTable<std::uint32_t> testedOfFirst_;
   std::vector<std::uint32_t> lastFaceTested_;
   std::vector<std::uint32_t> lastCrossing_;
+  // For each vertex of the second operand: a face of the first, and the vertex's side to its plane.
+  std::vector<std::pair<std::uint32_t, int>> sideToFace_;
   std::vector<CoreCrossing> crossings_;
   std::array<std::vector<CoreSegment>, 2> segments_;
   std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;

@@ -225,6 +225,18 @@ PredicateEstimate predicateDeterminantEstimate(const std::array<const PerturbedP
   return {value, permanent == 0.0 ? 0.0 : error};
 }
 
+// Whether the three differences all have a zero coordinate along one axis: the determinant is
+// then zero exactly. A difference of two doubles is zero only where they are equal, so this holds
+// for points on one axis plane, the commonest case the estimate cannot decide.
+bool predicateColumnVanishes(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  for (int axis = 0; axis < 3; ++axis) {
+    bool zero = true;
+    for (int row = 0; row < 3 && zero; ++row) zero = (*p[2 * row + 1])[axis] - (*p[2 * row])[axis] == 0.0;
+    if (zero) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int PerturbedPredicates::orient(const Point& a, const Point& b, const Point& c, const Point& d) {
@@ -236,7 +248,7 @@ int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Poi
   const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
   const PredicateEstimate estimate = predicateDeterminantEstimate(p);
   if (std::abs(estimate.value) > estimate.error) return predicateSign(estimate.value);
-  if (estimate.error == 0.0) return 0;
+  if (estimate.error == 0.0 || predicateColumnVanishes(p)) return 0;
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 
