@@ -502,7 +502,7 @@ class CoreFlatZipper {
   // triangles run along that side, and `across` finds no one neighbour; the flat ones still join.
   std::uint32_t flatAcross(std::uint32_t from, std::uint32_t to) const {
     const std::uint32_t* face = flatFaceOf_.find(key(to, from));
-    return face == nullptr || removed_[*face] ? kCoreNone : *face;
+    return face == nullptr || *face == kCoreNone || removed_[*face] ? kCoreNone : *face;
   }
 
   static void fileIn(KeyTable<std::uint32_t>& table, const std::array<std::uint32_t, 3>& t, std::uint32_t f) {
