@@ -457,6 +457,7 @@ std::vector<Item> coreByKey(const std::vector<Item>& items, std::size_t keys, Ke
 // outline is no single loop, or doubles back on itself along the line, or leaves the line).
 struct CoreFlatStrip {
   std::vector<std::uint32_t> triangles;
+  bool closed = false;                 // no outline: the triangles close among themselves
   std::vector<std::uint32_t> outline;  // the loop, from its lowest point along the line
   std::vector<double> along;           // each outline vertex's place along the line
   std::size_t highest = 0;             // where the loop turns back
@@ -509,16 +510,31 @@ class CoreFlatZipper {
     return face == nullptr ? kCoreNone : *face;
   }
 
-  void file(std::uint32_t f) {
+  // The flat triangle across the side from `from` to `to` of a flat one, when exactly one flat
+  // triangle runs from `to` to `from`. Where solids touch along the strip's line, two more
+  // triangles run along that side, and `across` finds no one neighbour; the flat ones still join.
+  std::uint32_t flatAcross(std::uint32_t from, std::uint32_t to) const {
+    const std::uint32_t* face = flatFaceOf_.find(key(to, from));
+    return face == nullptr || *face == kCoreNone || removed_[*face] ? kCoreNone : *face;
+  }
+
+  static void fileIn(KeyTable<std::uint32_t>& table, const std::array<std::uint32_t, 3>& t, std::uint32_t f) {
     for (int k = 0; k < 3; ++k) {
       // A side two triangles run along (solids touching along an edge) has no one neighbour.
-      const auto [face, added] = faceOf_.insert(key(triangles_[f][k], triangles_[f][(k + 1) % 3]), f);
+      const auto [face, added] = table.insert(key(t[k], t[(k + 1) % 3]), f);
       if (!added) *face = kCoreNone;
     }
   }
 
+  void file(std::uint32_t f) { fileIn(faceOf_, triangles_[f], f); }
+
   void unfile(std::uint32_t f) {
-    for (int k = 0; k < 3; ++k) faceOf_.erase(key(triangles_[f][k], triangles_[f][(k + 1) % 3]));
+    for (int k = 0; k < 3; ++k) {
+      // A side that other triangles run along too stays without one neighbour.
+      const std::uint64_t side = key(triangles_[f][k], triangles_[f][(k + 1) % 3]);
+      const std::uint32_t* face = faceOf_.find(side);
+      if (face != nullptr && *face == f) faceOf_.erase(side);
+    }
   }
 
   // Whether some strip was zipped.
@@ -539,9 +555,11 @@ class CoreFlatZipper {
       }
     }
     faceOf_ = KeyTable<std::uint32_t>{};
+    flatFaceOf_ = KeyTable<std::uint32_t>{};
     for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
       const auto& t = triangles_[f];
       if (nearFlat[t[0]] || nearFlat[t[1]] || nearFlat[t[2]]) file(f);
+      if (flat_[f]) fileIn(flatFaceOf_, t, f);
     }
     removed_.assign(triangles_.size(), false);
     std::vector<bool> seen(triangles_.size(), false);
@@ -550,8 +568,16 @@ class CoreFlatZipper {
     for (std::uint32_t f = 0; f < count; ++f) {
       if (!flat_[f] || seen[f]) continue;
       const CoreFlatStrip strip = stripFrom(f, seen);
-      if (strip.outline.empty() || !firstZipOf(strip)) continue;
-      if (zip(strip)) zipped = true;
+      if ((strip.outline.empty() && !strip.closed) || !firstZipOf(strip)) continue;
+      if (strip.closed) {
+        for (const std::uint32_t g : strip.triangles) {
+          removed_[g] = true;
+          unfile(g);
+        }
+        zipped = true;
+      } else if (zip(strip)) {
+        zipped = true;
+      }
     }
     if (!zipped) return false;
     std::size_t kept = 0;
@@ -583,6 +609,32 @@ class CoreFlatZipper {
     return true;
   }
 
+  // Whether every corner of the triangles lies within a few flat shares of the line along
+  // their longest side.
+  bool alongOneLine(const std::vector<std::uint32_t>& strip) const {
+    std::array<std::uint32_t, 2> ends{};
+    double longest = -1;
+    for (const std::uint32_t f : strip) {
+      for (int k = 0; k < 3; ++k) {
+        const double length = coreSquaredLength(vertices_[triangles_[f][k]], vertices_[triangles_[f][(k + 1) % 3]]);
+        if (length > longest) {
+          longest = length;
+          ends = {triangles_[f][k], triangles_[f][(k + 1) % 3]};
+        }
+      }
+    }
+    if (!(longest > 0)) return false;
+    const CorePoint& origin = vertices_[ends[0]];
+    const CorePoint direction = coreMinus(vertices_[ends[1]], origin);
+    for (const std::uint32_t f : strip) {
+      for (const std::uint32_t v : triangles_[f]) {
+        const CorePoint off = coreCross(coreMinus(vertices_[v], origin), direction);
+        if (coreDot(off, off) > 64 * kCoreFlatShare * kCoreFlatShare * longest * longest) return false;
+      }
+    }
+    return true;
+  }
+
   CoreFlatStrip stripFrom(std::uint32_t seed, std::vector<bool>& seen) const {
     CoreFlatStrip strip;
     std::vector<std::uint32_t> stack{seed};
@@ -597,7 +649,8 @@ class CoreFlatZipper {
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t a = triangles_[f][k];
         const std::uint32_t b = triangles_[f][(k + 1) % 3];
-        const std::uint32_t g = across(a, b);
+        std::uint32_t g = across(a, b);
+        if (g == kCoreNone) g = flatAcross(a, b);
         if (g == kCoreNone) {
           whole = false;
         } else if (flat_[g]) {
@@ -610,7 +663,15 @@ class CoreFlatZipper {
         }
       }
     }
-    if (!whole || next.size() < 3) return {};
+    if (!whole) return {};
+    if (next.empty()) {
+      // Flat triangles closed among themselves, as where solids touch along the strip's line:
+      // a wall of no thickness around nothing, which goes as a whole.
+      strip.closed = alongOneLine(strip.triangles);
+      if (!strip.closed) strip.triangles.clear();
+      return strip;
+    }
+    if (next.size() < 3) return {};
     // One loop through every outline side.
     std::vector<std::uint32_t> loop{next.begin()->first};
     while (loop.size() <= next.size()) {
@@ -732,6 +793,7 @@ class CoreFlatZipper {
   std::vector<std::array<std::uint32_t, 3>>& triangles_;
   const std::vector<bool>& made_;
   KeyTable<std::uint32_t> faceOf_;
+  KeyTable<std::uint32_t> flatFaceOf_;
   std::vector<bool> flat_;
   std::vector<bool> removed_;
   std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;

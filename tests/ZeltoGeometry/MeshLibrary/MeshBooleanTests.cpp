@@ -636,6 +636,11 @@ TriangleMesh sheetOfNoThickness() {
 //   base, closed into a part of its own (as corefinement left one in an earlier step of that chain).
 //   The sheet is the base's own and passes through untouched: it does not make the result one to
 //   hand over, as a sheet that zipping closes would.
+// - CylinderTouchingAlongAFlatStrip: an 8-sided cylinder whose vertical edge touches a face of the
+//   base along a line, where earlier steps left made corners. The flat triangles there close among
+//   themselves, and one of their sides is also a side of two triangles of the face: no one
+//   neighbour runs along it, so they were not taken out, and around that side four triangles lay
+//   in one plane, two of them flat, which no angle orders.
 TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
   struct ChainStepCase {
     std::string name;
@@ -678,6 +683,10 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        fixtureMesh("box-over-corners-a-hair-apart-cutter.off"),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect},
        sheetOfNoThickness()},
+      {"CylinderTouchingAlongAFlatStrip",
+       "touching-along-a-flat-strip-base.off",
+       fixtureMesh("touching-along-a-flat-strip-cutter.off"),
+       {BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
