@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -311,17 +312,19 @@ std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const Cro
 
 class CrossingFaces {
  public:
-  // The corners of every face side by side: a face is compared with many others that lie near it
-  // in space but anywhere in the mesh, and one read then replaces four.
+  // The corners of faces side by side: a face is compared with many others that lie near it in
+  // space but anywhere in the mesh, and one read then replaces four. Only the faces the check reads
+  // are loaded, and the rest of the table is left unwritten.
   explicit CrossingFaces(const TriangleMesh& mesh)
       : mesh_(mesh),
         axes_(mesh.triangles.size(), kCrossingAxisUnknown),
         turns_(mesh.triangles.size(), 0),
-        corners_(mesh.triangles.size()) {
-    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-      const auto& t = mesh.triangles[f];
-      corners_[f] = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
-    }
+        corners_(std::make_unique_for_overwrite<CrossingTriangle[]>(mesh.triangles.size())) {}
+
+  // Face f's corners must be loaded before any other use of f.
+  void load(std::uint32_t f) {
+    const auto& t = mesh_.triangles[f];
+    corners_[f] = {mesh_.vertices[t[0]], mesh_.vertices[t[1]], mesh_.vertices[t[2]]};
   }
 
   const CrossingTriangle& corners(std::uint32_t f) const { return corners_[f]; }
@@ -429,7 +432,7 @@ class CrossingFaces {
   const TriangleMesh& mesh_;
   std::vector<std::int8_t> axes_;
   std::vector<std::int8_t> turns_;
-  std::vector<CrossingTriangle> corners_;
+  std::unique_ptr<CrossingTriangle[]> corners_;
 };
 
 // The two coordinates of a point of an axis plane, in the order crossingOrient2 reads them.
@@ -619,7 +622,9 @@ class CrossingPlanarPatches {
       const auto& t = mesh_.triangles[members[k]];
       for (int i = 0; i < 3; ++i) {
         const std::uint32_t g = halfEdges_.faceOf(t[(i + 1) % 3], t[i]);
-        if (patchOf_[g] == kNotFiled && inPlaneOf(g, patch)) {
+        if (patchOf_[g] != kNotFiled) continue;
+        faces_.load(g);
+        if (inPlaneOf(g, patch)) {
           patchOf_[g] = id;
           members.push_back(g);
         }
@@ -952,31 +957,33 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   std::vector<char> near(mesh.triangles.size(), 0);
   const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
   if (faces.empty()) return true;
-  CrossingFaces check(mesh);
-  for (const std::uint32_t f : faces) {
-    if (check.axisOf(f) == kCrossingFlat) return false;
-  }
-  std::vector<MeshBox> boxes(mesh.triangles.size());
-  MeshBox nearRegion;
-  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
-  }
-  for (const std::uint32_t f : faces) nearRegion.add(boxes[f]);
-  CrossingPlanarPatches patches(mesh, halfEdges, check, faces);
-  const std::vector<char> allKinds = patches.kinds(boxes);
   // Only faces whose box meets the near faces' region can meet a near face: the box filing holds
   // those alone, by their rank among them.
+  std::vector<MeshBox> boxes(mesh.triangles.size());
+  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+  }
+  MeshBox nearRegion;
+  for (const std::uint32_t f : faces) nearRegion.add(boxes[f]);
   std::vector<std::uint32_t> kept;
   std::vector<MeshBox> keptBoxes;
   std::vector<char> keptNear;
-  std::vector<char> kinds;
+  CrossingFaces check(mesh);
   for (std::uint32_t f = 0; f < boxes.size(); ++f) {
     if (!boxes[f].meets(nearRegion)) continue;
     kept.push_back(f);
     keptBoxes.push_back(boxes[f]);
     keptNear.push_back(near[f]);
-    kinds.push_back(allKinds[f]);
+    check.load(f);
   }
+  for (const std::uint32_t f : faces) {
+    if (check.axisOf(f) == kCrossingFlat) return false;
+  }
+  // Patches reach beyond the kept faces: their faces are loaded as they are gathered.
+  CrossingPlanarPatches patches(mesh, halfEdges, check, faces);
+  const std::vector<char> allKinds = patches.kinds(boxes);
+  std::vector<char> kinds(kept.size());
+  for (std::size_t r = 0; r < kept.size(); ++r) kinds[r] = allKinds[kept[r]];
   using Levels = CrossingBoxLevels;
   const Levels levels(keptBoxes, keptNear, kinds);
   // Each pair with a near face once, leaving out pairs of settled faces: a near face looks up the
