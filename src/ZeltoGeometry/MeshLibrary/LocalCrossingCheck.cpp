@@ -234,12 +234,17 @@ class CrossingHalfEdges {
         return false;
       }
     }
+    // With no half-edge twice, when each one going up in index has its way back and as many go
+    // down as up, those ways back are all the half-edges going down: each has its way back too.
+    std::size_t up = 0;
     for (std::size_t v = 0; v < vertexCount; ++v) {
       for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
+        if (ends_[e].first < v) continue;
+        ++up;
         if (faceOf(ends_[e].first, static_cast<std::uint32_t>(v)) == kNone) return false;
       }
     }
-    return true;
+    return 2 * up == ends_.size();
   }
 
   // The face with the half-edge from `from` to `to`, or kNone.
