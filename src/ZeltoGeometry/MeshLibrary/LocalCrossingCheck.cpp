@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -233,12 +234,17 @@ class CrossingHalfEdges {
         return false;
       }
     }
+    // With no half-edge twice, when each one going up in index has its way back and as many go
+    // down as up, those ways back are all the half-edges going down: each has its way back too.
+    std::size_t up = 0;
     for (std::size_t v = 0; v < vertexCount; ++v) {
       for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
+        if (ends_[e].first < v) continue;
+        ++up;
         if (faceOf(ends_[e].first, static_cast<std::uint32_t>(v)) == kNone) return false;
       }
     }
-    return true;
+    return 2 * up == ends_.size();
   }
 
   // The face with the half-edge from `from` to `to`, or kNone.
@@ -311,17 +317,19 @@ std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const Cro
 
 class CrossingFaces {
  public:
-  // The corners of every face side by side: a face is compared with many others that lie near it
-  // in space but anywhere in the mesh, and one read then replaces four.
+  // The corners of faces side by side: a face is compared with many others that lie near it in
+  // space but anywhere in the mesh, and one read then replaces four. Only the faces the check reads
+  // are loaded, and the rest of the table is left unwritten.
   explicit CrossingFaces(const TriangleMesh& mesh)
       : mesh_(mesh),
         axes_(mesh.triangles.size(), kCrossingAxisUnknown),
         turns_(mesh.triangles.size(), 0),
-        corners_(mesh.triangles.size()) {
-    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-      const auto& t = mesh.triangles[f];
-      corners_[f] = {mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
-    }
+        corners_(std::make_unique_for_overwrite<CrossingTriangle[]>(mesh.triangles.size())) {}
+
+  // Face f's corners must be loaded before any other use of f.
+  void load(std::uint32_t f) {
+    const auto& t = mesh_.triangles[f];
+    corners_[f] = {mesh_.vertices[t[0]], mesh_.vertices[t[1]], mesh_.vertices[t[2]]};
   }
 
   const CrossingTriangle& corners(std::uint32_t f) const { return corners_[f]; }
@@ -429,7 +437,7 @@ class CrossingFaces {
   const TriangleMesh& mesh_;
   std::vector<std::int8_t> axes_;
   std::vector<std::int8_t> turns_;
-  std::vector<CrossingTriangle> corners_;
+  std::unique_ptr<CrossingTriangle[]> corners_;
 };
 
 // The two coordinates of a point of an axis plane, in the order crossingOrient2 reads them.
@@ -493,8 +501,10 @@ bool crossingTurnsBack(const CrossingPoint& u, const CrossingPoint& v, const Cro
 class CrossingPlanarPatches {
  public:
   // Only patches with a near face are proven: a pair is tested only when one of its faces is near.
+  // They are gathered from the near faces, whole, however far they reach: the proof needs the whole
+  // boundary, and the rest of the mesh is never walked.
   CrossingPlanarPatches(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges, CrossingFaces& faces,
-                        const std::vector<char>& near)
+                        const std::vector<std::uint32_t>& nearFaces)
       : mesh_(mesh),
         halfEdges_(halfEdges),
         faces_(faces),
@@ -502,7 +512,7 @@ class CrossingPlanarPatches {
         walked_(mesh.vertices.size(), 0) {
     std::vector<std::uint32_t> members;
     std::vector<std::uint32_t> next(mesh.vertices.size(), CrossingHalfEdges::kNone);
-    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t f : nearFaces) {
       if (patchOf_[f] != kNotFiled) continue;
       const int axis = planeAxisOf(f);
       if (axis < 0) {
@@ -511,8 +521,8 @@ class CrossingPlanarPatches {
       }
       const auto id = static_cast<std::int32_t>(patches_.size());
       patches_.push_back({axis, faces_.corners(f)[0][axis], 0, 0, MeshBox{}});
-      const bool hasNear = gather(f, id, near, members);
-      if (!hasNear || members.size() < kCrossingLeastPatch || !isProven(patches_.back(), members, next)) {
+      gather(f, id, members);
+      if (members.size() < kCrossingLeastPatch || !isProven(patches_.back(), members, next)) {
         for (const std::uint32_t g : members) patchOf_[g] = kUnproven;
         continue;
       }
@@ -608,24 +618,23 @@ class CrossingPlanarPatches {
     return t[0][patch.axis] == patch.level && t[1][patch.axis] == patch.level && t[2][patch.axis] == patch.level;
   }
 
-  // Files the faces of f's plane joined to it across edges as patch `id`; true when one is near.
-  bool gather(std::uint32_t f, std::int32_t id, const std::vector<char>& near, std::vector<std::uint32_t>& members) {
+  // Files the faces of f's plane joined to it across edges as patch `id`.
+  void gather(std::uint32_t f, std::int32_t id, std::vector<std::uint32_t>& members) {
     const Patch patch = patches_[static_cast<std::size_t>(id)];
     members.assign(1, f);
     patchOf_[f] = id;
-    bool hasNear = false;
     for (std::size_t k = 0; k < members.size(); ++k) {
       const auto& t = mesh_.triangles[members[k]];
-      hasNear = hasNear || near[members[k]] != 0;
       for (int i = 0; i < 3; ++i) {
         const std::uint32_t g = halfEdges_.faceOf(t[(i + 1) % 3], t[i]);
-        if (patchOf_[g] == kNotFiled && inPlaneOf(g, patch)) {
+        if (patchOf_[g] != kNotFiled) continue;
+        faces_.load(g);
+        if (inPlaneOf(g, patch)) {
           patchOf_[g] = id;
           members.push_back(g);
         }
       }
     }
-    return hasNear;
   }
 
   // `next` is kNone for every vertex on entry and on return.
@@ -953,39 +962,58 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   std::vector<char> near(mesh.triangles.size(), 0);
   const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
   if (faces.empty()) return true;
+  // Only faces whose box meets the near faces' region can meet a near face: the box filing holds
+  // those alone, by their rank among them.
+  std::vector<MeshBox> boxes(mesh.triangles.size());
+  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+  }
+  MeshBox nearRegion;
+  for (const std::uint32_t f : faces) nearRegion.add(boxes[f]);
+  std::vector<std::uint32_t> kept;
+  std::vector<MeshBox> keptBoxes;
+  std::vector<char> keptNear;
   CrossingFaces check(mesh);
+  for (std::uint32_t f = 0; f < boxes.size(); ++f) {
+    if (!boxes[f].meets(nearRegion)) continue;
+    kept.push_back(f);
+    keptBoxes.push_back(boxes[f]);
+    keptNear.push_back(near[f]);
+    check.load(f);
+  }
   for (const std::uint32_t f : faces) {
     if (check.axisOf(f) == kCrossingFlat) return false;
   }
-  std::vector<MeshBox> boxes(mesh.triangles.size());
-  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const CrossingPoint& p : check.corners(static_cast<std::uint32_t>(f))) boxes[f].add(p);
-  }
-  CrossingPlanarPatches patches(mesh, halfEdges, check, near);
-  const std::vector<char> kinds = patches.kinds(boxes);
+  // Patches reach beyond the kept faces: their faces are loaded as they are gathered.
+  CrossingPlanarPatches patches(mesh, halfEdges, check, faces);
+  const std::vector<char> allKinds = patches.kinds(boxes);
+  std::vector<char> kinds(kept.size());
+  for (std::size_t r = 0; r < kept.size(); ++r) kinds[r] = allKinds[kept[r]];
   using Levels = CrossingBoxLevels;
-  const Levels levels(boxes, near, kinds);
+  const Levels levels(keptBoxes, keptNear, kinds);
   // Each pair with a near face once, leaving out pairs of settled faces: a near face looks up the
   // faces of its level and the finer ones (a pair of two near faces of one level then comes up
   // twice), a far face the near faces of the finer levels. Faces outside patches and unsettled
   // faces look up every face of a patch; settled faces the unsettled ones only, since a settled face
   // stands on every other patch it could meet, and every face of its own patch is proven apart.
-  for (std::uint32_t f = 0; f < boxes.size(); ++f) {
-    const std::uint32_t level = levels.levelOf(f);
-    const bool isNear = near[f] != 0;
+  for (std::uint32_t r = 0; r < kept.size(); ++r) {
+    const std::uint32_t f = kept[r];
+    const std::uint32_t level = levels.levelOf(r);
+    const bool isNear = keptNear[r] != 0;
     if (!isNear && level == 0) continue;
     const CrossingFaces::Face face = check.face(f);
-    const auto visit = [&](std::uint32_t g) {
-      if (g == f || (isNear && near[g] != 0 && levels.levelOf(g) == level && g < f)) return true;
+    const auto visit = [&](std::uint32_t s) {
+      const std::uint32_t g = kept[s];
+      if (s == r || (isNear && keptNear[s] != 0 && levels.levelOf(s) == level && s < r)) return true;
       return patches.provenApart(f, g) || !check.meetWrongly(face, g);
     };
     const std::uint32_t top = isNear ? level : level - 1;
     const Levels::Filed outside = isNear ? Levels::kOutside : Levels::kOutsideNear;
-    const Levels::Filed inPatches = kinds[f] == kCrossingSettled
+    const Levels::Filed inPatches = kinds[r] == kCrossingSettled
                                         ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
                                         : (isNear ? Levels::kInPatches : Levels::kInPatchesNear);
-    if (!levels.forEachTouching(boxes[f], top, outside, visit) ||
-        !levels.forEachTouching(boxes[f], top, inPatches, visit)) {
+    if (!levels.forEachTouching(keptBoxes[r], top, outside, visit) ||
+        !levels.forEachTouching(keptBoxes[r], top, inPatches, visit)) {
       return false;
     }
   }

@@ -141,6 +141,17 @@ std::vector<CheckCase> handMadeCases() {
   TriangleMesh notANumber = boxWithTopVertexAt({5, 5, std::numeric_limits<double>::quiet_NaN()});
   TriangleMesh outOfRange = boxWithTopVertexAt({5, 5, 10});
   outOfRange.triangles[0][2] = 40;
+  // Faults far from the listed vertex that still make the mesh unreadable.
+  const TriangleMesh twoApart = joinedMeshes(boxWithTopVertexAt({5, 5, 10}), boxMesh({20, 5, 5}, {25, 15, 15}));
+  TriangleMesh openFarAway = twoApart;
+  openFarAway.triangles.pop_back();
+  TriangleMesh notANumberFarAway = twoApart;
+  notANumberFarAway.vertices.back()[1] = std::numeric_limits<double>::quiet_NaN();
+  // A long tetrahedron coming from far away, its tip at the top next to the listed vertex.
+  const auto longTipAt = [](double z) {
+    return withTetrahedron(boxWithTopVertexAt({5, 5, 10}), {9, 10, 11, 12},
+                           {{6, 5, z}, {40, 30, 50}, {45, 30, 50}, {40, 35, 55}});
+  };
   return {
       {"SplitTop", boxWithTopVertexAt({5, 5, 10}), {8}, true},
       {"TopVertexPushedIn", boxWithTopVertexAt({5, 5, 4}), {8}, true},
@@ -211,7 +222,11 @@ std::vector<CheckCase> handMadeCases() {
       {"TopWithFlapsTouchingAlongASide", slabWithTouchingFlaps(), {4}, false},
       {"NoVertexListed", boxWithTopVertexAt({5, 5, -1}), {}, true, true},
       {"OnlyVerticesBeyondTheMesh", boxWithTopVertexAt({5, 5, -1}), {9, 1000}, true, true},
+      {"LongTipTouchingATopFaceNearTheVertex", longTipAt(10), {8}, false},
+      {"LongTipJustAboveATopFaceNearTheVertex", longTipAt(10.000001), {8}, true},
       {"Open", open, {8}, false},
+      {"OpenFarFromTheListedVertex", openFarAway, {8}, false, true},
+      {"NotANumberFarFromTheListedVertex", notANumberFarAway, {8}, false, true},
       {"NotANumber", notANumber, {8}, false},
       {"IndexOutOfRange", outOfRange, {8}, false},
   };
