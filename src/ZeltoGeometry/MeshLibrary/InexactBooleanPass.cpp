@@ -7,12 +7,15 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -43,6 +46,40 @@ struct NeedsExactPass {};
 
 // Whether faces near the given vertices cross each other: those moved by rounding, their fans and
 // the faces next to the fans. Far from them nothing moved, so nothing new can cross.
+// Drops shells that rounding flattened: a wafer that a cut left between two walls less than a
+// rounding step apart (a face rounded by a unit in the last place earlier, the cutter's plane now)
+// rounds onto itself, its two sides lying on each other, and nothing can part them. Such a shell is
+// thinner than a step along an axis; its volume, at most its box's, counts against the 1e-9 of the
+// solid's volume that rounding may change. Solids of flat shells only are left as they are.
+void dropFlatShells(InexactMesh& mesh, std::vector<Vertex>& moved, double step) {
+  auto shellOf = mesh.add_property_map<Face, std::size_t>("f:inexact_shell", 0).first;
+  const std::size_t shells = PMP::connected_components(mesh, shellOf);
+  if (shells < 2) {
+    mesh.remove_property_map(shellOf);
+    return;
+  }
+  std::vector<CGAL::Bbox_3> boxes(shells);
+  for (Face f : mesh.faces()) {
+    for (Vertex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) boxes[shellOf[f]] += mesh.point(v).bbox();
+  }
+  std::vector<std::size_t> flat;
+  double volume = 0.0;
+  for (std::size_t i = 0; i < shells; ++i) {
+    const CGAL::Bbox_3& b = boxes[i];
+    const double thinnest = std::min({b.xmax() - b.xmin(), b.ymax() - b.ymin(), b.zmax() - b.zmin()});
+    if (!(thinnest <= step)) continue;
+    flat.push_back(i);
+    volume += (b.xmax() - b.xmin()) * (b.ymax() - b.ymin()) * (b.zmax() - b.zmin());
+  }
+  const bool drop = !flat.empty() && flat.size() < shells && volume <= 1e-9 * std::abs(Meshes::volumeOf(mesh));
+  if (drop) {
+    PMP::remove_connected_components(mesh, flat, shellOf);
+    moved.erase(std::remove_if(moved.begin(), moved.end(), [&mesh](Vertex v) { return mesh.is_removed(v); }),
+                moved.end());
+  }
+  mesh.remove_property_map(shellOf);
+}
+
 bool noCrossingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
   return moved.empty() || !PMP::does_self_intersect(RoundingNudge<InexactMesh>::facesNear(mesh, moved), mesh);
 }
@@ -191,6 +228,7 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     // Parting what rounding brought to one place, mending, then parting what it pushed across
     // another sheet leaves nothing around the moved vertices crossing any face, near them or not.
     const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
+    dropFlatShells(loaded, moved, step);
     if (!RoundingNudge<InexactMesh>::partCoincident(loaded, moved, step) ||
         !RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
         !(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) {

@@ -117,38 +117,62 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
 //   4)). Rounding brings together two corners of a sliver wedge on that wall whose ends also share a
 //   corner beyond the wedge's two faces: the edge between them cannot be collapsed without pinching
 //   the surface until the edge to that corner is flipped away.
-TEST(RoundSoundly, ExactUnionsAmongHairlineFeaturesComeBackInDoubles) {
+// An 8-sided rod along z whose bottom cap a unit in the last place tilts (three corners lower than
+// the others, as an earlier rounding left them), cut by a box from the cap's plane up: the cut
+// leaves a wafer at most a unit thick under the tilted half of the cap, a shell of its own that
+// rounding flattens onto itself.
+TriangleMesh rodWithATiltedCap() {
+  TriangleMesh rod = cylinderMesh({4, 2.5, 1}, 0.5, 6, 8);
+  for (auto& v : rod.vertices) {
+    if (v[2] == 1 && v[0] < 3.9) v[2] = std::nextafter(1.0, 0.0);
+  }
+  return rod;
+}
+
+TEST(RoundSoundly, ExactResultsAmongHairlineFeaturesComeBackInDoubles) {
   struct Case {
     const char* name;
-    const char* base;
+    BooleanOperation operation;
+    TriangleMesh base;
     std::vector<TriangleMesh> others;
+    // Shells thinner than a rounding step that rounding drops.
+    int flatShells;
   };
   const std::vector<Case> cases{
       {"cylinder touching the base along an edge",
-       "cylinder-touching-base.off",
-       {cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16)}},
+       BooleanOperation::add,
+       fixtureMesh("cylinder-touching-base.off"),
+       {cylinderMesh({2.5, 3, 4.5}, 1.5, 0.5, 16)},
+       0},
       {"a sphere, a cylinder and a box over a hairline wall",
-       "hairline-wall-base.off",
-       {sphereMesh({3, 2, 2}, 1, 8), cylinderMesh({3.5, 2, 4}, 1.5, 3, 12), boxMesh({3, 1.5, 3}, {6, 2.5, 4})}},
+       BooleanOperation::add,
+       fixtureMesh("hairline-wall-base.off"),
+       {sphereMesh({3, 2, 2}, 1, 8), cylinderMesh({3.5, 2, 4}, 1.5, 3, 12), boxMesh({3, 1.5, 3}, {6, 2.5, 4})},
+       0},
+      {"a box cut from the plane of a cap tilted by a unit in the last place",
+       BooleanOperation::subtract,
+       rodWithATiltedCap(),
+       {boxMesh({3.5, 1.5, 1}, {6.5, 3, 3})},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TriangleMesh base = fixtureMesh(c.base);
-    ASSERT_FALSE(base.triangles.empty());
+    ASSERT_FALSE(c.base.triangles.empty());
     std::vector<BooleanOperand> operands;
+    if (c.operation == BooleanOperation::subtract) operands.push_back({&c.base, MeshBox::of(c.base), nullptr, true});
     for (const TriangleMesh& other : c.others) operands.push_back({&other, MeshBox::of(other), nullptr, true});
-    operands.push_back({&base, MeshBox::of(base), nullptr, true});
+    if (c.operation != BooleanOperation::subtract) operands.push_back({&c.base, MeshBox::of(c.base), nullptr, true});
     std::vector<const BooleanOperand*> pointers;
     for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
-    const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, pointers);
+    const ExactBooleanPass::Result exact = ExactBooleanPass::run(c.operation, pointers);
     TriangleMesh mesh = exact.mesh;
     ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, exact.roundedVertices, ResultVertices::lean));
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
     // The exact result's volume and topology, from its coordinates rounded once (the volume to 1e-16
-    // of it at most).
+    // of it at most), less the dropped shells (each a sphere, of no volume to speak of).
     EXPECT_NEAR(signedVolume(mesh), signedVolume(exact.mesh), 1e-9 * signedVolume(exact.mesh));
-    EXPECT_EQ(eulerCharacteristic(mesh), eulerCharacteristic(exact.mesh));
+    EXPECT_EQ(eulerCharacteristic(mesh), eulerCharacteristic(exact.mesh) - 2 * c.flatShells);
   }
 }
 
