@@ -44,8 +44,6 @@ using Face = InexactMesh::Face_index;
 // A step whose rounded result cannot be trusted.
 struct NeedsExactPass {};
 
-// Whether faces near the given vertices cross each other: those moved by rounding, their fans and
-// the faces next to the fans. Far from them nothing moved, so nothing new can cross.
 // Drops shells that rounding flattened: a wafer that a cut left between two walls less than a
 // rounding step apart (a face rounded by a unit in the last place earlier, the cutter's plane now)
 // rounds onto itself, its two sides lying on each other, and nothing can part them. Such a shell is
@@ -80,6 +78,8 @@ void dropFlatShells(InexactMesh& mesh, std::vector<Vertex>& moved, double step) 
   mesh.remove_property_map(shellOf);
 }
 
+// Whether faces near the given vertices cross each other: those moved by rounding, their fans and
+// the faces next to the fans. Far from them nothing moved, so nothing new can cross.
 bool noCrossingNear(const InexactMesh& mesh, const std::vector<Vertex>& moved) {
   return moved.empty() || !PMP::does_self_intersect(RoundingNudge<InexactMesh>::facesNear(mesh, moved), mesh);
 }
