@@ -77,12 +77,11 @@ class FlatVertexCollapses {
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
     // A vertex with no spoke to collapse along stays so until its faces change, and then it is
-    // queued again below: only the others start in the queue. Faces clearly in three planes are
-    // told apart first, at the cost of a few cross products.
+    // queued again below: only the others start in the queue.
     std::vector<std::uint32_t> removable;
     std::vector<char> queued(mesh_.vertices.size(), 0);
     for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
-      if (!inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && candidates(point(v), choices_)) {
+      if (hasChoices(v)) {
         removable.push_back(v);
         queued[v] = 1;
       }
@@ -318,11 +317,17 @@ class FlatVertexCollapses {
   }
   static double dot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+  // Whether v has a spoke it may be collapsed along: its fan, spokes and choices are then in the
+  // working lists. Faces clearly in three planes are told apart first, at the cost of a few cross
+  // products.
+  bool hasChoices(std::uint32_t v) {
+    return !inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && candidates(point(v), choices_);
+  }
+
   // Collapses v onto a neighbour where the surface stays exactly where it is; the vertex kept, or
   // none when none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
-    if (inThreePlanes(v) || !fanOf(v) || spokes_.size() < 3) return kFlatNone;
-    if (!candidates(point(v), choices_)) return kFlatNone;
+    if (!hasChoices(v)) return kFlatNone;
     std::vector<std::size_t>& choices = choices_;
     std::sort(choices.begin(), choices.end(),
               [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
