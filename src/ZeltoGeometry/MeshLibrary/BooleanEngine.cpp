@@ -197,11 +197,13 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
   return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
 }
 
-// Taken only for lean results of plain, crossing-free operands, and only where its result is sound;
-// anything else goes to corefinement as before. Cutters are snapped as for the fast pass but not
-// split: the core decides contacts on the base's planes itself and collapses the points it makes on
-// straight rims, while vertices of a split cutter on those planes would each be a contact to settle
-// (a drilled plate took almost twice as long).
+// Taken only for lean results of plain, crossing-free operands, and only where its result is sound
+// or can be made so: the core's result is its exact result with the vertices it made rounded, so
+// the repair that parts and mends the rounded vertices of the exact pass's results applies to it as
+// well. Anything else goes to corefinement as before. Cutters are snapped as for the fast pass but
+// not split: the core decides contacts on the base's planes itself and collapses the points it makes
+// on straight rims, while vertices of a split cutter on those planes would each be a contact to
+// settle (a drilled plate took almost twice as long).
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
                                               ResultVertices vertices) {
@@ -214,8 +216,12 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   meshes.reserve(operands.size());
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
   MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
-  if (outcome.failure != MeshBooleanFailure::none || !isSoundCoreResult(outcome)) return std::nullopt;
-  FlatVertexRemoval::run(outcome.mesh);
+  if (outcome.failure != MeshBooleanFailure::none) return std::nullopt;
+  if (isSoundCoreResult(outcome)) {
+    FlatVertexRemoval::run(outcome.mesh);
+  } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
+    return std::nullopt;
+  }
   return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
 }
 // ---- end of the flat Boolean core ----
