@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
@@ -287,6 +290,36 @@ TEST(RoundSoundly, PartsAVertexRoundedAcrossAnotherSheet) {
       expectTwoPartedSolids(mesh, before, {2, 1, 1});
     }
   }
+}
+
+// A piece added to a step of a random chain (cut down to the piece's neighbourhood), where the
+// flat core's result crosses itself once the vertices it made are rounded: three of them lie a
+// nanometre apart where corefinement makes one. Those vertices are the only ones the core moved
+// off its exact result, as the exact pass's rounding moves its own, and the same mending takes the
+// result back: the solid the exact pass gives, free of crossings. The piece touches the base at a
+// corner, which each parts its own way by up to a micrometre, hence the tolerance of parted
+// contacts.
+TEST(RoundSoundly, MendsACoreResultAroundTheVerticesItMade) {
+  const TriangleMesh piece = fixtureMesh("rounded-crossings-piece.off");
+  const TriangleMesh base = fixtureMesh("rounded-crossings-base.off");
+  ASSERT_FALSE(piece.triangles.empty());
+  ASSERT_FALSE(base.triangles.empty());
+  MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::add, piece, base);
+  ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+  ASSERT_FALSE(LocalCrossingCheck::isSoundAround(core.mesh, core.newVertices));
+  ASSERT_TRUE(InexactBooleanPass::roundSoundly(core.mesh, core.newVertices, ResultVertices::lean));
+
+  const BooleanOperand first{&piece, MeshBox::of(piece), nullptr};
+  const BooleanOperand second{&base, MeshBox::of(base), nullptr};
+  ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&first, &second});
+  ASSERT_TRUE(InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, ResultVertices::lean));
+  ASSERT_TRUE(isClosedManifold(core.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+  EXPECT_NEAR(volumeOf(core.mesh), volumeOf(exact.mesh), 1e-6 * volumeOf(exact.mesh));
+  EXPECT_EQ(genusOf(core.mesh), genusOf(exact.mesh));
+  const auto bounds = boundingBoxOf(core.mesh);
+  const auto expected = boundingBoxOf(exact.mesh);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6);
 }
 
 }  // namespace inexactBooleanPassTests
