@@ -19,6 +19,8 @@
 #include <CGAL/boost/graph/iterator.h>
 #include <CGAL/box_intersection_d.h>
 
+#include <boost/iterator/function_output_iterator.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -375,10 +377,18 @@ class RoundingNudge {
       if (!(dot(n, before[i]) > 0.0)) return false;
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
     }
-    for (const Crossing& c : crossingsAmong(mesh, reach)) {
-      const bool first = std::find(fan.begin(), fan.end(), c.first) != fan.end();
-      const bool second = std::find(fan.begin(), fan.end(), c.second) != fan.end();
-      if (first || second) return false;
+    // The search stops at the first crossing of the fan: most places tried cross something.
+    struct FanCrosses {};
+    const auto stopAtFan = [&fan](const Crossing& c) {
+      if (std::find(fan.begin(), fan.end(), c.first) != fan.end() ||
+          std::find(fan.begin(), fan.end(), c.second) != fan.end()) {
+        throw FanCrosses{};
+      }
+    };
+    try {
+      CGAL::Polygon_mesh_processing::self_intersections(reach, mesh, boost::make_function_output_iterator(stopAtFan));
+    } catch (const FanCrosses&) {
+      return false;
     }
     return true;
   }
