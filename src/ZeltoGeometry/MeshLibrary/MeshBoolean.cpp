@@ -279,8 +279,11 @@ bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint&
     ends = std::array<int, 2>{PerturbedPredicates::orient(a, b, c, p), PerturbedPredicates::orient(a, b, c, q)};
   const bool pInPlane = (*ends)[0] == 0;
   const bool qInPlane = (*ends)[1] == 0;
+  // The side of a point in the plane depends on the plane and the motion alone: a segment lying in
+  // the plane (faces in one plane, as where solids stand side by side) asks once for both ends.
   const int sp = pInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[0];
-  const int sq = qInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[1];
+  const int sq =
+      qInPlane ? (pInPlane ? sp : PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion)) : (*ends)[1];
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
   contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
   contact.plane = contact.plane || pInPlane || qInPlane;
