@@ -1317,6 +1317,24 @@ class CoreEvaluation {
 
   bool flips(std::uint32_t operand) const { return operation_ == BooleanOperation::subtract && operand == 1; }
 
+  // Whether an edge whose ends lie strictly off a face's plane (their orientations `ends`, both
+  // non-zero) surely misses the face: both ends on one side, or the edge's box apart from the
+  // face's. The test would find no crossing then and note no contact (no end is in the plane, and
+  // the face, not flat, has no side the edge could run along), so neither it nor its filing is needed.
+  bool apart(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, const std::array<int, 2>& ends) const {
+    if (ends[0] == 0 || ends[1] == 0) return false;
+    if (ends[0] == ends[1]) return true;
+    const CoreOperand& x = operands_[edgeOperand];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const MeshBox& box = operands_[1 - edgeOperand].faceBoxes[face];
+    bool meets = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      meets = meets & (std::max(p[axis], q[axis]) >= box.min[axis]) & (std::min(p[axis], q[axis]) <= box.max[axis]);
+    }
+    return !meets;
+  }
+
   // The place of the crossing of an edge of one operand with a face of the other, or nullptr
   // where that pair was tested before (its crossing, or none, then in `known`). Pairs come in the
   // order of the first operand's faces, so an edge of the second meets a face of the first only
@@ -1341,6 +1359,7 @@ class CoreEvaluation {
   // segmentCrosses.
   std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face,
                          const std::optional<std::array<int, 2>>& ends) {
+    if (ends && apart(edgeOperand, edge, face, *ends)) return kCoreNone;
     std::uint32_t known = kCoreNone;
     std::uint32_t* const tested = untested(edgeOperand, edge, face, known);
     if (tested == nullptr) return known;
