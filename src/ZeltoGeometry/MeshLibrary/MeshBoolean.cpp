@@ -1319,8 +1319,10 @@ class CoreEvaluation {
 
   // Whether an edge whose ends lie strictly off a face's plane (their orientations `ends`, both
   // non-zero) surely misses the face: both ends on one side, or the edge's box apart from the
-  // face's. The test would find no crossing then and note no contact (no end is in the plane, and
-  // the face, not flat, has no side the edge could run along), so neither it nor its filing is needed.
+  // face's. The test would find no crossing then and note no contact: no end is in the plane, the
+  // face is not flat (an end is strictly off its plane), and an edge passing through the plane is
+  // parallel to none of its sides; boxes apart by a real gap stay apart under the infinitely small
+  // motion. Neither the test nor its filing is needed.
   bool apart(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, const std::array<int, 2>& ends) const {
     if (ends[0] == 0 || ends[1] == 0) return false;
     if (ends[0] == ends[1]) return true;
