@@ -248,10 +248,7 @@ class FlipNeighbourhood {
     const std::uint32_t end = count_[to] < count_[from] ? to : from;
     for (std::uint32_t k = 0; k < count_[end]; ++k) {
       const std::uint32_t t = faces_[start_[end] + k];
-      const FlipTriangle& corners = mesh_.triangles[t];
-      for (int side = 0; side < 3; ++side) {
-        if (corners[side] == from && corners[(side + 1) % 3] == to) return t;
-      }
+      if (hasSide(mesh_.triangles[t], from, to)) return t;
     }
     return kFlipNone;
   }
@@ -264,15 +261,21 @@ class FlipNeighbourhood {
     for (std::uint32_t k = 0; k < count_[end]; ++k) {
       const std::uint32_t t = faces_[start_[end] + k];
       const FlipTriangle& corners = mesh_.triangles[t];
-      for (int side = 0; side < 3; ++side) {
-        const std::uint32_t from = corners[side];
-        const std::uint32_t to = corners[(side + 1) % 3];
-        if (found[0] == kFlipNone && from == a && to == b) found[0] = t;
-        if (found[1] == kFlipNone && from == b && to == a) found[1] = t;
-      }
+      if (found[0] == kFlipNone && hasSide(corners, a, b)) found[0] = t;
+      if (found[1] == kFlipNone && hasSide(corners, b, a)) found[1] = t;
       if (found[0] != kFlipNone && found[1] != kFlipNone) break;
     }
     return found;
+  }
+
+  // Whether the face runs from `from` to `to` along one of its sides. All three sides are compared
+  // at once: the scans above ask this of every face around a vertex, and which side matches, if
+  // any, is hard to predict.
+  static bool hasSide(const FlipTriangle& corners, std::uint32_t from, std::uint32_t to) {
+    const bool first = (corners[0] == from) & (corners[1] == to);
+    const bool second = (corners[1] == from) & (corners[2] == to);
+    const bool third = (corners[2] == from) & (corners[0] == to);
+    return first | second | third;
   }
 
   bool hasRoom(std::uint32_t v, std::size_t more = 1) const { return start_[v] + count_[v] + more <= start_[v + 1]; }

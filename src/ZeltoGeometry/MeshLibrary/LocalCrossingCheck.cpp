@@ -871,10 +871,7 @@ class CrossingBoxLevels {
           // The cells of one row along z hold consecutive entries.
           const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
           const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
-          // Boxes of faces are never empty.
-          for (std::uint32_t e = first; e < last; ++e) {
-            if (filing.boxes[e].meets(box) && !visit(filing.entries[e])) return false;
-          }
+          if (!visitMeeting(filing, first, last, box, visit)) return false;
         }
       }
     }
@@ -889,6 +886,30 @@ class CrossingBoxLevels {
     std::vector<std::uint32_t> entries;
     std::vector<MeshBox> boxes;
   };
+
+  // Calls visit(i) for each box i among entries `first` to `last` of the filing that touches
+  // `box`, in order, until visit returns false; false then. About one box in four that a look-up
+  // reads touches, and which is hard to predict: a run of boxes is compared first, noting those
+  // that touch without a branch on each, and then visited.
+  template <class Visit>
+  static bool visitMeeting(const Filing& filing, std::uint32_t first, std::uint32_t last, const MeshBox& box,
+                           Visit& visit) {
+    constexpr std::uint32_t kRun = 32;
+    std::array<std::uint32_t, kRun> meeting;
+    for (std::uint32_t begin = first; begin < last; begin += kRun) {
+      const std::uint32_t end = std::min(last, begin + kRun);
+      std::uint32_t count = 0;
+      // Boxes of faces are never empty.
+      for (std::uint32_t e = begin; e < end; ++e) {
+        meeting[count] = e;
+        count += filing.boxes[e].meets(box) ? 1 : 0;
+      }
+      for (std::uint32_t k = 0; k < count; ++k) {
+        if (!visit(filing.entries[meeting[k]])) return false;
+      }
+    }
+    return true;
+  }
   struct Level {
     double cell;
     std::array<std::size_t, 3> cells;

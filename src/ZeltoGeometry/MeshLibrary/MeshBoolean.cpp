@@ -279,8 +279,11 @@ bool coreSegmentCrosses(const CorePoint& p, const CorePoint& q, const CorePoint&
     ends = std::array<int, 2>{PerturbedPredicates::orient(a, b, c, p), PerturbedPredicates::orient(a, b, c, q)};
   const bool pInPlane = (*ends)[0] == 0;
   const bool qInPlane = (*ends)[1] == 0;
+  // The side of a point in the plane depends on the plane and the motion alone: a segment lying in
+  // the plane (faces in one plane, as where solids stand side by side) asks once for both ends.
   const int sp = pInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[0];
-  const int sq = qInPlane ? PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion) : (*ends)[1];
+  const int sq =
+      qInPlane ? (pInPlane ? sp : PerturbedPredicates::sideOfPlaneFromIt(a, b, c, segmentMoves, motion)) : (*ends)[1];
   if (sp == 0 || sq == 0) throw CoreFailure{MeshBooleanFailure::degenerateFace};
   contact.ends = (pInPlane ? 1 : 0) | (qInPlane ? 2 : 0);
   contact.plane = contact.plane || pInPlane || qInPlane;
@@ -1314,6 +1317,26 @@ class CoreEvaluation {
 
   bool flips(std::uint32_t operand) const { return operation_ == BooleanOperation::subtract && operand == 1; }
 
+  // Whether an edge whose ends lie strictly off a face's plane (their orientations `ends`, both
+  // non-zero) surely misses the face: both ends on one side, or the edge's box apart from the
+  // face's. The test would find no crossing then and note no contact: no end is in the plane, the
+  // face is not flat (an end is strictly off its plane), and an edge passing through the plane is
+  // parallel to none of its sides; boxes apart by a real gap stay apart under the infinitely small
+  // motion. Neither the test nor its filing is needed.
+  bool apart(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, const std::array<int, 2>& ends) const {
+    if (ends[0] == 0 || ends[1] == 0) return false;
+    if (ends[0] == ends[1]) return true;
+    const CoreOperand& x = operands_[edgeOperand];
+    const CorePoint& p = x.point(x.edges[edge][0]);
+    const CorePoint& q = x.point(x.edges[edge][1]);
+    const MeshBox& box = operands_[1 - edgeOperand].faceBoxes[face];
+    bool meets = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      meets = meets & (std::max(p[axis], q[axis]) >= box.min[axis]) & (std::min(p[axis], q[axis]) <= box.max[axis]);
+    }
+    return !meets;
+  }
+
   // The place of the crossing of an edge of one operand with a face of the other, or nullptr
   // where that pair was tested before (its crossing, or none, then in `known`). Pairs come in the
   // order of the first operand's faces, so an edge of the second meets a face of the first only
@@ -1338,6 +1361,7 @@ class CoreEvaluation {
   // segmentCrosses.
   std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face,
                          const std::optional<std::array<int, 2>>& ends) {
+    if (ends && apart(edgeOperand, edge, face, *ends)) return kCoreNone;
     std::uint32_t known = kCoreNone;
     std::uint32_t* const tested = untested(edgeOperand, edge, face, known);
     if (tested == nullptr) return known;

@@ -252,15 +252,8 @@ int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Poi
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 
-int PerturbedPredicates::crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis) {
-  const int i = (axis + 1) % 3;
-  const int j = (axis + 2) % 3;
-  const double ui = u1[i] - u0[i], uj = u1[j] - u0[j];
-  const double vi = v1[i] - v0[i], vj = v1[j] - v0[j];
-  const double value = ui * vj - uj * vi;
-  const double permanent = std::abs(ui * vj) + std::abs(uj * vi);
-  if (std::abs(value) > kPredicateErrorShare * permanent && permanent > kPredicateTiny) return predicateSign(value);
-  if (permanent == 0.0) return 0;
+int PerturbedPredicates::crossComponentExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
+                                               int axis) {
   return predicateSign(predicateCross(predicateDifferences<PredicateInPlace>(u1, u0),
                                       predicateDifferences<PredicateInPlace>(v1, v0), axis));
 }

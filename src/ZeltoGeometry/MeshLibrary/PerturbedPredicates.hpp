@@ -12,6 +12,7 @@
 // faces an intersection shares bound the common part.
 
 #include <array>
+#include <cmath>
 
 namespace zelto::meshlib {
 
@@ -34,8 +35,19 @@ class PerturbedPredicates {
   static int determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,
                          const Point& w1);
 
-  // The sign of component `axis` of (u1 - u0) × (v1 - v0).
-  static int crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis);
+  // The sign of component `axis` of (u1 - u0) × (v1 - v0). Callers ask it in their inner loops,
+  // and doubles almost always tell: that estimate is inline, the exact sum is not.
+  static int crossComponent(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis) {
+    const int i = (axis + 1) % 3;
+    const int j = (axis + 2) % 3;
+    const double ui = u1[i] - u0[i], uj = u1[j] - u0[j];
+    const double vi = v1[i] - v0[i], vj = v1[j] - v0[j];
+    const double value = ui * vj - uj * vi;
+    const double permanent = std::abs(ui * vj) + std::abs(uj * vi);
+    if (std::abs(value) > kErrorShare * permanent && permanent > kTiny) return (value > 0.0) - (value < 0.0);
+    if (permanent == 0.0) return 0;
+    return crossComponentExactly(u0, u1, v0, v1, axis);
+  }
 
   // The side of d of the plane through a, b, c, with d moved by δ (`pointMoves`) or else the plane
   // moved by δ. Zero only when a, b and c lie on one line. `touching`, when given, is set where the
@@ -67,6 +79,15 @@ class PerturbedPredicates {
   static int compareAlongLine(const Point& p, const Point& q, const std::array<Point, 3>& first,
                               const std::array<Point, 3>& second, bool lineMoves, const Motion& firstMotion,
                               const Motion& secondMotion);
+
+ private:
+  // Above this share of the sum of the magnitudes of its terms, a double result has the sign of the
+  // exact one (the bound of Shewchuk's filters, rounded up); below `kTiny` the products may have
+  // lost bits to underflow.
+  static constexpr double kErrorShare = 1e-15;
+  static constexpr double kTiny = 1e-250;
+
+  static int crossComponentExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis);
 };
 
 }  // namespace zelto::meshlib

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace zelto::meshlib {
 
@@ -105,22 +106,26 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
   for (const std::uint32_t j : filed) forEachCell(second[j], [&](std::size_t cell) { entries[fill[cell]++] = j; });
   // A box of the second list met in several cells is compared once per box of the first.
   std::vector<std::uint32_t> lastSeen(second.size(), static_cast<std::uint32_t>(-1));
+  // Which boxes of a cell touch is hard to predict: each is noted in `found` and kept there only
+  // where it touches, without a branch.
   std::vector<std::uint32_t> found;
   for (std::uint32_t i = 0; i < first.size(); ++i) {
     const MeshBox& box = first[i];
     if (!box.touches(region)) continue;
-    found.clear();
+    std::size_t count = 0;
     forEachCell(box, [&](std::size_t cell) {
+      if (found.size() < count + (start[cell + 1] - start[cell])) found.resize(count + (start[cell + 1] - start[cell]));
       for (std::uint32_t e = start[cell]; e < start[cell + 1]; ++e) {
         const std::uint32_t j = entries[e];
         if (lastSeen[j] == i) continue;
         lastSeen[j] = i;
         // Both touch the region, so neither is empty.
-        if (box.meets(second[j])) found.push_back(j);
+        found[count] = j;
+        count += box.meets(second[j]) ? 1 : 0;
       }
     });
-    std::sort(found.begin(), found.end());
-    for (const std::uint32_t j : found) result.emplace_back(i, j);
+    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t k = 0; k < count; ++k) result.emplace_back(i, found[k]);
   }
   return result;
 }
