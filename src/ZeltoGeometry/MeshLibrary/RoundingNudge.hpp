@@ -367,7 +367,9 @@ class RoundingNudge {
   }
 
   // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none
-  // without area, none crossing a face it can reach.
+  // without area, none crossing a face it can reach. Only the pairs with a face of the fan are
+  // tested: every place tried is checked, and the reach of a fan of long faces holds many faces
+  // whose pairs among themselves no move of v changes.
   static bool fanIsSound(const Mesh& mesh, const std::vector<Face>& fan,
                          const std::vector<std::array<double, 3>>& before, const std::vector<Face>& reach) {
     for (std::size_t i = 0; i < fan.size(); ++i) {
@@ -375,12 +377,52 @@ class RoundingNudge {
       if (!(dot(n, before[i]) > 0.0)) return false;
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
     }
-    for (const Crossing& c : crossingsAmong(mesh, reach)) {
-      const bool first = std::find(fan.begin(), fan.end(), c.first) != fan.end();
-      const bool second = std::find(fan.begin(), fan.end(), c.second) != fan.end();
-      if (first || second) return false;
+    const auto inFan = [&fan](Face f) { return std::find(fan.begin(), fan.end(), f) != fan.end(); };
+    for (std::size_t i = 0; i < fan.size(); ++i) {
+      const CGAL::Bbox_3 box = bboxOf(mesh, fan[i]);
+      for (Face g : reach) {
+        // Each pair of the fan's own faces once.
+        if (g == fan[i] || (inFan(g) && g < fan[i])) continue;
+        if (CGAL::do_overlap(box, bboxOf(mesh, g)) && hasArea(mesh, g) && facesCross(mesh, fan[i], g)) return false;
+      }
     }
     return true;
+  }
+
+  // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
+  static bool hasArea(const Mesh& mesh, Face f) {
+    const auto c = cornersOf(mesh, f);
+    return !CGAL::collinear(mesh.point(c[0]), mesh.point(c[1]), mesh.point(c[2]));
+  }
+
+  // Whether two faces of the mesh cross other than along the edge or at the corner they share: the
+  // test self_intersections makes of each pair whose boxes meet, on the same predicates.
+  static bool facesCross(const Mesh& mesh, Face f, Face g) {
+    using Kernel = typename CGAL::Kernel_traits<typename Mesh::Point>::Kernel;
+    auto h = mesh.halfedge(f);
+    const auto k = mesh.halfedge(g);
+    const std::array<Vertex, 3> hv{mesh.target(h), mesh.target(mesh.next(h)), mesh.source(h)};
+    const std::array<Vertex, 3> gv{mesh.target(k), mesh.target(mesh.next(k)), mesh.source(k)};
+    const auto p = [&mesh](Vertex v) -> const typename Mesh::Point& { return mesh.point(v); };
+    for (int i = 0; i < 3; ++i, h = mesh.next(h)) {
+      const auto opposite = mesh.opposite(h);
+      if (mesh.face(opposite) != g) continue;
+      // Along a shared side they cross only where they lie in one plane on one side of it.
+      const Vertex apex = mesh.target(mesh.next(opposite));
+      return CGAL::coplanar(p(hv[i]), p(hv[(i + 1) % 3]), p(hv[(i + 2) % 3]), p(apex)) &&
+             CGAL::coplanar_orientation(p(hv[(i + 2) % 3]), p(hv[i]), p(hv[(i + 1) % 3]), p(apex)) == CGAL::POSITIVE;
+    }
+    const typename Kernel::Triangle_3 first(p(hv[0]), p(hv[1]), p(hv[2]));
+    const typename Kernel::Triangle_3 second(p(gv[0]), p(gv[1]), p(gv[2]));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        if (hv[i] != gv[j]) continue;
+        // At a shared corner they cross where the side opposite it in one meets the other.
+        return CGAL::do_intersect(first, typename Kernel::Segment_3(p(gv[(j + 1) % 3]), p(gv[(j + 2) % 3]))) ||
+               CGAL::do_intersect(second, typename Kernel::Segment_3(p(hv[(i + 1) % 3]), p(hv[(i + 2) % 3])));
+      }
+    }
+    return CGAL::do_intersect(first, second);
   }
 
   // The volume v's fan sweeps moving from `from` to its present place.
