@@ -138,7 +138,6 @@ class RoundingNudge {
     if (near.empty()) return {};
     std::vector<char> isNear(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
     for (Face f : near) isNear[f.idx()] = 1;
-    using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
     std::vector<FaceBox> nearBoxes;
     std::vector<FaceBox> otherBoxes;
     nearBoxes.reserve(near.size());
@@ -366,27 +365,40 @@ class RoundingNudge {
     return longest;
   }
 
+  using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
+
+  // The boxes of the faces of `reach` beyond v's fan (which comes first) that have area: they stay
+  // where they are wherever v goes, and self_intersections passes over faces without area.
+  static std::vector<FaceBox> boxesBeyondFan(const Mesh& mesh, const std::vector<Face>& fan,
+                                             const std::vector<Face>& reach) {
+    std::vector<FaceBox> boxes;
+    for (std::size_t i = fan.size(); i < reach.size(); ++i) {
+      if (hasArea(mesh, reach[i])) boxes.emplace_back(bboxOf(mesh, reach[i]), reach[i]);
+    }
+    return boxes;
+  }
+
   // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none
-  // without area, none crossing a face it can reach. Only the pairs with a face of the fan are
-  // tested: every place tried is checked, and the reach of a fan of long faces holds many faces
-  // whose pairs among themselves no move of v changes.
+  // without area, none crossing another or a face it can reach (`others`). Only the pairs with a
+  // face of the fan are tested: every place tried is checked, and the reach of a fan of long faces
+  // holds many faces whose pairs among themselves no move of v changes.
   static bool fanIsSound(const Mesh& mesh, const std::vector<Face>& fan,
-                         const std::vector<std::array<double, 3>>& before, const std::vector<Face>& reach) {
+                         const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others) {
+    std::vector<FaceBox> fanBoxes;
+    fanBoxes.reserve(fan.size());
     for (std::size_t i = 0; i < fan.size(); ++i) {
       const auto n = normalOf(mesh, fan[i]);
       if (!(dot(n, before[i]) > 0.0)) return false;
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
+      fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
     }
-    const auto inFan = [&fan](Face f) { return std::find(fan.begin(), fan.end(), f) != fan.end(); };
-    for (std::size_t i = 0; i < fan.size(); ++i) {
-      const CGAL::Bbox_3 box = bboxOf(mesh, fan[i]);
-      for (Face g : reach) {
-        // Each pair of the fan's own faces once.
-        if (g == fan[i] || (inFan(g) && g < fan[i])) continue;
-        if (CGAL::do_overlap(box, bboxOf(mesh, g)) && hasArea(mesh, g) && facesCross(mesh, fan[i], g)) return false;
-      }
-    }
-    return true;
+    bool crosses = false;
+    const auto test = [&](const FaceBox& a, const FaceBox& b) {
+      if (!crosses) crosses = facesCross(mesh, a.info(), b.info());
+    };
+    CGAL::box_self_intersection_d(fanBoxes.begin(), fanBoxes.end(), test);
+    if (!crosses) CGAL::box_intersection_d(fanBoxes.begin(), fanBoxes.end(), others.begin(), others.end(), test);
+    return !crosses;
   }
 
   // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
@@ -454,8 +466,8 @@ class RoundingNudge {
     std::vector<std::array<double, 3>> before;
     before.reserve(fan.size());
     for (Face f : fan) before.push_back(normalOf(mesh, f));
-    const std::vector<Face> reach = reachOf(mesh, fan, 2.0 * step);
-    if (fanIsSound(mesh, fan, before, reach)) return false;
+    std::vector<FaceBox> others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
+    if (fanIsSound(mesh, fan, before, others)) return false;
     const auto origin = mesh.point(v);
     const auto from = at(mesh, v);
     const auto directions = directionsFor(mesh, v, fan, crossings);
@@ -468,7 +480,7 @@ class RoundingNudge {
           if (to == from) continue;
           mesh.point(v) = typename Mesh::Point(to[0], to[1], to[2]);
           const double volume = sweptBy(mesh, v, from);
-          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, reach)) {
+          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, others)) {
             swept += volume;
             return true;
           }
