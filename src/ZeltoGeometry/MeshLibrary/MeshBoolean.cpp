@@ -828,40 +828,53 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
   std::vector<std::uint32_t> start;
   uses = coreByKey(
       uses, vertices.size(), [](const Use& use) { return use.low; }, start);
+  // Whether an edge under one lower vertex has more than two uses: most have none, and a look
+  // along a short group tells without sorting it.
+  constexpr std::size_t kCoreShortGroup = 32;
+  const auto usedThrice = [&uses](std::size_t first, std::size_t last) {
+    if (last - first > kCoreShortGroup) return true;
+    for (std::size_t i = first; i < last; ++i) {
+      std::size_t count = 0;
+      for (std::size_t j = first; j < last; ++j) count += uses[j].high == uses[i].high ? 1 : 0;
+      if (count > 2) return true;
+    }
+    return false;
+  };
+  std::vector<std::pair<CoreSideKey, std::uint32_t>> pairs;
   for (std::size_t v = 0; v < vertices.size(); ++v) {
+    if (start[v + 1] - start[v] < 3 || !usedThrice(start[v], start[v + 1])) continue;
     std::sort(uses.begin() + start[v], uses.begin() + start[v + 1],
               [](const Use& x, const Use& y) { return x.high != y.high ? x.high < y.high : x.triangle < y.triangle; });
-  }
-  std::vector<std::pair<CoreSideKey, std::uint32_t>> pairs;
-  for (std::size_t begin = 0; begin < uses.size();) {
-    std::size_t end = begin;
-    while (end < uses.size() && uses[end].low == uses[begin].low && uses[end].high == uses[begin].high) ++end;
-    if (end - begin > 2) {
-      const CorePoint& u = vertices[uses[begin].low];
-      const CorePoint axis = coreMinus(vertices[uses[begin].high], u);
-      // Two directions across the edge, to measure the angle of each triangle's third corner.
-      CorePoint across = coreCross(axis, CorePoint{1, 0, 0});
-      if (coreDot(across, across) < 1e-6 * coreDot(axis, axis)) across = coreCross(axis, CorePoint{0, 1, 0});
-      const CorePoint third = coreCross(axis, across);
-      std::vector<std::pair<double, std::size_t>> around;
-      for (std::size_t i = begin; i < end; ++i) {
-        const auto& t = triangles[uses[i].triangle];
-        const CorePoint w = coreMinus(vertices[t[(uses[i].side + 2) % 3]], u);
-        around.push_back({std::atan2(coreDot(w, third), coreDot(w, across)), i});
+    for (std::size_t begin = start[v]; begin < start[v + 1];) {
+      std::size_t end = begin;
+      while (end < start[v + 1] && uses[end].high == uses[begin].high) ++end;
+      if (end - begin > 2) {
+        const CorePoint& u = vertices[uses[begin].low];
+        const CorePoint axis = coreMinus(vertices[uses[begin].high], u);
+        // Two directions across the edge, to measure the angle of each triangle's third corner.
+        CorePoint across = coreCross(axis, CorePoint{1, 0, 0});
+        if (coreDot(across, across) < 1e-6 * coreDot(axis, axis)) across = coreCross(axis, CorePoint{0, 1, 0});
+        const CorePoint third = coreCross(axis, across);
+        std::vector<std::pair<double, std::size_t>> around;
+        for (std::size_t i = begin; i < end; ++i) {
+          const auto& t = triangles[uses[i].triangle];
+          const CorePoint w = coreMinus(vertices[t[(uses[i].side + 2) % 3]], u);
+          around.push_back({std::atan2(coreDot(w, third), coreDot(w, across)), i});
+        }
+        std::sort(around.begin(), around.end());
+        const std::size_t n = around.size();
+        for (std::size_t k = 0; k < n; ++k) {
+          const Use& upper = uses[around[k].second];
+          const Use& lower = uses[around[(k + n - 1) % n].second];
+          if (!upper.forward) continue;
+          if (lower.forward) throw CoreFailure{MeshBooleanFailure::touchingContact};
+          // Each side is one use of one edge, the upper or the lower of one pair: filed once.
+          pairs.push_back({4ULL * upper.triangle + upper.side, lower.triangle});
+          pairs.push_back({4ULL * lower.triangle + lower.side, upper.triangle});
+        }
       }
-      std::sort(around.begin(), around.end());
-      const std::size_t n = around.size();
-      for (std::size_t k = 0; k < n; ++k) {
-        const Use& upper = uses[around[k].second];
-        const Use& lower = uses[around[(k + n - 1) % n].second];
-        if (!upper.forward) continue;
-        if (lower.forward) throw CoreFailure{MeshBooleanFailure::touchingContact};
-        // Each side is one use of one edge, the upper or the lower of one pair: filed once.
-        pairs.push_back({4ULL * upper.triangle + upper.side, lower.triangle});
-        pairs.push_back({4ULL * lower.triangle + lower.side, upper.triangle});
-      }
+      begin = end;
     }
-    begin = end;
   }
   std::sort(pairs.begin(), pairs.end());
   return pairs;

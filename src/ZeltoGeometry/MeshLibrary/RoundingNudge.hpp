@@ -19,8 +19,6 @@
 #include <CGAL/boost/graph/iterator.h>
 #include <CGAL/box_intersection_d.h>
 
-#include <boost/iterator/function_output_iterator.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -140,7 +138,6 @@ class RoundingNudge {
     if (near.empty()) return {};
     std::vector<char> isNear(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
     for (Face f : near) isNear[f.idx()] = 1;
-    using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
     std::vector<FaceBox> nearBoxes;
     std::vector<FaceBox> otherBoxes;
     nearBoxes.reserve(near.size());
@@ -368,29 +365,76 @@ class RoundingNudge {
     return longest;
   }
 
+  using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
+
+  // The boxes of the faces of `reach` beyond v's fan (which comes first) that have area: they stay
+  // where they are wherever v goes, and self_intersections passes over faces without area.
+  static std::vector<FaceBox> boxesBeyondFan(const Mesh& mesh, const std::vector<Face>& fan,
+                                             const std::vector<Face>& reach) {
+    std::vector<FaceBox> boxes;
+    for (std::size_t i = fan.size(); i < reach.size(); ++i) {
+      if (hasArea(mesh, reach[i])) boxes.emplace_back(bboxOf(mesh, reach[i]), reach[i]);
+    }
+    return boxes;
+  }
+
   // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none
-  // without area, none crossing a face it can reach.
+  // without area, none crossing another or a face it can reach (`others`). Only the pairs with a
+  // face of the fan are tested: every place tried is checked, and the reach of a fan of long faces
+  // holds many faces whose pairs among themselves no move of v changes.
   static bool fanIsSound(const Mesh& mesh, const std::vector<Face>& fan,
-                         const std::vector<std::array<double, 3>>& before, const std::vector<Face>& reach) {
+                         const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others) {
+    std::vector<FaceBox> fanBoxes;
+    fanBoxes.reserve(fan.size());
     for (std::size_t i = 0; i < fan.size(); ++i) {
       const auto n = normalOf(mesh, fan[i]);
       if (!(dot(n, before[i]) > 0.0)) return false;
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
+      fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
     }
-    // The search stops at the first crossing of the fan: most places tried cross something.
-    struct FanCrosses {};
-    const auto stopAtFan = [&fan](const Crossing& c) {
-      if (std::find(fan.begin(), fan.end(), c.first) != fan.end() ||
-          std::find(fan.begin(), fan.end(), c.second) != fan.end()) {
-        throw FanCrosses{};
-      }
+    bool crosses = false;
+    const auto test = [&](const FaceBox& a, const FaceBox& b) {
+      if (!crosses) crosses = facesCross(mesh, a.info(), b.info());
     };
-    try {
-      CGAL::Polygon_mesh_processing::self_intersections(reach, mesh, boost::make_function_output_iterator(stopAtFan));
-    } catch (const FanCrosses&) {
-      return false;
+    CGAL::box_self_intersection_d(fanBoxes.begin(), fanBoxes.end(), test);
+    if (!crosses) CGAL::box_intersection_d(fanBoxes.begin(), fanBoxes.end(), others.begin(), others.end(), test);
+    return !crosses;
+  }
+
+  // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
+  static bool hasArea(const Mesh& mesh, Face f) {
+    const auto c = cornersOf(mesh, f);
+    return !CGAL::collinear(mesh.point(c[0]), mesh.point(c[1]), mesh.point(c[2]));
+  }
+
+  // Whether two faces of the mesh cross other than along the edge or at the corner they share: the
+  // test self_intersections makes of each pair whose boxes meet, on the same predicates.
+  static bool facesCross(const Mesh& mesh, Face f, Face g) {
+    using Kernel = typename CGAL::Kernel_traits<typename Mesh::Point>::Kernel;
+    auto h = mesh.halfedge(f);
+    const auto k = mesh.halfedge(g);
+    const std::array<Vertex, 3> hv{mesh.target(h), mesh.target(mesh.next(h)), mesh.source(h)};
+    const std::array<Vertex, 3> gv{mesh.target(k), mesh.target(mesh.next(k)), mesh.source(k)};
+    const auto p = [&mesh](Vertex v) -> const typename Mesh::Point& { return mesh.point(v); };
+    for (int i = 0; i < 3; ++i, h = mesh.next(h)) {
+      const auto opposite = mesh.opposite(h);
+      if (mesh.face(opposite) != g) continue;
+      // Along a shared side they cross only where they lie in one plane on one side of it.
+      const Vertex apex = mesh.target(mesh.next(opposite));
+      return CGAL::coplanar(p(hv[i]), p(hv[(i + 1) % 3]), p(hv[(i + 2) % 3]), p(apex)) &&
+             CGAL::coplanar_orientation(p(hv[(i + 2) % 3]), p(hv[i]), p(hv[(i + 1) % 3]), p(apex)) == CGAL::POSITIVE;
     }
-    return true;
+    const typename Kernel::Triangle_3 first(p(hv[0]), p(hv[1]), p(hv[2]));
+    const typename Kernel::Triangle_3 second(p(gv[0]), p(gv[1]), p(gv[2]));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        if (hv[i] != gv[j]) continue;
+        // At a shared corner they cross where the side opposite it in one meets the other.
+        return CGAL::do_intersect(first, typename Kernel::Segment_3(p(gv[(j + 1) % 3]), p(gv[(j + 2) % 3]))) ||
+               CGAL::do_intersect(second, typename Kernel::Segment_3(p(hv[(i + 1) % 3]), p(hv[(i + 2) % 3])));
+      }
+    }
+    return CGAL::do_intersect(first, second);
   }
 
   // The volume v's fan sweeps moving from `from` to its present place.
@@ -422,8 +466,8 @@ class RoundingNudge {
     std::vector<std::array<double, 3>> before;
     before.reserve(fan.size());
     for (Face f : fan) before.push_back(normalOf(mesh, f));
-    const std::vector<Face> reach = reachOf(mesh, fan, 2.0 * step);
-    if (fanIsSound(mesh, fan, before, reach)) return false;
+    std::vector<FaceBox> others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
+    if (fanIsSound(mesh, fan, before, others)) return false;
     const auto origin = mesh.point(v);
     const auto from = at(mesh, v);
     const auto directions = directionsFor(mesh, v, fan, crossings);
@@ -436,7 +480,7 @@ class RoundingNudge {
           if (to == from) continue;
           mesh.point(v) = typename Mesh::Point(to[0], to[1], to[2]);
           const double volume = sweptBy(mesh, v, from);
-          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, reach)) {
+          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, others)) {
             swept += volume;
             return true;
           }
