@@ -1041,4 +1041,50 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   return true;
 }
 
+bool LocalCrossingCheck::isSoundAmong(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
+                                      const std::vector<std::uint32_t>& others) {
+  // The faces read, copied with their corners numbered among themselves: the check's tables then
+  // grow with them, not with the mesh. `others` come first, then `faces`.
+  std::vector<std::uint32_t> corners;
+  for (const auto* list : {&others, &faces}) {
+    for (const std::uint32_t f : *list) {
+      if (f >= mesh.triangles.size()) return false;
+      corners.insert(corners.end(), mesh.triangles[f].begin(), mesh.triangles[f].end());
+    }
+  }
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  TriangleMesh local;
+  local.vertices.reserve(corners.size());
+  for (const std::uint32_t v : corners) {
+    if (v >= mesh.vertices.size()) return false;
+    local.vertices.push_back(mesh.vertices[v]);
+  }
+  const auto localIndex = [&corners](std::uint32_t v) {
+    return static_cast<std::uint32_t>(std::lower_bound(corners.begin(), corners.end(), v) - corners.begin());
+  };
+  for (const auto* list : {&others, &faces}) {
+    for (const std::uint32_t f : *list) {
+      const auto& t = mesh.triangles[f];
+      local.triangles.push_back({localIndex(t[0]), localIndex(t[1]), localIndex(t[2])});
+    }
+  }
+  if (!crossingInputIsReadable(local)) return false;
+  CrossingFaces check(local);
+  std::vector<MeshBox> boxes(local.triangles.size());
+  for (std::uint32_t f = 0; f < local.triangles.size(); ++f) {
+    check.load(f);
+    for (const std::uint32_t v : local.triangles[f]) boxes[f].add(local.vertices[v]);
+  }
+  const auto first = static_cast<std::uint32_t>(others.size());
+  for (std::uint32_t f = first; f < local.triangles.size(); ++f) {
+    if (check.axisOf(f) == kCrossingFlat) return false;
+    const CrossingFaces::Face face = check.face(f);
+    for (std::uint32_t g = 0; g < first; ++g) {
+      if (others[g] != faces[f - first] && boxes[f].meets(boxes[g]) && check.meetWrongly(face, g)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace zelto::meshlib

@@ -23,6 +23,14 @@ class LocalCrossingCheck {
   // the mesh are ignored, and an empty list holds. False for a mesh that is not a closed, oriented
   // surface of finite coordinates below 1e100 in magnitude (above that exact signs could overflow).
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+
+  // True when none of `faces` meets a face of `others` (nor another of `faces`) other than along the
+  // edge or the corner they share, by the same rules as isSoundAround. Only the given faces are
+  // read, so that trying several places for a few vertices costs little in a large mesh: `others`
+  // should hold every face that can reach `faces`. False for an index beyond the mesh or a corner
+  // beyond 1e100 in magnitude.
+  static bool isSoundAmong(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
+                           const std::vector<std::uint32_t>& others);
 };
 
 }  // namespace zelto::meshlib

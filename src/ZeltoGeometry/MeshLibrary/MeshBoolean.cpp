@@ -14,6 +14,7 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
@@ -968,26 +969,27 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(std::vector<CorePoint
 // Below this share of their distance, the other sheets lie flat against a copy's fan.
 constexpr double kCoreTangentShare = 1e-6;
 
-// Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
-// are moved apart, as corefinement's results are: a later step would take the contact for a
-// crossing, and the crossing check refuses it. Each copy moves by a distance far below print
-// resolution (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of
-// its fan, into its own solid; where the other copies' neighbours lie on that inner side, the
-// sheets are hollows meeting inside one solid and move out instead. A copy that cannot tell (its
-// fan flat against the other sheets) goes the way of the copy that tells best. Returns the moved
-// vertices; the caller's crossing check around them decides whether the parting holds.
-std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
-                                                  std::vector<std::array<std::uint32_t, 2>> copies) {
-  if (copies.empty()) return {};
-  const std::size_t count = mesh.vertices.size();
-  // Each point's vertex and its copies, one run per point.
-  std::sort(copies.begin(), copies.end());
-  std::vector<std::uint32_t> moved;
-  for (std::size_t i = 0; i < copies.size(); ++i) {
-    if (i == 0 || copies[i][0] != copies[i - 1][0]) moved.push_back(copies[i][0]);
-    moved.push_back(copies[i][1]);
-  }
-  std::vector<std::uint32_t> slot(count, kCoreNone);
+// Where a copy of a touching point may go: along the mean inward normal of its fan, by `distance`,
+// into its solid (sense 1) or out of it (sense -1).
+struct CoreCopyParting {
+  std::uint32_t vertex = kCoreNone;
+  CorePoint origin{};
+  CorePoint normal{};
+  double distance = 0.0;
+  double guess = 1.0;
+};
+
+// The copies of one point: [begin, end) of the partings.
+using CoreContactRun = std::array<std::size_t, 2>;
+
+// The first guess at each copy's parting. Each copy moves by a distance far below print resolution
+// (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of its fan,
+// into its own solid; where the other copies' neighbours lie on that inner side, the sheets are
+// hollows meeting inside one solid and move out instead. A copy that cannot tell (its fan flat
+// against the other sheets) goes the way of the copy that tells best.
+std::vector<CoreCopyParting> corePartingGuesses(const TriangleMesh& mesh, const std::vector<std::uint32_t>& moved,
+                                                std::vector<CoreContactRun>& runs) {
+  std::vector<std::uint32_t> slot(mesh.vertices.size(), kCoreNone);
   for (std::uint32_t k = 0; k < moved.size(); ++k) slot[moved[k]] = k;
   std::vector<CorePoint> inward(moved.size(), CorePoint{0.0, 0.0, 0.0});
   std::vector<double> shortest(moved.size(), std::numeric_limits<double>::infinity());
@@ -1006,28 +1008,31 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
       neighbours[s].push_back(t[(k + 1) % 3]);
     }
   }
-  std::vector<CorePoint> places(moved.size());
-  std::vector<CorePoint> normals(moved.size());
+  std::vector<CoreCopyParting> partings(moved.size());
   // Where the other copies' neighbours lie, across each copy's fan, as a share of their distance:
   // positive on its inner side.
   std::vector<double> sides(moved.size());
   for (std::size_t begin = 0; begin < moved.size();) {
     std::size_t end = begin + 1;
     while (end < moved.size() && mesh.vertices[moved[end]] == mesh.vertices[moved[begin]]) ++end;
+    runs.push_back({begin, end});
     std::size_t clearest = begin;
     for (std::size_t k = begin; k < end; ++k) {
-      const CorePoint& o = mesh.vertices[moved[k]];
+      CoreCopyParting& parting = partings[k];
+      parting.vertex = moved[k];
+      parting.origin = mesh.vertices[moved[k]];
+      parting.distance = std::min(1e-7, 0.01 * shortest[k]);
       const double length = std::sqrt(coreSquaredLength(inward[k], CorePoint{0.0, 0.0, 0.0}));
-      normals[k] = length > 0.0 && std::isfinite(length)
-                       ? CorePoint{inward[k][0] / length, inward[k][1] / length, inward[k][2] / length}
-                       : CorePoint{0.0, 0.0, 0.0};
+      if (length > 0.0 && std::isfinite(length)) {
+        parting.normal = {inward[k][0] / length, inward[k][1] / length, inward[k][2] / length};
+      }
       double side = 0.0;
       double reach = 0.0;
       for (std::size_t other = begin; other < end; ++other) {
         if (other == k) continue;
         for (const std::uint32_t q : neighbours[other]) {
-          side += coreDot(coreMinus(mesh.vertices[q], o), normals[k]);
-          reach += std::sqrt(coreSquaredLength(mesh.vertices[q], o));
+          side += coreDot(coreMinus(mesh.vertices[q], parting.origin), parting.normal);
+          reach += std::sqrt(coreSquaredLength(mesh.vertices[q], parting.origin));
         }
       }
       sides[k] = reach > 0.0 ? side / reach : 0.0;
@@ -1038,14 +1043,132 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
       // which side they are on: it follows the copy that tells best. A hollow touching a wall from
       // inside moves away from it as the wall does; moved into its solid it would cross the wall.
       const double side = std::abs(sides[k]) > kCoreTangentShare ? sides[k] : sides[clearest];
-      const double distance = (side > 0.0 ? -1.0 : 1.0) * std::min(1e-7, 0.01 * shortest[k]);
-      const CorePoint& o = mesh.vertices[moved[k]];
-      const CorePoint& n = normals[k];
-      places[k] = {o[0] + distance * n[0], o[1] + distance * n[1], o[2] + distance * n[2]};
+      partings[k].guess = side > 0.0 ? -1.0 : 1.0;
     }
     begin = end;
   }
-  for (std::size_t k = 0; k < moved.size(); ++k) mesh.vertices[moved[k]] = places[k];
+  return partings;
+}
+
+// The partings of a point's copies tried where the guess leaves faces crossing: the guess, every
+// copy into its solid, every copy out of it, the guess reversed; each at the full distance, then at
+// shares of it for features finer than the first move.
+constexpr std::size_t kCorePartingSenses = 4;
+constexpr std::array<double, 3> kCorePartingScales{1.0, 0x1p-3, 0x1p-6};
+// Rounds over the points: a point along a contact line parts soundly only once its neighbours on
+// the line have, and each round moves at least one point to a sound parting or stops.
+constexpr int kCorePartingRounds = 3;
+
+double corePartingSense(const CoreCopyParting& parting, std::size_t sense) {
+  switch (sense) {
+    case 0:
+      return parting.guess;
+    case 1:
+      return 1.0;
+    case 2:
+      return -1.0;
+    default:
+      return -parting.guess;
+  }
+}
+
+// Places the copies of one point by the given sense and share of their distance; choice 0 is the
+// guess at the full distance.
+void corePlaceCopies(TriangleMesh& mesh, const std::vector<CoreCopyParting>& partings, const CoreContactRun& run,
+                     std::size_t choice) {
+  const std::size_t sense = choice % kCorePartingSenses;
+  const double scale = kCorePartingScales[choice / kCorePartingSenses];
+  for (std::size_t k = run[0]; k < run[1]; ++k) {
+    const CoreCopyParting& p = partings[k];
+    const double distance = corePartingSense(p, sense) * scale * p.distance;
+    mesh.vertices[p.vertex] = {p.origin[0] + distance * p.normal[0], p.origin[1] + distance * p.normal[1],
+                               p.origin[2] + distance * p.normal[2]};
+  }
+}
+
+// For each point, the faces around its copies and the faces that may reach them as the copies of
+// it and of other points move.
+struct CoreContactFaces {
+  std::vector<std::vector<std::uint32_t>> fans;
+  std::vector<std::vector<std::uint32_t>> reach;
+};
+
+CoreContactFaces coreContactFaces(const TriangleMesh& mesh, const std::vector<CoreCopyParting>& partings,
+                                  const std::vector<CoreContactRun>& runs) {
+  std::vector<std::uint32_t> runOf(mesh.vertices.size(), kCoreNone);
+  double farthest = 0.0;
+  for (std::uint32_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t k = runs[r][0]; k < runs[r][1]; ++k) {
+      runOf[partings[k].vertex] = r;
+      farthest = std::max(farthest, partings[k].distance);
+    }
+  }
+  CoreContactFaces faces;
+  faces.fans.resize(runs.size());
+  faces.reach.resize(runs.size());
+  std::vector<MeshBox> boxes(mesh.triangles.size());
+  std::vector<MeshBox> regions(runs.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
+    for (const std::uint32_t v : mesh.triangles[f]) {
+      const std::uint32_t r = runOf[v];
+      if (r == kCoreNone || (!faces.fans[r].empty() && faces.fans[r].back() == f)) continue;
+      faces.fans[r].push_back(f);
+      regions[r].add(boxes[f]);
+    }
+  }
+  // A face and a fan each move by up to the farthest distance.
+  for (MeshBox& region : regions) {
+    for (int axis = 0; axis < 3; ++axis) {
+      region.min[axis] -= 2.0 * farthest;
+      region.max[axis] += 2.0 * farthest;
+    }
+  }
+  for (const auto& [r, f] : TouchingBoxes::pairs(regions, boxes)) faces.reach[r].push_back(f);
+  return faces;
+}
+
+// Copies of one point that `coreSeparateFans` left (solids touching at a point or along an edge)
+// are moved apart, as corefinement's results are: a later step would take the contact for a
+// crossing, and the crossing check refuses it. Each point's copies go as first guessed (see
+// corePartingGuesses) where the faces around them then meet no face they can reach; otherwise the
+// first other parting that leaves them so is taken. The guess misjudges wedges: where a cylinder
+// touches a wall from inside, each copy's fan is a thin wedge of the wall and the cylinder, whose
+// mean normal does not point into the wedge, and the other sheet's neighbours lie on its inner
+// side. Returns the moved vertices; the caller's crossing check around them decides whether the
+// parting holds.
+std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
+                                                  std::vector<std::array<std::uint32_t, 2>> copies) {
+  if (copies.empty()) return {};
+  // Each point's vertex and its copies, one run per point.
+  std::sort(copies.begin(), copies.end());
+  std::vector<std::uint32_t> moved;
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (i == 0 || copies[i][0] != copies[i - 1][0]) moved.push_back(copies[i][0]);
+    moved.push_back(copies[i][1]);
+  }
+  std::vector<CoreContactRun> runs;
+  const std::vector<CoreCopyParting> partings = corePartingGuesses(mesh, moved, runs);
+  const CoreContactFaces faces = coreContactFaces(mesh, partings, runs);
+  for (const CoreContactRun& run : runs) corePlaceCopies(mesh, partings, run, 0);
+  std::vector<std::size_t> chosen(runs.size(), 0);
+  constexpr std::size_t kChoices = kCorePartingSenses * kCorePartingScales.size();
+  for (int round = 0; round < kCorePartingRounds; ++round) {
+    bool changed = false;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      if (LocalCrossingCheck::isSoundAmong(mesh, faces.fans[r], faces.reach[r])) continue;
+      bool found = false;
+      for (std::size_t choice = 0; choice < kChoices && !found; ++choice) {
+        if (choice == chosen[r]) continue;
+        corePlaceCopies(mesh, partings, runs[r], choice);
+        found = LocalCrossingCheck::isSoundAmong(mesh, faces.fans[r], faces.reach[r]);
+        if (found) chosen[r] = choice;
+      }
+      if (!found) corePlaceCopies(mesh, partings, runs[r], chosen[r]);
+      changed = changed || found;
+    }
+    if (!changed) break;
+  }
   return moved;
 }
 

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,12 @@ class RoundingNudge {
     for (int round = 0; round < kRounds; ++round) {
       const std::vector<Crossing> crossings = crossingsNear(mesh, moved);
       if (crossings.empty()) return true;
+      // Every crossing found must be parted by the end, and each round moves a vertex by a step
+      // at most: one that the rounds left cannot part ends the attempt at once.
+      const double reach = (kRounds - round) * step;
+      for (const Crossing& c : crossings) {
+        if (isBeyondReach(mesh, c, reach, step)) return false;
+      }
       const std::vector<Vertex> suspects = suspectsOf(mesh, crossings, moved);
       if (suspects.size() > kMostSuspects) return false;
       bool parted = false;
@@ -69,7 +76,9 @@ class RoundingNudge {
   // within a unit in the last place of itself there (two sheets nearly touching at a point or along
   // a short segment) without touching. The copies move together, each along its fan's normal into
   // its own solid or, for hollows meeting inside one solid, out of it, by one distance from a unit
-  // of the step up to the step. Of the places that part every group, keep every face wider than the
+  // of the step up to the step; where no such place parts them and a group's fans face one way
+  // (copies side by side on one sheet, which their normals move together), each copy of it moves
+  // within the sheet into its own fan instead. Of the places that part every group, keep every face wider than the
   // step on its side and sweep under 1e-10 of the solid's volume, the one whose fans cross fewest
   // faces is taken, nearest first: what crossings remain are the mending's and the nudge's to part,
   // or to refuse. The copies join `moved`. False, with the copies where they were, when a group
@@ -108,24 +117,11 @@ class RoundingNudge {
       origins.push_back(at(mesh, v));
     }
     const double allowed = 1e-10 * std::abs(Meshes::volumeOf(mesh));
-    double best = 0.0;
-    std::size_t fewest = std::numeric_limits<std::size_t>::max();
-    for (const double sense : {1.0, -1.0}) {
-      for (int k = kScales - 1; k >= 0 && fewest > 0; --k) {
-        const double distance = sense * std::ldexp(step, -k);
-        const double swept = placeCopies(mesh, copies, origins, inwards, distance);
-        if (!(swept <= allowed) || !widerFacesKeepTheirSide(mesh, fans, before, step) ||
-            !unjoinedGroups(mesh).empty()) {
-          continue;
-        }
-        const std::size_t crossings = crossingsNear(mesh, copies).size();
-        if (crossings < fewest) {
-          fewest = crossings;
-          best = distance;
-        }
-      }
-    }
-    placeCopies(mesh, copies, origins, inwards, best);
+    const Parting parting{copies, origins, fans, before, step, allowed};
+    double best = bestDistance(mesh, parting, inwards);
+    // Copies whose fans face one way lie side by side on one sheet, and moved along their normals
+    // they stay together: they are parted within the sheet instead, each into its own fan.
+    if (best == 0.0 && turnSideways(mesh, groups, copies, inwards)) best = bestDistance(mesh, parting, inwards);
     if (best == 0.0) return false;
     moved.insert(moved.end(), copies.begin(), copies.end());
     return true;
@@ -184,6 +180,11 @@ class RoundingNudge {
 
  private:
   static constexpr int kRounds = 4;
+  // Below this sine of their angle, a face's sides or two sides are too near parallel for the
+  // distances between them to be computed well in doubles.
+  static constexpr double kLeastSine = 0x1p-6;
+  // Unit directions whose product is above this are one direction, up to rounding.
+  static constexpr double kAgreeing = 1.0 - 0x1p-40;
   static constexpr std::size_t kMostSuspects = 64;
   // Places are tried at the step times 2^-6, 2^-5, ..., 1.
   static constexpr int kScales = 7;
@@ -452,6 +453,167 @@ class RoundingNudge {
           std::abs(dot(d, {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]})) / 6.0;
     }
     return volume;
+  }
+
+  // What the places of copies are judged by: the copies, where they were, their fans' faces and
+  // those faces' normals before, the step and the volume the moves may sweep.
+  struct Parting {
+    const std::vector<Vertex>& copies;
+    const std::vector<std::array<double, 3>>& origins;
+    const std::vector<Face>& fans;
+    const std::vector<std::array<double, 3>>& before;
+    double step;
+    double allowed;
+  };
+
+  // Of the distances along the directions, either way from a unit of the step up to the step, that
+  // part every group, keep every face wider than the step on its side and sweep what is allowed,
+  // the one whose fans cross fewest faces, nearest first; 0 where none does. The copies are left
+  // at that distance.
+  static double bestDistance(Mesh& mesh, const Parting& p, const std::vector<std::array<double, 3>>& directions) {
+    double best = 0.0;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const double sense : {1.0, -1.0}) {
+      for (int k = kScales - 1; k >= 0 && fewest > 0; --k) {
+        const double distance = sense * std::ldexp(p.step, -k);
+        const double swept = placeCopies(mesh, p.copies, p.origins, directions, distance);
+        if (!(swept <= p.allowed) || !widerFacesKeepTheirSide(mesh, p.fans, p.before, p.step) ||
+            !unjoinedGroups(mesh).empty()) {
+          continue;
+        }
+        const std::size_t crossings = crossingsNear(mesh, p.copies).size();
+        if (crossings < fewest) {
+          fewest = crossings;
+          best = distance;
+        }
+      }
+    }
+    placeCopies(mesh, p.copies, p.origins, directions, best);
+    return best;
+  }
+
+  // For each group whose copies' directions agree, each copy's direction becomes the way into its
+  // own fan within the sheet: towards the mean of its neighbours, square to the direction it had.
+  // Whether any group turned.
+  static bool turnSideways(const Mesh& mesh, const std::vector<std::vector<Vertex>>& groups,
+                           const std::vector<Vertex>& copies, std::vector<std::array<double, 3>>& directions) {
+    bool turned = false;
+    std::size_t first = 0;
+    for (const std::vector<Vertex>& group : groups) {
+      const std::size_t end = first + group.size();
+      bool agree = true;
+      for (std::size_t i = first + 1; i < end; ++i) agree = agree && dot(directions[i], directions[first]) > kAgreeing;
+      for (std::size_t i = first; agree && i < end; ++i) {
+        const auto sideways = intoFan(mesh, copies[i], directions[i]);
+        if (!sideways) continue;
+        directions[i] = *sideways;
+        turned = true;
+      }
+      first = end;
+    }
+    return turned;
+  }
+
+  // The unit direction from v towards the mean of its neighbours, square to `normal`; none where
+  // that vanishes.
+  static std::optional<std::array<double, 3>> intoFan(const Mesh& mesh, Vertex v, const std::array<double, 3>& normal) {
+    const auto o = at(mesh, v);
+    std::array<double, 3> d{0.0, 0.0, 0.0};
+    for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(v), mesh)) {
+      const auto q = at(mesh, u);
+      for (int i = 0; i < 3; ++i) d[i] += q[i] - o[i];
+    }
+    const double along = dot(d, normal);
+    for (int i = 0; i < 3; ++i) d[i] -= along * normal[i];
+    const double length = std::sqrt(dot(d, d));
+    if (!(length > 0.0) || !std::isfinite(length)) return std::nullopt;
+    return std::array<double, 3>{d[0] / length, d[1] / length, d[2] / length};
+  }
+
+  // Whether moving every vertex by at most `reach` cannot part two crossing faces that share no
+  // corner. Faces that cross stop crossing only through a moment where they touch: a corner of one
+  // on the other, or a side of one on a side of the other. Every point of them moves by `reach` at
+  // most, so that corner lay within twice `reach` of the other face, or those sides within twice
+  // `reach` of each other. Where a lower bound of every such distance is larger, with a margin of
+  // `step` for its rounding, the faces cross whatever the nudge does: they cross by far more than
+  // rounding moved them, as where a contact was pulled apart the wrong way.
+  static bool isBeyondReach(const Mesh& mesh, const Crossing& c, double reach, double step) {
+    const auto f = cornersOf(mesh, c.first);
+    const auto g = cornersOf(mesh, c.second);
+    for (Vertex v : f) {
+      if (hasCorner(g, v)) return false;
+    }
+    const double least = 2.0 * reach + 2.0 * step;
+    Triangle p{};
+    Triangle q{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      p[i] = at(mesh, f[i]);
+      q[i] = at(mesh, g[i]);
+    }
+    for (const auto& [face, other] : {std::pair{&p, &q}, std::pair{&q, &p}}) {
+      for (const auto& corner : *other) {
+        if (!(distanceBelow(*face, corner) > least)) return false;
+      }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = 0; j < 3; ++j) {
+        if (!(distanceBelow(p[i], p[(i + 1) % 3], q[j], q[(j + 1) % 3]) > least)) return false;
+      }
+    }
+    return true;
+  }
+
+  using Triangle = std::array<std::array<double, 3>, 3>;
+
+  static std::array<double, 3> minus(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  }
+
+  static std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  }
+
+  // A lower bound of the distance from `point` to the triangle t: the triangle lies in its plane
+  // and on the inner side of the planes through its sides square to it, so the point is at least
+  // as far from it as from any of those. Zero for a triangle too thin for its planes to be computed
+  // well.
+  static double distanceBelow(const Triangle& t, const std::array<double, 3>& point) {
+    const auto n = cross(minus(t[1], t[0]), minus(t[2], t[0]));
+    const double length = std::sqrt(dot(n, n));
+    double longest = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto side = minus(t[(i + 1) % 3], t[i]);
+      longest = std::max(longest, dot(side, side));
+    }
+    if (!(length > kLeastSine * longest)) return 0.0;
+    double bound = std::abs(dot(n, minus(point, t[0]))) / length;
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Points outward from side i within the triangle's plane.
+      const auto out = cross(minus(t[(i + 1) % 3], t[i]), n);
+      bound = std::max(bound, dot(out, minus(point, t[i])) / std::sqrt(dot(out, out)));
+    }
+    return bound;
+  }
+
+  // A lower bound of the distance between the sides a b and c d: the distance between their lines,
+  // where they are far enough from parallel for it to be computed well; and the distance of the
+  // farther end of c d from the line a b, less what the distance to that line can change along
+  // c d, which the sine of their angle bounds.
+  static double distanceBelow(const std::array<double, 3>& a, const std::array<double, 3>& b,
+                              const std::array<double, 3>& c, const std::array<double, 3>& d) {
+    const auto u = minus(b, a);
+    const auto w = minus(d, c);
+    const auto n = cross(u, w);
+    const double uu = dot(u, u);
+    if (!(uu > 0.0)) return 0.0;
+    const double length = std::sqrt(dot(n, n));
+    double bound = 0.0;
+    if (length > kLeastSine * std::sqrt(uu * dot(w, w))) bound = std::abs(dot(n, minus(c, a))) / length;
+    const auto fromLine = [&](const std::array<double, 3>& p) {
+      const auto m = cross(u, minus(p, a));
+      return std::sqrt(dot(m, m) / uu);
+    };
+    return std::max(bound, std::max(fromLine(c), fromLine(d)) - length / std::sqrt(uu));
   }
 
   // Moves v to the first nearby place where its fan crosses nothing; false, with v where it was,

@@ -120,6 +120,10 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
 //   4)). Rounding brings together two corners of a sliver wedge on that wall whose ends also share a
 //   corner beyond the wedge's two faces: the edge between them cannot be collapsed without pinching
 //   the surface until the edge to that corner is flipped away.
+// - A 16-sided cylinder whose crossings with a flat face of the base come side by side a unit in the
+//   last place apart, no edge joining them: rounded to one place, their fans face one way, and moved
+//   along their normals they stayed together. Parted within the face, each into its own fan, they
+//   come back in doubles.
 // An 8-sided rod along z whose bottom cap a unit in the last place tilts (three corners lower than
 // the others, as an earlier rounding left them), cut by a box from the cap's plane up: the cut
 // leaves a wafer at most a unit thick under the tilted half of the cap, a shell of its own that
@@ -151,6 +155,11 @@ TEST(RoundSoundly, ExactResultsAmongHairlineFeaturesComeBackInDoubles) {
        BooleanOperation::add,
        fixtureMesh("hairline-wall-base.off"),
        {sphereMesh({3, 2, 2}, 1, 8), cylinderMesh({3.5, 2, 4}, 1.5, 3, 12), boxMesh({3, 1.5, 3}, {6, 2.5, 4})},
+       0},
+      {"a cylinder whose crossings with a face come side by side",
+       BooleanOperation::add,
+       fixtureMesh("crossings-side-by-side-base.off"),
+       {cylinderMesh({4.5, 1, 1}, 0.5, 2.5, 16)},
        0},
       {"a box cut from the plane of a cap tilted by a unit in the last place",
        BooleanOperation::subtract,

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
@@ -253,6 +256,48 @@ TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
     EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices), c.sound);
     expectAgreement(c.mesh, c.vertices, c.faultAway);
   }
+}
+
+// The faces with a corner among the vertices, then every face sharing a side with one of those.
+std::vector<std::uint32_t> facesAroundAndNext(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  const auto hasCorner = [&vertices](const std::array<std::uint32_t, 3>& t) {
+    return std::any_of(t.begin(), t.end(), [&vertices](std::uint32_t v) {
+      return std::find(vertices.begin(), vertices.end(), v) != vertices.end();
+    });
+  };
+  std::vector<std::uint32_t> fans;
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    if (hasCorner(mesh.triangles[f])) fans.push_back(f);
+  }
+  std::vector<std::uint32_t> faces;
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    const bool next = std::any_of(fans.begin(), fans.end(), [&](std::uint32_t g) {
+      const auto& u = mesh.triangles[g];
+      return std::count_if(t.begin(), t.end(),
+                           [&u](std::uint32_t v) { return std::find(u.begin(), u.end(), v) != u.end(); }) >= 2;
+    });
+    if (next) faces.push_back(f);
+  }
+  return faces;
+}
+
+// Given the faces the check around the vertices reads and every face as the ones they may reach,
+// the check among given faces decides as the check around the vertices does, on closed meshes
+// (it does not read the rest of the mesh, so it cannot tell an open one).
+TEST(LocalCrossingCheckTests, ChecksAmongGivenFacesAsAroundTheirVertices) {
+  for (const CheckCase& c : handMadeCases()) {
+    if (!testing::isClosedManifold(c.mesh)) continue;
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> all(c.mesh.triangles.size());
+    std::iota(all.begin(), all.end(), 0U);
+    EXPECT_EQ(LocalCrossingCheck::isSoundAmong(c.mesh, facesAroundAndNext(c.mesh, c.vertices), all), c.sound);
+  }
+  const TriangleMesh box = boxWithTopVertexAt({5, 5, 10});
+  const auto faces = static_cast<std::uint32_t>(box.triangles.size());
+  EXPECT_TRUE(LocalCrossingCheck::isSoundAmong(box, {0, 1}, {0, 1, 2, 3}));
+  EXPECT_FALSE(LocalCrossingCheck::isSoundAmong(box, {0, faces}, {0, 1}));
+  EXPECT_FALSE(LocalCrossingCheck::isSoundAmong(box, {0}, {1, faces}));
 }
 
 TEST(LocalCrossingCheckTests, RefusesCoordinatesTooLargeForExactSigns) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
@@ -365,6 +366,56 @@ TEST(MeshBooleanTests, AHollowTouchingAWallFromInsideIsPulledAwayFromIt) {
   // size.
   EXPECT_NEAR(volumeOf(core.mesh), 900 - hollow, 1e-6 * 1000);
   EXPECT_EQ(genusOf(core.mesh), -1);
+}
+
+// The exact pass's result, rounded and mended as the adapter takes it: a reference that does not
+// go through the core.
+TriangleMesh exactlyCombined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second) {
+  const std::vector<BooleanOperand> operands{{&first, MeshBox::of(first), nullptr, true},
+                                             {&second, MeshBox::of(second), nullptr, true}};
+  ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, {&operands[0], &operands[1]});
+  EXPECT_TRUE(InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, ResultVertices::lean));
+  return exact.mesh;
+}
+
+// Steps of random chains where the result touches itself at a point or along an edge, and the fans
+// of the copies there are wedges whose mean normal does not point into them:
+// - PegTouchingARoundedSolid: an 8-sided peg added where its vertical edge touches a vertex of a
+//   rounded solid. One copy's fan guessed the other sheet on its inner side and moved out of its
+//   solid, through the other sheet.
+// - HoleTouchingAWallFromInside: a 16-sided cylinder cut out where its vertical edge lies on a wall
+//   of the base. Along the edge, each copy's fan is a thin wedge of the wall and the cylinder; the
+//   copies moved out of the wall side by side and crossed each other.
+// Parted as first guessed, the fans crossed other faces by about 1e-9, far beyond what the repair
+// of rounding may move, and the call went to corefinement. Each point's copies are parted the
+// first way that leaves their faces clear. Corefinement pulls touching points apart by up to 1e-6,
+// so volumes and bounds are compared within 1e-6 of the size.
+TEST(MeshBooleanTests, TouchingPointsInWedgesArePartedWithoutCrossing) {
+  struct WedgeCase {
+    std::string name;
+    BooleanOperation operation;
+  };
+  const std::vector<WedgeCase> cases{{"peg-touching-a-rounded-solid", BooleanOperation::add},
+                                     {"hole-touching-a-wall", BooleanOperation::subtract}};
+  for (const WedgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh base = fixtureMesh(c.name + "-base.off");
+    const TriangleMesh cutter = fixtureMesh(c.name + "-cutter.off");
+    ASSERT_FALSE(base.triangles.empty());
+    ASSERT_FALSE(cutter.triangles.empty());
+    const MeshBooleanOutcome core = MeshBoolean::combine(c.operation, base, cutter);
+    ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+    ASSERT_TRUE(isClosedManifold(core.mesh));
+    EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+    const TriangleMesh reference = exactlyCombined(c.operation, base, cutter);
+    const double scale = volumeOf(base) + volumeOf(cutter);
+    EXPECT_NEAR(volumeOf(core.mesh), volumeOf(reference), 1e-6 * scale);
+    EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
+    const auto bounds = boundingBoxOf(core.mesh);
+    const auto expected = boundingBoxOf(reference);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6 * std::cbrt(scale));
+  }
 }
 
 // The core's union of the meshes, one after the other (empty where a step fails).
