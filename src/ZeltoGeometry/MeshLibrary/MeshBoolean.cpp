@@ -959,8 +959,10 @@ constexpr double kCoreTangentShare = 1e-6;
 // sheets are hollows meeting inside one solid and move out instead. A copy that cannot tell (its
 // fan flat against the other sheets) goes the way of the copy that tells best. Returns the moved
 // vertices; the caller's crossing check around them decides whether the parting holds.
-std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
-                                                  std::vector<std::array<std::uint32_t, 2>> copies) {
+// `hollowsMeet` tells whether some point's copies part as hollows, by the copy that tells best.
+std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh, std::vector<std::array<std::uint32_t, 2>> copies,
+                                                  bool& hollowsMeet) {
+  hollowsMeet = false;
   if (copies.empty()) return {};
   const std::size_t count = mesh.vertices.size();
   // Each point's vertex and its copies, one run per point.
@@ -1026,6 +1028,7 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
       const CorePoint& n = normals[k];
       places[k] = {o[0] + distance * n[0], o[1] + distance * n[1], o[2] + distance * n[2]};
     }
+    hollowsMeet = hollowsMeet || sides[clearest] > 0.0;
     begin = end;
   }
   for (std::size_t k = 0; k < moved.size(); ++k) mesh.vertices[moved[k]] = places[k];
@@ -1383,15 +1386,16 @@ class CoreEvaluation {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
     for (auto& copy : copies) copy = {index[copy[0]], index[copy[1]]};
-    const bool touchesAtPoints = !copies.empty();
-    parted_ = corePartTouchingCopies(mesh, std::move(copies));
+    bool hollowsMeet = false;
+    parted_ = corePartTouchingCopies(mesh, std::move(copies), hollowsMeet);
     // Dropping unused vertices keeps the triangles and their order: `pairs` still holds.
     const std::vector<std::uint32_t> opened = coreOpenSlits(mesh, pairs);
-    // Corefinement cannot leave a slit either: it grows the whole moved operand by a hair, which
-    // also turns each point where the result touches itself into a gap or a neck as the growth
-    // goes, where the copies above part by the shape of their fans. The two can then differ in
-    // genus, and such a call is left to corefinement.
-    if (!opened.empty() && touchesAtPoints) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    // Corefinement cannot leave a slit either: it grows (or shrinks) the whole moved operand by a
+    // hair, which also parts each point where the result touches itself. Solids touching at a
+    // point come apart there, as the copies above part; hollows meeting at a point run into each
+    // other through a neck, which the copies keep apart. The genus would then differ, and such a
+    // call is left to corefinement.
+    if (!opened.empty() && hollowsMeet) throw CoreFailure{MeshBooleanFailure::touchingContact};
     parted_.insert(parted_.end(), opened.begin(), opened.end());
   }
 

@@ -396,6 +396,10 @@ TEST(MeshBooleanTests, ACutterAlongAHollowsEdgeOpensTheSlitBetween) {
        std::pair{1000.0 - 54 - 16, -1}},
       {"StepOfARandomChain", fixtureMesh("cutter-along-a-hollows-edge-base.off"),
        fixtureMesh("cutter-along-a-hollows-edge-cutter.off"), std::nullopt},
+      // Elsewhere in the same step, solids touching at a point part as corefinement parts them.
+      {"StepOfARandomChainWithSolidsTouchingAtAPoint",
+       fixtureMesh("cutter-along-a-hollows-edge-solids-touching-base.off"),
+       fixtureMesh("cutter-along-a-hollows-edge-solids-touching-cutter.off"), std::nullopt},
   };
   for (const SlitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,6 +423,20 @@ TEST(MeshBooleanTests, ACutterAlongAHollowsEdgeOpensTheSlitBetween) {
     const auto expected = boundingBoxOf(reference);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
   }
+}
+
+// A step of a random chain with such a slit and, at the cutter's corner, hollows meeting at a
+// point: corefinement grows the cutter for the slit and joins the hollows through a neck, which the
+// core would keep apart. The core leaves the step to corefinement.
+TEST(MeshBooleanTests, ASlitBesideHollowsMeetingAtAPointIsLeftToCorefinement) {
+  const TriangleMesh base = fixtureMesh("cutter-along-a-hollows-edge-hollows-meeting-base.off");
+  const TriangleMesh cutter = fixtureMesh("cutter-along-a-hollows-edge-hollows-meeting-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::subtract, base, cutter);
+  EXPECT_EQ(core.failure, MeshBooleanFailure::touchingContact);
+  EXPECT_TRUE(core.mesh.triangles.empty());
+  EXPECT_TRUE(isClosedManifold(corefined(BooleanOperation::subtract, base, cutter)));
 }
 
 // The core's union of the meshes, one after the other (empty where a step fails).
