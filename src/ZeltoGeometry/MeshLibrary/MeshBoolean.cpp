@@ -883,14 +883,13 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
 
 // Solids that touch only at a point or along an edge stay two surfaces there, as corefinement
 // leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
-// paired as above where more than two triangles share one) gets one copy per further fan. `same`
-// maps each original vertex to the one it was merged into; copies map to themselves. Gives each
-// copy with the vertex it copies.
-std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(std::vector<CorePoint>& vertices,
-                                                           std::vector<std::array<std::uint32_t, 3>>& triangles,
-                                                           std::vector<std::uint32_t>& same) {
+// paired as `pairs` gives where more than two triangles share one) gets one copy per further fan.
+// `same` maps each original vertex to the one it was merged into; copies map to themselves. Gives
+// each copy with the vertex it copies.
+std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
+    std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
+    std::vector<std::uint32_t>& same, const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs) {
   std::vector<std::array<std::uint32_t, 2>> copies;
-  const auto pairs = corePairsAtSharedEdges(vertices, triangles);
   struct Corner {
     std::uint32_t vertex, triangle, k;
   };
@@ -986,9 +985,10 @@ using CoreContactRun = std::array<std::size_t, 2>;
 // (at most 1e-7, and a hundredth of its shortest edge) along the mean inward normal of its fan,
 // into its own solid; where the other copies' neighbours lie on that inner side, the sheets are
 // hollows meeting inside one solid and move out instead. A copy that cannot tell (its fan flat
-// against the other sheets) goes the way of the copy that tells best.
+// against the other sheets) goes the way of the copy that tells best. `hollowsMeet` tells whether
+// some point's copies part as hollows, by the copy that tells best.
 std::vector<CoreCopyParting> corePartingGuesses(const TriangleMesh& mesh, const std::vector<std::uint32_t>& moved,
-                                                std::vector<CoreContactRun>& runs) {
+                                                std::vector<CoreContactRun>& runs, bool& hollowsMeet) {
   std::vector<std::uint32_t> slot(mesh.vertices.size(), kCoreNone);
   for (std::uint32_t k = 0; k < moved.size(); ++k) slot[moved[k]] = k;
   std::vector<CorePoint> inward(moved.size(), CorePoint{0.0, 0.0, 0.0});
@@ -1045,6 +1045,7 @@ std::vector<CoreCopyParting> corePartingGuesses(const TriangleMesh& mesh, const 
       const double side = std::abs(sides[k]) > kCoreTangentShare ? sides[k] : sides[clearest];
       partings[k].guess = side > 0.0 ? -1.0 : 1.0;
     }
+    hollowsMeet = hollowsMeet || sides[clearest] > 0.0;
     begin = end;
   }
   return partings;
@@ -1136,9 +1137,10 @@ CoreContactFaces coreContactFaces(const TriangleMesh& mesh, const std::vector<Co
 // touches a wall from inside, each copy's fan is a thin wedge of the wall and the cylinder, whose
 // mean normal does not point into the wedge, and the other sheet's neighbours lie on its inner
 // side. Returns the moved vertices; the caller's crossing check around them decides whether the
-// parting holds.
-std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
-                                                  std::vector<std::array<std::uint32_t, 2>> copies) {
+// parting holds. `hollowsMeet` as for corePartingGuesses.
+std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh, std::vector<std::array<std::uint32_t, 2>> copies,
+                                                  bool& hollowsMeet) {
+  hollowsMeet = false;
   if (copies.empty()) return {};
   // Each point's vertex and its copies, one run per point.
   std::sort(copies.begin(), copies.end());
@@ -1148,7 +1150,7 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
     moved.push_back(copies[i][1]);
   }
   std::vector<CoreContactRun> runs;
-  const std::vector<CoreCopyParting> partings = corePartingGuesses(mesh, moved, runs);
+  const std::vector<CoreCopyParting> partings = corePartingGuesses(mesh, moved, runs, hollowsMeet);
   const CoreContactFaces faces = coreContactFaces(mesh, partings, runs);
   for (const CoreContactRun& run : runs) corePlaceCopies(mesh, partings, run, 0);
   std::vector<std::size_t> chosen(runs.size(), 0);
@@ -1170,6 +1172,92 @@ std::vector<std::uint32_t> corePartTouchingCopies(TriangleMesh& mesh,
     if (!changed) break;
   }
   return moved;
+}
+
+// Two triangles that are one surface across an edge that more triangles share (see
+// corePairsAtSharedEdges): `face` runs from `from` to `to`, `partner` the other way.
+struct CoreSlitSheet {
+  std::uint32_t face, partner;
+  std::uint32_t from, to;
+  std::uint32_t faceApex, partnerApex;
+};
+
+// Where the sheet's edge is bent open (see coreOpenSlits), or nothing where its two triangles do
+// not tell which way their wedge of solid lies.
+std::optional<CorePoint> coreSlitOpening(const TriangleMesh& mesh, const CoreSlitSheet& sheet) {
+  const CorePoint& a = mesh.vertices[sheet.from];
+  const CorePoint& b = mesh.vertices[sheet.to];
+  const CorePoint edge = coreMinus(b, a);
+  const double length = std::sqrt(coreDot(edge, edge));
+  // Outward normals; their sum, turned inward, points into the wedge of solid the two bound.
+  const CorePoint faceNormal = coreCross(edge, coreMinus(mesh.vertices[sheet.faceApex], a));
+  const CorePoint partnerNormal = coreCross(coreMinus(a, b), coreMinus(mesh.vertices[sheet.partnerApex], b));
+  const double faceArea = std::sqrt(coreDot(faceNormal, faceNormal));
+  const double partnerArea = std::sqrt(coreDot(partnerNormal, partnerNormal));
+  if (!(length > 0.0 && faceArea > 0.0 && partnerArea > 0.0) || !std::isfinite(faceArea * partnerArea)) {
+    return std::nullopt;
+  }
+  CorePoint inward{};
+  for (int axis = 0; axis < 3; ++axis)
+    inward[axis] = -(faceNormal[axis] / faceArea + partnerNormal[axis] / partnerArea);
+  const double size = std::sqrt(coreDot(inward, inward));
+  if (!(size > 0.0)) return std::nullopt;
+  // Each triangle's height over the edge is its area over the edge's length.
+  const double distance = std::min(1e-7, 0.01 * std::min({length, faceArea / length, partnerArea / length}));
+  CorePoint place{};
+  for (int axis = 0; axis < 3; ++axis) place[axis] = (a[axis] + b[axis]) / 2 + distance * inward[axis] / size;
+  return place;
+}
+
+// Where the result touches itself along an edge whose two ends each join one fan, four triangles
+// still share the edge after coreSeparateFans: the side of a hollow meets a cutter's edge along a
+// segment, and the two wedges of solid that the contact parts are one solid around the segment's
+// ends, a slit closed at both ends. No copy of an end tells the sheets apart, so every sheet of the
+// edge but the first (two triangles paired as in corePairsAtSharedEdges) is bent at a new vertex
+// halfway along it, moved into its own wedge by a distance far below print resolution (at most
+// 1e-7, and a hundredth of the sheet's height over the edge): the slit opens by that much, as a
+// cutter grown by a hair opens it in corefinement. A triangle on two such edges is bent at the
+// first only. Returns the new vertices; the caller's crossing check around them decides whether
+// the opening holds.
+std::vector<std::uint32_t> coreOpenSlits(TriangleMesh& mesh,
+                                         const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs) {
+  std::vector<std::pair<CoreEdge, CoreSlitSheet>> sheets;
+  for (const auto& [key, partner] : pairs) {
+    const auto face = static_cast<std::uint32_t>(key / 4);
+    // Each sheet is filed from both of its triangles: taken once.
+    if (face > partner) continue;
+    const auto& t = mesh.triangles[face];
+    const auto side = static_cast<std::uint32_t>(key % 4);
+    const std::uint32_t from = t[side];
+    const std::uint32_t to = t[(side + 1) % 3];
+    const auto& u = mesh.triangles[partner];
+    std::uint32_t k = 0;
+    while (k < 3 && !(u[k] == to && u[(k + 1) % 3] == from)) ++k;
+    if (k == 3) continue;
+    sheets.push_back(
+        {{std::min(from, to), std::max(from, to)}, {face, partner, from, to, t[(side + 2) % 3], u[(k + 2) % 3]}});
+  }
+  std::sort(sheets.begin(), sheets.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second.face < y.second.face;
+  });
+  std::vector<std::uint32_t> opened;
+  std::vector<bool> bent(mesh.triangles.size(), false);
+  for (std::size_t i = 1; i < sheets.size(); ++i) {
+    if (sheets[i].first != sheets[i - 1].first) continue;
+    const CoreSlitSheet& sheet = sheets[i].second;
+    if (bent[sheet.face] || bent[sheet.partner]) continue;
+    const std::optional<CorePoint> place = coreSlitOpening(mesh, sheet);
+    if (!place) continue;
+    const auto middle = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back(*place);
+    mesh.triangles[sheet.face] = {sheet.from, middle, sheet.faceApex};
+    mesh.triangles.push_back({middle, sheet.to, sheet.faceApex});
+    mesh.triangles[sheet.partner] = {sheet.to, middle, sheet.partnerApex};
+    mesh.triangles.push_back({middle, sheet.from, sheet.partnerApex});
+    bent[sheet.face] = bent[sheet.partner] = true;
+    opened.push_back(middle);
+  }
+  return opened;
 }
 
 class CoreEvaluation {
@@ -1429,14 +1517,25 @@ class CoreEvaluation {
     CoreFlatZipper zipper(mesh.vertices, kept, made);
     if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept));
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
-    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same);
+    const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept);
+    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
     for (CoreCrossing& crossing : crossings_) {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
     for (auto& copy : copies) copy = {index[copy[0]], index[copy[1]]};
-    parted_ = corePartTouchingCopies(mesh, std::move(copies));
+    bool hollowsMeet = false;
+    parted_ = corePartTouchingCopies(mesh, std::move(copies), hollowsMeet);
+    // Dropping unused vertices keeps the triangles and their order: `pairs` still holds.
+    const std::vector<std::uint32_t> opened = coreOpenSlits(mesh, pairs);
+    // Corefinement cannot leave a slit either: it grows (or shrinks) the whole moved operand by a
+    // hair, which also parts each point where the result touches itself. Solids touching at a
+    // point come apart there, as the copies above part; hollows meeting at a point run into each
+    // other through a neck, which the copies keep apart. The genus would then differ, and such a
+    // call is left to corefinement.
+    if (!opened.empty() && hollowsMeet) throw CoreFailure{MeshBooleanFailure::touchingContact};
+    parted_.insert(parted_.end(), opened.begin(), opened.end());
   }
 
   bool keeps(std::uint32_t operand, int inside) const {

@@ -314,15 +314,21 @@ TEST(MeshBooleanTests, TouchingSolidsAreDecidedAsUsersExpect) {
   }
 }
 
+// The box from 0 to 10 on each axis with a hollow box inside, its faces turned into the hollow.
+TriangleMesh hollowedBox(Point low, Point high) {
+  TriangleMesh hollowed = boxMesh({0, 0, 0}, {10, 10, 10});
+  const TriangleMesh hollow = boxMesh(low, high);
+  const auto offset = static_cast<std::uint32_t>(hollowed.vertices.size());
+  hollowed.vertices.insert(hollowed.vertices.end(), hollow.vertices.begin(), hollow.vertices.end());
+  for (const auto& t : hollow.triangles) hollowed.triangles.push_back({t[0] + offset, t[2] + offset, t[1] + offset});
+  return hollowed;
+}
+
 // Hollows that come to touch at a corner inside one solid: each copy of the corner moves out of
 // the solid, into its own hollow. Moved into the solid, as touching solids are, each would reach
 // into the other hollow.
 TEST(MeshBooleanTests, HollowsTouchingAtACornerArePulledApartIntoThemselves) {
-  TriangleMesh hollowed = boxMesh({0, 0, 0}, {10, 10, 10});
-  const TriangleMesh hollow = boxMesh({2, 2, 2}, {5, 5, 5});
-  const auto offset = static_cast<std::uint32_t>(hollowed.vertices.size());
-  hollowed.vertices.insert(hollowed.vertices.end(), hollow.vertices.begin(), hollow.vertices.end());
-  for (const auto& t : hollow.triangles) hollowed.triangles.push_back({t[0] + offset, t[2] + offset, t[1] + offset});
+  const TriangleMesh hollowed = hollowedBox({2, 2, 2}, {5, 5, 5});
   const MeshBooleanOutcome core =
       MeshBoolean::combine(BooleanOperation::subtract, hollowed, boxMesh({5, 5, 5}, {8, 8, 8}));
   ASSERT_EQ(core.failure, MeshBooleanFailure::none);
@@ -416,6 +422,72 @@ TEST(MeshBooleanTests, TouchingPointsInWedgesArePartedWithoutCrossing) {
     const auto expected = boundingBoxOf(reference);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6 * std::cbrt(scale));
   }
+}
+
+// A cutter whose edge runs along an edge of a hollow, the two on opposite sides of it: the solid
+// touches itself along that segment, four faces share it, and around either end the solid is one.
+// The slit opens by a hair, as where corefinement grows the cutter, and the result is the
+// hollow and the cutter's room joined along the segment. Volumes against closed forms, and for a
+// step of a random chain (a hollow's wedge-shaped tip on a box's edge, the box's top flush with the
+// hollow's ceiling) the base's volume less the part the cutter takes: corefinement cannot give
+// the difference itself without growing the cutter by far more than the slit.
+TEST(MeshBooleanTests, ACutterAlongAHollowsEdgeOpensTheSlitBetween) {
+  struct SlitCase {
+    std::string name;
+    TriangleMesh base;
+    TriangleMesh cutter;
+    // Where there are closed forms: the volume, and the genus (-1: the outer surface and the
+    // hollow joined to the cutter's room, two spheres).
+    std::optional<std::pair<double, int>> expected;
+  };
+  const std::vector<SlitCase> cases{
+      {"CutterEndingBesideTheHollow", hollowedBox({2, 5, 2}, {5, 8, 8}), boxMesh({5, 3, 4}, {7, 5, 6}),
+       std::pair{1000.0 - 54 - 8, -1}},
+      {"CutterFlushWithTheHollowsCeiling", hollowedBox({2, 5, 2}, {5, 8, 8}), boxMesh({5, 3, 4}, {7, 5, 8}),
+       std::pair{1000.0 - 54 - 16, -1}},
+      {"StepOfARandomChain", fixtureMesh("cutter-along-a-hollows-edge-base.off"),
+       fixtureMesh("cutter-along-a-hollows-edge-cutter.off"), std::nullopt},
+      // Elsewhere in the same step, solids touching at a point part as corefinement parts them.
+      {"StepOfARandomChainWithSolidsTouchingAtAPoint",
+       fixtureMesh("cutter-along-a-hollows-edge-solids-touching-base.off"),
+       fixtureMesh("cutter-along-a-hollows-edge-solids-touching-cutter.off"), std::nullopt},
+  };
+  for (const SlitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.base.triangles.empty());
+    ASSERT_FALSE(c.cutter.triangles.empty());
+    const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::subtract, c.base, c.cutter);
+    ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+    ASSERT_TRUE(isClosedManifold(core.mesh));
+    EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(core.mesh));
+    const double scale = volumeOf(c.base) + volumeOf(c.cutter);
+    const double taken = volumeOf(exactlyCombined(BooleanOperation::intersect, c.base, c.cutter));
+    EXPECT_NEAR(volumeOf(core.mesh), volumeOf(c.base) - taken, 1e-9 * scale);
+    if (c.expected) {
+      EXPECT_NEAR(volumeOf(core.mesh), c.expected->first, 1e-9 * scale);
+      EXPECT_EQ(genusOf(core.mesh), c.expected->second);
+    }
+    const TriangleMesh reference = exactlyCombined(BooleanOperation::subtract, c.base, c.cutter);
+    EXPECT_EQ(genusOf(core.mesh), genusOf(reference));
+    const auto box = boundingBoxOf(core.mesh);
+    const auto expected = boundingBoxOf(reference);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
+  }
+}
+
+// A step of a random chain with such a slit and, at the cutter's corner, hollows meeting at a
+// point: corefinement grows the cutter for the slit and joins the hollows through a neck, which the
+// core would keep apart. The core leaves the step to corefinement.
+TEST(MeshBooleanTests, ASlitBesideHollowsMeetingAtAPointIsLeftToCorefinement) {
+  const TriangleMesh base = fixtureMesh("cutter-along-a-hollows-edge-hollows-meeting-base.off");
+  const TriangleMesh cutter = fixtureMesh("cutter-along-a-hollows-edge-hollows-meeting-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::subtract, base, cutter);
+  EXPECT_EQ(core.failure, MeshBooleanFailure::touchingContact);
+  EXPECT_TRUE(core.mesh.triangles.empty());
+  EXPECT_TRUE(isClosedManifold(corefined(BooleanOperation::subtract, base, cutter)));
 }
 
 // The core's union of the meshes, one after the other (empty where a step fails).
