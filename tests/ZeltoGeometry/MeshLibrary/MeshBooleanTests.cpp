@@ -687,6 +687,13 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "touching-along-a-flat-strip-base.off",
        fixtureMesh("touching-along-a-flat-strip-cutter.off"),
        {BooleanOperation::subtract, BooleanOperation::intersect}},
+      // A corner of the base lies within rounding of a face of the sphere: two edges leaving it
+      // cross that face a unit in the last place apart, and drawn apart the two would leave a
+      // piece no ear cuts.
+      {"SphereByACornerWithinRounding",
+       "sphere-by-a-corner-within-rounding-base.off",
+       fixtureMesh("sphere-by-a-corner-within-rounding-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
