@@ -694,6 +694,13 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "sphere-by-a-corner-within-rounding-base.off",
        fixtureMesh("sphere-by-a-corner-within-rounding-cutter.off"),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      // Two faces of the cylinder cut a face of the base along nearly one line from where their
+      // common edge passes through it: the piece between the cuts is a spike whose tip rounding
+      // turned over.
+      {"CylinderCutsAlongNearlyOneLine",
+       "cylinder-cuts-along-nearly-one-line-base.off",
+       fixtureMesh("cylinder-cuts-along-nearly-one-line-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
