@@ -701,6 +701,12 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "cylinder-cuts-along-nearly-one-line-base.off",
        fixtureMesh("cylinder-cuts-along-nearly-one-line-cutter.off"),
        {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      // The sphere's pole rests on a face of the base a hair from the face's side: the loop its
+      // edges cut there, laid out far smaller than that hair, is drawn across the side.
+      {"SpherePoleByAFaceSide",
+       "sphere-pole-by-a-face-side-base.off",
+       fixtureMesh("sphere-pole-by-a-face-side-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);
