@@ -285,7 +285,8 @@ class SplitGraph {
 
   // Each clockwise loop lies in the smallest piece around it. Loops touch nothing, so they are apart
   // from every other cycle by more than rounding unless the configuration is near-degenerate; a
-  // node of the loop whose test is that close is not used, and a loop with no such node is refused.
+  // node of the loop whose test is that close is not used, and a loop with no such node is refused,
+  // unless one piece is all it can lie in.
   void nestLoops() {
     double extent = 0.0;
     for (const auto& p : face_.points) extent = std::max({extent, std::abs(p[0]), std::abs(p[1])});
@@ -307,6 +308,20 @@ class SplitGraph {
     for (SplitCycle& hole : cycles_) {
       if (!hole.clockwise) continue;
       const std::uint32_t twin = halfedges_[halfedges_[hole.halfedges.front()].reverse].cycle;
+      // The loop lies in some piece of the face: where only one piece is not its own inside, it lies
+      // in that one, however near that piece's outline its points are drawn (a loop laid out round a
+      // contact a hair from the face's side).
+      std::uint32_t only = kSplitNone;
+      std::size_t candidates = 0;
+      for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
+        if (cycles_[c].clockwise || c == twin) continue;
+        only = c;
+        ++candidates;
+      }
+      if (candidates == 1) {
+        hole.region = only;
+        continue;
+      }
       bool decided = false;
       for (std::size_t j = 0; j < hole.halfedges.size() && !decided; ++j) {
         const auto& probe = face_.points[halfedges_[hole.halfedges[j]].from];

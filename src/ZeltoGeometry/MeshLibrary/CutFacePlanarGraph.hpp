@@ -4,7 +4,8 @@
 // sides, cut at their crossings, and the segments where the other surface passes form a planar
 // graph; its cycles bound the pieces. Every decision is topological or an exact sign of the double
 // inputs, never a comparison of rounded crossing points, except which piece holds a loop that
-// touches nothing, which the rounded points decide where they leave no doubt:
+// touches nothing where more than one piece could, which the rounded points decide where they
+// leave no doubt:
 // - cycles are traced by the graph alone: at a crossing on a side the way turns into the segment
 //   there, at a crossing inside the face it goes on along the other segment;
 // - a loop of segments inside the face runs counter-clockwise or clockwise by the exact turn of its

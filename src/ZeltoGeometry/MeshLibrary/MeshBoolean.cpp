@@ -2120,6 +2120,11 @@ class CoreEvaluation {
     // the operands touch, one exactly at a corner is that corner even where the other operand has
     // a corner there too: every vertex at one place becomes one (see settleContacts).
     const auto& t = operands_[o].mesh->triangles[f];
+    // Crossings that round onto one corner elsewhere (the edges leaving a corner of the other
+    // operand that lies within rounding of this face) are that corner's vertex too, and so one
+    // node: drawn apart, they are a unit in the last place apart along some axis, or at one point,
+    // and no ear cuts the piece between them.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> onCorners;
     for (const std::uint32_t n : byPlace) {
       if (same[n] != n) {
         same[n] = same[same[n]];
@@ -2134,8 +2139,27 @@ class CoreEvaluation {
           same[n] = k;
         }
       }
+      if (corner && same[n] == n) onCorners.push_back({*corner, n});
     }
+    if (onCorners.size() > 1) joinNodesOnOneCorner(onCorners, same);
     return same;
+  }
+
+  // Each node filed as (corner, node) made the same as the lowest node on its corner. Before, each
+  // node maps to the first node at its place or to a corner of the face, which map to themselves.
+  static void joinNodesOnOneCorner(std::vector<std::pair<std::uint64_t, std::uint32_t>>& onCorners,
+                                   std::vector<std::uint32_t>& same) {
+    std::sort(onCorners.begin(), onCorners.end());
+    bool joined = false;
+    for (std::size_t i = 1; i < onCorners.size(); ++i) {
+      if (onCorners[i].first != onCorners[i - 1].first) continue;
+      same[onCorners[i].second] = same[onCorners[i - 1].second];
+      joined = true;
+    }
+    // A node at the place of a joined one now maps to it, one step from the lowest on the corner.
+    if (joined) {
+      for (std::uint32_t& s : same) s = same[s];
+    }
   }
 
   // The face seen along its normal, counter-clockwise, into `splitFace_.points`: dropping the axis

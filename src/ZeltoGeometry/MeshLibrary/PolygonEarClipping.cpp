@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -302,9 +303,27 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earFlatRemainder(
   return std::move(triangles);
 }
 
+// Whether the corner at v turns back the way it came: a and c lie on one side of it, on one line
+// within kEarFlat.
+bool earIsFlatSpike(const EarPoint& a, const EarPoint& v, const EarPoint& c) {
+  const EarPoint u{a[0] - v[0], a[1] - v[1]};
+  const EarPoint w{c[0] - v[0], c[1] - v[1]};
+  if (!(u[0] * w[0] + u[1] * w[1] > 0.0)) return false;
+  const auto squared = [](const EarPoint& p, const EarPoint& q) {
+    return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+  };
+  const double longest = std::max({squared(a, v), squared(v, c), squared(c, a)});
+  return std::abs(earCross(a, v, c)) <= kEarFlat * longest;
+}
+
+// Whether spikes narrower than rounding are cut off before the ears of the last corners (the scan
+// of earCut, which a small loop takes throughout).
+enum class EarSpikes { amongEars, first };
+
 // Ear cutting of one loop of indices, counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
-                                                                const std::vector<std::uint32_t>& loop) {
+                                                                const std::vector<std::uint32_t>& loop,
+                                                                EarSpikes spikes) {
   std::vector<std::array<std::uint32_t, 3>> triangles;
   if (loop.size() < 3) return triangles;
   triangles.reserve(loop.size() - 2);
@@ -429,7 +448,23 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
       current = after;
     }
   }
+  // The tip of a spike out and back along one line, narrower than rounding, if the loop has one.
+  const auto flatSpikeTip = [&]() -> std::optional<std::uint32_t> {
+    for (std::uint32_t k = next[current], n = 0; n < remaining; k = next[k], ++n) {
+      if (earIsFlatSpike(at(previous[k]), at(k), at(next[k]))) return k;
+    }
+    return std::nullopt;
+  };
   while (remaining > 3) {
+    // A spike goes first, as a triangle without area that the caller settles: rounding can turn
+    // its tip either way, and an ear beside it then takes in the spike's far side, leaving a last
+    // triangle turned over.
+    if (const std::optional<std::uint32_t> tip = spikes == EarSpikes::first ? flatSpikeTip() : std::nullopt) {
+      current = next[*tip];
+      clip(*tip);
+      --remaining;
+      continue;
+    }
     // Small pieces take their best ear each time: points computed on one straight line come out a
     // rounding error off it, and a first-found ear could leave three of them for last, a sliver
     // folded either way. A scan costs no more than the heap here.
@@ -463,7 +498,8 @@ bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::
 
 // The triangles of one loop (holes bridged in), counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(const std::vector<EarPoint>& points,
-                                                                            const std::vector<std::uint32_t>& loop) {
+                                                                            const std::vector<std::uint32_t>& loop,
+                                                                            EarSpikes spikes) {
   // Corners on the straight line between their neighbours (points computed on one line come out
   // a rounding error off it) are left out of the ear cutting and put back on the triangle's side
   // they lie on: an ear through three of them would be a sliver folded either way.
@@ -502,11 +538,11 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
     kept = loop;
     putBack.clear();
   }
-  auto triangles = earCut(points, kept);
+  auto triangles = earCut(points, kept, spikes);
   // Corners each on the line between their neighbours can still, run after run, leave a side that
   // passes a corner across the piece (a sliver thinner than the run's own bend, turned back at a
   // sharp point): the whole loop is then cut with every corner.
-  if (!triangles && !putBack.empty()) return earCut(points, loop);
+  if (!triangles && !putBack.empty()) return earCut(points, loop, spikes);
   if (!triangles || putBack.empty()) return triangles;
   // Where a side with points to put back starts, so that most sides need no look-up.
   std::vector<bool> startsSide(points.size(), false);
@@ -539,7 +575,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   if (!putBack.empty()) return std::nullopt;
   // A side's points lie only nearly on it: where the apex of its fan lies on their line too, a
   // triangle of the fan has no area or turns over. The whole loop is then cut with every corner.
-  if (!earAllTurnLeft(points, result)) return earCut(points, loop);
+  if (!earAllTurnLeft(points, result)) return earCut(points, loop, spikes);
   return result;
 }
 
@@ -549,7 +585,8 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
 // the ears of one part could take in another, or no ear be left. Nothing where one of them cannot
 // be cut.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulatePinched(const std::vector<EarPoint>& points,
-                                                                               const std::vector<std::uint32_t>& loop) {
+                                                                               const std::vector<std::uint32_t>& loop,
+                                                                               EarSpikes spikes) {
   std::vector<std::array<std::uint32_t, 3>> triangles;
   std::vector<std::vector<std::uint32_t>> pending{loop};
   std::map<std::uint32_t, std::size_t> seen;
@@ -568,7 +605,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulatePinched(c
     }
     if (second == current.size()) {
       if (current.size() < 3) continue;
-      auto part = earTriangulateLoop(points, current);
+      auto part = earTriangulateLoop(points, current, spikes);
       if (!part) return std::nullopt;
       triangles.insert(triangles.end(), part->begin(), part->end());
       continue;
@@ -583,20 +620,16 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulatePinched(c
   return triangles;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
-    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
-  const auto inRange = [&points](const Loop& loop) {
-    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
-  };
-  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
+// The triangles of the outline with its holes, whose indices are in range.
+std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulate(
+    const std::vector<EarPoint>& points, const PolygonEarClipping::Loop& outline,
+    const std::vector<PolygonEarClipping::Loop>& holes, EarSpikes spikes) {
   // Holes furthest along x first, so that a bridge never crosses a hole still to be joined.
-  std::vector<std::pair<double, const Loop*>> order;
+  std::vector<std::pair<double, const PolygonEarClipping::Loop*>> order;
   double lowY = std::numeric_limits<double>::infinity();
   double highY = -lowY;
   std::size_t pointCount = outline.size();
-  for (const Loop& hole : holes) {
+  for (const PolygonEarClipping::Loop& hole : holes) {
     if (hole.size() < 3) continue;
     double x = -std::numeric_limits<double>::infinity();
     for (const std::uint32_t i : hole) {
@@ -611,8 +644,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
     // Without holes there are no bridges: a corner passed twice is the piece's own.
     std::vector<std::uint32_t> sorted = outline;
     std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return earTriangulatePinched(points, outline);
-    return earTriangulateLoop(points, outline);
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+      return earTriangulatePinched(points, outline, spikes);
+    }
+    return earTriangulateLoop(points, outline, spikes);
   }
   if (outline.size() < 3) return std::nullopt;
   for (const std::uint32_t i : outline) {
@@ -622,7 +657,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
   std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   EarBridges ring(points, outline, lowY, highY, pointCount);
   if (std::all_of(order.begin(), order.end(), [&ring](const auto& entry) { return ring.join(*entry.second); })) {
-    auto triangles = earTriangulateLoop(points, ring.loop());
+    auto triangles = earTriangulateLoop(points, ring.loop(), spikes);
     if (triangles && earAllTurnLeft(points, *triangles)) return triangles;
   }
   // Where bridges run along one line through holes' corners, the ring can leave a sliver turned
@@ -632,7 +667,21 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::tri
   for (const auto& [x, hole] : order) {
     if (!earBridge(points, loop, *hole)) return std::nullopt;
   }
-  return earTriangulateLoop(points, loop);
+  return earTriangulateLoop(points, loop, spikes);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::array<std::uint32_t, 3>>> PolygonEarClipping::triangulate(
+    const std::vector<Point2>& points, const Loop& outline, const std::vector<Loop>& holes) {
+  const auto inRange = [&points](const Loop& loop) {
+    return std::all_of(loop.begin(), loop.end(), [&points](std::uint32_t i) { return i < points.size(); });
+  };
+  if (!inRange(outline) || !std::all_of(holes.begin(), holes.end(), inRange)) return std::nullopt;
+  if (auto triangles = earTriangulate(points, outline, holes, EarSpikes::amongEars)) return triangles;
+  // Spikes go first only where ear cutting fails: where rounding left a spike's tip turned the
+  // right way, its ear and the triangles around it stay as they were.
+  return earTriangulate(points, outline, holes, EarSpikes::first);
 }
 
 }  // namespace zelto::meshlib

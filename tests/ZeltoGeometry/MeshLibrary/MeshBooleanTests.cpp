@@ -810,6 +810,26 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
        "touching-along-a-flat-strip-base.off",
        fixtureMesh("touching-along-a-flat-strip-cutter.off"),
        {BooleanOperation::subtract, BooleanOperation::intersect}},
+      // A corner of the base lies within rounding of a face of the sphere: two edges leaving it
+      // cross that face a unit in the last place apart, and drawn apart the two would leave a
+      // piece no ear cuts.
+      {"SphereByACornerWithinRounding",
+       "sphere-by-a-corner-within-rounding-base.off",
+       fixtureMesh("sphere-by-a-corner-within-rounding-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      // Two faces of the cylinder cut a face of the base along nearly one line from where their
+      // common edge passes through it: the piece between the cuts is a spike whose tip rounding
+      // turned over.
+      {"CylinderCutsAlongNearlyOneLine",
+       "cylinder-cuts-along-nearly-one-line-base.off",
+       fixtureMesh("cylinder-cuts-along-nearly-one-line-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
+      // The sphere's pole rests on a face of the base a hair from the face's side: the loop its
+      // edges cut there, laid out far smaller than that hair, is drawn across the side.
+      {"SpherePoleByAFaceSide",
+       "sphere-pole-by-a-face-side-base.off",
+       fixtureMesh("sphere-pole-by-a-face-side-cutter.off"),
+       {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}},
   };
   for (const ChainStepCase& c : cases) {
     const TriangleMesh base = joinedMeshes(fixtureMesh(c.base), c.carried);

@@ -139,36 +139,60 @@ TEST(PolygonEarClippingTests, ALoopPassingACornerTwiceIsCutAsTheLoopsBetweenTheP
   }
 }
 
-// A piece of a cut face whose outline runs out along a side of the face to its corner and back along
-// the cut: the crossing where it turns back lies on that side, computed a rounding error beyond it.
-// The spike left last turns clockwise by that error; it is a triangle without area for the caller
-// to settle, not a refusal.
-TEST(PolygonEarClippingTests, ASpikeBackAlongASideARoundingErrorBeyondItIsAFlatTriangle) {
-  const std::vector<Point2> points{{6.7189110867544644, 2.5},
-                                   {8, 2.5},
-                                   {6.0000000007179679, 2.8660254036530417},
-                                   {6.25, 2.8202722283113841},
-                                   {6.5, 2.649519052838329}};
-  const auto triangles = PolygonEarClipping::triangulate(points, {0, 1, 2, 3, 4}, {});
-  ASSERT_TRUE(triangles.has_value());
-  double area = 0.0;
-  double outline = 0.0;
-  for (const auto& t : *triangles) {
-    const double a = triangleArea(points[t[0]], points[t[1]], points[t[2]]);
-    // Twice the area over the longest side squared: flat within rounding where clockwise.
-    double longest = 0.0;
-    for (int k = 0; k < 3; ++k) {
-      const Point2& p = points[t[k]];
-      const Point2& q = points[t[(k + 1) % 3]];
-      longest = std::max(longest, (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]));
+// A spike out and back along one line narrower than rounding, whose tip rounding turned clockwise,
+// is a triangle without area for the caller to settle, not a refusal: the triangles turn clockwise
+// by no more than rounding and cover the outline's area.
+TEST(PolygonEarClippingTests, ASpikeNarrowerThanRoundingIsAFlatTriangle) {
+  struct SpikeCase {
+    std::string name;
+    std::vector<Point2> points;
+    Loop outline;
+  };
+  const std::vector<SpikeCase> cases{
+      // A piece of a cut face whose outline runs out along a side of the face to its corner and
+      // back along the cut: the crossing where it turns back lies on that side, computed a
+      // rounding error beyond it. The spike is left last.
+      {"BackAlongASideBeyondIt",
+       {{6.7189110867544644, 2.5},
+        {8, 2.5},
+        {6.0000000007179679, 2.8660254036530417},
+        {6.25, 2.8202722283113841},
+        {6.5, 2.649519052838329}},
+       {0, 1, 2, 3, 4}},
+      // A face that two faces of the other operand cut along nearly one line, from where their
+      // common edge passes through it: the crossing on the way back lies a rounding error on the
+      // wrong side of the way out, and an ear beside the spike would take in its far side.
+      {"OutAndBackAlongTwoCuts",
+       {{2.7845177933032614, 1.3535533905932733},
+        {2.2426406871192852, 1.6213203435596426},
+        {2.213203435026462, 1.606601717513231},
+        {2.7499999958683774, 1.353553390593274},
+        {2.8295454462822098, 1.3535533905932737}},
+       {0, 1, 2, 3, 4}},
+  };
+  for (const SpikeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto triangles = PolygonEarClipping::triangulate(c.points, c.outline, {});
+    ASSERT_TRUE(triangles.has_value());
+    double area = 0.0;
+    for (const auto& t : *triangles) {
+      const double a = triangleArea(c.points[t[0]], c.points[t[1]], c.points[t[2]]);
+      // Twice the area over the longest side squared: flat within rounding where clockwise.
+      double longest = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        const Point2& p = c.points[t[k]];
+        const Point2& q = c.points[t[(k + 1) % 3]];
+        longest = std::max(longest, (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]));
+      }
+      EXPECT_GE(2 * a, -1e-13 * longest);
+      area += a;
     }
-    EXPECT_GE(2 * a, -1e-13 * longest);
-    area += a;
+    double outline = 0.0;
+    for (std::size_t i = 0; i < c.outline.size(); ++i) {
+      outline += triangleArea({0, 0}, c.points[c.outline[i]], c.points[c.outline[(i + 1) % c.outline.size()]]);
+    }
+    EXPECT_NEAR(area, outline, 1e-12);
   }
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    outline += triangleArea({0, 0}, points[i], points[(i + 1) % points.size()]);
-  }
-  EXPECT_NEAR(area, outline, 1e-12);
 }
 
 TEST(PolygonEarClippingTests, AClockwiseOutlineOrAnIndexBeyondThePointsIsRefused) {
