@@ -9,10 +9,11 @@
 // the ends also share a corner beyond the edge's two faces, the edges to it are flipped away first),
 // a triangle lower than the step over its longest edge has that edge flipped, which splits the
 // triangle beyond it at the low vertex (or, where that would leave low triangles, the low vertex
-// moves to an end of that edge or the shortest edge goes, whichever sweeps least). No collapse may
-// turn a face over: in a plane that sweeps no volume, yet folds the face onto its neighbours. The
-// volume the moved faces sweep must stay under 1e-9 of the solid's, and the caller then checks that
-// nothing crosses around every vertex that moved.
+// moves to an end of that edge or the shortest edge goes, whichever sweeps least; where the corner
+// beyond that edge lies within the step of the low one, the flip joins the two, and the short edge
+// between them goes). No collapse may turn a face over: in a plane that sweeps no volume, yet folds
+// the face onto its neighbours. The volume the moved faces sweep must stay under 1e-9 of the
+// solid's, and the caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
 // exact.
@@ -113,11 +114,13 @@ class RoundingRepair {
     double allowed;
   };
 
-  static double distance(const Mesh& mesh, Halfedge h) {
-    const auto a = Meshes::approximate(mesh.point(mesh.source(h)));
-    const auto b = Meshes::approximate(mesh.point(mesh.target(h)));
+  static double distanceBetween(const Mesh& mesh, Vertex u, Vertex v) {
+    const auto a = Meshes::approximate(mesh.point(u));
+    const auto b = Meshes::approximate(mesh.point(v));
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
   }
+
+  static double distance(const Mesh& mesh, Halfedge h) { return distanceBetween(mesh, mesh.source(h), mesh.target(h)); }
 
   // Whether the triangle abc is wider than the step across every side.
   static bool isSound(const Mesh& mesh, Vertex a, Vertex b, Vertex c, double step) {
@@ -318,8 +321,13 @@ class RoundingRepair {
     const Vertex low = mesh.target(mesh.next(h));
     const Vertex far = mesh.target(mesh.next(across));
     if (low == far || CGAL::halfedge(low, far, mesh).second) return Mesh::null_halfedge();
-    // The flip must leave two sound faces, or it only trades one low face for another.
-    if (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step)) {
+    // The flip must leave two sound faces, or it only trades one low face for another; but where
+    // the far corner lies within a step of the low one, the two are one point that rounding set
+    // apart on either side of h (each the third corner of a face of h with no area), and the flip
+    // joins them by an edge shorter than the step, which then goes.
+    const bool joinsOnePoint = distanceBetween(mesh, low, far) <= step;
+    if (!joinsOnePoint &&
+        (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step))) {
       return Mesh::null_halfedge();
     }
     sweep.swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;

@@ -109,6 +109,38 @@ TEST(RoundSoundly, MendsLowFacesAlongACreaseWithoutFoldingTheFacesBeside) {
   }
 }
 
+// A unit cube with a low bump on each of its faces y = 0 and x = 1, whose common edge A B (1, 5)
+// each face reaches with a triangle of no area: on the face y = 0 the one with its third corner P
+// (8) on the edge, on the face x = 1 the one with its third corner Q (9) a few units in the last
+// place inside the face, as when an exact result had one point there for two corners and rounding
+// set them apart. The bumps keep P and Q from sliding along the edge, and flipping A B leaves two
+// faces with the short side P Q, which then goes.
+TriangleMesh cubeWithLowFacesMeetingAcrossAnEdge() {
+  TriangleMesh mesh;
+  mesh.vertices = {{0, 0, 0},        {1, 0, 0},        {1, 1, 0},       {0, 1, 0},      {0, 0, 1},
+                   {1, 0, 1},        {1, 1, 1},        {0, 1, 1},       {1, 0, 0.5},    {1, 1e-16, 0.5 + 4e-16},
+                   {0.6, -0.2, 0.3}, {0.5, -0.1, 0.7}, {1.2, 0.4, 0.3}, {1.1, 0.6, 0.7}};
+  mesh.triangles = {{0, 2, 1},  {0, 3, 2},   {4, 5, 6},   {4, 6, 7},  {3, 7, 6},  {3, 6, 2},   {0, 4, 7},  {0, 7, 3},
+                    {0, 1, 10}, {1, 8, 10},  {8, 11, 10}, {8, 5, 11}, {5, 4, 11}, {4, 10, 11}, {4, 0, 10}, {1, 5, 8},
+                    {1, 2, 12}, {2, 13, 12}, {2, 6, 13},  {6, 5, 13}, {5, 9, 13}, {9, 12, 13}, {9, 1, 12}, {1, 9, 5}};
+  return mesh;
+}
+
+TEST(RoundSoundly, JoinsCornersThatRoundingSetApartAcrossAnEdge) {
+  for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+    TriangleMesh mesh = cubeWithLowFacesMeetingAcrossAnEdge();
+    ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, {8, 9}, vertices));
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(eulerCharacteristic(mesh), 2);
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+    // The cube and its two bumps.
+    EXPECT_NEAR(signedVolume(mesh), 673.0 / 600.0, 1e-12);
+    const Bounds bounds = boundsOf(mesh);
+    EXPECT_EQ(bounds.min, (Point{0, -0.2, 0}));
+    EXPECT_EQ(bounds.max, (Point{1.2, 1, 1}));
+  }
+}
+
 // Unions taken from long chains of Booleans, whose exact results rounding broke among the hairline
 // features earlier steps left on the base; each once kept its exact coordinates, and every later
 // Boolean on it ran on exact numbers.
