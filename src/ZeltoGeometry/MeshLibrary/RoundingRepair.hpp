@@ -321,18 +321,27 @@ class RoundingRepair {
     const Vertex low = mesh.target(mesh.next(h));
     const Vertex far = mesh.target(mesh.next(across));
     if (low == far || CGAL::halfedge(low, far, mesh).second) return Mesh::null_halfedge();
-    // The flip must leave two sound faces, or it only trades one low face for another; but where
-    // the far corner lies within a step of the low one, the two are one point that rounding set
-    // apart on either side of h (each the third corner of a face of h with no area), and the flip
-    // joins them by an edge shorter than the step, which then goes.
-    const bool joinsOnePoint = distanceBetween(mesh, low, far) <= step;
-    if (!joinsOnePoint &&
-        (!isSound(mesh, low, mesh.source(h), far, step) || !isSound(mesh, low, far, mesh.target(h), step))) {
+    // The flip must leave two sound faces, or it only trades one low face for another.
+    const bool sound = isSound(mesh, low, mesh.source(h), far, step) && isSound(mesh, low, far, mesh.target(h), step);
+    if (!sound && !(distanceBetween(mesh, low, far) <= step)) return Mesh::null_halfedge();
+    const double volume = std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
+    CGAL::Euler::flip_edge(h, mesh);
+    if (sound) {
+      sweep.swept += volume;
+      return h;
+    }
+    // The far corner lies within a step of the low one: the two are one point that rounding set
+    // apart on either side of h, each the third corner of a face of h with no area. The flip joins
+    // them by an edge shorter than the step, which goes at once; where it cannot, the flip is undone
+    // (flipped again, h joins the corners it joined before) and the low corner is mended otherwise.
+    const Sweep after{sweep.swept + volume, sweep.allowed};
+    const Halfedge join = bestCollapse(mesh, {h, mesh.opposite(h)}, step, after);
+    if (join == Mesh::null_halfedge()) {
+      CGAL::Euler::flip_edge(h, mesh);
       return Mesh::null_halfedge();
     }
-    sweep.swept += std::abs(sixVolume(mesh, mesh.source(h), mesh.target(h), low, far)) / 6.0;
-    CGAL::Euler::flip_edge(h, mesh);
-    return h;
+    sweep.swept += volume;
+    return collapse(mesh, join, sweep);
   }
 };
 
