@@ -229,8 +229,10 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     // another sheet leaves nothing around the moved vertices crossing any face, near them or not.
     const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
     dropFlatShells(loaded, moved, step);
-    if (!RoundingNudge<InexactMesh>::partCoincident(loaded, moved, step) ||
-        !RoundingRepair<InexactMesh>::run(loaded, moved, step) ||
+    const auto part = [step](InexactMesh& mesh, std::vector<Vertex>& copies) {
+      return RoundingNudge<InexactMesh>::partCoincident(mesh, copies, step);
+    };
+    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part) ||
         !(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) {
       return false;
     }

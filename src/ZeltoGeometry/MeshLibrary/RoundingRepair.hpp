@@ -55,42 +55,19 @@ class RoundingRepair {
   // Mends the triangles around the moved vertices that are smaller than `step` across. The vertices of the mended
   // triangles join `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one place
   // remain that no edge joins (the surface touches itself there), or when the mended faces swept more than 1e-9 of the
-  // volume.
-  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
-    // Faces none of whose corners moved are as sound as they were.
-    std::deque<Face> pending;
-    for (Vertex v : moved) {
-      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
-      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
-        if (f != Mesh::null_face()) pending.push_back(f);
-      }
-    }
-    // Each collapse removes a vertex; flips are bounded by the faces they can reach.
-    std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
-    bool changed = false;
+  // volume. Where such vertices remain and `part` (which moves copies at one place apart, adding them to `moved`) parts
+  // them, what it moved is mended once more within the same volume.
+  template <class Part>
+  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step, Part part) {
     Sweep sweep{0.0, 1e-9 * std::abs(Meshes::volumeOf(mesh))};
-    while (!pending.empty()) {
-      const Face f = pending.front();
-      pending.pop_front();
-      if (mesh.is_removed(f)) continue;
-      if (budget-- == 0) return false;
-      const Halfedge h = mend(mesh, f, step, sweep);
-      if (h == Mesh::null_halfedge()) continue;
-      changed = true;
-      // The faces around the mended place may now be mendable, or need mending.
-      for (Vertex v : {mesh.source(h), mesh.target(h)}) {
-        for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(v), mesh)) moved.push_back(u);
-        moved.push_back(v);
-        for (Face g : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
-          if (g != Mesh::null_face()) pending.push_back(g);
-        }
-      }
-    }
-    if (changed) {
-      moved.erase(std::remove_if(moved.begin(), moved.end(), [&mesh](Vertex v) { return mesh.is_removed(v); }),
-                  moved.end());
-      std::sort(moved.begin(), moved.end());
-      moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    bool changed = false;
+    if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+    // Copies at one place that an edge of no length joins to another copy there count as joined
+    // until mending collapses that edge; a vertex of another sheet at the same place then stands
+    // apart from what is left, no edge joining them, and is parted from it as any copies are.
+    if (!Meshes::coincidentVertices(mesh).empty() && part(mesh, moved) &&
+        !mendAround(mesh, moved, step, sweep, changed)) {
+      return false;
     }
     if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
     if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
@@ -104,6 +81,10 @@ class RoundingRepair {
     return true;
   }
 
+  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    return run(mesh, moved, step, [](Mesh&, std::vector<Vertex>&) { return false; });
+  }
+
  private:
   // Flips that may clear the way for one collapse.
   static constexpr std::size_t kMostFlips = 4;
@@ -113,6 +94,47 @@ class RoundingRepair {
     double swept;
     double allowed;
   };
+
+  // Mends the faces around the moved vertices, and those around what mending changed; false when
+  // the mending runs out of steps.
+  static bool mendAround(Mesh& mesh, std::vector<Vertex>& moved, double step, Sweep& sweep, bool& changed) {
+    // Faces none of whose corners moved are as sound as they were.
+    std::deque<Face> pending;
+    for (Vertex v : moved) {
+      if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face()) pending.push_back(f);
+      }
+    }
+    // Each collapse removes a vertex; flips are bounded by the faces they can reach.
+    std::size_t budget = 4 * static_cast<std::size_t>(mesh.number_of_faces()) + 16;
+    bool mended = false;
+    while (!pending.empty()) {
+      const Face f = pending.front();
+      pending.pop_front();
+      if (mesh.is_removed(f)) continue;
+      if (budget-- == 0) return false;
+      const Halfedge h = mend(mesh, f, step, sweep);
+      if (h == Mesh::null_halfedge()) continue;
+      mended = true;
+      // The faces around the mended place may now be mendable, or need mending.
+      for (Vertex v : {mesh.source(h), mesh.target(h)}) {
+        for (Vertex u : CGAL::vertices_around_target(mesh.halfedge(v), mesh)) moved.push_back(u);
+        moved.push_back(v);
+        for (Face g : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+          if (g != Mesh::null_face()) pending.push_back(g);
+        }
+      }
+    }
+    if (mended) {
+      moved.erase(std::remove_if(moved.begin(), moved.end(), [&mesh](Vertex v) { return mesh.is_removed(v); }),
+                  moved.end());
+      std::sort(moved.begin(), moved.end());
+      moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    }
+    changed = changed || mended;
+    return true;
+  }
 
   static double distanceBetween(const Mesh& mesh, Vertex u, Vertex v) {
     const auto a = Meshes::approximate(mesh.point(u));

@@ -141,6 +141,39 @@ TEST(RoundSoundly, JoinsCornersThatRoundingSetApartAcrossAnEdge) {
   }
 }
 
+// A unit cube whose top face is a fan around its centre P (8), and above it a pyramid standing on
+// its tip, cut off just above P by a small triangle (9, 10, 11) that rounding brought to P's place:
+// the exact solids do not touch. The tip's three copies are joined by edges of no length, so the
+// four vertices at P's place count as joined until mending makes the tip one vertex; that vertex
+// and P then lie at one place that no edge joins, and are parted.
+TriangleMesh cubeUnderAPyramidWhoseCutTipRoundingFlattened() {
+  TriangleMesh mesh;
+  mesh.vertices = {{0, 0, 0},     {1, 0, 0},     {1, 1, 0},     {0, 1, 0}, {0, 0, 1},
+                   {1, 0, 1},     {1, 1, 1},     {0, 1, 1},     {0.5, 0.5, 1},
+                   {0.5, 0.5, 1}, {0.5, 0.5, 1}, {0.5, 0.5, 1}, {0, 0, 2}, {1, 0, 2}, {0.5, 1, 2}};
+  mesh.triangles = {{0, 2, 1},    {0, 3, 2},    {0, 1, 5},    {0, 5, 4},    {3, 7, 6},    {3, 6, 2},
+                    {0, 4, 7},    {0, 7, 3},    {1, 2, 6},    {1, 6, 5},    {4, 5, 8},    {5, 6, 8},
+                    {6, 7, 8},    {7, 4, 8},    {12, 13, 14}, {9, 11, 10},  {9, 10, 13},  {9, 13, 12},
+                    {10, 11, 14}, {10, 14, 13}, {11, 9, 12},  {11, 12, 14}};
+  return mesh;
+}
+
+TEST(RoundSoundly, PartsAVertexFromCopiesThatMendingJoinsIntoOne) {
+  for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+    TriangleMesh mesh = cubeUnderAPyramidWhoseCutTipRoundingFlattened();
+    ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, {8, 9, 10, 11}, vertices));
+    EXPECT_TRUE(isClosedManifold(mesh));
+    // Two shells, each a sphere.
+    EXPECT_EQ(eulerCharacteristic(mesh), 4);
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+    // The cube and the pyramid of height 1 on a triangle of area 1/2.
+    EXPECT_NEAR(signedVolume(mesh), 7.0 / 6.0, 1e-9);
+    const Bounds bounds = boundsOf(mesh);
+    EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
+    EXPECT_EQ(bounds.max, (Point{1, 1, 2}));
+  }
+}
+
 // Unions taken from long chains of Booleans, whose exact results rounding broke among the hairline
 // features earlier steps left on the base; each once kept its exact coordinates, and every later
 // Boolean on it ran on exact numbers.
