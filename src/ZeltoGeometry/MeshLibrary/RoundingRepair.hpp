@@ -65,13 +65,13 @@ class RoundingRepair {
     // Copies at one place that an edge of no length joins to another copy there count as joined
     // until mending collapses that edge; a vertex of another sheet at the same place then stands
     // apart from what is left, no edge joining them, and is parted from it as any copies are.
-    if (!Meshes::coincidentVertices(mesh).empty() && part(mesh, moved) &&
-        !mendAround(mesh, moved, step, sweep, changed)) {
-      return false;
+    bool coincident = !Meshes::coincidentVertices(mesh).empty();
+    if (coincident && part(mesh, moved)) {
+      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      coincident = !Meshes::coincidentVertices(mesh).empty();
     }
-    if (!CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
+    if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
     if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
-    if (!Meshes::coincidentVertices(mesh).empty()) return false;
     for (Vertex v : moved) {
       if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
       for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
