@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
@@ -226,6 +228,55 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
 }
 // ---- end of the flat Boolean core ----
 
+// The operands without their inside-out parts that lie in no solid (see InsideOutParts), where any
+// plain operand has such a part; operands with exact coordinates are kept as they are.
+class SolidOperands {
+ public:
+  explicit SolidOperands(const std::vector<const BooleanOperand*>& operands) {
+    for (const BooleanOperand* operand : operands) {
+      std::optional<TriangleMesh> mesh;
+      if (operand->exact == nullptr) mesh = InsideOutParts::removedFrom(*operand->mesh);
+      if (!mesh) {
+        operands_.push_back(operand);
+        continue;
+      }
+      meshes_.push_back(std::make_unique<TriangleMesh>(std::move(*mesh)));
+      const TriangleMesh& kept = *meshes_.back();
+      // Fewer faces of a surface free of crossings cross no more.
+      owned_.push_back(
+          std::make_unique<BooleanOperand>(BooleanOperand{&kept, MeshBox::of(kept), nullptr, operand->crossingFree}));
+      operands_.push_back(owned_.back().get());
+    }
+  }
+
+  bool changed() const { return !owned_.empty(); }
+  const std::vector<const BooleanOperand*>& operands() const { return operands_; }
+
+ private:
+  std::vector<std::unique_ptr<TriangleMesh>> meshes_;
+  std::vector<std::unique_ptr<BooleanOperand>> owned_;
+  std::vector<const BooleanOperand*> operands_;
+};
+
+BooleanOutcome corefinedBatch(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                              ResultVertices vertices) {
+  const bool plain = std::all_of(operands.begin(), operands.end(),
+                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
+  if (operation == BooleanOperation::subtract && plain) {
+    // The parts are joined along the vertices they share on the planes between them.
+    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
+      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
+    };
+    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(operands, subtractPart)) {
+      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
+        FlatVertexRemoval::run(outcome->result.mesh);
+      }
+      return std::move(*outcome);
+    }
+  }
+  return runPasses(operation, operands, vertices);
+}
+
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices) {
   Plan plan = planOf(operation, operands);
@@ -233,21 +284,15 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
   if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
     return std::move(*core);
   }
-  const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
-                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
-  if (operation == BooleanOperation::subtract && plain) {
-    // The parts are joined along the vertices they share on the planes between them.
-    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
-      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
-    };
-    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
-      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
-        FlatVertexRemoval::run(outcome->result.mesh);
-      }
-      return std::move(*outcome);
-    }
+  // An inside-out part in empty space bounds nothing, and corefinement may never return where a cut
+  // passes through one: such parts go before the call is decided again. Looked for only once the
+  // core has failed, which is where they show.
+  const SolidOperands solid(plan.operands);
+  if (!solid.changed()) return corefinedBatch(operation, plan.operands, vertices);
+  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, solid.operands(), vertices)) {
+    return std::move(*core);
   }
-  return runPasses(operation, plan.operands, vertices);
+  return corefinedBatch(operation, solid.operands(), vertices);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <numeric>
+#include <vector>
+
+namespace zelto::meshlib {
+
+namespace {
+
+using InsideOutPoint = std::array<double, 3>;
+
+InsideOutPoint insideOutMinus(const InsideOutPoint& a, const InsideOutPoint& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+InsideOutPoint insideOutCross(const InsideOutPoint& a, const InsideOutPoint& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double insideOutDot(const InsideOutPoint& a, const InsideOutPoint& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double insideOutLength(const InsideOutPoint& a) { return std::sqrt(insideOutDot(a, a)); }
+
+// The solid angle of triangle a b c seen from p, after Van Oosterom and Strackee: positive where p
+// lies on the triangle's inner side (an outward face seen from inside runs a b c counterclockwise).
+double insideOutSolidAngle(const InsideOutPoint& p, const InsideOutPoint& a, const InsideOutPoint& b,
+                           const InsideOutPoint& c) {
+  const InsideOutPoint x = insideOutMinus(a, p);
+  const InsideOutPoint y = insideOutMinus(b, p);
+  const InsideOutPoint z = insideOutMinus(c, p);
+  const double lx = insideOutLength(x);
+  const double ly = insideOutLength(y);
+  const double lz = insideOutLength(z);
+  const double numerator = insideOutDot(x, insideOutCross(y, z));
+  const double denominator = lx * ly * lz + insideOutDot(x, y) * lz + insideOutDot(y, z) * lx + insideOutDot(z, x) * ly;
+  return 2.0 * std::atan2(numerator, denominator);
+}
+
+}  // namespace
+
+std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
+  const std::size_t vertexCount = mesh.vertices.size();
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) {
+      if (v >= vertexCount) return std::nullopt;
+    }
+  }
+  std::vector<std::uint32_t> part(vertexCount);
+  std::iota(part.begin(), part.end(), 0U);
+  const auto root = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  for (const auto& t : mesh.triangles) {
+    part[root(t[1])] = root(t[0]);
+    part[root(t[2])] = root(t[0]);
+  }
+  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
+  // and its largest face, whose centre stands for the part.
+  std::vector<double> volume(vertexCount, 0.0);
+  std::vector<double> largestArea(vertexCount, -1.0);
+  std::vector<std::uint32_t> largestFace(vertexCount, 0);
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    const std::uint32_t r = root(t[0]);
+    const InsideOutPoint& origin = mesh.vertices[r];
+    const InsideOutPoint a = insideOutMinus(mesh.vertices[t[0]], origin);
+    const InsideOutPoint b = insideOutMinus(mesh.vertices[t[1]], origin);
+    const InsideOutPoint c = insideOutMinus(mesh.vertices[t[2]], origin);
+    volume[r] += insideOutDot(a, insideOutCross(b, c)) / 6.0;
+    const double area = insideOutLength(insideOutCross(insideOutMinus(b, a), insideOutMinus(c, a)));
+    if (area > largestArea[r]) {
+      largestArea[r] = area;
+      largestFace[r] = f;
+    }
+  }
+  std::vector<bool> removed(vertexCount, false);
+  bool any = false;
+  for (std::uint32_t r = 0; r < vertexCount; ++r) {
+    if (root(r) != r || !(volume[r] < 0.0) || !(largestArea[r] > 0.0)) continue;
+    const auto& face = mesh.triangles[largestFace[r]];
+    InsideOutPoint centre{};
+    for (int axis = 0; axis < 3; ++axis) {
+      centre[axis] = (mesh.vertices[face[0]][axis] + mesh.vertices[face[1]][axis] + mesh.vertices[face[2]][axis]) / 3.0;
+    }
+    double angle = 0.0;
+    for (const auto& t : mesh.triangles) {
+      if (root(t[0]) == r) continue;
+      angle += insideOutSolidAngle(centre, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+    }
+    const double winding = angle / (4.0 * std::numbers::pi);
+    const double whole = std::round(winding);
+    if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25 || whole > 0.0) continue;
+    removed[r] = true;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  TriangleMesh kept;
+  kept.vertices = mesh.vertices;
+  for (const auto& t : mesh.triangles) {
+    if (!removed[root(t[0])]) kept.triangles.push_back(t);
+  }
+  dropUnusedVertices(kept);
+  return kept;
+}
+
+}  // namespace zelto::meshlib

@@ -1,0 +1,27 @@
+#pragma once
+
+// Closed parts of a mesh whose faces face inward although no solid lies around them. Such a part
+// is a hollow left in empty space: a flat hollow a hair thick, kept while the solid around it was
+// cut away by earlier steps, that the crossing checks cannot tell from a sound hollow. By the
+// winding number (a point is in the solid where the surface winds around it a positive number of
+// times) it bounds nothing: the points it holds are wound around -1 times. Corefinement requires
+// operands that bound a volume and may never return on such a part where a cut passes through it,
+// and the Boolean core keeps the cut's faces inside it the wrong way round.
+
+#include <optional>
+
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+class InsideOutParts {
+ public:
+  // The mesh without its inside-out parts that lie in no solid, or nothing when it has none. A
+  // part is a set of faces joined through shared vertices; it is inside out when the volume it
+  // encloses is negative, and lies in no solid when the rest of the mesh winds around a point of
+  // it zero times (or fewer). A part whose point the rest winds around by no clear whole number
+  // (the point lies on another part) is kept.
+  static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
+};
+
+}  // namespace zelto::meshlib
