@@ -237,62 +237,55 @@ class SolidOperands {
       std::optional<TriangleMesh> mesh;
       if (operand->exact == nullptr) mesh = InsideOutParts::removedFrom(*operand->mesh);
       if (!mesh) {
-        operands_.push_back(operand);
+        operands_.push_back(*operand);
         continue;
       }
       meshes_.push_back(std::make_unique<TriangleMesh>(std::move(*mesh)));
       const TriangleMesh& kept = *meshes_.back();
       // Fewer faces of a surface free of crossings cross no more.
-      owned_.push_back(
-          std::make_unique<BooleanOperand>(BooleanOperand{&kept, MeshBox::of(kept), nullptr, operand->crossingFree}));
-      operands_.push_back(owned_.back().get());
+      operands_.push_back({&kept, MeshBox::of(kept), nullptr, operand->crossingFree});
     }
   }
 
-  bool changed() const { return !owned_.empty(); }
-  const std::vector<const BooleanOperand*>& operands() const { return operands_; }
+  bool changed() const { return !meshes_.empty(); }
+  const std::vector<BooleanOperand>& operands() const { return operands_; }
 
  private:
   std::vector<std::unique_ptr<TriangleMesh>> meshes_;
-  std::vector<std::unique_ptr<BooleanOperand>> owned_;
-  std::vector<const BooleanOperand*> operands_;
+  std::vector<BooleanOperand> operands_;
 };
 
-BooleanOutcome corefinedBatch(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                              ResultVertices vertices) {
-  const bool plain = std::all_of(operands.begin(), operands.end(),
-                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
-  if (operation == BooleanOperation::subtract && plain) {
-    // The parts are joined along the vertices they share on the planes between them.
-    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
-      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
-    };
-    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(operands, subtractPart)) {
-      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
-        FlatVertexRemoval::run(outcome->result.mesh);
-      }
-      return std::move(*outcome);
-    }
-  }
-  return runPasses(operation, operands, vertices);
-}
+enum class InsideOutCheck { pending, done };
 
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
-                             ResultVertices vertices) {
+                             ResultVertices vertices, InsideOutCheck check = InsideOutCheck::pending) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
   if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
     return std::move(*core);
   }
   // An inside-out part in empty space bounds nothing, and corefinement may never return where a cut
-  // passes through one: such parts go before the call is decided again. Looked for only once the
+  // passes through one: such parts go and the call is decided again, once. Looked for only once the
   // core has failed, which is where they show.
-  const SolidOperands solid(plan.operands);
-  if (!solid.changed()) return corefinedBatch(operation, plan.operands, vertices);
-  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, solid.operands(), vertices)) {
-    return std::move(*core);
+  if (check == InsideOutCheck::pending) {
+    const SolidOperands solid(plan.operands);
+    if (solid.changed()) return evaluateBatch(operation, solid.operands(), vertices, InsideOutCheck::done);
   }
-  return corefinedBatch(operation, solid.operands(), vertices);
+  const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
+                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
+  if (operation == BooleanOperation::subtract && plain) {
+    // The parts are joined along the vertices they share on the planes between them.
+    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
+      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
+    };
+    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
+      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
+        FlatVertexRemoval::run(outcome->result.mesh);
+      }
+      return std::move(*outcome);
+    }
+  }
+  return runPasses(operation, plan.operands, vertices);
 }
 
 }  // namespace
