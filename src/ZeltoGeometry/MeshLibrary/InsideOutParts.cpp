@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <numeric>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -51,16 +50,8 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
       if (v >= vertexCount) return std::nullopt;
     }
   }
-  std::vector<std::uint32_t> part(vertexCount);
-  std::iota(part.begin(), part.end(), 0U);
-  const auto root = [&part](std::uint32_t v) {
-    while (part[v] != v) v = part[v] = part[part[v]];
-    return v;
-  };
-  for (const auto& t : mesh.triangles) {
-    part[root(t[1])] = root(t[0]);
-    part[root(t[2])] = root(t[0]);
-  }
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  const auto root = [&part](std::uint32_t v) { return part[v]; };
   // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
   // and its largest face, whose centre stands for the part.
   std::vector<double> volume(vertexCount, 0.0);

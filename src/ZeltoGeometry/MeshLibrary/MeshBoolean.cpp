@@ -2302,16 +2302,8 @@ constexpr double kCoreThinShell = 1e-9;
 // Whether a connected part of the mesh that holds one of `made` encloses no volume (see
 // kCoreThinShell). A part without a made vertex is an operand's own, passed through untouched.
 bool coreHasShellOfNoThickness(const TriangleMesh& mesh, const std::vector<std::uint32_t>& made) {
-  std::vector<std::uint32_t> part(mesh.vertices.size());
-  std::iota(part.begin(), part.end(), 0U);
-  const auto root = [&part](std::uint32_t v) {
-    while (part[v] != v) v = part[v] = part[part[v]];
-    return v;
-  };
-  for (const auto& t : mesh.triangles) {
-    part[root(t[1])] = root(t[0]);
-    part[root(t[2])] = root(t[0]);
-  }
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  const auto root = [&part](std::uint32_t v) { return part[v]; };
   std::unordered_map<std::uint32_t, std::pair<double, MeshBox>> parts;
   for (const auto& t : mesh.triangles) {
     auto& [volume, box] = parts[root(t[0])];

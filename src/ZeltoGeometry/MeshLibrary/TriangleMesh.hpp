@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,23 @@ inline std::vector<std::uint32_t> cornerStarts(const TriangleMesh& mesh) {
   }
   for (std::size_t v = 0; v + 1 < start.size(); ++v) start[v + 1] += start[v];
   return start;
+}
+
+// For each vertex, the vertex that stands for its part: the vertices joined through shared
+// triangles, each part named by one of its own vertices.
+inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> part(mesh.vertices.size());
+  std::iota(part.begin(), part.end(), 0U);
+  const auto root = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  for (const auto& t : mesh.triangles) {
+    part[root(t[1])] = root(t[0]);
+    part[root(t[2])] = root(t[0]);
+  }
+  for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = root(v);
+  return part;
 }
 
 }  // namespace zelto::meshlib
