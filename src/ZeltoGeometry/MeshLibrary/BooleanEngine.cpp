@@ -255,10 +255,80 @@ class SolidOperands {
   std::vector<BooleanOperand> operands_;
 };
 
+// The operands but one scaled about their centres by a hair, far below print resolution: pieces
+// that are added or cut grow, those intersected shrink, so that a contact becomes an overlap (joined,
+// or cut through) or, for an intersection, a gap (nothing in common), as the operands' exact contact
+// would be read. The one kept is a subtraction's base, or the largest operand: scaling rounds the
+// points of what it moves, and each moved operand is checked for crossings again, which costs least
+// on the small pieces.
+class ScaledOperands {
+ public:
+  ScaledOperands(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
+    constexpr double amount = 1e-7;
+    std::size_t kept = 0;
+    if (operation != BooleanOperation::subtract) {
+      for (std::size_t i = 1; i < operands.size(); ++i) {
+        if (operands[i].mesh->triangles.size() > operands[kept].mesh->triangles.size()) kept = i;
+      }
+    }
+    meshes_.reserve(operands.size());
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      const BooleanOperand& operand = operands[i];
+      if (i == kept || isEmptyOperand(operand)) {
+        operands_.push_back(operand);
+        continue;
+      }
+      const MeshBox& box = operand.box;
+      const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
+      const double factor = 1.0 + (operation == BooleanOperation::intersect ? -amount : amount) / size;
+      TriangleMesh& mesh = meshes_.emplace_back(*operand.mesh);
+      for (auto& point : mesh.vertices) {
+        for (int k = 0; k < 3; ++k) point[k] = box.centre(k) + (point[k] - box.centre(k)) * factor;
+      }
+      operands_.push_back({&mesh, MeshBox::of(mesh), nullptr, InexactBooleanPass::isFreeOfCrossings(mesh)});
+    }
+  }
+  ScaledOperands(const ScaledOperands&) = delete;
+  ScaledOperands& operator=(const ScaledOperands&) = delete;
+
+  const std::vector<BooleanOperand>& operands() const { return operands_; }
+
+ private:
+  std::vector<TriangleMesh> meshes_;
+  std::vector<BooleanOperand> operands_;
+};
+
 enum class InsideOutCheck { pending, done };
+enum class ContactRetry { pending, done };
 
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
-                             ResultVertices vertices, InsideOutCheck check = InsideOutCheck::pending) {
+                             ResultVertices vertices, InsideOutCheck check = InsideOutCheck::pending,
+                             ContactRetry retry = ContactRetry::pending);
+
+// An exact result that rounding cannot take back to doubles holds a feature finer than a rounding
+// step (a neck or a fin thinner than a unit in the last place), left where the operands touch
+// exactly. Kept, it makes every later call on it run in exact arithmetic. The call is decided once
+// more with the operands but one scaled by a hair, which turns that contact into an overlap
+// or a gap far wider than a step; its result is taken where it comes back in doubles.
+BooleanOutcome withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                 ResultVertices vertices, BooleanOutcome outcome) {
+  const bool plain = std::all_of(operands.begin(), operands.end(),
+                                 [](const BooleanOperand& operand) { return operand.exact == nullptr; });
+  if (outcome.exact == nullptr || !plain || operands.size() < 2) return outcome;
+  const ScaledOperands scaled(operation, operands);
+  try {
+    BooleanOutcome again =
+        evaluateBatch(operation, scaled.operands(), vertices, InsideOutCheck::pending, ContactRetry::done);
+    if (again.exact == nullptr && again.result.status == 0) return again;
+  } catch (const MeshRefusal&) {
+    // The exact result stands.
+  }
+  return outcome;
+}
+
+// The call decided by the core where it can, by corefinement otherwise.
+BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                           ResultVertices vertices, InsideOutCheck check) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
   if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
@@ -269,7 +339,9 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
   // core has failed, which is where they show.
   if (check == InsideOutCheck::pending) {
     const SolidOperands solid(plan.operands);
-    if (solid.changed()) return evaluateBatch(operation, solid.operands(), vertices, InsideOutCheck::done);
+    if (solid.changed()) {
+      return evaluateBatch(operation, solid.operands(), vertices, InsideOutCheck::done, ContactRetry::done);
+    }
   }
   const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
@@ -286,6 +358,13 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
     }
   }
   return runPasses(operation, plan.operands, vertices);
+}
+
+BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                             ResultVertices vertices, InsideOutCheck check, ContactRetry retry) {
+  BooleanOutcome outcome = decideBatch(operation, operands, vertices, check);
+  if (retry == ContactRetry::done) return outcome;
+  return withContactsApart(operation, operands, vertices, std::move(outcome));
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+
+namespace zelto::meshlib {
+namespace booleanEngineTests {
+
+using namespace testing;
+
+// A step of a random chain: a sphere added where the result touches it exactly, so that the exact
+// union holds a feature finer than a rounding step, which rounding cannot take back to doubles.
+// Kept in exact coordinates, it made every later Boolean of the chain run in exact arithmetic. The
+// engine decides the call again with the smaller operand grown by a hair and returns doubles: a
+// closed solid free of crossings, within 1e-6 of the exact union's volume and bounds.
+TEST(BooleanEngine, AContactFinerThanRoundingComesBackInDoubles) {
+  const TriangleMesh base = fixtureMesh("contact-finer-than-rounding-base.off");
+  const TriangleMesh piece = fixtureMesh("contact-finer-than-rounding-piece.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(piece.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
+                                             {&piece, MeshBox::of(piece), nullptr, true}};
+
+  ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&operands[0], &operands[1]});
+  const double exactVolume = volumeOf(exact.mesh);
+  const auto exactBounds = boundingBoxOf(exact.mesh);
+  ASSERT_FALSE(InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, ResultVertices::lean))
+      << "the exact union rounds back as it is: this case no longer shows a contact finer than rounding";
+
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
+  EXPECT_NEAR(volumeOf(outcome.result.mesh), exactVolume, 1e-6 * exactVolume);
+  const auto bounds = boundingBoxOf(outcome.result.mesh);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], exactBounds[i], 1e-6);
+}
+
+}  // namespace booleanEngineTests
+}  // namespace zelto::meshlib
