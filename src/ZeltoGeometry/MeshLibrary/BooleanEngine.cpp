@@ -228,8 +228,8 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
 }
 // ---- end of the flat Boolean core ----
 
-// The operands without their inside-out parts that lie in no solid (see InsideOutParts), where any
-// plain operand has such a part; operands with exact coordinates are kept as they are.
+// The operands without their parts that bound nothing (see InsideOutParts), where any plain
+// operand has such a part; operands with exact coordinates are kept as they are.
 class SolidOperands {
  public:
   explicit SolidOperands(const std::vector<const BooleanOperand*>& operands) {
@@ -334,9 +334,10 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
     return std::move(*core);
   }
-  // An inside-out part in empty space bounds nothing, and corefinement may never return where a cut
-  // passes through one: such parts go and the call is decided again, once. Looked for only once the
-  // core has failed, which is where they show.
+  // A part facing the wrong way for where it lies (an inside-out part in empty space, an outward
+  // one inside a solid) bounds nothing, and corefinement may never return where a cut passes
+  // through one: such parts go and the call is decided again, once. Looked for only once the core
+  // has failed, which is where they show.
   if (check == InsideOutCheck::pending) {
     const SolidOperands solid(plan.operands);
     if (solid.changed()) {

@@ -128,7 +128,9 @@ class ExactSteps {
       } catch (const PMP::Corefinement::Self_intersection_exception&) {
         throw MeshRefusal{};
       }
-      if (manifold && CGAL::is_closed(out) && (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
+      // A result whose links are broken is checked first: every later step walks them.
+      if (manifold && Meshes::isWellFormed(out) && CGAL::is_closed(out) &&
+          (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
         if (!separateTouchingPoints(out, parted_)) checkOperands_ = true;
         a = Meshes::canonical(out);
         return;
@@ -322,7 +324,7 @@ std::optional<TriangleMesh> ExactBooleanPass::trim(const TriangleMesh& mesh, con
   } catch (const CGAL::Failure_exception&) {
     return std::nullopt;
   }
-  if (!CGAL::is_closed(source)) return std::nullopt;
+  if (!Meshes::isWellFormed(source) || !CGAL::is_closed(source)) return std::nullopt;
   return Meshes::store(Meshes::canonical(source));
 }
 

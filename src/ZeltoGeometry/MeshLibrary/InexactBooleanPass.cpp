@@ -147,7 +147,9 @@ class InexactSteps {
     } catch (const PMP::Corefinement::Self_intersection_exception&) {
       throw NeedsExactPass{};
     }
-    if (!manifold || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) throw NeedsExactPass{};
+    if (!manifold || !Meshes::isWellFormed(out) || !CGAL::is_closed(out) || Meshes::hasPinchedVertex(out)) {
+      throw NeedsExactPass{};
+    }
     // The places of the new vertices, found again in the canonical mesh: mending then goes in an
     // order that depends on the geometry alone.
     std::vector<std::array<double, 3>> places;
@@ -272,7 +274,8 @@ std::optional<TriangleMesh> InexactBooleanPass::trim(const TriangleMesh& mesh, c
   } catch (const CGAL::Failure_exception&) {
     return std::nullopt;
   }
-  if (!CGAL::is_closed(source) || Meshes::hasPinchedVertex(source) || PMP::does_self_intersect(source)) {
+  if (!Meshes::isWellFormed(source) || !CGAL::is_closed(source) || Meshes::hasPinchedVertex(source) ||
+      PMP::does_self_intersect(source)) {
     return std::nullopt;
   }
   return Meshes::store(Meshes::canonical(source));

@@ -1,9 +1,11 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -53,13 +55,22 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
   const std::vector<std::uint32_t> part = vertexParts(mesh);
   const auto root = [&part](std::uint32_t v) { return part[v]; };
   // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
-  // and its largest face, whose centre stands for the part.
+  // its largest face, whose centre stands for the part, and its extreme corners along each axis
+  // (lowest x, highest x, lowest y, ...), which span its box.
   std::vector<double> volume(vertexCount, 0.0);
   std::vector<double> largestArea(vertexCount, -1.0);
   std::vector<std::uint32_t> largestFace(vertexCount, 0);
+  std::vector<std::array<std::uint32_t, 6>> extremes(vertexCount);
+  std::vector<std::vector<std::uint32_t>> facesOf(vertexCount);
+  std::vector<std::uint32_t> roots;
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
     const std::uint32_t r = root(t[0]);
+    if (facesOf[r].empty()) {
+      roots.push_back(r);
+      extremes[r].fill(t[0]);
+    }
+    facesOf[r].push_back(f);
     const InsideOutPoint& origin = mesh.vertices[r];
     const InsideOutPoint a = insideOutMinus(mesh.vertices[t[0]], origin);
     const InsideOutPoint b = insideOutMinus(mesh.vertices[t[1]], origin);
@@ -70,24 +81,56 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
       largestArea[r] = area;
       largestFace[r] = f;
     }
-  }
-  std::vector<bool> removed(vertexCount, false);
-  bool any = false;
-  for (std::uint32_t r = 0; r < vertexCount; ++r) {
-    if (root(r) != r || !(volume[r] < 0.0) || !(largestArea[r] > 0.0)) continue;
-    const auto& face = mesh.triangles[largestFace[r]];
-    InsideOutPoint centre{};
-    for (int axis = 0; axis < 3; ++axis) {
-      centre[axis] = (mesh.vertices[face[0]][axis] + mesh.vertices[face[1]][axis] + mesh.vertices[face[2]][axis]) / 3.0;
+    for (const std::uint32_t v : t) {
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        std::uint32_t& lowest = extremes[r][2 * axis];
+        std::uint32_t& highest = extremes[r][2 * axis + 1];
+        if (mesh.vertices[v][axis] < mesh.vertices[lowest][axis]) lowest = v;
+        if (mesh.vertices[v][axis] > mesh.vertices[highest][axis]) highest = v;
+      }
     }
+  }
+  // How many times the parts other than `r` wind around `p`, where that is a clear whole number. A
+  // closed part winds around no point outside its box.
+  const auto windingOfOthers = [&](std::uint32_t r, const InsideOutPoint& p) -> std::optional<double> {
     double angle = 0.0;
-    for (const auto& t : mesh.triangles) {
-      if (root(t[0]) == r) continue;
-      angle += insideOutSolidAngle(centre, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+    for (const std::uint32_t other : roots) {
+      if (other == r) continue;
+      const auto& e = extremes[other];
+      bool inBox = true;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        inBox = inBox && mesh.vertices[e[2 * axis]][axis] <= p[axis] && p[axis] <= mesh.vertices[e[2 * axis + 1]][axis];
+      }
+      if (!inBox) continue;
+      for (const std::uint32_t f : facesOf[other]) {
+        const auto& t = mesh.triangles[f];
+        angle += insideOutSolidAngle(p, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+      }
     }
     const double winding = angle / (4.0 * std::numbers::pi);
     const double whole = std::round(winding);
-    if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25 || whole > 0.0) continue;
+    if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25) return std::nullopt;
+    return whole;
+  };
+  std::vector<bool> removed(vertexCount, false);
+  bool any = false;
+  for (const std::uint32_t r : roots) {
+    if (volume[r] == 0.0 || !std::isfinite(volume[r]) || !(largestArea[r] > 0.0)) continue;
+    const auto& face = mesh.triangles[largestFace[r]];
+    InsideOutPoint centre{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      centre[axis] = (mesh.vertices[face[0]][axis] + mesh.vertices[face[1]][axis] + mesh.vertices[face[2]][axis]) / 3.0;
+    }
+    const std::optional<double> winding = windingOfOthers(r, centre);
+    const double sound = volume[r] > 0.0 ? 0.0 : 1.0;
+    if (!winding || *winding == sound) continue;
+    // A part that crosses the rest lies in places wound around differently, and removing it would
+    // change the solid: its extreme corners are wound around as its face is, or it stays. (A mesh
+    // free of crossings passes at once.)
+    const bool oneWinding = std::all_of(extremes[r].begin(), extremes[r].end(), [&](std::uint32_t v) {
+      return windingOfOthers(r, mesh.vertices[v]) == winding;
+    });
+    if (!oneWinding) continue;
     removed[r] = true;
     any = true;
   }

@@ -1,12 +1,16 @@
 #pragma once
 
-// Closed parts of a mesh whose faces face inward although no solid lies around them. Such a part
-// is a hollow left in empty space: a flat hollow a hair thick, kept while the solid around it was
-// cut away by earlier steps, that the crossing checks cannot tell from a sound hollow. By the
-// winding number (a point is in the solid where the surface winds around it a positive number of
-// times) it bounds nothing: the points it holds are wound around -1 times. Corefinement requires
-// operands that bound a volume and may never return on such a part where a cut passes through it,
-// and the Boolean core keeps the cut's faces inside it the wrong way round.
+// Closed parts of a mesh that face the wrong way for where they lie, and so bound nothing. By the
+// winding number, a point is in the solid where the surface winds around it a positive number of
+// times. A part bounds something only where its inside and its outside differ in that: an outward
+// part must lie where the rest of the mesh winds around it zero times (a solid in empty space or an
+// island in a hollow), an inward one where the rest winds around it once (a hollow in a solid).
+// Anything else is a leftover of earlier steps that the crossing checks cannot tell from a sound
+// part: a flat hollow a hair thick kept in empty space while the solid around it was cut away, or
+// a flat sliver facing outward inside a solid, wound around twice. Corefinement requires operands
+// that bound a volume and, where a cut passes through such a part, may never return or may return
+// a surface whose links do not close; the Boolean core keeps the cut's faces inside it the wrong
+// way round.
 
 #include <optional>
 
@@ -16,11 +20,11 @@ namespace zelto::meshlib {
 
 class InsideOutParts {
  public:
-  // The mesh without its inside-out parts that lie in no solid, or nothing when it has none. A
-  // part is a set of faces joined through shared vertices; it is inside out when the volume it
-  // encloses is negative, and lies in no solid when the rest of the mesh winds around a point of
-  // it zero times (or fewer). A part whose point the rest winds around by no clear whole number
-  // (the point lies on another part) is kept.
+  // The mesh without its parts that bound nothing, or nothing when it has none. A part is a set
+  // of faces joined through shared vertices; it faces outward when the volume it encloses is
+  // positive, inward when negative. A part whose point the rest winds around by no clear whole
+  // number (the point lies on another part), or whose volume is zero, is kept. Removing such
+  // parts changes no solid.
   static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
 };
 

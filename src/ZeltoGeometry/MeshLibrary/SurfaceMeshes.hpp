@@ -191,6 +191,12 @@ class SurfaceMeshes {
     return removed && CGAL::is_closed(mesh);
   }
 
+  // Whether every halfedge's `next`, `prev` and `opposite` links agree and close around each face
+  // and vertex. Corefinement of operands that do not bound a volume (a part facing the wrong way
+  // for where it lies) can return links that never lead back: any walk around a vertex or face
+  // would run forever. CGAL's check counts its steps, so it ends on any structure.
+  static bool isWellFormed(const Mesh& mesh) { return CGAL::is_valid_polygon_mesh(mesh); }
+
   // True when some vertex joins several fans of faces (the surface touches itself there).
   static bool hasPinchedVertex(const Mesh& mesh) {
     std::vector<std::uint32_t> corners(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 0);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 namespace exactBooleanPassTests {
@@ -74,6 +79,37 @@ TEST(ExactBooleanPass, ExactOperandCrossingItselfUnnoticedIsRefused) {
     EXPECT_NO_THROW(outcome = BooleanEngine::evaluate(operation, {exact, tool}));
     EXPECT_EQ(outcome.result.status, 11);
   }
+}
+
+// A box with two flat slivers inside it that face outward, so that it bounds no volume, minus a
+// box whose sides run through them. Corefinement requires operands that bound a volume; on these it
+// reports success with a surface whose links around a vertex never close, and walking around that
+// vertex never ended. The pass must check the links before it walks them and refuse the operands
+// (or, should corefinement succeed after all, return the notch the cut makes in the box). The call
+// runs in a child process with an alarm, so that a call that never returns fails the test.
+TEST(ExactBooleanPassDeathTest, OperandsThatBoundNoVolumeAreRefusedRatherThanWalkedForever) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const TriangleMesh base = fixtureMesh("flat-slivers-inside-a-box-base.off");
+  const TriangleMesh cutter = fixtureMesh("flat-slivers-inside-a-box-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const BooleanOperand first{&base, MeshBox::of(base), nullptr, true};
+  const BooleanOperand second{&cutter, MeshBox::of(cutter), nullptr, true};
+  // Far beyond what the call takes, even in a sanitized build.
+  constexpr unsigned secondsToReturn = 120;
+  EXPECT_EXIT(
+      {
+        alarm(secondsToReturn);
+        try {
+          const ExactBooleanPass::Result result = ExactBooleanPass::run(BooleanOperation::subtract, {&first, &second});
+          // The box [3, 5] x [1, 3] x [3, 5] less [4, 5] x [1.5, 3] x [3, 5].
+          const bool notch = isClosedManifold(result.mesh) && std::abs(volumeOf(result.mesh) - 5.0) < 5e-9;
+          std::exit(notch ? 0 : 1);
+        } catch (const MeshRefusal&) {
+          std::exit(0);
+        }
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace exactBooleanPassTests

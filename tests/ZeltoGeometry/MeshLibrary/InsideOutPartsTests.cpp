@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 namespace insideOutPartsTests {
+
+// Far beyond what any of these calls takes, even in a sanitized build.
+constexpr unsigned kSecondsToReturn = 120;
 
 using testing::boxMesh;
 using testing::fixtureMesh;
@@ -39,20 +48,33 @@ struct PartsCase {
 // was cut away: four faces facing inward, 1e-7 apart at most, in empty space below the slab.
 constexpr double kSlabVolume = 4.0 * (6.5 - 5.5000002);
 
+// Two flat tetrahedra from a chain of Booleans, facing outward, 1e-7 thick at most, inside a box:
+// the points they hold are wound around twice. A cutter's sides run through both.
+constexpr double kBoxWithSliversVolume = 8.0;
+
 std::vector<PartsCase> partsCases() {
   const TriangleMesh solid = boxMesh({0, 0, 0}, {10, 10, 10});
   const TriangleMesh hollow = turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8}));
   const TriangleMesh innermost = turnedInsideOut(boxMesh({4, 4, 4}, {6, 6, 6}));
+  const TriangleMesh island = boxMesh({4, 4, 4}, {6, 6, 6});
   return {
       {"SolidAlone", solid, std::nullopt},
       {"HollowInsideASolid", joinedMeshes(solid, hollow), std::nullopt},
+      {"IslandInAHollow", joinedMeshes(joinedMeshes(solid, hollow), island), std::nullopt},
       {"InsideOutBoxBesideASolid", joinedMeshes(solid, turnedInsideOut(boxMesh({20, 0, 0}, {25, 5, 5}))), 12, 1000},
       {"InsideOutBoxInsideAHollow", joinedMeshes(joinedMeshes(solid, hollow), innermost), 24, 1000 - 216},
       {"FlatHollowUnderASlab", fixtureMesh("flat-hollow-under-a-slab-base.off"), 12, kSlabVolume},
+      {"OutwardBoxInsideASolid", joinedMeshes(solid, island), 12, 1000},
+      // Partly inside: the union of the two, which the mesh crosses itself to describe.
+      {"OutwardBoxCrossingASolid", joinedMeshes(solid, boxMesh({5, 5, 5}, {15, 15, 15})), std::nullopt},
+      {"OutwardBoxInsideAnIslandInAHollow",
+       joinedMeshes(joinedMeshes(joinedMeshes(solid, hollow), island), boxMesh({4.5, 4.5, 4.5}, {5.5, 5.5, 5.5})), 36,
+       1000 - 216 + 8},
+      {"FlatSliversInsideABox", fixtureMesh("flat-slivers-inside-a-box-base.off"), 12, kBoxWithSliversVolume},
   };
 }
 
-TEST(InsideOutPartsTests, RemovesInsideOutPartsThatLieInNoSolid) {
+TEST(InsideOutPartsTests, RemovesPartsThatFaceTheWrongWayForWhereTheyLie) {
   for (const PartsCase& c : partsCases()) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.mesh.triangles.empty());
@@ -83,6 +105,40 @@ TEST(InsideOutPartsTests, ACutThroughAFlatHollowInEmptySpaceCutsTheSolidAlone) {
   EXPECT_NEAR(volumeOf(outcome.mesh), kSlabVolume - hole, 1e-9 * kSlabVolume);
   EXPECT_EQ(genusOf(outcome.mesh), 1);
   EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.mesh));
+}
+
+// A box minus a box whose sides run through the flat slivers inside the first. The slivers bound
+// nothing, so the cut is a notch in the box. With them, corefinement returned a surface whose links
+// around a vertex never close, and the walk that looks for pinched vertices on it never ended; the
+// call runs in a child process with an alarm, so that a call that never returns fails the test.
+TEST(InsideOutPartsDeathTest, ACutThroughFlatSliversInsideASolidReturns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const TriangleMesh base = fixtureMesh("flat-slivers-inside-a-box-base.off");
+  const TriangleMesh cutter = fixtureMesh("flat-slivers-inside-a-box-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
+                                             {&cutter, MeshBox::of(cutter), nullptr, true}};
+  EXPECT_EXIT(
+      {
+        alarm(kSecondsToReturn);
+        BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  if (HasFailure()) return;
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  ASSERT_TRUE(isClosedManifold(outcome.result.mesh));
+  // The cutter takes [4, 5] x [1.5, 3] x [3, 5] out of the box [3, 5] x [1, 3] x [3, 5].
+  const double notch = 1.0 * 1.5 * 2.0;
+  EXPECT_NEAR(volumeOf(outcome.result.mesh), kBoxWithSliversVolume - notch, 1e-9 * kBoxWithSliversVolume);
+  const MeshBox box = MeshBox::of(outcome.result.mesh);
+  EXPECT_EQ(box.min, (std::array<double, 3>{3, 1, 3}));
+  EXPECT_EQ(box.max, (std::array<double, 3>{5, 3, 5}));
+  EXPECT_EQ(genusOf(outcome.result.mesh), 0);
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
 }
 
 }  // namespace insideOutPartsTests
