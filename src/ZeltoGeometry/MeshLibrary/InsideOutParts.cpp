@@ -1,5 +1,6 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -41,17 +42,22 @@ double insideOutSolidAngle(const InsideOutPoint& p, const InsideOutPoint& a, con
   return 2.0 * std::atan2(numerator, denominator);
 }
 
-}  // namespace
-
-std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
+bool insideOutIndicesValid(const TriangleMesh& mesh) {
   const std::size_t vertexCount = mesh.vertices.size();
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) {
-      if (v >= vertexCount) return std::nullopt;
+      if (v >= vertexCount) return false;
     }
   }
-  const std::vector<std::uint32_t> part = vertexParts(mesh);
-  const auto root = [&part](std::uint32_t v) { return part[v]; };
+  return true;
+}
+
+// For each part (named by its root in `part`), whether it is inside out and lies in no solid.
+// Only parts whose root `considered` marks are looked at, so that a caller that knows where a
+// fault can be pays for the winding test of those parts alone.
+std::vector<bool> insideOutPartsInNoSolid(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
+                                          const std::vector<bool>& considered) {
+  const std::size_t vertexCount = mesh.vertices.size();
   // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
   // and its largest face, whose centre stands for the part.
   std::vector<double> volume(vertexCount, 0.0);
@@ -59,7 +65,8 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
   std::vector<std::uint32_t> largestFace(vertexCount, 0);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    const std::uint32_t r = root(t[0]);
+    const std::uint32_t r = part[t[0]];
+    if (!considered[r]) continue;
     const InsideOutPoint& origin = mesh.vertices[r];
     const InsideOutPoint a = insideOutMinus(mesh.vertices[t[0]], origin);
     const InsideOutPoint b = insideOutMinus(mesh.vertices[t[1]], origin);
@@ -71,10 +78,9 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
       largestFace[r] = f;
     }
   }
-  std::vector<bool> removed(vertexCount, false);
-  bool any = false;
+  std::vector<bool> inNoSolid(vertexCount, false);
   for (std::uint32_t r = 0; r < vertexCount; ++r) {
-    if (root(r) != r || !(volume[r] < 0.0) || !(largestArea[r] > 0.0)) continue;
+    if (!considered[r] || part[r] != r || !(volume[r] < 0.0) || !(largestArea[r] > 0.0)) continue;
     const auto& face = mesh.triangles[largestFace[r]];
     InsideOutPoint centre{};
     for (int axis = 0; axis < 3; ++axis) {
@@ -82,23 +88,45 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
     }
     double angle = 0.0;
     for (const auto& t : mesh.triangles) {
-      if (root(t[0]) == r) continue;
+      if (part[t[0]] == r) continue;
       angle += insideOutSolidAngle(centre, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
     }
     const double winding = angle / (4.0 * std::numbers::pi);
     const double whole = std::round(winding);
-    if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25 || whole > 0.0) continue;
-    removed[r] = true;
-    any = true;
+    inNoSolid[r] = std::isfinite(winding) && std::abs(winding - whole) <= 0.25 && whole <= 0.0;
   }
-  if (!any) return std::nullopt;
+  return inNoSolid;
+}
+
+}  // namespace
+
+std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
+  if (!insideOutIndicesValid(mesh)) return std::nullopt;
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  const std::vector<bool> removed = insideOutPartsInNoSolid(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
+  if (std::find(removed.begin(), removed.end(), true) == removed.end()) return std::nullopt;
   TriangleMesh kept;
   kept.vertices = mesh.vertices;
   for (const auto& t : mesh.triangles) {
-    if (!removed[root(t[0])]) kept.triangles.push_back(t);
+    if (!removed[part[t[0]]]) kept.triangles.push_back(t);
   }
   dropUnusedVertices(kept);
   return kept;
+}
+
+bool InsideOutParts::anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  if (vertices.empty() || !insideOutIndicesValid(mesh)) return false;
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  std::vector<bool> considered(mesh.vertices.size(), false);
+  bool any = false;
+  for (const std::uint32_t v : vertices) {
+    if (v >= part.size()) continue;
+    considered[part[v]] = true;
+    any = true;
+  }
+  if (!any) return false;
+  const std::vector<bool> inNoSolid = insideOutPartsInNoSolid(mesh, part, considered);
+  return std::find(inNoSolid.begin(), inNoSolid.end(), true) != inNoSolid.end();
 }
 
 }  // namespace zelto::meshlib

@@ -8,7 +8,9 @@
 // operands that bound a volume and may never return on such a part where a cut passes through it,
 // and the Boolean core keeps the cut's faces inside it the wrong way round.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -22,6 +24,11 @@ class InsideOutParts {
   // it zero times (or fewer). A part whose point the rest winds around by no clear whole number
   // (the point lies on another part) is kept.
   static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
+
+  // Whether a part holding one of `vertices` is inside out and lies in no solid. A Boolean of
+  // solids never leaves such a part, so a result that has one around the vertices it made kept a
+  // piece the wrong way round; only the parts the cut reached are tested.
+  static bool anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 };
 
 }  // namespace zelto::meshlib
