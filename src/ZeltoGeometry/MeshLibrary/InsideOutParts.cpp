@@ -58,27 +58,34 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
 std::vector<bool> insideOutPartsInNoSolid(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
                                           const std::vector<bool>& considered) {
   const std::size_t vertexCount = mesh.vertices.size();
-  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
-  // and its largest face, whose centre stands for the part.
+  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing.
   std::vector<double> volume(vertexCount, 0.0);
+  for (const auto& t : mesh.triangles) {
+    const std::uint32_t r = part[t[0]];
+    if (!considered[r]) continue;
+    const InsideOutPoint& origin = mesh.vertices[r];
+    volume[r] += insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin),
+                              insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin),
+                                             insideOutMinus(mesh.vertices[t[2]], origin))) /
+                 6.0;
+  }
+  std::vector<bool> inNoSolid(vertexCount, false);
+  if (std::none_of(volume.begin(), volume.end(), [](double v) { return v < 0.0; })) return inNoSolid;
+  // The largest face of each part turned inside out, whose centre stands for the part.
   std::vector<double> largestArea(vertexCount, -1.0);
   std::vector<std::uint32_t> largestFace(vertexCount, 0);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
     const std::uint32_t r = part[t[0]];
-    if (!considered[r]) continue;
-    const InsideOutPoint& origin = mesh.vertices[r];
-    const InsideOutPoint a = insideOutMinus(mesh.vertices[t[0]], origin);
-    const InsideOutPoint b = insideOutMinus(mesh.vertices[t[1]], origin);
-    const InsideOutPoint c = insideOutMinus(mesh.vertices[t[2]], origin);
-    volume[r] += insideOutDot(a, insideOutCross(b, c)) / 6.0;
-    const double area = insideOutLength(insideOutCross(insideOutMinus(b, a), insideOutMinus(c, a)));
+    if (!considered[r] || !(volume[r] < 0.0)) continue;
+    const InsideOutPoint& a = mesh.vertices[t[0]];
+    const double area = insideOutLength(
+        insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a)));
     if (area > largestArea[r]) {
       largestArea[r] = area;
       largestFace[r] = f;
     }
   }
-  std::vector<bool> inNoSolid(vertexCount, false);
   for (std::uint32_t r = 0; r < vertexCount; ++r) {
     if (!considered[r] || part[r] != r || !(volume[r] < 0.0) || !(largestArea[r] > 0.0)) continue;
     const auto& face = mesh.triangles[largestFace[r]];
