@@ -219,6 +219,11 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
   MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
   if (outcome.failure != MeshBooleanFailure::none) return std::nullopt;
+  // Where faces of the operands lie within rounding of each other's planes, the core can close a
+  // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
+  // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
+  // core made; corefinement decides.
+  if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return std::nullopt;
   if (isSoundCoreResult(outcome)) {
     FlatVertexRemoval::run(outcome.mesh);
   } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {

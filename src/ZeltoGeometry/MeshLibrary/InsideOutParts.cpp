@@ -43,17 +43,22 @@ double insideOutSolidAngle(const InsideOutPoint& p, const InsideOutPoint& a, con
   return 2.0 * std::atan2(numerator, denominator);
 }
 
-}  // namespace
-
-std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
+bool insideOutIndicesValid(const TriangleMesh& mesh) {
   const std::size_t vertexCount = mesh.vertices.size();
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) {
-      if (v >= vertexCount) return std::nullopt;
+      if (v >= vertexCount) return false;
     }
   }
-  const std::vector<std::uint32_t> part = vertexParts(mesh);
-  const auto root = [&part](std::uint32_t v) { return part[v]; };
+  return true;
+}
+
+// For each part (named by its root in `part`), whether it bounds nothing. Only parts whose root
+// `considered` marks are tested, so that a caller that knows where a fault can be pays for the
+// winding test of those parts alone; the others count only as the rest that winds around them.
+std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
+                                       const std::vector<bool>& considered) {
+  const std::size_t vertexCount = mesh.vertices.size();
   // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
   // its largest face, whose centre stands for the part, and its extreme corners along each axis
   // (lowest x, highest x, lowest y, ...), which span its box.
@@ -65,7 +70,7 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
   std::vector<std::uint32_t> roots;
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    const std::uint32_t r = root(t[0]);
+    const std::uint32_t r = part[t[0]];
     if (facesOf[r].empty()) {
       roots.push_back(r);
       extremes[r].fill(t[0]);
@@ -90,6 +95,7 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
       }
     }
   }
+  std::vector<bool> boundsNothing(vertexCount, false);
   // How many times the parts other than `r` wind around `p`, where that is a clear whole number. A
   // closed part winds around no point outside its box.
   const auto windingOfOthers = [&](std::uint32_t r, const InsideOutPoint& p) -> std::optional<double> {
@@ -112,10 +118,8 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
     if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25) return std::nullopt;
     return whole;
   };
-  std::vector<bool> removed(vertexCount, false);
-  bool any = false;
   for (const std::uint32_t r : roots) {
-    if (volume[r] == 0.0 || !std::isfinite(volume[r]) || !(largestArea[r] > 0.0)) continue;
+    if (!considered[r] || volume[r] == 0.0 || !std::isfinite(volume[r]) || !(largestArea[r] > 0.0)) continue;
     const auto& face = mesh.triangles[largestFace[r]];
     InsideOutPoint centre{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -131,17 +135,40 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
       return windingOfOthers(r, mesh.vertices[v]) == winding;
     });
     if (!oneWinding) continue;
-    removed[r] = true;
-    any = true;
+    boundsNothing[r] = true;
   }
-  if (!any) return std::nullopt;
+  return boundsNothing;
+}
+
+}  // namespace
+
+std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
+  if (!insideOutIndicesValid(mesh)) return std::nullopt;
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  const std::vector<bool> removed = partsBoundingNothing(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
+  if (std::find(removed.begin(), removed.end(), true) == removed.end()) return std::nullopt;
   TriangleMesh kept;
   kept.vertices = mesh.vertices;
   for (const auto& t : mesh.triangles) {
-    if (!removed[root(t[0])]) kept.triangles.push_back(t);
+    if (!removed[part[t[0]]]) kept.triangles.push_back(t);
   }
   dropUnusedVertices(kept);
   return kept;
+}
+
+bool InsideOutParts::anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  if (vertices.empty() || !insideOutIndicesValid(mesh)) return false;
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  std::vector<bool> considered(mesh.vertices.size(), false);
+  bool any = false;
+  for (const std::uint32_t v : vertices) {
+    if (v >= part.size()) continue;
+    considered[part[v]] = true;
+    any = true;
+  }
+  if (!any) return false;
+  const std::vector<bool> boundsNothing = partsBoundingNothing(mesh, part, considered);
+  return std::find(boundsNothing.begin(), boundsNothing.end(), true) != boundsNothing.end();
 }
 
 }  // namespace zelto::meshlib

@@ -12,7 +12,9 @@
 // a surface whose links do not close; the Boolean core keeps the cut's faces inside it the wrong
 // way round.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -26,6 +28,11 @@ class InsideOutParts {
   // number (the point lies on another part), or whose volume is zero, is kept. Removing such
   // parts changes no solid.
   static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
+
+  // Whether a part holding one of `vertices` bounds nothing. A Boolean of solids never leaves such
+  // a part, so a result that has one around the vertices it made kept a piece the wrong way round;
+  // only the parts the cut reached are tested.
+  static bool anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 };
 
 }  // namespace zelto::meshlib

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
@@ -139,6 +141,62 @@ TEST(InsideOutPartsDeathTest, ACutThroughFlatSliversInsideASolidReturns) {
   EXPECT_EQ(box.max, (std::array<double, 3>{5, 3, 5}));
   EXPECT_EQ(genusOf(outcome.result.mesh), 0);
   EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(outcome.result.mesh));
+}
+
+struct HoldingCase {
+  std::string name;
+  TriangleMesh mesh;
+  std::vector<std::uint32_t> vertices;
+  bool expected = false;
+};
+
+// Only the parts that hold one of the given vertices count: a solid's own vertices say nothing of
+// an inside-out box beside it, and a sound hollow is no fault wherever the vertices are.
+TEST(InsideOutPartsTests, FindsAPartThatBoundsNothingOnlyWhereItHoldsAGivenVertex) {
+  const TriangleMesh solid = boxMesh({0, 0, 0}, {10, 10, 10});
+  const TriangleMesh hollow = turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8}));
+  const TriangleMesh besideASolid = joinedMeshes(solid, turnedInsideOut(boxMesh({20, 0, 0}, {25, 5, 5})));
+  const std::uint32_t firstOfTheSecond = static_cast<std::uint32_t>(solid.vertices.size());
+  const std::vector<HoldingCase> cases{
+      {"InsideOutBoxBesideASolid", besideASolid, {0, firstOfTheSecond}, true},
+      {"SolidsVerticesOnly", besideASolid, {0, 1, 2}, false},
+      {"NoVertices", besideASolid, {}, false},
+      {"VertexBeyondTheMesh", besideASolid, {1000}, false},
+      {"SoundHollow", joinedMeshes(solid, hollow), {0, firstOfTheSecond}, false},
+      {"OutwardBoxInsideASolid", joinedMeshes(solid, boxMesh({2, 2, 2}, {8, 8, 8})), {firstOfTheSecond}, true},
+  };
+  for (const HoldingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InsideOutParts::anyHolding(c.mesh, c.vertices), c.expected);
+  }
+}
+
+// A sphere cutting a base whose faces lie within rounding of the sphere's own faces, each a few
+// units in the last place inside it. The core closed two of those faces with two pieces of the
+// sphere into a part of their own, inside out and in no solid, and the volume the part stood for
+// was missing from the rest. The result must be the solid corefinement gives, without such a part.
+TEST(InsideOutPartsTests, ACutAlongFacesWithinRoundingLeavesNoInsideOutPart) {
+  const TriangleMesh base = fixtureMesh("sphere-along-faces-within-rounding-base.off");
+  const TriangleMesh cutter = fixtureMesh("sphere-along-faces-within-rounding-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
+                                             {&cutter, MeshBox::of(cutter), nullptr, true}};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+  ASSERT_EQ(outcome.result.status, 0);
+  ASSERT_EQ(outcome.exact, nullptr);
+  const TriangleMesh& result = outcome.result.mesh;
+  ASSERT_TRUE(isClosedManifold(result));
+  EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+
+  const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
+  const double scale = std::abs(volumeOf(base)) + std::abs(volumeOf(cutter));
+  EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-9 * scale);
+  EXPECT_EQ(genusOf(result), genusOf(exact.mesh));
+  const auto box = boundingBoxOf(result);
+  const auto expected = boundingBoxOf(exact.mesh);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
 }
 
 }  // namespace insideOutPartsTests
