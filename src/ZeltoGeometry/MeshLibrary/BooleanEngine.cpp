@@ -331,6 +331,27 @@ BooleanOutcome withContactsApart(BooleanOperation operation, const std::vector<B
   return outcome;
 }
 
+// The call decided by corefinement: a subtraction of plain operands part by part where it splits
+// into parts, the whole batch otherwise.
+BooleanOutcome corefinedBatch(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                              ResultVertices vertices) {
+  const bool plain = std::all_of(operands.begin(), operands.end(),
+                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
+  if (operation == BooleanOperation::subtract && plain) {
+    // The parts are joined along the vertices they share on the planes between them.
+    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
+      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
+    };
+    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(operands, subtractPart)) {
+      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
+        FlatVertexRemoval::run(outcome->result.mesh);
+      }
+      return std::move(*outcome);
+    }
+  }
+  return runPasses(operation, operands, vertices);
+}
+
 // The call decided by the core where it can, by corefinement otherwise.
 BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                            ResultVertices vertices, InsideOutCheck check) {
@@ -349,21 +370,17 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
       return evaluateBatch(operation, solid.operands(), vertices, InsideOutCheck::done, ContactRetry::done);
     }
   }
-  const bool plain = std::all_of(plan.operands.begin(), plan.operands.end(),
-                                 [](const BooleanOperand* operand) { return operand->exact == nullptr; });
-  if (operation == BooleanOperation::subtract && plain) {
-    // The parts are joined along the vertices they share on the planes between them.
-    const auto subtractPart = [](const std::vector<const BooleanOperand*>& part) {
-      return runPasses(BooleanOperation::subtract, part, ResultVertices::all);
-    };
-    if (std::optional<BooleanOutcome> outcome = SubtractionGrid::subtract(plan.operands, subtractPart)) {
-      if (vertices == ResultVertices::lean && outcome->exact == nullptr) {
-        FlatVertexRemoval::run(outcome->result.mesh);
-      }
-      return std::move(*outcome);
+  BooleanOutcome outcome = corefinedBatch(operation, plan.operands, vertices);
+  // Corefinement keeps whatever the operands' contacts leave, parts that bound nothing included (a
+  // flat sliver facing outward inside the solid, a hollow a hair thick in empty space). They go at
+  // once rather than in some later call, where a cut through one can keep corefinement from ever
+  // returning. Only whole results lose them: parts of a subtraction are joined along their vertices.
+  if (vertices == ResultVertices::lean && outcome.exact == nullptr) {
+    if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
+      outcome.result.mesh = std::move(*kept);
     }
   }
-  return runPasses(operation, plan.operands, vertices);
+  return outcome;
 }
 
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,

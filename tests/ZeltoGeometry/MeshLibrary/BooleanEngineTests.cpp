@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
@@ -43,6 +45,33 @@ TEST(BooleanEngine, AContactFinerThanRoundingComesBackInDoubles) {
   EXPECT_NEAR(volumeOf(outcome.result.mesh), exactVolume, 1e-6 * exactVolume);
   const auto bounds = boundingBoxOf(outcome.result.mesh);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], exactBounds[i], 1e-6);
+}
+
+// A piece added to a neighbourhood of a random chain's result where the core leaves a part that
+// bounds nothing, so the call goes to corefinement, whose result holds such a part too. A result
+// must not: a later cut through it can keep corefinement from ever returning. The result is the
+// union without it, closed and free of crossings.
+TEST(BooleanEngine, CorefinementResultsLoseThePartsThatBoundNothing) {
+  const TriangleMesh base = fixtureMesh("sliver-left-by-corefinement-base.off");
+  const TriangleMesh piece = fixtureMesh("sliver-left-by-corefinement-piece.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(piece.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
+                                             {&base, MeshBox::of(base), nullptr, true}};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
+  ASSERT_EQ(outcome.result.status, 0);
+  ASSERT_EQ(outcome.exact, nullptr);
+  const TriangleMesh& result = outcome.result.mesh;
+  EXPECT_TRUE(isClosedManifold(result));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+  EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
+
+  const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&operands[0], &operands[1]});
+  const double scale = volumeOf(base) + volumeOf(piece);
+  EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-9 * scale);
+  const auto bounds = boundingBoxOf(result);
+  const auto expected = boundingBoxOf(exact.mesh);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-9 * std::cbrt(scale));
 }
 
 }  // namespace booleanEngineTests
