@@ -48,7 +48,8 @@ struct NeedsExactPass {};
 // rounding step apart (a face rounded by a unit in the last place earlier, the cutter's plane now)
 // rounds onto itself, its two sides lying on each other, and nothing can part them. Such a shell is
 // thinner than a step along an axis; its volume, at most its box's, counts against the 1e-9 of the
-// solid's volume that rounding may change. Solids of flat shells only are left as they are.
+// solid's volume that rounding may change. A piece of a neck narrower than a step that mending
+// cut on both sides is such a shell too. Solids of flat shells only are left as they are.
 void dropFlatShells(InexactMesh& mesh, std::vector<Vertex>& moved, double step) {
   auto shellOf = mesh.add_property_map<Face, std::size_t>("f:inexact_shell", 0).first;
   const std::size_t shells = PMP::connected_components(mesh, shellOf);
@@ -234,10 +235,9 @@ bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std:
     const auto part = [step](InexactMesh& mesh, std::vector<Vertex>& copies) {
       return RoundingNudge<InexactMesh>::partCoincident(mesh, copies, step);
     };
-    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part) ||
-        !(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) {
-      return false;
-    }
+    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part)) return false;
+    dropFlatShells(loaded, moved, step);
+    if (!(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) return false;
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
     if (vertices == ResultVertices::lean) FlatVertexRemoval::run(repaired);
     mesh = std::move(repaired);

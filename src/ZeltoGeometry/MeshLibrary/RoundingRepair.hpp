@@ -12,8 +12,10 @@
 // moves to an end of that edge or the shortest edge goes, whichever sweeps least; where the corner
 // beyond that edge lies within the step of the low one, the flip joins the two, and the short edge
 // between them goes). No collapse may turn a face over: in a plane that sweeps no volume, yet folds
-// the face onto its neighbours. The volume the moved faces sweep must stay under 1e-9 of the
-// solid's, and the caller then checks that nothing crosses around every vertex that moved.
+// the face onto its neighbours. A neck narrower than the step, which mending leaves as a loop of
+// three edges shorter than the step with no face on it and two corners at one place, is cut there
+// (see cutNecks). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
+// caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
 // exact.
@@ -66,6 +68,10 @@ class RoundingRepair {
     // until mending collapses that edge; a vertex of another sheet at the same place then stands
     // apart from what is left, no edge joining them, and is parted from it as any copies are.
     bool coincident = !Meshes::coincidentVertices(mesh).empty();
+    if (coincident && cutNecks(mesh, moved, step)) {
+      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      coincident = !Meshes::coincidentVertices(mesh).empty();
+    }
     if (coincident && part(mesh, moved)) {
       if (!mendAround(mesh, moved, step, sweep, changed)) return false;
       coincident = !Meshes::coincidentVertices(mesh).empty();
@@ -333,6 +339,118 @@ class RoundingRepair {
       for (auto e = flipped.rbegin(); e != flipped.rend(); ++e) CGAL::Euler::flip_edge(*e, mesh);
     }
     return Mesh::null_halfedge();
+  }
+
+  // A tube narrower than the step between two parts of the surface cannot always stay in doubles.
+  // Mending collapses it into a loop of three edges shorter than the step that bounds no face (so
+  // nothing wider than the step is ever cut), and where rounding has put two corners of that loop
+  // at one place, no collapse can take them together (the loop's third corner blocks it) and no
+  // flip can clear the way (each edge to flip has no length). The surface is then cut along the
+  // loop and each side closed by a face on the loop, which mending collapses to a point; copies
+  // left at one place are parted as any copies are. A loop whose corners rounding kept apart stays:
+  // a sliver tube, but one that doubles hold. The cut moves no vertex, and the two closing faces lie
+  // back to back: no volume changes. A neck that parts the solid leaves one shell more than the
+  // exact surface, of the same genus; a handle thinner than the step loses its loop and lowers the
+  // genus by one. The corners of both sides join `moved`; false where no loop was cut.
+  static bool cutNecks(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    bool cut = false;
+    for (const std::vector<Vertex>& group : Meshes::coincidentVertices(mesh)) {
+      for (Vertex a : group) {
+        // Each cut takes the edges of the far side from `a`, so the cuts through it end.
+        while (cutNeckAt(mesh, a, moved, step)) cut = true;
+      }
+    }
+    return cut;
+  }
+
+  // Cuts one loop through `a` as cutNecks describes; false where there is none.
+  static bool cutNeckAt(Mesh& mesh, Vertex a, std::vector<Vertex>& moved, double step) {
+    for (Halfedge h : CGAL::halfedges_around_source(a, mesh)) {
+      const Vertex b = mesh.target(h);
+      if (!(distance(mesh, h) <= step)) continue;
+      for (Vertex c : sharedNeighbours(mesh, h)) {
+        if (!(distanceBetween(mesh, b, c) <= step && distanceBetween(mesh, c, a) <= step)) continue;
+        const bool collapsed =
+            mesh.point(a) == mesh.point(b) || mesh.point(b) == mesh.point(c) || mesh.point(c) == mesh.point(a);
+        if (collapsed &&
+            cutAlong(mesh, {h, CGAL::halfedge(b, c, mesh).first, CGAL::halfedge(c, a, mesh).first}, moved)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The halfedges into `v` on the side of the loop away from its faces, from the loop's halfedge
+  // `in` (into v) round to the one before the loop's halfedge `out` (out of v); empty where the fan
+  // does not reach `out` within v's degree.
+  static std::vector<Halfedge> farSideOf(const Mesh& mesh, Halfedge in, Halfedge out) {
+    std::vector<Halfedge> arc{in};
+    const std::size_t most = mesh.degree(mesh.target(in));
+    while (mesh.next(arc.back()) != out) {
+      if (arc.size() >= most) return {};
+      arc.push_back(mesh.opposite(mesh.next(arc.back())));
+    }
+    return arc;
+  }
+
+  // Cuts the surface along the loop of halfedges a→b, b→c, c→a and closes each side with a face:
+  // the loop's own halfedges keep their faces (the near side, with a, b and c), the far side gets
+  // new copies of the three vertices and new edges along the loop. The corners and their copies
+  // join `moved`. False, with nothing changed, where the loop has a face on it or its far side is
+  // not a fan at each corner.
+  static bool cutAlong(Mesh& mesh, const std::array<Halfedge, 3>& loop, std::vector<Vertex>& moved) {
+    std::array<Halfedge, 3> back{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      back[i] = mesh.opposite(loop[i]);
+      if (mesh.is_border(loop[i]) || mesh.is_border(back[i])) return false;
+    }
+    std::array<std::vector<Halfedge>, 3> far;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t before = (i + 2) % 3;
+      if (mesh.next(loop[before]) == loop[i] || mesh.next(back[i]) == back[before]) return false;
+      far[i] = farSideOf(mesh, back[i], back[before]);
+      if (far[i].empty()) return false;
+    }
+    std::array<Vertex, 3> corners{};
+    std::array<Vertex, 3> copies{};
+    for (std::size_t i = 0; i < 3; ++i) corners[i] = mesh.source(loop[i]);
+    for (std::size_t i = 0; i < 3; ++i) {
+      // A copy of the point: adding a vertex may move the points' storage.
+      const auto place = mesh.point(corners[i]);
+      copies[i] = mesh.add_vertex(place);
+      for (Halfedge g : far[i]) mesh.set_target(g, copies[i]);
+    }
+    // Each halfedge of the loop's far side gives its place in its face to a new one, and joins
+    // the face closing the near side.
+    std::array<Halfedge, 3> fresh{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Halfedge old = back[i];
+      fresh[i] = mesh.add_edge(copies[(i + 1) % 3], copies[i]);
+      const Face f = mesh.face(old);
+      mesh.set_next(mesh.prev(old), fresh[i]);
+      mesh.set_next(fresh[i], mesh.next(old));
+      mesh.set_face(fresh[i], f);
+      mesh.set_halfedge(f, fresh[i]);
+    }
+    const Face nearCap = mesh.add_face();
+    const Face farCap = mesh.add_face();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t before = (i + 2) % 3;
+      mesh.set_target(back[i], corners[i]);
+      mesh.set_next(back[i], back[before]);
+      mesh.set_face(back[i], nearCap);
+      const Halfedge across = mesh.opposite(fresh[i]);
+      mesh.set_next(across, mesh.opposite(fresh[(i + 1) % 3]));
+      mesh.set_face(across, farCap);
+      mesh.set_halfedge(corners[i], loop[before]);
+      mesh.set_halfedge(copies[i], fresh[i]);
+    }
+    mesh.set_halfedge(nearCap, back[0]);
+    mesh.set_halfedge(farCap, mesh.opposite(fresh[0]));
+    moved.insert(moved.end(), corners.begin(), corners.end());
+    moved.insert(moved.end(), copies.begin(), copies.end());
+    return true;
   }
 
   // h is the longest side of a face whose third corner lies within a step of it: flipping h

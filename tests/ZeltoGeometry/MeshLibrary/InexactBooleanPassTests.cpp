@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -171,6 +172,74 @@ TEST(RoundSoundly, PartsAVertexFromCopiesThatMendingJoinsIntoOne) {
     const Bounds bounds = boundsOf(mesh);
     EXPECT_EQ(bounds.min, (Point{0, 0, 0}));
     EXPECT_EQ(bounds.max, (Point{1, 1, 2}));
+  }
+}
+
+// Two tetrahedra, one standing on its base (z = 0) and one on its tip under the base z = 2, whose
+// tips are triangles a few units in the last place across around (1, 1, 1), joined tip to tip by
+// a tube of four faces: the exact surface is one shell with a neck narrower than a rounding step.
+// The tips share their corner at the point itself (0), which rounding left; the others (1 and 2 on
+// the lower tip, 3 and 4 above them on the upper) are rounded ones, 1, 2 and 3 by `offsets` units
+// in the last place off the point across, 4 by two.
+TriangleMesh tetrahedraJoinedByANeck(const std::array<int, 3>& offsets) {
+  const double e = std::ldexp(1.0, -52);
+  const double s = std::sqrt(3.0) / 2.0;
+  TriangleMesh mesh;
+  mesh.vertices = {{1, 1, 1},
+                   {1 - offsets[0] * e, 1 + offsets[0] * e, 1},
+                   {1 - offsets[1] * e, 1 - offsets[1] * e, 1},
+                   {1 - offsets[2] * e, 1 + offsets[2] * e, 1 + 2 * e},
+                   {1 - 2 * e, 1 - 2 * e, 1 + 2 * e},
+                   {2, 1, 0},
+                   {0.5, 1 + s, 0},
+                   {0.5, 1 - s, 0},
+                   {2, 1, 2},
+                   {0.5, 1 + s, 2},
+                   {0.5, 1 - s, 2}};
+  // Lower base, upper top, then the sides of each from its base to its tip, then the tube.
+  mesh.triangles = {{5, 7, 6}, {8, 9, 10}, {5, 6, 1}, {5, 1, 0}, {6, 7, 2},  {6, 2, 1},
+                    {7, 5, 0}, {7, 0, 2},  {0, 3, 9}, {0, 9, 8}, {3, 4, 10}, {3, 10, 9},
+                    {4, 0, 8}, {4, 8, 10}, {0, 1, 3}, {1, 2, 4}, {1, 4, 3},  {2, 0, 4}};
+  return mesh;
+}
+
+// Mending collapses a neck narrower than a rounding step into a loop of edges shorter than the
+// step. Where rounding put a corner of the neck on the shared one, left at one place with it (an
+// edge of no length between them), the neck cannot stay in doubles: it is cut there, each side
+// closed and parted from the other by a few units in the last place, two shells where the exact
+// surface had one, with its volume and bounds. Where the tube collapses into two such loops, the
+// piece between them is a shell within a step across, which goes. Where rounding kept the corners
+// apart, the sliver neck stays.
+TEST(RoundSoundly, CutsANeckNarrowerThanARoundingStep) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> offsets;
+    long eulerCharacteristic;
+  };
+  const std::vector<Case> cases{
+      {"corner 1 on the shared one", {0, 2, 2}, 4},
+      {"corner 2 on the shared one, corner 3 just above it", {2, 0, 0}, 4},
+      {"every corner apart", {1, 2, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh before = tetrahedraJoinedByANeck(c.offsets);
+    ASSERT_TRUE(isClosedManifold(before));
+    ASSERT_EQ(eulerCharacteristic(before), 2);
+    // Each tetrahedron: a base of area 3 sqrt(3) / 4, a height of 1.
+    ASSERT_NEAR(signedVolume(before), std::sqrt(3.0) / 2.0, 1e-12);
+    for (const ResultVertices vertices : {ResultVertices::lean, ResultVertices::all}) {
+      TriangleMesh mesh = before;
+      ASSERT_TRUE(InexactBooleanPass::roundSoundly(mesh, {1, 2, 3, 4}, vertices));
+      EXPECT_TRUE(isClosedManifold(mesh));
+      // Two shells, each a sphere, or one.
+      EXPECT_EQ(eulerCharacteristic(mesh), c.eulerCharacteristic);
+      EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(mesh));
+      EXPECT_NEAR(signedVolume(mesh), signedVolume(before), 1e-9 * signedVolume(before));
+      const Bounds bounds = boundsOf(mesh);
+      EXPECT_EQ(bounds.min, (Point{0.5, 1 - std::sqrt(3.0) / 2.0, 0}));
+      EXPECT_EQ(bounds.max, (Point{2, 1 + std::sqrt(3.0) / 2.0, 2}));
+    }
   }
 }
 
