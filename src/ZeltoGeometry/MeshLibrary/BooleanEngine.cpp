@@ -310,25 +310,27 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
                              ResultVertices vertices, InsideOutCheck check = InsideOutCheck::pending,
                              ContactRetry retry = ContactRetry::pending);
 
-// An exact result that rounding cannot take back to doubles holds a feature finer than a rounding
-// step (a neck or a fin thinner than a unit in the last place), left where the operands touch
-// exactly. Kept, it makes every later call on it run in exact arithmetic. The call is decided once
-// more with the operands but one scaled by a hair, which turns that contact into an overlap
-// or a gap far wider than a step; its result is taken where it comes back in doubles.
-BooleanOutcome withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
-                                 ResultVertices vertices, BooleanOutcome outcome) {
+// A call that corefinement refuses (its result would have edges of four faces, or touch itself
+// where it cannot be parted), or whose exact result rounding cannot take back to doubles (it holds
+// a neck or a fin thinner than a unit in the last place), met a contact of the operands finer than
+// a rounding step. Refused, the whole model fails; kept in exact coordinates, the result makes every
+// later call on it run in exact arithmetic. The call is decided once more with the operands but one
+// scaled by a hair, which turns that contact into an overlap or a gap far wider than a step; its
+// result is taken where it comes back in doubles.
+std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                                                ResultVertices vertices) {
   const bool plain = std::all_of(operands.begin(), operands.end(),
                                  [](const BooleanOperand& operand) { return operand.exact == nullptr; });
-  if (outcome.exact == nullptr || !plain || operands.size() < 2) return outcome;
+  if (!plain || operands.size() < 2) return std::nullopt;
   const ScaledOperands scaled(operation, operands);
   try {
     BooleanOutcome again =
         evaluateBatch(operation, scaled.operands(), vertices, InsideOutCheck::pending, ContactRetry::done);
     if (again.exact == nullptr && again.result.status == 0) return again;
   } catch (const MeshRefusal&) {
-    // The exact result stands.
+    // The first answer stands.
   }
-  return outcome;
+  return std::nullopt;
 }
 
 // The call decided by corefinement: a subtraction of plain operands part by part where it splits
@@ -385,9 +387,17 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
 
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices, InsideOutCheck check, ContactRetry retry) {
-  BooleanOutcome outcome = decideBatch(operation, operands, vertices, check);
-  if (retry == ContactRetry::done) return outcome;
-  return withContactsApart(operation, operands, vertices, std::move(outcome));
+  if (retry == ContactRetry::done) return decideBatch(operation, operands, vertices, check);
+  BooleanOutcome outcome;
+  try {
+    outcome = decideBatch(operation, operands, vertices, check);
+  } catch (const MeshRefusal&) {
+    if (std::optional<BooleanOutcome> again = withContactsApart(operation, operands, vertices)) return std::move(*again);
+    throw;
+  }
+  if (outcome.exact == nullptr) return outcome;
+  if (std::optional<BooleanOutcome> again = withContactsApart(operation, operands, vertices)) return std::move(*again);
+  return outcome;
 }
 
 }  // namespace

@@ -48,6 +48,43 @@ TEST(BooleanEngine, ACutFinerThanRoundingComesBackInDoubles) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], exactBounds[i], 1e-6);
 }
 
+// Two cutters taken at once from a neighbourhood of a random chain's result, where they touch it so
+// that corefinement refuses the batch, in doubles and exactly: the whole model failed. The engine
+// decides the call again with the cutters grown by a hair. The result is closed, free of crossings
+// and removes what the cutters removed one after the other.
+TEST(BooleanEngine, ACutCorefinementRefusesIsDecidedWithTheCuttersGrownByAHair) {
+  const TriangleMesh base = fixtureMesh("cutters-corefinement-refuses-base.off");
+  const TriangleMesh first = fixtureMesh("cutters-corefinement-refuses-first.off");
+  const TriangleMesh second = fixtureMesh("cutters-corefinement-refuses-second.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(first.triangles.empty());
+  ASSERT_FALSE(second.triangles.empty());
+  const BooleanOperand baseOperand{&base, MeshBox::of(base), nullptr, true};
+  const BooleanOperand firstOperand{&first, MeshBox::of(first), nullptr, true};
+  const BooleanOperand secondOperand{&second, MeshBox::of(second), nullptr, true};
+  EXPECT_THROW(ExactBooleanPass::run(BooleanOperation::subtract, {&baseOperand, &firstOperand, &secondOperand}),
+               MeshRefusal);
+
+  const BooleanOutcome outcome =
+      BooleanEngine::evaluate(BooleanOperation::subtract, {baseOperand, firstOperand, secondOperand});
+  ASSERT_EQ(outcome.result.status, 0);
+  EXPECT_EQ(outcome.exact, nullptr);
+  const TriangleMesh& result = outcome.result.mesh;
+  EXPECT_TRUE(isClosedManifold(result));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+
+  const BooleanOutcome once = BooleanEngine::evaluate(BooleanOperation::subtract, {baseOperand, firstOperand});
+  ASSERT_EQ(once.result.status, 0);
+  const TriangleMesh& cut = once.result.mesh;
+  const BooleanOutcome twice =
+      BooleanEngine::evaluate(BooleanOperation::subtract, {{&cut, MeshBox::of(cut), nullptr, true}, secondOperand});
+  ASSERT_EQ(twice.result.status, 0);
+  EXPECT_NEAR(volumeOf(result), volumeOf(twice.result.mesh), 1e-6 * volumeOf(base));
+  const auto bounds = boundingBoxOf(result);
+  const auto expected = boundingBoxOf(twice.result.mesh);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6);
+}
+
 // A piece added to a neighbourhood of a random chain's result where the core leaves a part that
 // bounds nothing, so the call goes to corefinement, whose result holds such a part too. A result
 // must not: a later cut through it can keep corefinement from ever returning. The result is the
