@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -96,12 +98,19 @@ bool insideChain(const std::vector<Step>& steps, const Point& p) {
   return inside;
 }
 
-// Volume by sampling a regular grid, shifted off the half-millimetre planes.
+// Volume by sampling a regular grid over every piece's box, an eighth of a millimetre apart so that
+// each half-millimetre plane falls between the same samples, shifted off those planes.
 double sampledVolume(const std::vector<Step>& steps) {
-  constexpr int n = 64;
-  constexpr double low = 0.0;
-  constexpr double high = 8.0;
-  const double h = (high - low) / n;
+  constexpr double h = 0.125;
+  double low = 0.0;
+  double high = 0.0;
+  for (const Step& step : steps) {
+    const MeshBox& box = step.piece.box;
+    low = std::min({low, box.min[0], box.min[1], box.min[2]});
+    high = std::max({high, box.max[0], box.max[1], box.max[2]});
+  }
+  low = std::floor(low);
+  const int n = static_cast<int>(std::ceil((high - low) / h));
   long inside = 0;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
