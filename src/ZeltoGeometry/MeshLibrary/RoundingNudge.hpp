@@ -6,8 +6,10 @@
 // every face stays wider than a step, so RoundingRepair finds nothing to mend. Such a vertex is
 // moved by a few units in the last place, along the normals of the faces it crosses or of its own
 // fan, to the first nearby double at which its fan crosses nothing: tried from one unit of the step
-// up to the step itself, a bounded number of places per vertex. The volume the moved fans sweep
-// stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
+// up to the step itself, a bounded number of places per vertex. Where no place clears the fan (its
+// crossings share corners with it, and only those corners moving too part them), the nearest place
+// that leaves it fewer crossings is kept for the next corner to finish. The volume the moved fans
+// sweep stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
 // every face they reach, joined to them or not: the far sheet's corners need not have moved.
 // Sheets that rounding brought together (vertices at one place that no edge joins) are parted
 // first, each copy into its own solid, by the same few units in the last place.
