@@ -6,8 +6,10 @@
 // every face stays wider than a step, so RoundingRepair finds nothing to mend. Such a vertex is
 // moved by a few units in the last place, along the normals of the faces it crosses or of its own
 // fan, to the first nearby double at which its fan crosses nothing: tried from one unit of the step
-// up to the step itself, a bounded number of places per vertex. The volume the moved fans sweep
-// stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
+// up to the step itself, a bounded number of places per vertex. Where no place clears the fan (its
+// crossings share corners with it, and only those corners moving too part them), the nearest place
+// that leaves it fewer crossings is kept for the next corner to finish. The volume the moved fans
+// sweep stays under 1e-10 of the solid's. The faces around every vertex that moved are checked against
 // every face they reach, joined to them or not: the far sheet's corners need not have moved.
 // Sheets that rounding brought together (vertices at one place that no edge joins) are parted
 // first, each copy into its own solid, by the same few units in the last place.
@@ -188,6 +190,8 @@ class RoundingNudge {
   static constexpr std::size_t kMostSuspects = 64;
   // Places are tried at the step times 2^-6, 2^-5, ..., 1.
   static constexpr int kScales = 7;
+  // The crossings counted for a fan with a face turned over or without area: more than any count.
+  static constexpr std::size_t kUnsound = std::numeric_limits<std::size_t>::max();
 
   using Box = std::array<double, 6>;
 
@@ -379,27 +383,28 @@ class RoundingNudge {
     return boxes;
   }
 
-  // Whether v's fan, at v's present place, is sound: no face turned over against `before`, none
-  // without area, none crossing another or a face it can reach (`others`). Only the pairs with a
-  // face of the fan are tested: every place tried is checked, and the reach of a fan of long faces
-  // holds many faces whose pairs among themselves no move of v changes.
-  static bool fanIsSound(const Mesh& mesh, const std::vector<Face>& fan,
-                         const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others) {
+  // How many pairs of faces cross where v's fan is now, each with a face of the fan: v's fan
+  // against itself and against the faces it can reach (`others`); none when it is sound. A fan with
+  // a face turned over against `before`, or without area, counts as crossing everything. Only the
+  // pairs with a face of the fan are tested: every place tried is checked, and the reach of a fan
+  // of long faces holds many faces whose pairs among themselves no move of v changes.
+  static std::size_t fanCrossings(const Mesh& mesh, const std::vector<Face>& fan,
+                                  const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others) {
     std::vector<FaceBox> fanBoxes;
     fanBoxes.reserve(fan.size());
     for (std::size_t i = 0; i < fan.size(); ++i) {
       const auto n = normalOf(mesh, fan[i]);
-      if (!(dot(n, before[i]) > 0.0)) return false;
-      if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return false;
+      if (!(dot(n, before[i]) > 0.0)) return kUnsound;
+      if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return kUnsound;
       fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
     }
-    bool crosses = false;
+    std::size_t crossings = 0;
     const auto test = [&](const FaceBox& a, const FaceBox& b) {
-      if (!crosses) crosses = facesCross(mesh, a.info(), b.info());
+      if (facesCross(mesh, a.info(), b.info())) ++crossings;
     };
     CGAL::box_self_intersection_d(fanBoxes.begin(), fanBoxes.end(), test);
-    if (!crosses) CGAL::box_intersection_d(fanBoxes.begin(), fanBoxes.end(), others.begin(), others.end(), test);
-    return !crosses;
+    CGAL::box_intersection_d(fanBoxes.begin(), fanBoxes.end(), others.begin(), others.end(), test);
+    return crossings;
   }
 
   // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
@@ -616,8 +621,14 @@ class RoundingNudge {
     return std::max(bound, std::max(fromLine(c), fromLine(d)) - length / std::sqrt(uu));
   }
 
-  // Moves v to the first nearby place where its fan crosses nothing; false, with v where it was,
-  // when its fan crosses nothing already or no place within the step and the volume allowed does.
+  // Moves v to the first nearby place where its fan crosses nothing or, where there is none, to the
+  // nearest place where it crosses fewest faces, fewer than where it is. The two sheets of a wedge
+  // thinner than the step, which mending joined at its far end, share corners there and are
+  // triangulated each its own way: they cross by units in the last place, and no one corner moved
+  // alone parts every crossing of its fan. Each move that leaves fewer crossings is kept, and the
+  // next corner, or the next round, parts the rest; the caller checks that none remains. False,
+  // with v where it was, when its fan crosses nothing already or no place within the step and the
+  // volume allowed leaves fewer crossings.
   static bool nudge(Mesh& mesh, Vertex v, const std::vector<Crossing>& crossings, double step, double& swept,
                     double allowed) {
     if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) return false;
@@ -629,10 +640,12 @@ class RoundingNudge {
     before.reserve(fan.size());
     for (Face f : fan) before.push_back(normalOf(mesh, f));
     std::vector<FaceBox> others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
-    if (fanIsSound(mesh, fan, before, others)) return false;
+    std::size_t fewest = fanCrossings(mesh, fan, before, others);
+    if (fewest == 0) return false;
     const auto origin = mesh.point(v);
     const auto from = at(mesh, v);
     const auto directions = directionsFor(mesh, v, fan, crossings);
+    std::optional<std::pair<typename Mesh::Point, double>> best;
     for (int k = kScales - 1; k >= 0; --k) {
       const double distance = std::ldexp(step, -k);
       for (const auto& d : directions) {
@@ -642,15 +655,26 @@ class RoundingNudge {
           if (to == from) continue;
           mesh.point(v) = typename Mesh::Point(to[0], to[1], to[2]);
           const double volume = sweptBy(mesh, v, from);
-          if (swept + volume <= allowed && fanIsSound(mesh, fan, before, others)) {
+          if (!(swept + volume <= allowed)) continue;
+          const std::size_t count = fanCrossings(mesh, fan, before, others);
+          if (count == 0) {
             swept += volume;
             return true;
+          }
+          if (count < fewest) {
+            fewest = count;
+            best.emplace(mesh.point(v), volume);
           }
         }
       }
     }
-    mesh.point(v) = origin;
-    return false;
+    if (!best) {
+      mesh.point(v) = origin;
+      return false;
+    }
+    mesh.point(v) = best->first;
+    swept += best->second;
+    return true;
   }
 };
 

@@ -295,6 +295,15 @@ TEST(RoundSoundly, ExactResultsAmongHairlineFeaturesComeBackInDoubles) {
        fixtureMesh("crossings-side-by-side-base.off"),
        {cylinderMesh({4.5, 1, 1}, 0.5, 2.5, 16)},
        0},
+      // Faces of the base lie within 1e-7 of the plane of the box's bottom, tilted: the cut leaves
+      // a wedge between the bottom and one of them, thinner than a rounding step where it ends at
+      // the box's side. Mending that low end joins the wedge's two sheets at the corners there,
+      // and the two, each triangulated its own way, cross by units in the last place.
+      {"a box whose bottom meets a face of the base at a grazing angle",
+       BooleanOperation::subtract,
+       fixtureMesh("box-grazing-a-tilted-face-base.off"),
+       {fixtureMesh("box-grazing-a-tilted-face-cutter.off")},
+       0},
       {"a box cut from the plane of a cap tilted by a unit in the last place",
        BooleanOperation::subtract,
        rodWithATiltedCap(),
