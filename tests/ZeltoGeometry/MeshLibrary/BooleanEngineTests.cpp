@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
@@ -10,6 +9,7 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/ExactPassReference.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
@@ -104,12 +104,7 @@ TEST(BooleanEngine, CorefinementResultsLoseThePartsThatBoundNothing) {
   EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
   EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
 
-  const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&operands[0], &operands[1]});
-  const double scale = volumeOf(base) + volumeOf(piece);
-  EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-9 * scale);
-  const auto bounds = boundingBoxOf(result);
-  const auto expected = boundingBoxOf(exact.mesh);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-9 * std::cbrt(scale));
+  expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
 }
 
 }  // namespace booleanEngineTests

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
-#include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/ExactPassReference.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
@@ -190,13 +190,8 @@ TEST(InsideOutPartsTests, ACutAlongFacesWithinRoundingLeavesNoInsideOutPart) {
   EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
   EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
 
-  const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
-  const double scale = std::abs(volumeOf(base)) + std::abs(volumeOf(cutter));
-  EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-9 * scale);
-  EXPECT_EQ(genusOf(result), genusOf(exact.mesh));
-  const auto box = boundingBoxOf(result);
-  const auto expected = boundingBoxOf(exact.mesh);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9 * std::cbrt(scale));
+  const TriangleMesh exact = testing::expectExactPassVolumeAndBounds(result, BooleanOperation::subtract, operands);
+  EXPECT_EQ(genusOf(result), genusOf(exact));
 }
 
 }  // namespace insideOutPartsTests
