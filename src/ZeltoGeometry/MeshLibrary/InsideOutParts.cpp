@@ -59,29 +59,37 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
 std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
                                        const std::vector<bool>& considered) {
   const std::size_t vertexCount = mesh.vertices.size();
-  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing,
-  // its largest face, whose centre stands for the part, and its extreme corners along each axis
-  // (lowest x, highest x, lowest y, ...), which span its box.
+  std::vector<bool> boundsNothing(vertexCount, false);
+  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing.
   std::vector<double> volume(vertexCount, 0.0);
+  std::vector<std::uint32_t> faceCount(vertexCount, 0);
+  std::vector<std::uint32_t> roots;
+  for (const auto& t : mesh.triangles) {
+    const std::uint32_t r = part[t[0]];
+    if (faceCount[r]++ == 0) roots.push_back(r);
+    const InsideOutPoint& origin = mesh.vertices[r];
+    volume[r] += insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin),
+                              insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin),
+                                             insideOutMinus(mesh.vertices[t[2]], origin))) /
+                 6.0;
+  }
+  // A solid of one part, facing outward, is the common case and sound.
+  if (roots.size() == 1 && volume[roots.front()] > 0.0) return boundsNothing;
+  // Each part's largest face, whose centre stands for the part, its faces, and its extreme corners
+  // along each axis (lowest x, highest x, lowest y, ...), which span its box.
   std::vector<double> largestArea(vertexCount, -1.0);
   std::vector<std::uint32_t> largestFace(vertexCount, 0);
   std::vector<std::array<std::uint32_t, 6>> extremes(vertexCount);
   std::vector<std::vector<std::uint32_t>> facesOf(vertexCount);
-  std::vector<std::uint32_t> roots;
+  for (const std::uint32_t r : roots) facesOf[r].reserve(faceCount[r]);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
     const std::uint32_t r = part[t[0]];
-    if (facesOf[r].empty()) {
-      roots.push_back(r);
-      extremes[r].fill(t[0]);
-    }
+    if (facesOf[r].empty()) extremes[r].fill(t[0]);
     facesOf[r].push_back(f);
-    const InsideOutPoint& origin = mesh.vertices[r];
-    const InsideOutPoint a = insideOutMinus(mesh.vertices[t[0]], origin);
-    const InsideOutPoint b = insideOutMinus(mesh.vertices[t[1]], origin);
-    const InsideOutPoint c = insideOutMinus(mesh.vertices[t[2]], origin);
-    volume[r] += insideOutDot(a, insideOutCross(b, c)) / 6.0;
-    const double area = insideOutLength(insideOutCross(insideOutMinus(b, a), insideOutMinus(c, a)));
+    const InsideOutPoint& a = mesh.vertices[t[0]];
+    const double area = insideOutLength(
+        insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a)));
     if (area > largestArea[r]) {
       largestArea[r] = area;
       largestFace[r] = f;
@@ -95,7 +103,6 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       }
     }
   }
-  std::vector<bool> boundsNothing(vertexCount, false);
   // How many times the parts other than `r` wind around `p`, where that is a clear whole number. A
   // closed part winds around no point outside its box.
   const auto windingOfOthers = [&](std::uint32_t r, const InsideOutPoint& p) -> std::optional<double> {
