@@ -229,6 +229,9 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
     return std::nullopt;
   }
+  // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
+  // taken by corefinement in a later call; corefinement's exact pass parts such points now.
+  if (hasPinchedVertex(outcome.mesh)) return std::nullopt;
   return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
 }
 // ---- end of the flat Boolean core ----

@@ -66,4 +66,35 @@ inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
   return part;
 }
 
+// Whether some vertex of a closed mesh, every edge of which two triangles share, joins more than one
+// fan of triangles: the surface touches itself there, and a surface mesh cannot hold it.
+inline bool hasPinchedVertex(const TriangleMesh& mesh) {
+  const std::vector<std::uint32_t> start = cornerStarts(mesh);
+  // Each corner as the vertex its triangle goes on to and the one it comes back from.
+  std::vector<std::array<std::uint32_t, 2>> corners(start.back());
+  std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+  for (const auto& t : mesh.triangles) {
+    for (int c = 0; c < 3; ++c) corners[filled[t[c]]++] = {t[(c + 1) % 3], t[(c + 2) % 3]};
+  }
+  for (std::size_t v = 0; v + 1 < start.size(); ++v) {
+    const std::uint32_t first = start[v];
+    const std::uint32_t count = start[v + 1] - first;
+    if (count == 0) continue;
+    // Around the fan: the triangle across the side a corner comes back along goes on to that side's
+    // far vertex. A fan that closes before taking every corner leaves another.
+    std::uint32_t at = first;
+    std::uint32_t taken = 0;
+    do {
+      const std::uint32_t side = corners[at][1];
+      std::uint32_t next = first;
+      while (next < first + count && corners[next][0] != side) ++next;
+      if (next == first + count) return true;
+      at = next;
+      ++taken;
+    } while (at != first && taken <= count);
+    if (taken != count) return true;
+  }
+  return false;
+}
+
 }  // namespace zelto::meshlib

@@ -107,5 +107,25 @@ TEST(BooleanEngine, CorefinementResultsLoseThePartsThatBoundNothing) {
   expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
 }
 
+// A cylinder added to a neighbourhood of a random chain's result where the two touch at a corner:
+// the core's union held one vertex with two fans of faces around it, which a later call could not
+// load, and the chain failed there. The result touches itself nowhere.
+TEST(BooleanEngine, APieceTouchingTheSolidAtACornerLeavesNoPinchedVertex) {
+  const TriangleMesh base = fixtureMesh("cylinder-touching-at-a-corner-base.off");
+  const TriangleMesh piece = fixtureMesh("cylinder-touching-at-a-corner-piece.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(piece.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
+                                             {&base, MeshBox::of(base), nullptr, true}};
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
+  ASSERT_EQ(outcome.result.status, 0);
+  ASSERT_EQ(outcome.exact, nullptr);
+  const TriangleMesh& result = outcome.result.mesh;
+  EXPECT_TRUE(isClosedManifold(result));
+  EXPECT_FALSE(hasPinchedVertex(result));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+  expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
+}
+
 }  // namespace booleanEngineTests
 }  // namespace zelto::meshlib
