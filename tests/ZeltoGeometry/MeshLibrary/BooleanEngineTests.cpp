@@ -18,27 +18,27 @@ namespace booleanEngineTests {
 
 using namespace testing;
 
-// A step of a random chain, cut down to the neighbourhood of its cutter: a small sphere cut from
-// the result where they touch exactly, so that the exact difference holds a feature finer than a
-// rounding step, which rounding cannot take back to doubles. Kept in exact coordinates, it made
-// every later Boolean of the chain run in exact arithmetic. The engine decides the call again with
-// the cutter grown by a hair and returns doubles: a closed solid free of crossings, within 1e-6 of
-// the exact difference's volume and bounds.
-TEST(BooleanEngine, ACutFinerThanRoundingComesBackInDoubles) {
-  const TriangleMesh base = fixtureMesh("sphere-cut-finer-than-rounding-base.off");
-  const TriangleMesh cutter = fixtureMesh("sphere-cut-finer-than-rounding-cutter.off");
+// A step of a random chain, cut down to the neighbourhood of its piece: a sphere added to the
+// chain's result where the exact union holds two vertices that rounding brings to one place and no
+// move parts, a feature finer than a rounding step that rounding cannot take back to doubles. Kept
+// in exact coordinates, it made every later Boolean of the chain run in exact arithmetic. The
+// engine decides the call again with the smaller operand scaled by a hair and returns doubles: a
+// closed solid free of crossings, within 1e-6 of the exact union's volume and bounds.
+TEST(BooleanEngine, AResultFinerThanRoundingComesBackInDoubles) {
+  const TriangleMesh base = fixtureMesh("sphere-added-finer-than-rounding-base.off");
+  const TriangleMesh piece = fixtureMesh("sphere-added-finer-than-rounding-piece.off");
   ASSERT_FALSE(base.triangles.empty());
-  ASSERT_FALSE(cutter.triangles.empty());
-  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
-                                             {&cutter, MeshBox::of(cutter), nullptr, true}};
+  ASSERT_FALSE(piece.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
+                                             {&base, MeshBox::of(base), nullptr, true}};
 
-  ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
+  ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&operands[0], &operands[1]});
   const double exactVolume = volumeOf(exact.mesh);
   const auto exactBounds = boundingBoxOf(exact.mesh);
   ASSERT_FALSE(InexactBooleanPass::roundSoundly(exact.mesh, exact.roundedVertices, ResultVertices::lean))
-      << "the exact difference rounds back as it is: this case no longer shows a feature finer than rounding";
+      << "the exact union rounds back as it is: this case no longer shows a feature finer than rounding";
 
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
   ASSERT_EQ(outcome.result.status, 0);
   EXPECT_EQ(outcome.exact, nullptr);
   EXPECT_TRUE(isClosedManifold(outcome.result.mesh));
