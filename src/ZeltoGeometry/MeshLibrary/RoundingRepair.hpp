@@ -14,7 +14,9 @@
 // between them goes). No collapse may turn a face over: in a plane that sweeps no volume, yet folds
 // the face onto its neighbours. A neck narrower than the step, which mending leaves as a loop of
 // three edges shorter than the step with no face on it and two corners at one place, is cut there
-// (see cutNecks). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
+// (see cutNecks). Where rounding kept the corners of such a neck apart but left a face around it with
+// its corners on one line, a corner of that face's short side moves a unit in the last place off the
+// line (see liftOffLine). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
 // caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
@@ -77,14 +79,11 @@ class RoundingRepair {
       coincident = !Meshes::coincidentVertices(mesh).empty();
     }
     if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
-    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
-    for (Vertex v : moved) {
-      if (mesh.halfedge(v) == Mesh::null_halfedge()) continue;
-      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
-        if (f != Mesh::null_face() && CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh)) return false;
-      }
+    for (Face f : facesWithoutAreaAround(mesh, moved)) {
+      if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, step, sweep) || changed;
     }
-    return true;
+    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
+    return facesWithoutAreaAround(mesh, moved).empty();
   }
 
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
@@ -100,6 +99,108 @@ class RoundingRepair {
     double swept;
     double allowed;
   };
+
+  static bool isWithoutArea(const Mesh& mesh, Face f) {
+    return CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh);
+  }
+
+  // The faces around the moved vertices whose corners lie on one line.
+  static std::vector<Face> facesWithoutAreaAround(const Mesh& mesh, const std::vector<Vertex>& moved) {
+    std::vector<Face> faces;
+    for (Vertex v : moved) {
+      if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) continue;
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face() && isWithoutArea(mesh, f)) faces.push_back(f);
+      }
+    }
+    return faces;
+  }
+
+  // The normals of the faces around v, in the order the faces come around it.
+  static std::vector<std::array<double, 3>> normalsAround(const Mesh& mesh, Vertex v) {
+    std::vector<std::array<double, 3>> normals;
+    const auto place = Meshes::approximate(mesh.point(v));
+    for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
+      if (mesh.is_border(g)) continue;
+      normals.push_back(normalOf(Meshes::approximate(mesh.point(mesh.source(g))), place,
+                                 Meshes::approximate(mesh.point(mesh.target(mesh.next(g))))));
+    }
+    return normals;
+  }
+
+  // Whether every face around v that had an orientation (`before`) keeps it, and none lies on a line.
+  static bool keepsItsFaces(const Mesh& mesh, Vertex v, const std::vector<std::array<double, 3>>& before) {
+    const auto after = normalsAround(mesh, v);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const auto& n = before[i];
+      const bool oriented = n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
+      if (oriented && !(n[0] * after[i][0] + n[1] * after[i][1] + n[2] * after[i][2] > 0.0)) return false;
+    }
+    for (Face g : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+      if (g != Mesh::null_face() && isWithoutArea(mesh, g)) return false;
+    }
+    return true;
+  }
+
+  // A face with a side shorter than the step and its corners on one line, left where mending could
+  // not collapse that side, as where its ends share a corner beyond the side's two faces: a neck
+  // narrower than the step whose corners rounding kept apart, differing only along the line to the
+  // face's far corner. Doubles hold such a neck while its faces have some area (see cutNecks): an
+  // end of the short side moves a unit in the last place across the line, along the axis nearest
+  // square to it, to the side that turns no face around it over, and joins `moved`, around which
+  // the caller then checks that nothing crosses. False where no such move is found, with nothing
+  // changed.
+  static bool liftOffLine(Mesh& mesh, Face f, std::vector<Vertex>& moved, double step, Sweep& sweep) {
+    std::array<Halfedge, 3> sides{};
+    std::size_t count = 0;
+    for (Halfedge h : CGAL::halfedges_around_face(mesh.halfedge(f), mesh)) {
+      if (count == 3) return false;
+      sides[count++] = h;
+    }
+    if (count != 3) return false;
+    const auto byLength = [&mesh](Halfedge a, Halfedge b) { return distance(mesh, a) < distance(mesh, b); };
+    const Halfedge shortest = *std::min_element(sides.begin(), sides.end(), byLength);
+    const Halfedge longest = *std::max_element(sides.begin(), sides.end(), byLength);
+    if (!(distance(mesh, shortest) <= step)) return false;
+    const auto from = Meshes::approximate(mesh.point(mesh.source(longest)));
+    const auto to = Meshes::approximate(mesh.point(mesh.target(longest)));
+    std::array<int, 3> axes{0, 1, 2};
+    std::sort(axes.begin(), axes.end(),
+              [&](int a, int b) { return std::abs(to[a] - from[a]) < std::abs(to[b] - from[b]); });
+    for (const Vertex v : {mesh.source(shortest), mesh.target(shortest)}) {
+      const auto original = mesh.point(v);
+      const auto place = Meshes::approximate(original);
+      const auto before = normalsAround(mesh, v);
+      for (int axis : axes) {
+        for (double towards : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+          auto lifted = place;
+          lifted[axis] = std::nextafter(place[axis], towards);
+          mesh.point(v) = typename Mesh::Point(lifted[0], lifted[1], lifted[2]);
+          if (keepsItsFaces(mesh, v, before)) {
+            sweep.swept += sweptByMoving(mesh, v, place);
+            moved.push_back(v);
+            return true;
+          }
+        }
+      }
+      mesh.point(v) = original;
+    }
+    return false;
+  }
+
+  // The volume the faces around v swept as it moved from `was` to where it is.
+  static double sweptByMoving(const Mesh& mesh, Vertex v, const std::array<double, 3>& was) {
+    const auto now = Meshes::approximate(mesh.point(v));
+    const std::array<double, 3> move{now[0] - was[0], now[1] - was[1], now[2] - was[2]};
+    double volume = 0.0;
+    for (Halfedge g : CGAL::halfedges_around_target(mesh.halfedge(v), mesh)) {
+      if (mesh.is_border(g)) continue;
+      const auto n = normalOf(Meshes::approximate(mesh.point(mesh.source(g))), was,
+                              Meshes::approximate(mesh.point(mesh.target(mesh.next(g)))));
+      volume += std::abs(n[0] * move[0] + n[1] * move[1] + n[2] * move[2]) / 6.0;
+    }
+    return volume;
+  }
 
   // Mends the faces around the moved vertices, and those around what mending changed; false when
   // the mending runs out of steps.

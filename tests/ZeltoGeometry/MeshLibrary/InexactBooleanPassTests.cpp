@@ -180,8 +180,8 @@ TEST(RoundSoundly, PartsAVertexFromCopiesThatMendingJoinsIntoOne) {
 // a tube of four faces: the exact surface is one shell with a neck narrower than a rounding step.
 // The tips share their corner at the point itself (0), which rounding left; the others (1 and 2 on
 // the lower tip, 3 and 4 above them on the upper) are rounded ones, 1, 2 and 3 by `offsets` units
-// in the last place off the point across, 4 by two.
-TriangleMesh tetrahedraJoinedByANeck(const std::array<int, 3>& offsets) {
+// in the last place off the point across, 4 by `fourth` units along each axis.
+TriangleMesh tetrahedraJoinedByANeck(const std::array<int, 3>& offsets, const std::array<int, 3>& fourth) {
   const double e = std::ldexp(1.0, -52);
   const double s = std::sqrt(3.0) / 2.0;
   TriangleMesh mesh;
@@ -189,7 +189,7 @@ TriangleMesh tetrahedraJoinedByANeck(const std::array<int, 3>& offsets) {
                    {1 - offsets[0] * e, 1 + offsets[0] * e, 1},
                    {1 - offsets[1] * e, 1 - offsets[1] * e, 1},
                    {1 - offsets[2] * e, 1 + offsets[2] * e, 1 + 2 * e},
-                   {1 - 2 * e, 1 - 2 * e, 1 + 2 * e},
+                   {1 + fourth[0] * e, 1 + fourth[1] * e, 1 + fourth[2] * e},
                    {2, 1, 0},
                    {0.5, 1 + s, 0},
                    {0.5, 1 - s, 0},
@@ -209,21 +209,25 @@ TriangleMesh tetrahedraJoinedByANeck(const std::array<int, 3>& offsets) {
 // closed and parted from the other by a few units in the last place, two shells where the exact
 // surface had one, with its volume and bounds. Where the tube collapses into two such loops, the
 // piece between them is a shell within a step across, which goes. Where rounding kept the corners
-// apart, the sliver neck stays.
+// apart, the sliver neck stays, also where a face around it is left with its corners on one line
+// (corner 4 on the upper tetrahedron's edge from the shared corner to (2, 1, 2)): a corner moves a
+// unit in the last place off that line, and the face has an area again.
 TEST(RoundSoundly, CutsANeckNarrowerThanARoundingStep) {
   struct Case {
     const char* name;
     std::array<int, 3> offsets;
+    std::array<int, 3> fourth;
     long eulerCharacteristic;
   };
   const std::vector<Case> cases{
-      {"corner 1 on the shared one", {0, 2, 2}, 4},
-      {"corner 2 on the shared one, corner 3 just above it", {2, 0, 0}, 4},
-      {"every corner apart", {1, 2, 1}, 2},
+      {"corner 1 on the shared one", {0, 2, 2}, {-2, -2, 2}, 4},
+      {"corner 2 on the shared one, corner 3 just above it", {2, 0, 0}, {-2, -2, 2}, 4},
+      {"every corner apart", {1, 2, 1}, {-2, -2, 2}, 2},
+      {"every corner apart, one on a line with two others", {1, 2, 1}, {-2, 0, -2}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TriangleMesh before = tetrahedraJoinedByANeck(c.offsets);
+    const TriangleMesh before = tetrahedraJoinedByANeck(c.offsets, c.fourth);
     ASSERT_TRUE(isClosedManifold(before));
     ASSERT_EQ(eulerCharacteristic(before), 2);
     // Each tetrahedron: a base of area 3 sqrt(3) / 4, a height of 1.
@@ -303,6 +307,14 @@ TEST(RoundSoundly, ExactResultsAmongHairlineFeaturesComeBackInDoubles) {
        BooleanOperation::subtract,
        fixtureMesh("box-grazing-a-tilted-face-base.off"),
        {fixtureMesh("box-grazing-a-tilted-face-cutter.off")},
+       0},
+      // Rounding leaves a face with a side shorter than a step and its corners on one line, whose
+      // side mending cannot collapse (its ends share a corner beyond its two faces); a corner of
+      // that side moves a unit in the last place off the line.
+      {"a small sphere cut where it touches the base",
+       BooleanOperation::subtract,
+       fixtureMesh("sphere-cut-finer-than-rounding-base.off"),
+       {fixtureMesh("sphere-cut-finer-than-rounding-cutter.off")},
        0},
       {"a box cut from the plane of a cap tilted by a unit in the last place",
        BooleanOperation::subtract,
