@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
@@ -85,46 +86,35 @@ TEST(BooleanEngine, ACutCorefinementRefusesIsDecidedWithTheCuttersGrownByAHair) 
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6);
 }
 
-// A piece added to a neighbourhood of a random chain's result where the core leaves a part that
-// bounds nothing, so the call goes to corefinement, whose result holds such a part too. A result
-// must not: a later cut through it can keep corefinement from ever returning. The result is the
-// union without it, closed and free of crossings.
-TEST(BooleanEngine, CorefinementResultsLoseThePartsThatBoundNothing) {
-  const TriangleMesh base = fixtureMesh("sliver-left-by-corefinement-base.off");
-  const TriangleMesh piece = fixtureMesh("sliver-left-by-corefinement-piece.off");
-  ASSERT_FALSE(base.triangles.empty());
-  ASSERT_FALSE(piece.triangles.empty());
-  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
-                                             {&base, MeshBox::of(base), nullptr, true}};
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
-  ASSERT_EQ(outcome.result.status, 0);
-  ASSERT_EQ(outcome.exact, nullptr);
-  const TriangleMesh& result = outcome.result.mesh;
-  EXPECT_TRUE(isClosedManifold(result));
-  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
-  EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
-
-  expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
-}
-
-// A cylinder added to a neighbourhood of a random chain's result where the two touch at a corner:
-// the core's union held one vertex with two fans of faces around it, which a later call could not
-// load, and the chain failed there. The result touches itself nowhere.
-TEST(BooleanEngine, APieceTouchingTheSolidAtACornerLeavesNoPinchedVertex) {
-  const TriangleMesh base = fixtureMesh("cylinder-touching-at-a-corner-base.off");
-  const TriangleMesh piece = fixtureMesh("cylinder-touching-at-a-corner-piece.off");
-  ASSERT_FALSE(base.triangles.empty());
-  ASSERT_FALSE(piece.triangles.empty());
-  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
-                                             {&base, MeshBox::of(base), nullptr, true}};
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
-  ASSERT_EQ(outcome.result.status, 0);
-  ASSERT_EQ(outcome.exact, nullptr);
-  const TriangleMesh& result = outcome.result.mesh;
-  EXPECT_TRUE(isClosedManifold(result));
-  EXPECT_FALSE(hasPinchedVertex(result));
-  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
-  expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
+// Pieces added to neighbourhoods of random chains' results, each a step whose result a later call
+// could not take:
+// - sliver-left-by-corefinement: the core leaves a part that bounds nothing, so the call goes to
+//   corefinement, whose result held such a part too; a later cut through one can keep corefinement
+//   from ever returning.
+// - cylinder-touching-at-a-corner: the cylinder touches the solid at a corner, and the core's union
+//   held one vertex with two fans of faces around it, which the next call could not load: the
+//   chain failed there.
+// Each result is closed, free of crossings, without a part that bounds nothing or a vertex joining
+// fans, with the exact union's volume and bounds.
+TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
+  for (const std::string name : {"sliver-left-by-corefinement", "cylinder-touching-at-a-corner"}) {
+    SCOPED_TRACE(name);
+    const TriangleMesh base = fixtureMesh(name + "-base.off");
+    const TriangleMesh piece = fixtureMesh(name + "-piece.off");
+    ASSERT_FALSE(base.triangles.empty());
+    ASSERT_FALSE(piece.triangles.empty());
+    const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
+                                               {&base, MeshBox::of(base), nullptr, true}};
+    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
+    ASSERT_EQ(outcome.result.status, 0);
+    ASSERT_EQ(outcome.exact, nullptr);
+    const TriangleMesh& result = outcome.result.mesh;
+    EXPECT_TRUE(isClosedManifold(result));
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+    EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
+    EXPECT_FALSE(hasPinchedVertex(result));
+    expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
+  }
 }
 
 }  // namespace booleanEngineTests
