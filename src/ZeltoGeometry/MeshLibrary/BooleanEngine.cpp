@@ -391,16 +391,16 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices, InsideOutCheck check, ContactRetry retry) {
   if (retry == ContactRetry::done) return decideBatch(operation, operands, vertices, check);
-  BooleanOutcome outcome;
+  std::optional<BooleanOutcome> outcome;
   try {
     outcome = decideBatch(operation, operands, vertices, check);
   } catch (const MeshRefusal&) {
-    if (std::optional<BooleanOutcome> again = withContactsApart(operation, operands, vertices)) return std::move(*again);
-    throw;
+    // Refused: decided again below, or refused for good.
   }
-  if (outcome.exact == nullptr) return outcome;
+  if (outcome && outcome->exact == nullptr) return std::move(*outcome);
   if (std::optional<BooleanOutcome> again = withContactsApart(operation, operands, vertices)) return std::move(*again);
-  return outcome;
+  if (!outcome) throw MeshRefusal{};
+  return std::move(*outcome);
 }
 
 }  // namespace

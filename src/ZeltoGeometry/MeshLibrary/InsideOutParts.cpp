@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
 namespace zelto::meshlib {
 
 namespace {
@@ -27,21 +29,6 @@ double insideOutDot(const InsideOutPoint& a, const InsideOutPoint& b) {
 }
 
 double insideOutLength(const InsideOutPoint& a) { return std::sqrt(insideOutDot(a, a)); }
-
-// The solid angle of triangle a b c seen from p, after Van Oosterom and Strackee: positive where p
-// lies on the triangle's inner side (an outward face seen from inside runs a b c counterclockwise).
-double insideOutSolidAngle(const InsideOutPoint& p, const InsideOutPoint& a, const InsideOutPoint& b,
-                           const InsideOutPoint& c) {
-  const InsideOutPoint x = insideOutMinus(a, p);
-  const InsideOutPoint y = insideOutMinus(b, p);
-  const InsideOutPoint z = insideOutMinus(c, p);
-  const double lx = insideOutLength(x);
-  const double ly = insideOutLength(y);
-  const double lz = insideOutLength(z);
-  const double numerator = insideOutDot(x, insideOutCross(y, z));
-  const double denominator = lx * ly * lz + insideOutDot(x, y) * lz + insideOutDot(y, z) * lx + insideOutDot(z, x) * ly;
-  return 2.0 * std::atan2(numerator, denominator);
-}
 
 bool insideOutIndicesValid(const TriangleMesh& mesh) {
   const std::size_t vertexCount = mesh.vertices.size();
@@ -117,7 +104,7 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       if (!inBox) continue;
       for (const std::uint32_t f : facesOf[other]) {
         const auto& t = mesh.triangles[f];
-        angle += insideOutSolidAngle(p, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+        angle += solidAngleOf(p, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
       }
     }
     const double winding = angle / (4.0 * std::numbers::pi);

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <future>
 #include <limits>
-#include <numbers>
 #include <thread>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -55,30 +55,6 @@ MeshBox surfaceWithin(const TriangleMesh& mesh, const MeshBox& box) {
   return reach;
 }
 
-// The winding number of the closed mesh around a point, by the solid angles of its triangles:
-// about 1 inside and 0 outside, away from the surface.
-double windingNumber(const TriangleMesh& mesh, const std::array<double, 3>& point) {
-  double total = 0.0;
-  for (const auto& t : mesh.triangles) {
-    std::array<std::array<double, 3>, 3> r{};
-    std::array<double, 3> length{};
-    for (int k = 0; k < 3; ++k) {
-      for (int i = 0; i < 3; ++i) r[k][i] = mesh.vertices[t[k]][i] - point[i];
-      length[k] = std::hypot(r[k][0], r[k][1], r[k][2]);
-    }
-    const auto dot = [](const std::array<double, 3>& u, const std::array<double, 3>& v) {
-      return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-    };
-    const double triple = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
-                          r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
-                          r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
-    const double denominator = length[0] * length[1] * length[2] + dot(r[0], r[1]) * length[2] +
-                               dot(r[1], r[2]) * length[0] + dot(r[2], r[0]) * length[1];
-    total += 2.0 * std::atan2(triple, denominator);
-  }
-  return total / (4.0 * std::numbers::pi);
-}
-
 // The box around all the cutter can change inside the base's box. Its surface there bounds it,
 // unless the cutter also fills a stretch of the box beside that surface: each of the up to six
 // slabs of the base's box beside it meets no surface, so it lies wholly inside or outside the
@@ -101,7 +77,7 @@ MeshBox reachWithin(const BooleanOperand& cutter, const MeshBox& base) {
     }
     if (!(slab.min[axis] < slab.max[axis])) continue;
     const std::array<double, 3> centre{slab.centre(0), slab.centre(1), slab.centre(2)};
-    if (std::abs(windingNumber(*cutter.mesh, centre)) > 0.25) return whole;
+    if (std::abs(windingNumberOf(*cutter.mesh, centre)) > 0.25) return whole;
   }
   return surface;
 }

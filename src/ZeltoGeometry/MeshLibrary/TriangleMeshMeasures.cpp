@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace zelto::meshlib {
@@ -19,6 +20,25 @@ Point cross(const Point& a, const Point& b) {
 double dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
+
+double solidAngleOf(const Point& p, const Point& a, const Point& b, const Point& c) {
+  const Point x = minus(a, p);
+  const Point y = minus(b, p);
+  const Point z = minus(c, p);
+  const double lx = std::sqrt(dot(x, x));
+  const double ly = std::sqrt(dot(y, y));
+  const double lz = std::sqrt(dot(z, z));
+  const double denominator = lx * ly * lz + dot(x, y) * lz + dot(y, z) * lx + dot(z, x) * ly;
+  return 2.0 * std::atan2(dot(x, cross(y, z)), denominator);
+}
+
+double windingNumberOf(const TriangleMesh& mesh, const Point& point) {
+  double total = 0.0;
+  for (const auto& t : mesh.triangles) {
+    total += solidAngleOf(point, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+  }
+  return total / (4.0 * std::numbers::pi);
+}
 
 double volumeOf(const TriangleMesh& mesh) {
   if (mesh.triangles.empty()) return 0.0;

@@ -16,6 +16,16 @@ double surfaceAreaOf(const TriangleMesh& mesh);
 // the vertices that triangles use.
 std::int32_t genusOf(const TriangleMesh& mesh);
 
+// The solid angle that triangle a b c fills seen from p, after Van Oosterom and Strackee: positive
+// where p lies on the triangle's inner side (an outward face seen from inside runs a b c
+// counterclockwise), so that over a closed mesh the angles sum to 4 pi times its winding number.
+double solidAngleOf(const std::array<double, 3>& p, const std::array<double, 3>& a, const std::array<double, 3>& b,
+                    const std::array<double, 3>& c);
+
+// The winding number of a closed mesh around a point: about 1 inside and 0 outside, away from the
+// surface.
+double windingNumberOf(const TriangleMesh& mesh, const std::array<double, 3>& point);
+
 // min x, min y, min z, max x, max y, max z; all zero for a mesh without triangles.
 std::array<double, 6> boundingBoxOf(const TriangleMesh& mesh);
 
