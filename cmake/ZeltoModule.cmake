@@ -6,7 +6,8 @@ endfunction()
 # The targets allowed to see the mesh library's dependencies, and the GUI's. Every other target
 # compiles against the fence headers, which stop any CGAL header at its first line.
 set(ZELTO_MESH_TARGETS ZeltoMeshLibrary)
-set(ZELTO_GUI_TARGETS Zelto ZeltoDesignSystem)
+# The GUI modules; their test programs, benchmarks and the zelto program are GUI targets too.
+set(ZELTO_GUI_MODULES ZeltoDesignSystem ZeltoApp)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer everywhere but in the mesh library, which is
 # built optimised instead: instrumented, CGAL's templates take several times longer to compile
@@ -25,6 +26,12 @@ function(zelto_sanitize target)
   endif()
 endfunction()
 
+# Marks a target as part of the GUI: it may link Qt, and Qt's code generators (moc for QObject
+# classes, rcc for resource bundles) run for it.
+function(zelto_gui target)
+  set_target_properties(${target} PROPERTIES ZELTO_GUI TRUE AUTOMOC ON AUTORCC ON)
+endfunction()
+
 function(zelto_fence target)
   if(NOT target IN_LIST ZELTO_MESH_TARGETS)
     target_include_directories(${target} BEFORE PRIVATE "${PROJECT_SOURCE_DIR}/cmake/fences")
@@ -38,11 +45,15 @@ endfunction()
 # file needs no edit here.
 function(zelto_add_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE;EXCLUDE")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   foreach(folder ${arg_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()
   add_library(${name} STATIC ${sources})
+  if(name IN_LIST ZELTO_GUI_MODULES)
+    zelto_gui(${name})
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   zelto_warnings(${name})
@@ -51,9 +62,12 @@ function(zelto_add_module name)
 endfunction()
 
 # One test program per module, from every .cpp under tests/<folder>/ (EXCLUDE as above).
-#   zelto_add_module_tests(MODULE [FOLDER folder] [EXCLUDE subfolders...] [LIBRARIES ...])
+#   zelto_add_module_tests(MODULE [FOLDER folder] [NAME program] [OFFSCREEN | DISPLAY] [EXCLUDE subfolders...]
+#                          [LIBRARIES ...] [LABELS ...])
+# Qt programs run on Qt's offscreen platform (OFFSCREEN: widgets without any display), or in a
+# real X server that each shard starts for itself (DISPLAY: OpenGL and whole windows).
 function(zelto_add_module_tests module)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "EXCLUDE;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;DISPLAY" "FOLDER;NAME" "EXCLUDE;LIBRARIES;LABELS")
   if(NOT arg_FOLDER)
     set(arg_FOLDER ${module})
   endif()
@@ -65,21 +79,34 @@ function(zelto_add_module_tests module)
   if(NOT sources)
     return()
   endif()
-  add_executable(${module}Tests ${sources})
-  target_link_libraries(${module}Tests PRIVATE ${module} ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${module}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  zelto_warnings(${module}Tests)
-  zelto_fence(${module}Tests)
-  zelto_sanitize(${module}Tests)
+  if(NOT arg_NAME)
+    set(arg_NAME ${module}Tests)
+  endif()
+  set(program ${arg_NAME})
+  add_executable(${program} ${sources})
+  if(module IN_LIST ZELTO_GUI_MODULES)
+    zelto_gui(${program})
+  endif()
+  target_link_libraries(${program} PRIVATE ${module} ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${program} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  zelto_warnings(${program})
+  zelto_fence(${program})
+  zelto_sanitize(${program})
   # ctest starts the program once per test. As a position-independent executable, the dynamic
   # loader would first apply millions of relocations (the sanitizers' metadata) at every start.
-  target_link_options(${module}Tests PRIVATE -no-pie)
+  target_link_options(${program} PRIVATE -no-pie)
   if(ZELTO_SANITIZE)
-    target_compile_options(${module}Tests PRIVATE -O0)
-    target_compile_definitions(${module}Tests PRIVATE ZELTO_SANITIZED)
+    target_compile_options(${program} PRIVATE -O0)
+    target_compile_definitions(${program} PRIVATE ZELTO_SANITIZED)
+  endif()
+  set(platform)
+  if(arg_OFFSCREEN)
+    set(platform OFFSCREEN)
+  elseif(arg_DISPLAY)
+    set(platform DISPLAY)
   endif()
   list(LENGTH sources files)
-  zelto_add_test_shards(${module}Tests FILES ${files})
+  zelto_add_test_shards(${program} FILES ${files} ${platform} LABELS ${arg_LABELS})
 endfunction()
 
 # Registers a test program with ctest as shards, each running every n-th test in one process
@@ -87,16 +114,28 @@ endfunction()
 # about half a second, which two thousand one-test processes would pay on every run. About one
 # shard per three source files keeps the shards short enough to balance across cores. One test
 # alone: the program with --gtest_filter.
-#   zelto_add_test_shards(target FILES count [LABELS labels...])
+# OFFSCREEN runs Qt on its offscreen platform; DISPLAY runs each shard in an X server of its own
+# (label display).
+#   zelto_add_test_shards(target FILES count [OFFSCREEN | DISPLAY] [LABELS labels...])
 function(zelto_add_test_shards target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILES" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;DISPLAY" "FILES" "LABELS")
   math(EXPR count "(${arg_FILES} + 2) / 3")
   math(EXPR last "${count} - 1")
+  set(environment "LC_ALL=C.UTF-8;TZ=UTC;GTEST_TOTAL_SHARDS=${count}")
+  set(launcher)
+  set(labels ${arg_LABELS})
+  if(arg_OFFSCREEN)
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+  elseif(arg_DISPLAY)
+    set(launcher xvfb-run -a -s "-screen 0 1600x1200x24")
+    list(APPEND environment "QT_QPA_PLATFORM=xcb")
+    list(APPEND labels display)
+  endif()
   foreach(index RANGE ${last})
-    add_test(NAME ${target}.${index} COMMAND ${target} --gtest_brief=1)
+    add_test(NAME ${target}.${index} COMMAND ${launcher} $<TARGET_FILE:${target}> --gtest_brief=1)
     set_tests_properties(${target}.${index} PROPERTIES
-      ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}"
-      LABELS "${arg_LABELS}")
+      ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${index}"
+      LABELS "${labels}")
   endforeach()
 endfunction()
 
@@ -120,8 +159,10 @@ function(zelto_check_link_fences)
         message(FATAL_ERROR "${target} links ${library}: only ${ZELTO_MESH_TARGETS} may link the mesh "
                             "library's dependencies; add a zb_* function to the adapter instead.")
       endif()
-      if(library MATCHES "^Qt[0-9]*::" AND NOT target IN_LIST ZELTO_GUI_TARGETS)
-        message(FATAL_ERROR "${target} links ${library}: only ${ZELTO_GUI_TARGETS} may link Qt.")
+      get_target_property(gui ${target} ZELTO_GUI)
+      if(library MATCHES "^Qt[0-9]*::" AND NOT gui)
+        message(FATAL_ERROR "${target} links ${library}: only ${ZELTO_GUI_MODULES}, their tests and "
+                            "benchmarks and the zelto program may link Qt.")
       endif()
     endforeach()
   endforeach()

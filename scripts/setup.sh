@@ -30,6 +30,14 @@ packages=(
   xdg-utils nodejs
   # the programs exported files are checked with: ZIP tools, xmllint, lib3mf, PrusaSlicer under Xvfb
   unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
+  # the desktop application: Qt Widgets with SVG icons, OpenGL viewport, PDF view and SQLite store
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-pdf-dev libqt6sql6-sqlite libgl-dev
+  # the desktop's Secret Service, session bus and keyring the application's tests start their own of
+  libsecret-1-dev libsecret-tools dbus dbus-x11 gnome-keyring
+  # whole-application tests: file watching, synthetic input, screenshots, desktop and MIME databases
+  inotify-tools xdotool imagemagick desktop-file-utils shared-mime-info
+  # the 3D mouse
+  libhidapi-dev
 )
 # Node distributions other than Debian's bring npm with them and conflict with Debian's package.
 if ! command -v npm >/dev/null 2>&1; then
