@@ -1,0 +1,7 @@
+#include "ZeltoApp/Viewport/SixAxis/SixAxisReading.hpp"
+
+namespace zelto {
+
+SixAxisReading::SixAxisReading(QObject* parent) : QObject(parent) {}
+
+}  // namespace zelto
