@@ -14,34 +14,28 @@
 
 namespace zelto::wheelZoomTests {
 
-// Stands in for the OpenGL viewport: counts the clicks that reach it.
-class ClickCountingWidget : public QWidget {
+// Stands in for the OpenGL viewport: counts the clicks and scrolls that reach its own handlers. A
+// scroll it leaves unhandled would go on to the widgets behind it.
+class ViewportStandIn : public QWidget {
  public:
   int clicks = 0;
+  int wheels = 0;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     ++clicks;
     event->accept();
   }
-};
-
-// Counts the scrolls that reach the window itself, as those a child leaves unhandled do.
-class WheelCountingWindow : public QWidget {
- public:
-  int wheels = 0;
-
- protected:
   void wheelEvent(QWheelEvent* event) override {
     ++wheels;
-    event->accept();
+    event->ignore();
   }
 };
 
 // A window with the viewport beside a scroll area, as the workspace lays them out.
 struct TestWindow {
-  WheelCountingWindow window;
-  ClickCountingWidget* viewport = new ClickCountingWidget;
+  QWidget window;
+  ViewportStandIn* viewport = new ViewportStandIn;
   QScrollArea* inspector = new QScrollArea;
   std::vector<float> steps;
   WheelZoom* zoom = nullptr;
@@ -59,11 +53,14 @@ struct TestWindow {
   }
 };
 
-void scroll(QWidget* target, QPoint pixelDelta, QPoint angleDelta) {
+// Sends one scroll to the middle of `target`; true when it was handled and accepted there, which
+// ends its way through the window.
+bool scroll(QWidget* target, QPoint pixelDelta, QPoint angleDelta) {
   const QPointF at(target->width() / 2.0, target->height() / 2.0);
   QWheelEvent event(at, target->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
-  QApplication::sendEvent(target, &event);
+  const bool handled = QApplication::sendEvent(target, &event);
+  return handled && event.isAccepted();
 }
 
 TEST(WheelZoomTests, StepsComeFromPixelsWhenGivenElseFromNotches) {
@@ -85,15 +82,15 @@ TEST(WheelZoomTests, ScrollsOverTheViewportZoomAndAreSwallowed) {
   TestWindow window;
   QScrollBar* bar = window.inspector->verticalScrollBar();
 
-  scroll(window.viewport, {}, {0, -120});
-  scroll(window.viewport, {0, 12}, {0, 30});
-  scroll(window.viewport, {}, {120, 0});  // horizontal only: swallowed without a zoom
+  EXPECT_TRUE(scroll(window.viewport, {}, {0, -120}));
+  EXPECT_TRUE(scroll(window.viewport, {0, 12}, {0, 30}));
+  EXPECT_TRUE(scroll(window.viewport, {}, {120, 0}));  // horizontal only: swallowed without a zoom
   EXPECT_EQ(window.steps, (std::vector<float>{-0.1f, 0.12f}));
+  EXPECT_EQ(window.viewport->wheels, 0);
   EXPECT_EQ(bar->value(), 0);
-  EXPECT_EQ(window.window.wheels, 0);
 
   // A scroll over the inspector beside it still scrolls the inspector.
-  scroll(window.inspector->viewport(), {}, {0, -120});
+  EXPECT_TRUE(scroll(window.inspector->viewport(), {}, {0, -120}));
   EXPECT_GT(bar->value(), 0);
   EXPECT_EQ(window.steps.size(), 2U);
 }
@@ -101,7 +98,7 @@ TEST(WheelZoomTests, ScrollsOverTheViewportZoomAndAreSwallowed) {
 TEST(WheelZoomTests, OnlyTheViewportUnderThePointerZoomsAndClicksStillReachIt) {
   TestWindow first;
   TestWindow second;
-  scroll(second.viewport, {}, {0, 120});
+  EXPECT_TRUE(scroll(second.viewport, {}, {0, 120}));
   EXPECT_TRUE(first.steps.empty());
   EXPECT_EQ(second.steps, (std::vector<float>{0.1f}));
 
