@@ -53,6 +53,7 @@ class PlateRuler {
     double tickWidth = 0;
     double textHeight = 0;
     double labelDistance = 0;
+    friend bool operator==(const Measures&, const Measures&) = default;
   };
 
   // A tick's outline on the bed plane, four corners in drawing order.

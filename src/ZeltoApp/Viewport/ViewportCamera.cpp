@@ -1,5 +1,7 @@
 #include "ZeltoApp/Viewport/ViewportCamera.hpp"
 
+#include <cmath>
+
 namespace zelto {
 
 ViewportCamera::ViewportCamera(QObject* parent) : QObject(parent) {}
@@ -22,18 +24,27 @@ void ViewportCamera::replace(const ViewportCameraState& next) {
 }
 
 void ViewportCamera::setZoom(float zoom) {
+  if (!std::isfinite(zoom)) {
+    return;
+  }
   ViewportCameraState next = state_;
   next.zoom = zoom;
   replace(next);
 }
 
 void ViewportCamera::setSpin(Quaternion spin) {
+  if (!std::isfinite(spin.x) || !std::isfinite(spin.y) || !std::isfinite(spin.z) || !std::isfinite(spin.w)) {
+    return;
+  }
   ViewportCameraState next = state_;
-  next.spin = spin;
+  next.spin = spin.normalized();
   replace(next);
 }
 
 void ViewportCamera::setOffset(Vector3f offset) {
+  if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
+    return;
+  }
   ViewportCameraState next = state_;
   next.offset = offset;
   replace(next);

@@ -20,6 +20,8 @@ class ViewportCamera : public QObject {
   Vector3f offset() const { return state_.offset; }
   long long orientations() const { return state_.orientations; }
 
+  // Direct writes, as an animation or a reset makes them: values that are not finite are ignored,
+  // and a spin is stored normalised.
   void setZoom(float zoom);
   void setSpin(Quaternion spin);
   void setOffset(Vector3f offset);

@@ -170,6 +170,12 @@ TEST(PlateRulerTests, LabelsOfEdgesSeenEndOnOrFromBehindAreHidden) {
   }
 }
 
+TEST(PlateRulerTests, RulersAreEqualForTheSameBedAndUnit) {
+  EXPECT_EQ(centredBed(220, 200, DisplayUnit::inches), centredBed(220, 200, DisplayUnit::inches));
+  EXPECT_NE(centredBed(220, 200, DisplayUnit::inches), centredBed(220, 200, DisplayUnit::millimeters));
+  EXPECT_NE(centredBed(220, 200, DisplayUnit::inches), centredBed(220, 210, DisplayUnit::inches));
+}
+
 TEST(PlateRulerTests, EdgesAreNamedByTheirRawValues) {
   EXPECT_EQ(rawValue(Edge::front), "front");
   EXPECT_EQ(rawValue(Edge::back), "back");

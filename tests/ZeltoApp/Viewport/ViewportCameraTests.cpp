@@ -41,6 +41,24 @@ TEST(ViewportCameraTests, EachFieldSignalsOnlyWhenItChanges) {
   EXPECT_EQ(spies.zoom.count(), 2);
 }
 
+TEST(ViewportCameraTests, DirectWritesIgnoreValuesThatAreNotFiniteAndKeepTheSpinOfUnitLength) {
+  ViewportCamera camera;
+  Spies spies(camera);
+  camera.setZoom(NAN);
+  camera.setSpin({NAN, 0, 0, 1});
+  camera.setOffset({0, INFINITY, 0});
+  EXPECT_EQ(camera.state(), ViewportCameraState{});
+  EXPECT_EQ(spies.zoom.count() + spies.spin.count() + spies.offset.count(), 0);
+
+  camera.setSpin({0, 0, 3, 4});
+  EXPECT_FLOAT_EQ(camera.spin().z, 0.6f);
+  EXPECT_FLOAT_EQ(camera.spin().w, 0.8f);
+  camera.setZoom(4);
+  EXPECT_EQ(camera.zoom(), 4);
+  EXPECT_EQ(spies.zoom.count(), 1);
+  EXPECT_EQ(spies.spin.count(), 1);
+}
+
 TEST(ViewportCameraTests, OrientingCountsEveryRequestEvenWithoutATurn) {
   ViewportCamera camera;
   Spies spies(camera);
