@@ -93,6 +93,12 @@ TEST(WheelZoomTests, ScrollsOverTheViewportZoomAndAreSwallowed) {
   EXPECT_TRUE(scroll(window.inspector->viewport(), {}, {0, -120}));
   EXPECT_GT(bar->value(), 0);
   EXPECT_EQ(window.steps.size(), 2U);
+
+  // Without its reader, the viewport gets its scrolls again.
+  delete window.zoom;
+  scroll(window.viewport, {}, {0, -120});
+  EXPECT_EQ(window.viewport->wheels, 1);
+  EXPECT_EQ(window.steps.size(), 2U);
 }
 
 TEST(WheelZoomTests, OnlyTheViewportUnderThePointerZoomsAndClicksStillReachIt) {
