@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
@@ -33,14 +36,15 @@ class VirtualSixAxisDevice {
   VirtualSixAxisDevice(const VirtualSixAxisDevice&) = delete;
   VirtualSixAxisDevice& operator=(const VirtualSixAxisDevice&) = delete;
 
+  static constexpr const char* name = "Zelto test six-axis controller";
+
   bool isAvailable() const { return fd_ >= 0; }
   const char* openError() const { return std::strerror(openError_); }
 
   bool plug() {
     uhid_event event{};
     event.type = UHID_CREATE2;
-    std::strncpy(reinterpret_cast<char*>(event.u.create2.name), "Zelto test six-axis controller",
-                 sizeof event.u.create2.name - 1);
+    std::strncpy(reinterpret_cast<char*>(event.u.create2.name), name, sizeof event.u.create2.name - 1);
     const std::vector<std::uint8_t> descriptor = testing::sixAxisDescriptor();
     std::memcpy(event.u.create2.rd_data, descriptor.data(), descriptor.size());
     event.u.create2.rd_size = static_cast<std::uint16_t>(descriptor.size());
@@ -78,6 +82,21 @@ class VirtualSixAxisDevice {
   bool plugged_ = false;
 };
 
+// The hidraw node the kernel made for the virtual device, found by its name; empty until it exists.
+std::string hidrawNode(const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/hidraw", error)) {
+    std::ifstream uevent(entry.path() / "device" / "uevent");
+    std::string line;
+    while (std::getline(uevent, line)) {
+      if (line == "HID_NAME=" + name) {
+        return "/dev/" + entry.path().filename().string();
+      }
+    }
+  }
+  return {};
+}
+
 // Runs the main thread's events until `condition` holds or the time is up.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -99,8 +118,19 @@ TEST(HidapiBackendTests, APluggedDeviceIsMatchedMovesTheCameraAndUnpluggingRests
   SixAxisReader reader;
   reader.start();
   ASSERT_TRUE(device.plug());
+  const auto plugged = std::chrono::steady_clock::now();
+  std::string node;
+  ASSERT_TRUE(waitFor([&] { return !(node = hidrawNode(VirtualSixAxisDevice::name)).empty(); },
+                      std::chrono::milliseconds(1000)));
+  if (const int fd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC); fd < 0) {
+    GTEST_SKIP() << node << " cannot be opened here (" << std::strerror(errno) << "): the reader could not read it";
+  } else {
+    ::close(fd);
+  }
   // Devices are looked for every two seconds; a little more covers the node's own set-up.
-  ASSERT_TRUE(waitFor([&] { return reader.isConnected(); }, std::chrono::milliseconds(2500)));
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plugged);
+  ASSERT_TRUE(waitFor([&] { return reader.isConnected(); }, std::chrono::milliseconds(2500) - elapsed));
 
   ViewportCamera camera;
   // Pulling the puck up (translation y) zooms out.
