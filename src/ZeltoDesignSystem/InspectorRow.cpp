@@ -50,7 +50,7 @@ InspectorRow::InspectorRow(InspectorRowStyle style, const QString& label, QWidge
   if (style_.column == InspectorRowStyle::Column::value) {
     applyValueStyle();
   }
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
@@ -97,7 +97,9 @@ int InspectorRow::labelIdealWidth() const {
 }
 
 int InspectorRow::contentWidthIn(int frame) const {
-  const bool grows = (content_->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) != 0;
+  // Controls that want room (text fields, sliders) fill the column; the others keep their ideal
+  // width at its trailing edge.
+  const bool grows = (content_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
   const int wanted = grows ? content_->maximumWidth() : content_->sizeHint().width();
   return std::clamp(wanted, 0, std::max(0, frame));
 }

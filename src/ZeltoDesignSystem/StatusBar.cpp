@@ -24,21 +24,18 @@ constexpr int columnSpacing = static_cast<int>(ZeltoSpacing::xSmall);
 constexpr double barMaterialOpacity = 0.92;
 }  // namespace
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent), layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   installAccessibility();
-  layout_->setContentsMargins(barHorizontalInset, barVerticalInset, barHorizontalInset, barVerticalInset);
-  layout_->setSpacing(rowSpacing);
-  layout_->addStretch(1);
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setFont(Font::zeltoStatusValue());
 }
 
 void StatusBar::addItem(QWidget* item) {
+  item->setParent(this);
   items_.push_back(item);
-  // Before the trailing stretch, which keeps the items at the leading edge.
-  layout_->insertWidget(layout_->count() - 1, item, 0, stacked_ ? Qt::AlignLeft : Qt::AlignVCenter);
+  item->show();
   arrange(width());
   updateGeometry();
 }
@@ -79,18 +76,30 @@ QSize StatusBar::minimumSizeHint() const {
 
 int StatusBar::heightForWidth(int width) const { return rowWidth() <= width ? rowHeight() : columnHeight(); }
 
+// Items keep their ideal size: side by side, vertically centred, when the row fits; else one
+// under the other at the leading edge.
 void StatusBar::arrange(int width) {
   const bool stacked = rowWidth() > width;
-  if (stacked == stacked_ && layout_->direction() == (stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight)) {
+  if (stacked != stacked_) {
+    stacked_ = stacked;
+    // The bar's height for its width changes with the form.
+    updateGeometry();
+  }
+  if (stacked_) {
+    int top = barVerticalInset;
+    for (QWidget* item : items_) {
+      item->setGeometry(QRect(QPoint(barHorizontalInset, top), item->sizeHint()));
+      top += item->height() + columnSpacing;
+    }
     return;
   }
-  stacked_ = stacked;
-  layout_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  layout_->setSpacing(stacked ? columnSpacing : rowSpacing);
+  const int middle = rowHeight() / 2;
+  int left = barHorizontalInset;
   for (QWidget* item : items_) {
-    layout_->setAlignment(item, stacked ? Qt::AlignLeft : Qt::AlignVCenter);
+    const QSize size = item->sizeHint();
+    item->setGeometry(QRect(QPoint(left, middle - size.height() / 2), size));
+    left += size.width() + rowSpacing;
   }
-  updateGeometry();
 }
 
 bool StatusBar::event(QEvent* event) {
@@ -99,6 +108,7 @@ bool StatusBar::event(QEvent* event) {
   }
   if (event->type() == QEvent::LayoutRequest) {
     arrange(width());
+    updateGeometry();
   }
   return QWidget::event(event);
 }

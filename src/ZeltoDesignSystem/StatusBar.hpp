@@ -7,7 +7,6 @@
 
 #include "ZeltoDesignSystem/StatusLevel.hpp"
 
-class QBoxLayout;
 class QLabel;
 
 namespace zelto {
@@ -42,7 +41,6 @@ class StatusBar : public QWidget {
   int columnHeight() const;
   void arrange(int width);
 
-  QBoxLayout* layout_;
   std::vector<QWidget*> items_;
   bool stacked_ = false;
 };
