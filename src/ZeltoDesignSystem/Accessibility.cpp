@@ -123,6 +123,14 @@ class TitledButtonAccessible : public SingleElementAccessible {
     return SingleElementAccessible::text(kind);
   }
 
+  // A toolbar button is a toggle while its owner gives it an on state.
+  QAccessible::Role role() const override {
+    if (const auto* icon = qobject_cast<const ToolbarIconButton*>(&button())) {
+      return icon->isOn() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    return SingleElementAccessible::role();
+  }
+
   QAccessible::State state() const override {
     QAccessible::State state = SingleElementAccessible::state();
     if (const auto* toggle = qobject_cast<const ToolbarIconButton*>(&button()); toggle && toggle->isOn()) {
@@ -185,8 +193,7 @@ QAccessibleInterface* designSystemAccessible(const QString&, QObject* object) {
     return new TitledButtonAccessible(chip, QAccessible::Button, chipTitle);
   }
   if (auto* button = qobject_cast<ToolbarIconButton*>(object)) {
-    return new TitledButtonAccessible(button, button->isOn() ? QAccessible::CheckBox : QAccessible::Button,
-                                      iconButtonTitle);
+    return new TitledButtonAccessible(button, QAccessible::Button, iconButtonTitle);
   }
   if (auto* menu = qobject_cast<ToolbarMenuButton*>(object)) {
     return new TitledButtonAccessible(menu, QAccessible::ButtonMenu, menuButtonTitle);

@@ -2,8 +2,9 @@
 
 namespace zelto {
 
-// The user's text size, relative to the size the application font had when the process first
-// asked (before any window is built): widths that hold text grow with it.
+// The user's text size, relative to the size the application font had when it was first asked
+// (the first component of the design system asks as it is built): widths that hold text grow
+// with it.
 class TextScale {
  public:
   // The application font's point size over its starting size; 1 by default.

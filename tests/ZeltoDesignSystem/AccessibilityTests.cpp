@@ -82,6 +82,12 @@ TEST(AccessibilityTests, IconButtonsAreNamedByTheirTitleEvenWhileBusy) {
   EXPECT_EQ(accessible(toggle).text(QAccessible::Name), QStringLiteral("Coupe"));
   EXPECT_TRUE(accessible(toggle).state().checkable);
   EXPECT_TRUE(accessible(toggle).state().checked);
+  EXPECT_EQ(accessible(toggle).role(), QAccessible::CheckBox);
+  toggle.setOn(false);
+  EXPECT_FALSE(accessible(toggle).state().checked);
+  toggle.setOn(std::nullopt);
+  EXPECT_EQ(accessible(toggle).role(), QAccessible::Button);
+  EXPECT_FALSE(accessible(toggle).state().checkable);
 
   ToolbarMenuButton menu(QStringLiteral("Vues"), "cube.transparent", false, [](QMenu&) {});
   EXPECT_EQ(accessible(menu).role(), QAccessible::ButtonMenu);
