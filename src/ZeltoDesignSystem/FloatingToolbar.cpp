@@ -14,6 +14,7 @@
 #include <QTimerEvent>
 
 #include "ZeltoDesignSystem/Accessibility.hpp"
+#include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
@@ -138,6 +139,7 @@ FloatingToolbar::FloatingToolbar(QWidget* parent)
   scrollArea_->setAutoFillBackground(false);
   scrollArea_->hide();
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, bar_, [this] { bar_->update(); });
 }
 
 void FloatingToolbar::addItem(QWidget* item) {
@@ -200,6 +202,7 @@ ToolbarIconButton::ToolbarIconButton(const QString& title, std::string systemIma
       isBusy_(isBusy),
       action_(std::move(action)) {
   installAccessibility();
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
   setTitle(title);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFocusPolicy(Qt::TabFocus);
@@ -267,6 +270,7 @@ ToolbarMenuButton::ToolbarMenuButton(const QString& title, std::string systemIma
       isBusy_(isBusy),
       menu_(new QMenu(this)) {
   installAccessibility();
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
   setToolTip(title);
   setAccessibleName(title);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -16,12 +16,8 @@ void setSecondaryForeground(QWidget& widget) {
   widget.setPalette(palette);
 }
 
-bool changesFontsOrScale(const QEvent& event) {
-  return event.type() == QEvent::ApplicationFontChange || event.type() == QEvent::FontChange;
-}
+bool changesFontsOrScale(const QEvent& event) { return event.type() == QEvent::FontChange; }
 
-bool changesColors(const QEvent& event) {
-  return event.type() == QEvent::ApplicationPaletteChange || event.type() == QEvent::PaletteChange;
-}
+bool changesColors(const QEvent& event) { return event.type() == QEvent::PaletteChange; }
 
 }  // namespace zelto

@@ -9,8 +9,8 @@ namespace zelto {
 // a palette change.
 void setSecondaryForeground(QWidget& widget);
 
-// Whether the event changes what the design system's fonts, scaled widths or colours are: the
-// application font (the user's text size), the widget's own font or the palette.
+// Whether the event changes the widget's own font or palette, as a parent's change does; changes
+// of the whole application come through AppearanceWatcher.
 bool changesFontsOrScale(const QEvent& event);
 bool changesColors(const QEvent& event);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "ZeltoDesignSystem/Accessibility.hpp"
+#include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/TextScale.hpp"
@@ -53,6 +54,17 @@ InspectorRow::InspectorRow(InspectorRowStyle style, const QString& label, QWidge
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this, [this] {
+    if (style_.column == InspectorRowStyle::Column::value) {
+      applyValueStyle();
+    }
+    relayout();
+  });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] {
+    if (style_.column == InspectorRowStyle::Column::value) {
+      applyValueStyle();
+    }
+  });
 }
 
 InspectorRow::InspectorRow(const QString& label, const QString& value, QWidget* parent)
@@ -168,17 +180,20 @@ QSize InspectorRow::minimumSizeHint() const {
   return {width, arrangement(width).height};
 }
 
+void InspectorRow::relayout() {
+  updateGeometry();
+  const Arrangement placed = arrangement(width());
+  label_->setGeometry(placed.label);
+  content_->setGeometry(placed.content);
+}
+
 bool InspectorRow::event(QEvent* event) {
-  if (style_.column == InspectorRowStyle::Column::value &&
-      (event->type() == QEvent::ApplicationFontChange || changesColors(*event))) {
+  if (style_.column == InspectorRowStyle::Column::value && changesColors(*event)) {
     applyValueStyle();
   }
   const bool result = QWidget::event(event);
   if (changesFontsOrScale(*event) || event->type() == QEvent::LayoutRequest) {
-    updateGeometry();
-    const Arrangement placed = arrangement(width());
-    label_->setGeometry(placed.label);
-    content_->setGeometry(placed.content);
+    relayout();
   }
   return result;
 }
@@ -207,6 +222,12 @@ UnitField::UnitField(QWidget* field, QWidget* accessory, QWidget* parent)
   }
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   applyWidths();
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this, [this] { applyWidths(); });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] {
+    if (dimmedAccessory_) {
+      setSecondaryForeground(*accessory_);
+    }
+  });
 }
 
 UnitField::UnitField(const QString& unit, QWidget* field, QWidget* parent)

@@ -65,6 +65,7 @@ class InspectorRow : public QWidget {
 
  private:
   void applyValueStyle();
+  void relayout();
   int labelIdealWidth() const;
   int contentWidthIn(int frame) const;
 

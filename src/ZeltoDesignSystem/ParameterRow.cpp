@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 
 #include "ZeltoDesignSystem/Accessibility.hpp"
+#include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
@@ -41,6 +42,8 @@ ParameterRow::ParameterRow(const QString& label, const std::optional<QString>& h
   badge_->setFont(Font::zeltoCaption());
   setHelp(help);
   setIssue(issue);
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this,
+          [this] { badge_->setFont(Font::zeltoCaption()); });
 }
 
 void ParameterRow::setHelp(const std::optional<QString>& help) { setToolTip(help.value_or(QString())); }
@@ -54,13 +57,6 @@ void ParameterRow::setIssue(const std::optional<ParameterIssue>& issue) {
   badge_->setVisible(issue.has_value());
 }
 
-bool ParameterRow::event(QEvent* event) {
-  if (event->type() == QEvent::ApplicationFontChange) {
-    badge_->setFont(Font::zeltoCaption());
-  }
-  return QWidget::event(event);
-}
-
 SuggestionChip::SuggestionChip(const QString& title, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), title_(title), action_(std::move(action)) {
   installAccessibility();
@@ -72,6 +68,7 @@ SuggestionChip::SuggestionChip(const QString& title, std::function<void()> actio
       action_();
     }
   });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
 }
 
 QSize SuggestionChip::sizeHint() const {
@@ -111,6 +108,9 @@ PanelSectionHeader::PanelSectionHeader(const QString& title, QWidget* parent) : 
   installAccessibility();
   setFont(sectionHeaderFont());
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this,
+          [this] { setFont(sectionHeaderFont()); });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
 }
 
 void PanelSectionHeader::setTitle(const QString& title) {
@@ -124,13 +124,6 @@ QString PanelSectionHeader::displayedTitle() const { return locale().toUpper(tit
 QSize PanelSectionHeader::sizeHint() const {
   const QFontMetrics metrics = fontMetrics();
   return {metrics.horizontalAdvance(displayedTitle()), metrics.height()};
-}
-
-bool PanelSectionHeader::event(QEvent* event) {
-  if (event->type() == QEvent::ApplicationFontChange) {
-    setFont(sectionHeaderFont());
-  }
-  return QWidget::event(event);
 }
 
 void PanelSectionHeader::paintEvent(QPaintEvent*) {

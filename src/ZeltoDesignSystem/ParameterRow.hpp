@@ -37,9 +37,6 @@ class ParameterRow : public QWidget {
   // Hidden while the parameter has no issue.
   StatusBadge& badge() const { return *badge_; }
 
- protected:
-  bool event(QEvent* event) override;
-
  private:
   InspectorRow* row_;
   StatusBadge* badge_;
@@ -81,7 +78,6 @@ class PanelSectionHeader : public QWidget {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

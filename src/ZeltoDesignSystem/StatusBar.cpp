@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "ZeltoDesignSystem/Accessibility.hpp"
+#include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -30,6 +31,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setFont(Font::zeltoStatusValue());
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this,
+          [this] { setFont(Font::zeltoStatusValue()); });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
 }
 
 void StatusBar::addItem(QWidget* item) {
@@ -103,9 +107,6 @@ void StatusBar::arrange(int width) {
 }
 
 bool StatusBar::event(QEvent* event) {
-  if (event->type() == QEvent::ApplicationFontChange) {
-    setFont(Font::zeltoStatusValue());
-  }
   if (event->type() == QEvent::LayoutRequest) {
     arrange(width());
     updateGeometry();
@@ -137,6 +138,8 @@ StatusBarItem::StatusBarItem(const QString& label, const QString& value, QWidget
   value_->setTextFormat(Qt::PlainText);
   setSecondaryForeground(*label_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this,
+          [this] { setSecondaryForeground(*label_); });
 }
 
 void StatusBarItem::setLabel(const QString& label) { label_->setText(label); }
@@ -162,6 +165,8 @@ StatusBadge::StatusBadge(StatusLevel level, const QString& text, QWidget* parent
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   refreshSymbol();
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::fontsChanged, this, [this] { refreshSymbol(); });
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { refreshSymbol(); });
 }
 
 void StatusBadge::setLevel(StatusLevel level) {

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -138,6 +139,36 @@ TEST(StatusBarTests, ABadgeShowsItsLevelsSymbolInItsColourBeforeItsText) {
   badge.setLevel(StatusLevel::info);
   EXPECT_EQ(qRgb(qRed(symbolColour(badge)), qGreen(symbolColour(badge)), qBlue(symbolColour(badge))), secondary.rgb());
   EXPECT_LE(qAlpha(symbolColour(badge)), secondary.alpha() + 1);
+}
+
+TEST(StatusBarTests, ABadgeRedrawsItsSymbolForADarkWindow) {
+  StatusBadge badge(StatusLevel::warning, QStringLiteral("Paroi fine"));
+  badge.show();
+  const QRgb light = symbolColour(badge);
+  const QPalette saved = QApplication::palette();
+  QPalette dark = saved;
+  dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x20));
+  QApplication::setPalette(dark);
+  const QRgb darkened = symbolColour(badge);
+  EXPECT_EQ(qRgb(qRed(darkened), qGreen(darkened), qBlue(darkened)), SystemColor::orange().rgb());
+  EXPECT_NE(darkened, light);
+  QApplication::setPalette(saved);
+  EXPECT_EQ(symbolColour(badge), light);
+}
+
+TEST(StatusBarTests, TheBarFollowsAChangeOfTextSizeInPlace) {
+  BarWindow window(2, 2000);
+  const double before = window.bar->font().pointSizeF();
+  {
+    const designSystemSupport::ScopedTextScale scale(1.6);
+    window.settle();
+    EXPECT_DOUBLE_EQ(window.bar->font().pointSizeF(), Font::zeltoStatusValue().pointSizeF());
+    EXPECT_NEAR(window.bar->font().pointSizeF(), before * 1.6, 1e-6);
+    EXPECT_EQ(window.items[0]->size(), window.items[0]->sizeHint());
+    EXPECT_EQ(window.bar->height(), window.items[0]->height() + 8);
+  }
+  window.settle();
+  EXPECT_DOUBLE_EQ(window.bar->font().pointSizeF(), before);
 }
 
 }  // namespace zelto::statusBarTests
