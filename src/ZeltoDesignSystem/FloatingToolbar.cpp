@@ -96,6 +96,13 @@ struct ToolbarIcon {
 };
 
 void paintHover(QPainter& painter, const QAbstractButton& button, bool highlighted) {
+  if (button.hasFocus()) {
+    // Keyboard users see where they are.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(SystemColor::accent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(button.rect()).adjusted(1, 1, -1, -1), ZeltoRadius::small, ZeltoRadius::small);
+  }
   QColor fill;
   if (highlighted) {
     fill = SystemColor::accent();
