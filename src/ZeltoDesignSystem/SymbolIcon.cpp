@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -112,7 +113,11 @@ struct SymbolCaches {
 };
 
 SymbolCaches& symbolCaches() {
-  static SymbolCaches caches;
+  static SymbolCaches caches = [] {
+    // Pixmaps belong to the application: they go with it, not after it.
+    qAddPostRoutine(SymbolIcon::clearCache);
+    return SymbolCaches();
+  }();
   return caches;
 }
 
