@@ -81,6 +81,48 @@ float edgeCoverage(const std::vector<cv::Point2f>& corners, const cv::Mat& nearE
   return static_cast<float>(hits) / static_cast<float>(samples);
 }
 
+// The approximation keeps points of the contour, which may lie anywhere along a rounded corner:
+// the corners are taken instead where lines fitted through the middle of each side meet. The
+// approximation's own points stand when a side has too few points or two sides are parallel.
+std::vector<cv::Point2f> fittedCorners(const std::vector<cv::Point>& contour,
+                                       const std::vector<cv::Point>& approximation) {
+  std::vector<cv::Point2f> corners(approximation.begin(), approximation.end());
+  std::array<cv::Vec4f, 4> lines;  // direction, then a point
+  for (std::size_t side = 0; side < 4; ++side) {
+    const cv::Point2f start = corners[side];
+    const cv::Point2f end = corners[(side + 1) % 4];
+    const double sideLength = length(start, end);
+    const cv::Point2f along = (end - start) / static_cast<float>(sideLength);
+    std::vector<cv::Point2f> points;
+    for (const cv::Point& point : contour) {
+      const cv::Point2f offset = cv::Point2f(point) - start;
+      const double position = offset.dot(along);
+      const double across = std::abs(offset.x * along.y - offset.y * along.x);
+      if (position > 0.2 * sideLength && position < 0.8 * sideLength && across < 0.08 * sideLength) {
+        points.push_back(cv::Point2f(point));
+      }
+    }
+    if (points.size() < 2) {
+      return corners;
+    }
+    cv::fitLine(points, lines[side], cv::DIST_L2, 0, 0.01, 0.01);
+  }
+  std::vector<cv::Point2f> fitted(4);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const cv::Vec4f& first = lines[(k + 3) % 4];
+    const cv::Vec4f& second = lines[k];
+    const double denominator = static_cast<double>(first[0]) * second[1] - static_cast<double>(first[1]) * second[0];
+    if (!(std::abs(denominator) > 1e-6)) {
+      return corners;
+    }
+    const double dx = static_cast<double>(second[2]) - first[2];
+    const double dy = static_cast<double>(second[3]) - first[3];
+    const double t = (dx * second[1] - dy * second[0]) / denominator;
+    fitted[k] = cv::Point2f(static_cast<float>(first[2] + first[0] * t), static_cast<float>(first[3] + first[1] * t));
+  }
+  return fitted;
+}
+
 // The quadrilateral the contour approximates, if it passes the request's shape tests.
 std::optional<std::vector<cv::Point2f>> rectangularQuad(const std::vector<cv::Point>& contour,
                                                         const RectangleRequest& request, double minimumLongSide) {
@@ -93,7 +135,7 @@ std::optional<std::vector<cv::Point2f>> rectangularQuad(const std::vector<cv::Po
   if (approximation.size() != 4 || !cv::isContourConvex(approximation)) {
     return std::nullopt;
   }
-  std::vector<cv::Point2f> corners(approximation.begin(), approximation.end());
+  std::vector<cv::Point2f> corners = fittedCorners(contour, approximation);
   for (std::size_t i = 0; i < 4; ++i) {
     const double angle = cornerAngle(corners[(i + 3) % 4], corners[i], corners[(i + 1) % 4]);
     if (!(std::abs(angle - 90) <= static_cast<double>(request.quadratureToleranceDegrees))) {
@@ -162,7 +204,7 @@ std::vector<Quad> candidateQuads(const cv::Mat& grey, const RectangleRequest& re
     cv::Mat dilated;
     cv::dilate(*map, dilated, joining);
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(dilated, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(dilated, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
     for (const std::vector<cv::Point>& contour : contours) {
       std::optional<std::vector<cv::Point2f>> corners = rectangularQuad(contour, request, minimumLongSide);
       if (!corners) {
