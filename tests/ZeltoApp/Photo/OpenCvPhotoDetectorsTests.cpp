@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -193,6 +194,13 @@ TEST(OpenCvPhotoDetectorsTests, DrawnPhotosAreMeasuredThroughTheCard) {
   }
 }
 
+Photo noisePhoto() {
+  cv::Mat pixels(1200, 1600, CV_8UC4);
+  cv::RNG random(89);
+  random.fill(pixels, cv::RNG::UNIFORM, 0, 256);
+  return {pixels, std::nullopt};
+}
+
 TEST(OpenCvPhotoDetectorsTests, PhotosWithoutAMeasurableObjectFail) {
   const Shape card = cardShape(25, 30);
   struct Case {
@@ -207,6 +215,7 @@ TEST(OpenCvPhotoDetectorsTests, PhotosWithoutAMeasurableObjectFail) {
       {"a 4 × 4 mm object only", drawnPhoto({card}, {rectangleShape(180, 120, 4, 4)}, grey),
        PhotoMeasureError::Case::noObject},
       {"a blank sheet", drawnPhoto({}, {}, white), PhotoMeasureError::Case::noCard},
+      {"noise", noisePhoto(), PhotoMeasureError::Case::noCard},
   };
   const OpenCvPhotoDetectors detectors;
   for (const Case& c : cases) {
@@ -217,6 +226,28 @@ TEST(OpenCvPhotoDetectorsTests, PhotosWithoutAMeasurableObjectFail) {
     } catch (const PhotoMeasureError& error) {
       EXPECT_EQ(error.errorCase(), c.expected);
     }
+  }
+}
+
+TEST(OpenCvPhotoDetectorsTests, PhotosMeasuredAtOnceOnSeveralThreadsGiveWhatEachGivesAlone) {
+  const Shape card = cardShape(25, 30);
+  const std::vector<RgbaImage> photos{
+      rgbaImage(drawnPhoto({card}, {rectangleShape(150, 120, 100, 40)}, white).pixels),
+      rgbaImage(drawnPhoto({card}, {discShape(200, 130, 60)}, grey).pixels),
+      rgbaImage(drawnPhoto({card}, {lShape(160, 110)}, white).pixels),
+  };
+  const OpenCvPhotoDetectors detectors;
+  const PhotoMeasurer measurer(0.3);
+  std::vector<PhotoMeasurement> alone;
+  for (const RgbaImage& photo : photos) {
+    alone.push_back(measurer.measure(photo, detectors));
+  }
+  std::vector<std::future<PhotoMeasurement>> together;
+  for (const RgbaImage& photo : photos) {
+    together.push_back(std::async(std::launch::async, [&] { return measurer.measure(photo, detectors); }));
+  }
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    EXPECT_EQ(together[i].get(), alone[i]) << i;
   }
 }
 
