@@ -196,13 +196,20 @@ std::optional<CardMap> CardMap::fromCorners(const CardCorners& pixelCorners) {
   if (!solution) {
     return std::nullopt;
   }
-  return CardMap(*solution, size);
+  return CardMap(*solution, size, pixelCorners[0]);
 }
 
+CardMap::CardMap(std::array<double, 8> coefficients, CardSize size, PhotoPoint cardCorner)
+    : h_(coefficients), size_(size), cardDenominatorPositive_(denominator(cardCorner) > 0) {}
+
 PhotoPoint CardMap::operator()(PhotoPoint pixel) const {
-  const double denominator = h_[6] * pixel.x + h_[7] * pixel.y + 1;
-  return {(h_[0] * pixel.x + h_[1] * pixel.y + h_[2]) / denominator,
-          (h_[3] * pixel.x + h_[4] * pixel.y + h_[5]) / denominator};
+  const double d = denominator(pixel);
+  return {(h_[0] * pixel.x + h_[1] * pixel.y + h_[2]) / d, (h_[3] * pixel.x + h_[4] * pixel.y + h_[5]) / d};
+}
+
+bool CardMap::isInFront(PhotoPoint pixel) const {
+  const double d = denominator(pixel);
+  return cardDenominatorPositive_ ? d > 0 : d < 0;
 }
 
 PhotoPolygon douglasPeucker(std::span<const PhotoPoint> points, double tolerance) {

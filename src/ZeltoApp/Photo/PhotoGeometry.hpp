@@ -53,14 +53,19 @@ class CardMap {
   static std::optional<CardMap> fromCorners(const CardCorners& pixelCorners);
 
   PhotoPoint operator()(PhotoPoint pixel) const;
+  // Whether the pixel lies on the card's side of the horizon of the card's plane: beyond it, or on
+  // it, the map has no meaning for things lying on that plane.
+  bool isInFront(PhotoPoint pixel) const;
   const CardSize& cardSize() const { return size_; }
   const std::array<double, 8>& coefficients() const { return h_; }
 
  private:
-  CardMap(std::array<double, 8> coefficients, CardSize size) : h_(coefficients), size_(size) {}
+  CardMap(std::array<double, 8> coefficients, CardSize size, PhotoPoint cardCorner);
+  double denominator(PhotoPoint pixel) const { return h_[6] * pixel.x + h_[7] * pixel.y + 1; }
 
   std::array<double, 8> h_;
   CardSize size_;
+  bool cardDenominatorPositive_ = true;
 };
 
 // Douglas–Peucker simplification of an open polyline: the end points are kept, and every point

@@ -1,7 +1,9 @@
 #include "ZeltoApp/Photo/PhotoMeasurer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace zelto {
@@ -102,13 +104,18 @@ std::optional<ChosenObject> chosenObject(std::span<const NormalisedContour> cont
     if (touchesBorder(contours[i])) {
       continue;
     }
+    // A contour reaching the horizon of the card's plane, or beyond it, is no object lying beside
+    // the card: mapped, it would turn inside out or run to infinity.
+    const PhotoPolygon& pixels = pixelContours[i];
+    if (!std::all_of(pixels.begin(), pixels.end(), [&](const PhotoPoint& pixel) { return map.isInFront(pixel); })) {
+      continue;
+    }
     PhotoPolygon millimetres;
-    millimetres.reserve(pixelContours[i].size());
-    for (const PhotoPoint& pixel : pixelContours[i]) {
+    millimetres.reserve(pixels.size());
+    for (const PhotoPoint& pixel : pixels) {
       millimetres.push_back(map(pixel));
     }
     const double area = std::abs(signedArea(millimetres));
-    // A contour reaching past the horizon of the card's plane maps to no finite outline.
     if (!(area >= PhotoMeasurer::minimumObjectArea) || !std::isfinite(area)) {
       continue;
     }

@@ -221,6 +221,26 @@ TEST(PhotoMeasurerTests, TheObjectIsTheLargestContourClearOfTheBorderThatIsNeith
   }
 }
 
+TEST(PhotoMeasurerTests, ContoursReachingTheHorizonOfTheCardsPlaneAreNoObjects) {
+  // A card seen at a steep angle: its sides meet at pixel (300, 500), on the horizon y = 500.
+  const RectangleObservation steepCard{normalisedPixel(100, 100), normalisedPixel(500, 100), normalisedPixel(400, 300),
+                                       normalisedPixel(200, 300), 0.9f};
+  const NormalisedContour nearBy{normalisedPixel(600, 100), normalisedPixel(700, 100), normalisedPixel(700, 200),
+                                 normalisedPixel(600, 200)};
+  const NormalisedContour acrossHorizon{normalisedPixel(800, 450), normalisedPixel(900, 450), normalisedPixel(900, 550),
+                                        normalisedPixel(800, 550)};
+  const NormalisedContour beyondHorizon{normalisedPixel(800, 520), normalisedPixel(1500, 520),
+                                        normalisedPixel(1500, 1100), normalisedPixel(800, 1100)};
+  for (const NormalisedContour& background : {acrossHorizon, beyondHorizon}) {
+    ScriptedDetectors detectors;
+    detectors.rectangleAnswer = Observations{steepCard};
+    detectors.darkOnLight = Contours{background, nearBy};
+    const PhotoMeasurement measurement = PhotoMeasurer(0.3).measure(sceneImage(), detectors);
+    EXPECT_EQ(measurement.outlineInImage, onScreen(nearBy));
+    EXPECT_TRUE(std::isfinite(measurement.length));
+  }
+}
+
 TEST(PhotoMeasurerTests, TheCardTestCountsItsBoundsAndTheLargestCardArea) {
   const CardSize landscape;
   const std::vector<PhotoPoint> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
