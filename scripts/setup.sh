@@ -38,6 +38,8 @@ packages=(
   inotify-tools xdotool imagemagick desktop-file-utils shared-mime-info
   # the 3D mouse
   libhidapi-dev
+  # the bank card and the object's contour in a measured photo
+  libopencv-dev
 )
 # Node distributions other than Debian's bring npm with them and conflict with Debian's package.
 if ! command -v npm >/dev/null 2>&1; then
