@@ -4,6 +4,10 @@
 #include <functional>
 #include <set>
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -173,6 +177,29 @@ TEST(TemplateModelGeneratorTests, OneGeneratorServesConcurrentCalls) {
     if (!first) first = *model.mesh;
     EXPECT_EQ(*model.mesh, *first);
   }
+}
+
+// The work runs on the pool; a caller continues on its own thread with its own context.
+TEST(TemplateModelGeneratorTests, TheCallerContinuesOnItsOwnThread) {
+  std::atomic<QThread*> buildThread = nullptr;
+  const auto descriptor = TemplateDescriptor::make<fakes::Block>(
+      std::nullopt, nullptr, [&buildThread](const fakes::BlockParameters&, const PrintProfile&) {
+        buildThread = QThread::currentThread();
+        return Solid::box(10, 10, 10);
+      });
+  QObject context;
+  QThread* continuationThread = nullptr;
+  bool done = false;
+  auto future = TemplateModelGenerator()
+                    .generate(request(Design::makeTemplate(descriptor, descriptor.schema().completed({})), false))
+                    .then(&context, [&](const GeneratedModel& model) {
+                      continuationThread = QThread::currentThread();
+                      done = model.triangleCount > 0;
+                    });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60'000));
+  EXPECT_EQ(continuationThread, QCoreApplication::instance()->thread());
+  EXPECT_NE(buildThread.load(), nullptr);
+  EXPECT_NE(buildThread.load(), QCoreApplication::instance()->thread());
 }
 
 TEST(TemplateModelGeneratorTests, FailuresBecomeGenerationErrors) {
