@@ -58,6 +58,7 @@ QFuture<void> PersistentProjectRepository::save(const std::shared_ptr<ZeltoProje
 std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRecent(int limit) {
   using namespace persistentProjectRepositoryDetail;
   if (limit <= 0) return {};
+  std::erase_if(loaded_, [](const auto& entry) { return entry.second.expired(); });
   QSqlQuery query(database_.connection());
   query.setForwardOnly(true);
   query.prepare(

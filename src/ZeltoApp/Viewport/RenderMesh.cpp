@@ -62,21 +62,18 @@ const RenderMesh& RenderMesh::empty() {
   return shared;
 }
 
-RenderMesh RenderMesh::fromQuads(const std::vector<Quad>& quads) {
-  if (quads.empty()) return empty();
-  RenderMesh result;
-  result.positions.reserve(quads.size() * 4);
-  result.normals.reserve(quads.size() * 4);
-  result.indices.reserve(quads.size() * 6);
+RenderMesh::RenderMesh(const std::vector<Quad>& quads) {
+  positions.reserve(quads.size() * 4);
+  normals.reserve(quads.size() * 4);
+  indices.reserve(quads.size() * 6);
   for (const Quad& quad : quads) {
-    const auto b = static_cast<std::uint32_t>(result.positions.size());
+    const auto b = static_cast<std::uint32_t>(positions.size());
     for (const Point2D& corner : quad) {
-      result.positions.push_back(SceneMapping::scenePoint(corner));
-      result.normals.push_back({0.0f, 1.0f, 0.0f});
+      positions.push_back(SceneMapping::scenePoint(corner));
+      normals.push_back({0.0f, 1.0f, 0.0f});
     }
-    result.indices.insert(result.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
-  return result;
 }
 
 std::vector<float> RenderMesh::gridPositions(double lower, double upper, double step) {
@@ -95,11 +92,12 @@ std::vector<float> RenderMesh::gridPositions(double lower, double upper, double 
   return values;
 }
 
-RenderMesh RenderMesh::gridLines(double pitch, std::array<double, 2> min, std::array<double, 2> max, double width) {
-  if (!(pitch > 0.0) || !(max[0] > min[0]) || !(max[1] > min[1])) return empty();
+RenderMesh RenderMesh::gridLines(Millimeters pitch, std::array<double, 2> min, std::array<double, 2> max,
+                                 double width) {
+  if (!(pitch.value > 0.0) || !(max[0] > min[0]) || !(max[1] > min[1])) return empty();
   const float h = static_cast<float>(width * 0.5);
-  const std::vector<float> xs = gridPositions(min[0], max[0], pitch);
-  const std::vector<float> ys = gridPositions(min[1], max[1], pitch);
+  const std::vector<float> xs = gridPositions(min[0], max[0], pitch.value);
+  const std::vector<float> ys = gridPositions(min[1], max[1], pitch.value);
   const auto x0 = static_cast<float>(min[0]);
   const auto x1 = static_cast<float>(max[0]);
   const auto y0 = static_cast<float>(min[1]);
@@ -108,7 +106,7 @@ RenderMesh RenderMesh::gridLines(double pitch, std::array<double, 2> min, std::a
   quads.reserve(xs.size() + ys.size());
   for (const float m : xs) quads.push_back({{{m - h, y0}, {m + h, y0}, {m + h, y1}, {m - h, y1}}});
   for (const float m : ys) quads.push_back({{{x0, m - h}, {x1, m - h}, {x1, m + h}, {x0, m + h}}});
-  return fromQuads(quads);
+  return RenderMesh(quads);
 }
 
 RenderMesh RenderMesh::frame(std::array<double, 2> min, std::array<double, 2> max, double width) {
@@ -118,7 +116,7 @@ RenderMesh RenderMesh::frame(std::array<double, 2> min, std::array<double, 2> ma
   const auto y0 = static_cast<float>(min[1]);
   const auto y1 = static_cast<float>(max[1]);
   const auto w = static_cast<float>(width);
-  return fromQuads({
+  return RenderMesh(std::vector<Quad>{
       {{{x0, y0}, {x1, y0}, {x1, y0 + w}, {x0, y0 + w}}},
       {{{x0, y1 - w}, {x1, y1 - w}, {x1, y1}, {x0, y1}}},
       {{{x0, y0 + w}, {x0 + w, y0 + w}, {x0 + w, y1 - w}, {x0, y1 - w}}},

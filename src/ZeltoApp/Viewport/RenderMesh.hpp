@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/Mesh.hpp"
+#include "ZeltoGeometry/Units.hpp"
 
 namespace zelto {
 
@@ -25,8 +26,9 @@ struct RenderMesh {
   // triangles name a missing vertex, or that would need 2^32 vertices or more, gives `empty()`.
   explicit RenderMesh(const Mesh& mesh);
 
-  // Flat quads (bed-plane millimetres, in drawing order) lying in the scene plane y = 0, facing up.
-  static RenderMesh fromQuads(const std::vector<Quad>& quads);
+  // Flat quads (bed-plane millimetres, in drawing order) lying in the scene plane y = 0, facing up,
+  // each fanned from its first corner into two triangles.
+  explicit RenderMesh(const std::vector<Quad>& quads);
 
   // The one shared value with no geometry, which every builder returns for degenerate input.
   static const RenderMesh& empty();
@@ -35,7 +37,7 @@ struct RenderMesh {
 
   // A square grid of strips of the given width on the absolute multiples of `pitch` inside the
   // rectangle from `min` to `max` (millimetres): lines along x first, then along y.
-  static RenderMesh gridLines(double pitch, std::array<double, 2> min, std::array<double, 2> max, double width);
+  static RenderMesh gridLines(Millimeters pitch, std::array<double, 2> min, std::array<double, 2> max, double width);
 
   // A band of the given width just inside the rectangle from `min` to `max`.
   static RenderMesh frame(std::array<double, 2> min, std::array<double, 2> max, double width);

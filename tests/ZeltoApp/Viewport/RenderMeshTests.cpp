@@ -171,11 +171,11 @@ TEST(RenderMeshTests, AFrameIsFourBandsInsideTheRectangle) {
 
 TEST(RenderMeshTests, QuadsAreFannedFromTheirFirstCorner) {
   using Quad = RenderMesh::Quad;
-  const RenderMesh two =
-      RenderMesh::fromQuads({Quad{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, Quad{{{2, 0}, {3, 0}, {3, 1}, {2, 1}}}});
+  const RenderMesh two(
+      std::vector<Quad>{Quad{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, Quad{{{2, 0}, {3, 0}, {3, 1}, {2, 1}}}});
   EXPECT_EQ(two.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
   EXPECT_EQ(two.positions.size(), 8u);
-  EXPECT_EQ(RenderMesh::fromQuads({}), RenderMesh::empty());
+  EXPECT_EQ(RenderMesh(std::vector<Quad>{}), RenderMesh::empty());
 }
 
 TEST(RenderMeshTests, SceneAndModelPointsMapBothWays) {
