@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "ZeltoApp/Viewport/SceneMapping.hpp"
 
@@ -19,9 +20,9 @@ Vec3 faceNormal(const Vec3& e, const Vec3& f, const Vec3& g) {
   const float squared = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
   // A NaN squared length fails the comparison and takes the upward normal too.
   if (!(squared > 0.0f)) return {0.0f, 1.0f, 0.0f};
-  const float length = std::sqrt(squared);
-  if (!(length > 0.0f) || !std::isfinite(length)) return {0.0f, 1.0f, 0.0f};
-  return {n[0] / length, n[1] / length, n[2] / length};
+  if (!std::isfinite(squared)) return {0.0f, 1.0f, 0.0f};
+  const float inverse = 1.0f / std::sqrt(squared);
+  return {n[0] * inverse, n[1] * inverse, n[2] * inverse};
 }
 
 bool isRenderable(const Mesh& mesh) {
@@ -41,20 +42,27 @@ using renderMeshDetail::Vec3;
 RenderMesh::RenderMesh(const Mesh& mesh) {
   if (!isRenderable(mesh)) return;
   const std::size_t count = mesh.triangles.size() * 3;
-  positions.reserve(count);
-  normals.reserve(count);
+  positions.resize(count);
+  normals.resize(count);
   indices.resize(count);
+  Vec3* position = positions.data();
+  Vec3* normal = normals.data();
+  const Vec3* vertices = mesh.vertices.data();
   for (const auto& triangle : mesh.triangles) {
-    const Vec3 e = SceneMapping::scenePoint(mesh.vertices[triangle[0]]);
-    const Vec3 f = SceneMapping::scenePoint(mesh.vertices[triangle[1]]);
-    const Vec3 g = SceneMapping::scenePoint(mesh.vertices[triangle[2]]);
-    const Vec3 normal = faceNormal(e, f, g);
-    positions.push_back(e);
-    positions.push_back(f);
-    positions.push_back(g);
-    normals.insert(normals.end(), 3, normal);
+    const Vec3 e = SceneMapping::scenePoint(vertices[triangle[0]]);
+    const Vec3 f = SceneMapping::scenePoint(vertices[triangle[1]]);
+    const Vec3 g = SceneMapping::scenePoint(vertices[triangle[2]]);
+    const Vec3 n = faceNormal(e, f, g);
+    position[0] = e;
+    position[1] = f;
+    position[2] = g;
+    normal[0] = n;
+    normal[1] = n;
+    normal[2] = n;
+    position += 3;
+    normal += 3;
   }
-  for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
+  std::iota(indices.begin(), indices.end(), std::uint32_t{0});
 }
 
 const RenderMesh& RenderMesh::empty() {
