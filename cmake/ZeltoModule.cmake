@@ -62,7 +62,7 @@ function(zelto_add_module name)
 endfunction()
 
 # One test program per module, from every .cpp under tests/<folder>/ (EXCLUDE as above).
-#   zelto_add_module_tests(MODULE [FOLDER folder] [NAME program] [OFFSCREEN | DISPLAY] [EXCLUDE subfolders...]
+#   zelto_add_module_tests(MODULE [FOLDER folder] [NAME program] [OFFSCREEN | DISPLAY] [EXCLUDE subfolders or files...]
 #                          [LIBRARIES ...] [LABELS ...])
 # Qt programs run on Qt's offscreen platform (OFFSCREEN: widgets without any display), or in a
 # real X server that each shard starts for itself (DISPLAY: OpenGL and whole windows).
@@ -74,7 +74,7 @@ function(zelto_add_module_tests module)
   set(root "${CMAKE_CURRENT_SOURCE_DIR}/${arg_FOLDER}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   foreach(folder ${arg_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${root}/${folder}/")
+    list(FILTER sources EXCLUDE REGEX "^${root}/${folder}(/|$)")
   endforeach()
   if(NOT sources)
     return()

@@ -1,0 +1,96 @@
+#include "ZeltoApp/Shell/UserDefaults.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include "ZeltoApp/Shell/AppIdentity.hpp"
+
+namespace zelto::userDefaultsTests {
+
+QStringList keysOf(const QSignalSpy& spy) {
+  QStringList keys;
+  for (const QList<QVariant>& arguments : spy) keys.append(arguments.at(0).toString());
+  return keys;
+}
+
+// What every kind of user defaults does, whatever keeps the values.
+void checkValuesAndSignals(UserDefaults& defaults, const QString& prefix) {
+  const QString bytesKey = prefix + "bytes";
+  const QString textKey = prefix + "display.unit";
+  QSignalSpy changes(&defaults, &UserDefaults::changed);
+
+  EXPECT_EQ(defaults.data(bytesKey), std::nullopt);
+  EXPECT_EQ(defaults.string(bytesKey), std::nullopt);
+
+  const QByteArray bytes(
+      "{\"a\":[1,2],\"b\":\"d\xE2\x80\x99"
+      "accord\"}");
+  defaults.setData(bytesKey, bytes);
+  EXPECT_EQ(defaults.data(bytesKey), bytes);
+  EXPECT_EQ(defaults.string(bytesKey), QString::fromUtf8(bytes));
+
+  defaults.setString(textKey, "pouces, réglés");
+  EXPECT_EQ(defaults.string(textKey), "pouces, réglés");
+  EXPECT_EQ(defaults.data(textKey), QString("pouces, réglés").toUtf8());
+
+  defaults.setString(textKey, "pouces, réglés");  // every write is announced, changed or not
+  defaults.remove(bytesKey);
+  EXPECT_EQ(defaults.data(bytesKey), std::nullopt);
+  defaults.remove(prefix + "never.written");
+
+  EXPECT_EQ(keysOf(changes), QStringList({bytesKey, textKey, textKey, bytesKey, prefix + "never.written"}));
+}
+
+TEST(UserDefaultsTests, MemoryDefaultsKeepValuesAndAnnounceEveryWrite) {
+  MemoryUserDefaults defaults;
+  checkValuesAndSignals(defaults, "memory.");
+}
+
+TEST(UserDefaultsTests, SettingsDefaultsKeepValuesAndAnnounceEveryWrite) {
+  QSettingsUserDefaults defaults;
+  checkValuesAndSignals(defaults, "settings.");
+}
+
+TEST(UserDefaultsTests, SettingsDefaultsShareTheApplicationsFileAndItsWrites) {
+  QSettingsUserDefaults first;
+  QSettingsUserDefaults second;
+  MemoryUserDefaults elsewhere;
+  QSignalSpy secondChanges(&second, &UserDefaults::changed);
+  QSignalSpy elsewhereChanges(&elsewhere, &UserDefaults::changed);
+
+  first.setString("slicer.application", "prusa-slicer");
+  EXPECT_EQ(second.string("slicer.application"), "prusa-slicer");
+  EXPECT_EQ(keysOf(secondChanges), QStringList({"slicer.application"}));
+  EXPECT_EQ(elsewhereChanges.count(), 0);
+  EXPECT_EQ(elsewhere.string("slicer.application"), std::nullopt);
+
+  // Written through to the file at once, where another program (or the next run) finds it.
+  const QSettings file(AppIdentity::settingsFilePath(), QSettings::IniFormat);
+  EXPECT_EQ(file.value("slicer.application").toString(), "prusa-slicer");
+
+  second.remove("slicer.application");
+  EXPECT_EQ(first.string("slicer.application"), std::nullopt);
+}
+
+TEST(UserDefaultsTests, SettingsDefaultsReadHandEditedTextsAsBytes) {
+  const QString path = AppIdentity::settingsFilePath();
+  {
+    QSettingsUserDefaults defaults;
+    defaults.setData("hand.bytes", QByteArray("\x00\xff", 2));
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append | QIODevice::Text));
+  file.write("hand.text=réglé à la main\nhand.list=a, b\n");
+  file.close();
+
+  const QSettingsUserDefaults defaults;
+  EXPECT_EQ(defaults.data("hand.bytes"), QByteArray("\x00\xff", 2));
+  EXPECT_EQ(defaults.data("hand.text"), QString("réglé à la main").toUtf8());
+  EXPECT_EQ(defaults.data("hand.list"), QByteArray("a, b"));
+  EXPECT_EQ(defaults.string("hand.list"), "a, b");
+}
+
+}  // namespace zelto::userDefaultsTests
