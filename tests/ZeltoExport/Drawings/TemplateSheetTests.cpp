@@ -1,6 +1,6 @@
 // Every template's default sheet as a reader sees it: each text (title block, captions,
 // cutting-plane letters, dimension figures, callouts) inside the frame and clear of every other,
-// and every dimension the template declares shown.
+// and every dimension the template declares shown, as a dimension or a radius callout.
 
 #include <gtest/gtest.h>
 
@@ -115,51 +115,96 @@ TEST_P(TemplateSheetTests, TheDefaultSheetKeepsEveryTextApartInsideTheFrame) {
   }
 }
 
+// A shown linear dimension as the model sees it: part, axis and extent along the axis, in
+// hundredths of a millimetre.
+struct Extent {
+  int part = 0;
+  FunctionalDimension::Axis axis = FunctionalDimension::Axis::x;
+  long low = 0;
+  long high = 0;
+  friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+long hundredths(double value) { return std::lround(value * 100); }
+
+Extent extentOf(const ViewDimension& shown) {
+  using Axis = FunctionalDimension::Axis;
+  using Kind = SheetView::Kind;
+  const bool horizontal = shown.side == SheetSide::top || shown.side == SheetSide::bottom;
+  const double a = horizontal ? shown.a.x : shown.a.y;
+  const double b = horizontal ? shown.b.x : shown.b.y;
+  // Section B-B looks along x: its horizontal axis is −y, its vertical one z.
+  const bool reversed = shown.view == Kind::sectionB && horizontal;
+  const double low = reversed ? -std::max(a, b) : std::min(a, b);
+  const double high = reversed ? -std::min(a, b) : std::max(a, b);
+  Axis axis = Axis::z;
+  if (horizontal) {
+    axis = shown.view == Kind::sectionB ? Axis::y : Axis::x;
+  } else if (shown.view == Kind::top || shown.view == Kind::sectionA) {
+    axis = Axis::y;
+  }
+  return {shown.view == Kind::part2 ? 1 : 0, axis, hundredths(low), hundredths(high)};
+}
+
+double along(const Vector3D& point, FunctionalDimension::Axis axis) {
+  switch (axis) {
+    case FunctionalDimension::Axis::x:
+      return point.x.value;
+    case FunctionalDimension::Axis::y:
+      return point.y.value;
+    case FunctionalDimension::Axis::z:
+      break;
+  }
+  return point.z.value;
+}
+
+// Within a part's box grown as the composition grows it: 0.05, or ½ % of its largest side when more.
+bool inside(const Vector3D& point, const BoundingBox& box) {
+  const Vector3D size = box.size();
+  const double grown = std::max(0.05, 0.005 * std::max({size.x.value, size.y.value, size.z.value}));
+  return point.x.value >= box.min.x.value - grown && point.x.value <= box.max.x.value + grown &&
+         point.y.value >= box.min.y.value - grown && point.y.value <= box.max.y.value + grown &&
+         point.z.value >= box.min.z.value - grown && point.z.value <= box.max.z.value + grown;
+}
+
+TEST_P(TemplateSheetTests, EveryDeclaredDimensionIsShown) {
+  const ParameterValues values = descriptor.schema().defaults();
+  const Mesh mesh = descriptor.build(values, PrintProfile::standard()).toMesh();
+  const DrawingInfo info = infoFor(descriptor, values);
+  const Sheet sheet(mesh, info, fontTextWidth, locale);
+  std::vector<Extent> shown;
+  for (const ViewDimension& dimension : sheet.dimensions) {
+    shown.push_back(extentOf(dimension));
+  }
+  const std::vector<Mesh> bodies = mesh.bodies();
+  const std::optional<BoundingBox> second = bodies.size() > 1 ? bodies[1].boundingBox() : std::nullopt;
+  for (const FunctionalDimension& declared : info.dimensions) {
+    const std::string label = dimensionLabel(declared, locale);
+    const bool onMain = inside(declared.from, sheet.box) && inside(declared.to, sheet.box);
+    if (!onMain && !(second && inside(declared.from, *second) && inside(declared.to, *second))) {
+      ADD_FAILURE() << label << " lies on no part";
+      continue;
+    }
+    // The sheet shows a second part from the front alone: its extents along y have no view (the
+    // print-in-place hinge's second leaf declares its width so).
+    if (!onMain && declared.axis == FunctionalDimension::Axis::y) {
+      RecordProperty("undrawable", label);
+      continue;
+    }
+    if (declared.symbol == FunctionalDimension::Symbol::radius) {
+      EXPECT_TRUE(std::any_of(sheet.callouts.begin(), sheet.callouts.end(), [&](const RadiusCallout& callout) {
+        return callout.label == label;
+      })) << label;
+      continue;
+    }
+    const double a = along(declared.from, declared.axis);
+    const double b = along(declared.to, declared.axis);
+    const Extent extent{onMain ? 0 : 1, declared.axis, hundredths(std::min(a, b)), hundredths(std::max(a, b))};
+    EXPECT_NE(std::find(shown.begin(), shown.end(), extent), shown.end()) << label;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, TemplateSheetTests, testing::registeredPositions(), testing::positionName);
 
 }  // namespace templateSheetTests
 }  // namespace zelto
-#include <cstdio>
-#include "ZeltoExport/Drawings/TechnicalDrawing.hpp"
-namespace zelto::templateSheetTests {
-TEST(TemplateSheetDump, Dump) {
-  const char* only = std::getenv("DUMP_IDS");
-  for (std::size_t p = 0; p < testing::registeredTemplateCount; ++p) {
-    const TemplateDescriptor d = testing::registeredTemplate(p);
-    if (!only || std::string(only).find(d.id().rawValue) == std::string::npos) continue;
-    const ParameterValues values = d.schema().defaults();
-    const Mesh mesh = d.build(values, PrintProfile::standard()).toMesh();
-    const RgbaImage image = TechnicalDrawing::image(mesh, infoFor(d, values), 5);
-    const std::string path = "/tmp/importfix-" + d.id().rawValue + ".pam";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fprintf(f, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", image.width, image.height);
-    std::fwrite(image.rgba.data(), 1, image.rgba.size(), f);
-    std::fclose(f);
-  }
-}
-}
-namespace zelto::templateSheetTests {
-TEST(TemplateSheetDump, Dims) {
-  const char* only = std::getenv("DUMP_IDS");
-  for (std::size_t p = 0; p < testing::registeredTemplateCount; ++p) {
-    const TemplateDescriptor d = testing::registeredTemplate(p);
-    if (!only || std::string(only).find(d.id().rawValue) == std::string::npos) continue;
-    const ParameterValues values = d.schema().defaults();
-    const Mesh mesh = d.build(values, PrintProfile::standard()).toMesh();
-    const DrawingInfo info = infoFor(d, values);
-    const Sheet sheet(mesh, info, fontTextWidth, locale);
-    std::printf("box %g %g %g  %g %g %g\n", sheet.box.min.x.value, sheet.box.min.y.value, sheet.box.min.z.value, sheet.box.max.x.value, sheet.box.max.y.value, sheet.box.max.z.value);
-    int k = 0;
-    for (const FunctionalDimension& f : info.dimensions) {
-      std::printf("%d: (%g %g %g)-(%g %g %g) axis %d views", k++, f.from.x.value, f.from.y.value, f.from.z.value, f.to.x.value, f.to.y.value, f.to.z.value, (int)f.axis);
-      for (auto v : f.views) std::printf(" %d", (int)v);
-      std::printf(" label %s axes %d %d\n", dimensionLabel(f, locale).c_str(), f.fromAxis, f.toAxis);
-    }
-    for (std::size_t i = 0; i < sheet.dimensions.size(); ++i) {
-      const ViewDimension& v = sheet.dimensions[i];
-      std::printf("placed view %d side %d (%g %g)-(%g %g) %s row %d\n", (int)v.view, (int)v.side, v.a.x, v.a.y, v.b.x, v.b.y, v.label.c_str(), sheet.rows[i]);
-    }
-    for (const auto& c : sheet.callouts) std::printf("callout %s\n", c.label.c_str());
-  }
-}
-}
