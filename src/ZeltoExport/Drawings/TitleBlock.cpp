@@ -77,11 +77,21 @@ std::string trimmedRight(std::string text) {
 std::vector<std::string> fittedLines(DrawingCanvas& canvas, const std::string& text, bool bold, double height,
                                      double room, int maximumLines) {
   const auto fits = [&](const std::string& line) { return canvas.textWidth(line, bold, height) <= room; };
+  // A unit stays with the number before it, a diameter or radius sign with the number after it.
+  const auto gluedToPrevious = [](const std::string& word) { return word == "mm" || word == "cm³"; };
+  const auto gluedToNext = [](const std::string& word) { return word == "Ø" || word == "R"; };
   std::vector<std::string> words;
+  bool glueNext = false;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t space = std::min(text.find(' ', start), text.size());
     if (space > start) {
-      words.push_back(text.substr(start, space - start));
+      const std::string word = text.substr(start, space - start);
+      if (!words.empty() && (glueNext || gluedToPrevious(word))) {
+        words.back() += " " + word;
+      } else {
+        words.push_back(word);
+      }
+      glueNext = gluedToNext(word);
     }
     start = space + 1;
   }

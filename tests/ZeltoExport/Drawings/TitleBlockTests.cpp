@@ -232,7 +232,11 @@ TEST(TitleBlockTests, ValuesTooWideForTheirRowWrapOrEndWithAnEllipsis) {
   }
   DrawingInfo info;
   info.material = "PLA " + std::string(80, 'x');
-  info.parameters = {{"Texte", std::string(200, 'y')}, {"Largeur", "60 mm"}};
+  // 56 characters fit beside "Texte" (70 of the 70.75 left): "mm" would start the next line
+  // alone, but a unit stays with its number.
+  const std::string first(20, 'b');
+  const std::string second = std::string(35, 'a') + " mm";
+  info.parameters = {{"Texte", std::string(200, 'y')}, {"Largeur", "60 mm"}, {"Texte", first + " " + second}};
   const std::vector<Mark> texts = textsOf(facts, info);
   expectWithinColumn(texts);
   const Mark* label = find(texts, "Cloisons");
@@ -260,6 +264,8 @@ TEST(TitleBlockTests, ValuesTooWideForTheirRowWrapOrEndWithAnEllipsis) {
   ASSERT_NE(third, texts.end());
   EXPECT_EQ(third->text.substr(third->text.size() - 3), "…");
   EXPECT_EQ(valueBeside(texts, "Largeur"), "60 mm");
+  EXPECT_NE(find(texts, first), nullptr);
+  EXPECT_NE(find(texts, second), nullptr);
   EXPECT_NEAR(find(texts, "Largeur")->origin.y, text->origin.y - 3 * 4.4, 1e-9);
   // A fixed row keeps one line and shortens its value.
   const std::string material = valueBeside(texts, "Matériau");
