@@ -247,10 +247,14 @@ void drawHoleCenters(const Sheet& sheet, DrawingCanvas& canvas, double minimumLi
 constexpr double descenderDepth = 0.3;
 // Texts moved to clear others keep at least this gap.
 constexpr double textClearance = 0.3;
+// The title block's column starts here and runs to the frame's right edge.
+constexpr double titleBlockLeft = 202;
 // Where figures may go: the frame left of the title block.
-constexpr SheetRect figureArea{Standard::Sheet::margin, Standard::Sheet::margin, 202 - Standard::Sheet::margin,
+constexpr SheetRect figureArea{Standard::Sheet::margin, Standard::Sheet::margin,
+                               titleBlockLeft - Standard::Sheet::margin,
                                Standard::Sheet::height - 2 * Standard::Sheet::margin};
-constexpr SheetRect titleBlockArea{202, Standard::Sheet::margin, Standard::Sheet::width - Standard::Sheet::margin - 202,
+constexpr SheetRect titleBlockArea{titleBlockLeft, Standard::Sheet::margin,
+                                   Standard::Sheet::width - Standard::Sheet::margin - titleBlockLeft,
                                    Standard::Sheet::height - 2 * Standard::Sheet::margin};
 
 SheetRect textArea(PlanePoint origin, double width, double height, int quarterTurns) {
