@@ -1,4 +1,5 @@
-// Whole imports of files at the size limit: 5 MiB that reach the 10,000-segment limit.
+// Whole imports of files at the size limit: 5 MiB that reach the 10,000-segment limit, and 5 MiB
+// files refused for what they hold.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,21 @@ std::string lineDrawing() {
             "\n11\n" + cornerText(contour, (k + 1) % sides, sides, "\n21\n") + "\n";
   });
   return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// LINE entities without padding up to just under 5 MiB: far more than the entity limit allows.
+std::string crowdedLineDrawing() {
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  const std::string end = "0\nENDSEC\n0\nEOF\n";
+  for (int k = 0;; ++k) {
+    const std::string line = "0\nLINE\n8\n0\n10\n" + std::to_string(k % 500) + ".25\n20\n" + std::to_string(k / 500) +
+                             ".5\n11\n" + std::to_string(k % 500 + 1) + ".25\n21\n" + std::to_string(k / 500) + ".5\n";
+    if (text.size() + line.size() + end.size() > fileSize) {
+      break;
+    }
+    text += line;
+  }
+  return text + end;
 }
 
 // One path of 64 closed subpaths, 10,000 lines, padded with blanks between commands to 5 MiB.
@@ -109,6 +125,20 @@ BENCHMARK(BM_ImportDxfOfTenThousandLines)->Unit(benchmark::kMillisecond);
 
 void BM_ImportSvgPathOfTenThousandLines(benchmark::State& state) { importEach(state, pathDrawing()); }
 BENCHMARK(BM_ImportSvgPathOfTenThousandLines)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseDxfOfTooManyLines(benchmark::State& state) {
+  const std::string text = crowdedLineDrawing();
+  try {
+    zelto::ProfileImporter::read(text);
+  } catch (const zelto::ProfileImportError& error) {
+    if (!(error == zelto::ProfileImportError::tooManyEntities())) {
+      state.SkipWithError("the crowded drawing was refused for another reason");
+      return;
+    }
+  }
+  refuseEach(state, text);
+}
+BENCHMARK(BM_RefuseDxfOfTooManyLines)->Unit(benchmark::kMillisecond);
 
 void BM_RefuseBillionLaughs(benchmark::State& state) { refuseEach(state, billionLaughs()); }
 BENCHMARK(BM_RefuseBillionLaughs)->Unit(benchmark::kMillisecond);

@@ -120,6 +120,9 @@ void DimensionCollector::add(const FunctionalDimension& dimension, int part, std
     return;
   }
   const Key key = *dimensionKey;
+  // A declared dimension is always shown where a view can show it: when no view draws both its
+  // ends, it goes to the first view that shows its axis, ends as declared.
+  std::optional<ViewDimension> unanchored;
   for (const FunctionalDimension::View listed : dimension.views) {
     const std::optional<SheetView::Kind> kind = viewKind(listed, part);
     if (!kind) {
@@ -141,14 +144,22 @@ void DimensionCollector::add(const FunctionalDimension& dimension, int part, std
     }
     const PlanePoint a = project(dimension.from, view.frame);
     const PlanePoint b = project(dimension.to, view.frame);
+    const bool horizontal = acrossRight > visibleComponent;
+    const ViewDimension shown{*kind, sideFor(view, a, b, horizontal),        a,    b, label,
+                              true,  {dimension.fromAxis, dimension.toAxis}, false};
     if (!endFits(view, a, dimension.fromAxis) || !endFits(view, b, dimension.toAxis)) {
+      if (!unanchored) {
+        unanchored = shown;
+      }
       continue;
     }
-    const bool horizontal = acrossRight > visibleComponent;
-    placed.push_back(ViewDimension{
-        *kind, sideFor(view, a, b, horizontal), a, b, label, true, {dimension.fromAxis, dimension.toAxis}, false});
+    placed.push_back(shown);
     seen.insert(key);
     return;
+  }
+  if (unanchored) {
+    placed.push_back(*unanchored);
+    seen.insert(key);
   }
 }
 

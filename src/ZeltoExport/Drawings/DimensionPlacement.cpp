@@ -26,6 +26,15 @@ double lineAt(const SheetView& view, SheetSide side, double offset, double scale
   return view.origin.x + scale * view.size.x + offset;
 }
 
+void setLabelFrame(Placement& p, double width) {
+  const double start = p.labelCentre - width / 2;
+  if (p.horizontal) {
+    p.labelFrame = {start, p.line + D::textOffset, width, D::textHeight};
+  } else {
+    p.labelFrame = {p.line - D::textOffset - D::textHeight, start, D::textHeight, width};
+  }
+}
+
 }  // namespace
 
 std::optional<Placement> placement(std::size_t index, const std::vector<ViewDimension>& dimensions,
@@ -56,15 +65,33 @@ std::optional<Placement> placement(std::size_t index, const std::vector<ViewDime
   const double span = high - low;
   const double width = measure ? measure(d.label, false, D::textHeight) : 0.0;
   const bool isShort = DimensionFigures::isShort(span);
-  const double start = DimensionFigures::labelCentre(low, high, width, d.labelAtLow) - width / 2;
   const double lineStart = isShort ? low - DimensionFigures::shortRunOut : low;
   const double lineLength = span + (isShort ? 2 * DimensionFigures::shortRunOut : 0.0);
   if (p.horizontal) {
     p.lineFrame = {lineStart, p.line - lineThickness / 2, lineLength, lineThickness};
-    p.labelFrame = {start, p.line + D::textOffset, width, D::textHeight};
   } else {
     p.lineFrame = {p.line - lineThickness / 2, lineStart, lineThickness, lineLength};
-    p.labelFrame = {p.line - D::textOffset - D::textHeight, start, D::textHeight, width};
+  }
+  p.labelCentre = DimensionFigures::labelCentre(low, high, width, d.labelAtLow);
+  setLabelFrame(p, width);
+  return p;
+}
+
+Placement withLabelCentre(Placement p, double centre, double width) {
+  p.labelCentre = centre;
+  setLabelFrame(p, width);
+  // The line runs on beneath figures beyond it.
+  const double start = centre - width / 2;
+  if (p.horizontal) {
+    const double low = std::min(p.lineFrame.x, start);
+    const double high = std::max(p.lineFrame.x + p.lineFrame.width, start + width);
+    p.lineFrame.x = low;
+    p.lineFrame.width = high - low;
+  } else {
+    const double low = std::min(p.lineFrame.y, start);
+    const double high = std::max(p.lineFrame.y + p.lineFrame.height, start + width);
+    p.lineFrame.y = low;
+    p.lineFrame.height = high - low;
   }
   return p;
 }

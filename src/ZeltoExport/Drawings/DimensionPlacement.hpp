@@ -24,10 +24,15 @@ struct Placement {
   double line = 0;  // the y of a horizontal dimension line, the x of a vertical one
   std::string label;
   bool labelAtLow = false;
-  SheetRect lineFrame;   // the dimension line, outside arrows included
-  SheetRect labelFrame;  // the figures
+  SheetRect lineFrame;     // the dimension line, outside arrows included
+  SheetRect labelFrame;    // the figures
+  double labelCentre = 0;  // the figures' middle along the line
   friend bool operator==(const Placement&, const Placement&) = default;
 };
+
+// The placement with its figures centred at `centre` along its line (the line itself is drawn on
+// beneath them); `width` is the figures' width.
+Placement withLabelCentre(Placement placement, double centre, double width);
 
 // The placement of dimension `index` in its row on its placed view; nothing when the view is
 // missing or the index or its row is out of range.

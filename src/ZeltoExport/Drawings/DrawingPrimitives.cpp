@@ -116,7 +116,7 @@ void drawArrowhead(DrawingCanvas& canvas, PlanePoint tip, PlanePoint direction, 
 }
 
 void drawDimension(bool horizontal, std::string_view label, bool labelAtLow, DrawingCanvas& canvas, PlanePoint from,
-                   PlanePoint to, double line, double minimumLineWidth) {
+                   PlanePoint to, double line, double minimumLineWidth, std::optional<double> labelCentre) {
   namespace D = Standard::Dimensioning;
   const double width = strokedWidth(thin, minimumLineWidth);
   drawExtensionLine(horizontal, canvas, from, line, width);
@@ -141,7 +141,18 @@ void drawDimension(bool horizontal, std::string_view label, bool labelAtLow, Dra
     drawArrowhead(canvas, lowTip, -1.0 * inwards, D::arrowLength);
     drawArrowhead(canvas, highTip, inwards, D::arrowLength);
   }
-  const double start = DimensionFigures::labelCentre(low, high, labelWidth, labelAtLow) - labelWidth / 2;
+  const double centre = labelCentre.value_or(DimensionFigures::labelCentre(low, high, labelWidth, labelAtLow));
+  const double start = centre - labelWidth / 2;
+  if (labelCentre) {
+    // Figures moved past the drawn line stand on a continuation of it.
+    const double runOut = DimensionFigures::isShort(span) ? DimensionFigures::shortRunOut : 0.0;
+    if (start + labelWidth > high + runOut) {
+      strokeLine(canvas, at(horizontal, high + runOut, line), at(horizontal, start + labelWidth, line), width, {}, 0);
+    }
+    if (start < low - runOut) {
+      strokeLine(canvas, at(horizontal, start, line), at(horizontal, low - runOut, line), width, {}, 0);
+    }
+  }
   if (horizontal) {
     canvas.showText(label, false, D::textHeight, {start, line + D::textOffset}, 0);
   } else {

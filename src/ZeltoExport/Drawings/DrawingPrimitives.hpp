@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +33,11 @@ const std::vector<double>& chainPattern();
 void drawArrowhead(DrawingCanvas& canvas, PlanePoint tip, PlanePoint direction, double length);
 
 // A linear dimension between two feature points; `line` is the y of a horizontal dimension line
-// or the x of a vertical one.
+// or the x of a vertical one. `labelCentre`, when given, is where the figures' middle goes along
+// the line instead of their usual place; the line then runs on beneath figures placed beyond it.
 void drawDimension(bool horizontal, std::string_view label, bool labelAtLow, DrawingCanvas& canvas, PlanePoint from,
-                   PlanePoint to, double line, double minimumLineWidth);
+                   PlanePoint to, double line, double minimumLineWidth,
+                   std::optional<double> labelCentre = std::nullopt);
 
 // The two centre lines of a drawn circle.
 void drawCenterMark(DrawingCanvas& canvas, PlanePoint center, double radius, double minimumLineWidth);

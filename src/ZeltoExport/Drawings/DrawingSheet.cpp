@@ -19,8 +19,11 @@ using Kind = SheetView::Kind;
 using Arrangement = SheetLayout::Arrangement;
 using Axis = FunctionalDimension::Axis;
 
-// Dimensions whose ends lie this close outside a part's box still belong to it.
+// Dimensions whose ends lie this close outside a part's box still belong to it, or this fraction of
+// the box's largest side when that is more: round features are drawn faceted, so the ends of a
+// declared diameter lie outside the mesh's box by a chord's sag (0.06 on a knob of 30 across).
 constexpr double boxSlack = 0.05;
+constexpr double relativeBoxSlack = 0.005;
 // Line work closer than this on the sheet is one line.
 constexpr double sheetTolerance = 0.05;
 constexpr double creaseAngle = 25;
@@ -43,9 +46,11 @@ PlanePoint project(const Vector3D& v, const ProjectionFrame& frame) {
 }
 
 bool liesIn(const Vector3D& v, const BoundingBox& box) {
-  return v.x.value >= box.min.x.value - boxSlack && v.x.value <= box.max.x.value + boxSlack &&
-         v.y.value >= box.min.y.value - boxSlack && v.y.value <= box.max.y.value + boxSlack &&
-         v.z.value >= box.min.z.value - boxSlack && v.z.value <= box.max.z.value + boxSlack;
+  const Vector3D size = box.size();
+  const double slack = std::max(boxSlack, relativeBoxSlack * std::max({size.x.value, size.y.value, size.z.value}));
+  return v.x.value >= box.min.x.value - slack && v.x.value <= box.max.x.value + slack &&
+         v.y.value >= box.min.y.value - slack && v.y.value <= box.max.y.value + slack &&
+         v.z.value >= box.min.z.value - slack && v.z.value <= box.max.z.value + slack;
 }
 
 bool liesIn(const FunctionalDimension& dimension, const BoundingBox& box) {

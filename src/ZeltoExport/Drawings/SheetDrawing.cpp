@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZeltoExport/Drawings/DimensionFigures.hpp"
 #include "ZeltoExport/Drawings/DimensionLabels.hpp"
 #include "ZeltoExport/Drawings/DimensionPlacement.hpp"
 #include "ZeltoExport/Drawings/DraftingStandard.hpp"
 #include "ZeltoExport/Drawings/DrawingPrimitives.hpp"
+#include "ZeltoExport/Drawings/RecordingCanvas.hpp"
 #include "ZeltoExport/Drawings/TitleBlock.hpp"
 
 namespace zelto::TechnicalDrawing {
@@ -111,29 +113,56 @@ void drawEdgeCallouts(const Sheet& sheet, DrawingCanvas& canvas, double minimumL
   }
 }
 
-void drawRadiusCallouts(const Sheet& sheet, DrawingCanvas& canvas, double minimumLineWidth) {
+// How a radius callout is drawn: its leader's length beyond the usual one, and the side its
+// shoulder and label go to.
+struct RadiusLayout {
+  double extraLeader = 0;
+  bool flipped = false;
+};
+
+struct RadiusGeometry {
+  PlanePoint arc;
+  PlanePoint end;
+  PlanePoint shoulder;
+  PlanePoint labelOrigin;
+  PlanePoint direction;
+};
+
+std::optional<RadiusGeometry> radiusGeometry(const Sheet& sheet, const RadiusCallout& callout, double labelWidth,
+                                             RadiusLayout layout) {
+  if (!sheet.views.contains(callout.view)) {
+    return std::nullopt;
+  }
+  const PlanePoint a = viewPoint(callout.arc, callout.view, sheet.views, sheet.scale);
+  const PlanePoint c = viewPoint(callout.center, callout.view, sheet.views, sheet.scale);
+  const PlanePoint v = c - a;
+  const double m = length(v);
+  if (!(m > 0)) {
+    return std::nullopt;
+  }
+  const PlanePoint end = a + ((std::max(m, shortestRadiusLeader) + layout.extraLeader) / m) * v;
+  const bool toRight = (v.x >= 0) != layout.flipped;
+  const PlanePoint shoulder = end + PlanePoint{toRight ? 2.0 : -2.0, 0};
+  const double baseline = shoulder.y - calloutHeight / 3;
+  const double x = toRight ? shoulder.x + 0.5 : shoulder.x - 0.5 - labelWidth;
+  return RadiusGeometry{a, end, shoulder, {x, baseline}, v};
+}
+
+void drawRadiusCallouts(const Sheet& sheet, DrawingCanvas& canvas, double minimumLineWidth,
+                        const std::vector<RadiusLayout>& layouts) {
   const double width = strokedWidth(thin, minimumLineWidth);
-  for (const RadiusCallout& callout : sheet.callouts) {
-    if (!sheet.views.contains(callout.view)) {
-      continue;
-    }
-    const PlanePoint a = viewPoint(callout.arc, callout.view, sheet.views, sheet.scale);
-    const PlanePoint c = viewPoint(callout.center, callout.view, sheet.views, sheet.scale);
-    const PlanePoint v = c - a;
-    const double m = length(v);
-    if (!(m > 0)) {
-      continue;
-    }
-    const PlanePoint end = a + (std::max(m, shortestRadiusLeader) / m) * v;
-    strokeLine(canvas, a, end, width);
-    drawArrowhead(canvas, a, -1.0 * v, arrowLength);
-    const bool toRight = v.x >= 0;
-    const PlanePoint shoulder = end + PlanePoint{toRight ? 2.0 : -2.0, 0};
-    strokeLine(canvas, end, shoulder, width);
-    const double baseline = shoulder.y - calloutHeight / 3;
+  for (std::size_t i = 0; i < sheet.callouts.size(); ++i) {
+    const RadiusCallout& callout = sheet.callouts[i];
     const double labelWidth = canvas.textWidth(callout.label, false, calloutHeight);
-    const double x = toRight ? shoulder.x + 0.5 : shoulder.x - 0.5 - labelWidth;
-    canvas.showText(callout.label, false, calloutHeight, {x, baseline}, 0);
+    const std::optional<RadiusGeometry> g =
+        radiusGeometry(sheet, callout, labelWidth, i < layouts.size() ? layouts[i] : RadiusLayout{});
+    if (!g) {
+      continue;
+    }
+    strokeLine(canvas, g->arc, g->end, width);
+    drawArrowhead(canvas, g->arc, -1.0 * g->direction, arrowLength);
+    strokeLine(canvas, g->end, g->shoulder, width);
+    canvas.showText(callout.label, false, calloutHeight, g->labelOrigin, 0);
   }
 }
 
@@ -209,6 +238,209 @@ void drawHoleCenters(const Sheet& sheet, DrawingCanvas& canvas, double minimumLi
       drawCenterMark(canvas, at, radius, minimumLineWidth);
     }
   }
+}
+
+// ---- Keeping texts apart
+
+// The area a line of text covers: along its baseline its typographic width, across it the capitals'
+// height above the baseline and a descender's depth below.
+constexpr double descenderDepth = 0.3;
+// Texts moved to clear others keep at least this gap.
+constexpr double textClearance = 0.3;
+// The title block's column starts here and runs to the frame's right edge.
+constexpr double titleBlockLeft = 202;
+// Where figures may go: the frame left of the title block.
+constexpr SheetRect figureArea{Standard::Sheet::margin, Standard::Sheet::margin,
+                               titleBlockLeft - Standard::Sheet::margin,
+                               Standard::Sheet::height - 2 * Standard::Sheet::margin};
+constexpr SheetRect titleBlockArea{titleBlockLeft, Standard::Sheet::margin,
+                                   Standard::Sheet::width - Standard::Sheet::margin - titleBlockLeft,
+                                   Standard::Sheet::height - 2 * Standard::Sheet::margin};
+
+SheetRect textArea(PlanePoint origin, double width, double height, int quarterTurns) {
+  const double below = descenderDepth * height;
+  if (quarterTurns == 1) {
+    return {origin.x - height, origin.y, height + below, width};
+  }
+  return {origin.x, origin.y - below, width, height + below};
+}
+
+bool meet(const SheetRect& a, const SheetRect& b) {
+  return a.x < b.x + b.width + textClearance && b.x < a.x + a.width + textClearance &&
+         a.y < b.y + b.height + textClearance && b.y < a.y + a.height + textClearance;
+}
+
+bool within(const SheetRect& inner, const SheetRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool isFree(const SheetRect& area, const std::vector<SheetRect>& occupied) {
+  return within(area, figureArea) &&
+         std::none_of(occupied.begin(), occupied.end(), [&](const SheetRect& other) { return meet(area, other); });
+}
+
+// The areas of the texts that keep their places: cutting-plane letters, captions, measure, edge and
+// hole callouts, and the whole title block.
+std::vector<SheetRect> fixedTextAreas(const Sheet& sheet, const TextMeasurer& measure, std::string_view locale) {
+  RecordingCanvas probe(measure);
+  drawCuttingPlaneA(sheet, probe, 0);
+  drawCuttingPlaneB(sheet, probe, 0);
+  drawMeasureCallouts(sheet.measures, probe, !sheet.hasDeclaredDimensions, sheet.views, 0, sheet.scale, locale);
+  drawEdgeCallouts(sheet, probe, 0, locale);
+  drawCaptions(sheet, probe, locale);
+  drawHoleCallouts(sheet, probe, 0, locale);
+  std::vector<SheetRect> areas = {titleBlockArea};
+  for (const RecordingCanvas::Mark& mark : probe.marks()) {
+    if (mark.kind == RecordingCanvas::MarkKind::text && !mark.text.empty()) {
+      areas.push_back(
+          textArea(mark.origin, measure(mark.text, mark.bold, mark.height), mark.height, mark.quarterTurns));
+    }
+  }
+  return areas;
+}
+
+// Whether the segment from `a` to `b` passes through the rectangle (clipped parametrically).
+bool crosses(PlanePoint a, PlanePoint b, const SheetRect& r) {
+  double t0 = 0;
+  double t1 = 1;
+  const PlanePoint d = b - a;
+  const double p[] = {-d.x, d.x, -d.y, d.y};
+  const double q[] = {a.x - r.x, r.x + r.width - a.x, a.y - r.y, r.y + r.height - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) {
+        return false;
+      }
+    } else if (p[k] < 0) {
+      t0 = std::max(t0, q[k] / p[k]);
+    } else {
+      t1 = std::min(t1, q[k] / p[k]);
+    }
+  }
+  return t0 < t1;
+}
+
+// Radius callouts whose label would cover another text get a longer leader or turn their shoulder
+// the other way; the first layout that is free wins, the usual one when none is. Each chosen
+// label's area joins `occupied`.
+std::vector<RadiusLayout> radiusLayouts(const Sheet& sheet, const TextMeasurer& measure,
+                                        std::vector<SheetRect>& occupied) {
+  constexpr RadiusLayout tried[] = {{0, false}, {0, true},   {4, false}, {4, true},   {8, false},
+                                    {8, true},  {12, false}, {12, true}, {16, false}, {16, true}};
+  std::vector<RadiusLayout> layouts;
+  for (const RadiusCallout& callout : sheet.callouts) {
+    const double width = measure(callout.label, false, calloutHeight);
+    // Best a layout whose leader crosses no text either, else one whose label is at least clear.
+    const auto firstFree = [&](bool leaderClear) -> std::optional<std::pair<RadiusLayout, SheetRect>> {
+      for (const RadiusLayout& layout : tried) {
+        const std::optional<RadiusGeometry> g = radiusGeometry(sheet, callout, width, layout);
+        if (!g) {
+          return std::nullopt;
+        }
+        const SheetRect area = textArea(g->labelOrigin, width, calloutHeight, 0);
+        const bool leaderFree = std::none_of(occupied.begin(), occupied.end(), [&](const SheetRect& other) {
+          return crosses(g->arc, g->end, other) || crosses(g->end, g->shoulder, other);
+        });
+        if (isFree(area, occupied) && (leaderFree || !leaderClear)) {
+          return std::pair{layout, area};
+        }
+      }
+      return std::nullopt;
+    };
+    RadiusLayout chosen;
+    std::optional<SheetRect> chosenArea;
+    std::optional<std::pair<RadiusLayout, SheetRect>> free = firstFree(true);
+    if (!free) {
+      free = firstFree(false);
+    }
+    if (free) {
+      chosen = free->first;
+      chosenArea = free->second;
+    } else if (const std::optional<RadiusGeometry> g = radiusGeometry(sheet, callout, width, {})) {
+      chosenArea = textArea(g->labelOrigin, width, calloutHeight, 0);
+    }
+    layouts.push_back(chosen);
+    if (chosenArea) {
+      occupied.push_back(*chosenArea);
+    }
+  }
+  return layouts;
+}
+
+// The placement moved `rows` rows further out from its view.
+Placement outwards(Placement p, int rows) {
+  const double offset = Standard::Dimensioning::lineSpacing * rows;
+  const double sign = p.side == SheetSide::top || p.side == SheetSide::right ? 1.0 : -1.0;
+  p.line += sign * offset;
+  (p.horizontal ? p.lineFrame.y : p.lineFrame.x) += sign * offset;
+  return p;
+}
+
+// The sheet areas of the views' contents, which moved dimension lines must not cross.
+std::vector<SheetRect> viewAreas(const Sheet& sheet) {
+  std::vector<SheetRect> areas;
+  for (const auto& [kind, view] : sheet.views) {
+    areas.push_back({view.origin.x, view.origin.y, sheet.scale * view.size.x, sheet.scale * view.size.y});
+  }
+  return areas;
+}
+
+// Figures that would cover another text, or leave the drawing area, move: along their dimension
+// line to just beyond either end, then with their line one or two rows further out, where the
+// line crosses no view. The first free place wins; figures stay put when none is.
+std::vector<Placement> clearedFigures(std::vector<Placement> placed, std::vector<SheetRect> occupied,
+                                      const std::vector<SheetRect>& views, const TextMeasurer& measure) {
+  namespace D = Standard::Dimensioning;
+  const auto areaOf = [&](const Placement& p, double width) {
+    const double start = p.labelCentre - width / 2;
+    return p.horizontal ? textArea({start, p.line + D::textOffset}, width, D::textHeight, 0)
+                        : textArea({p.line - D::textOffset, start}, width, D::textHeight, 1);
+  };
+  std::vector<double> widths;
+  std::vector<SheetRect> figures;
+  for (const Placement& p : placed) {
+    widths.push_back(measure(p.label, false, D::textHeight));
+    figures.push_back(areaOf(p, widths.back()));
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    std::vector<SheetRect> others = occupied;
+    for (std::size_t j = 0; j < placed.size(); ++j) {
+      if (j != i) {
+        others.push_back(figures[j]);
+      }
+    }
+    if (isFree(figures[i], others)) {
+      continue;
+    }
+    const Placement& p = placed[i];
+    const double w = widths[i];
+    const double a = p.horizontal ? p.from.x : p.from.y;
+    const double b = p.horizontal ? p.to.x : p.to.y;
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const double beyond = DimensionFigures::shortRunOut + DimensionFigures::outsideLabelGap + w / 2;
+    const auto tryPlace = [&](const Placement& moved) {
+      const SheetRect area = areaOf(moved, w);
+      const bool lineClear =
+          within(moved.lineFrame, figureArea) && std::none_of(views.begin(), views.end(), [&](const SheetRect& view) {
+            return meet(moved.lineFrame, view) || meet(area, view);
+          });
+      if (!isFree(area, others) || (moved.line != p.line && !lineClear)) {
+        return false;
+      }
+      placed[i] = moved;
+      figures[i] = area;
+      return true;
+    };
+    bool done = false;
+    for (int rows = 0; rows <= 2 && !done; ++rows) {
+      const Placement out = outwards(p, rows);
+      done = (rows > 0 && tryPlace(out)) || tryPlace(withLabelCentre(out, high + beyond, w)) ||
+             tryPlace(withLabelCentre(out, low - beyond, w));
+    }
+  }
+  return placed;
 }
 
 std::vector<std::vector<PlanePoint>> mappedContours(const std::vector<std::vector<PlanePoint>>& contours, Kind kind,
@@ -351,11 +583,14 @@ void drawComposedSheet(const Sheet& sheet, const DrawingInfo& info, DrawingCanva
   const TextMeasurer measure = [&canvas](std::string_view text, bool bold, double height) {
     return canvas.textWidth(text, bold, height);
   };
-  for (const Placement& placed : placements(sheet.dimensions, sheet.rows, sheet.views, scale, measure)) {
-    drawDimension(placed.horizontal, placed.label, placed.labelAtLow, canvas, placed.from, placed.to, placed.line,
-                  minimumLineWidth);
+  std::vector<SheetRect> occupied = fixedTextAreas(sheet, measure, locale);
+  const std::vector<RadiusLayout> radii = radiusLayouts(sheet, measure, occupied);
+  const std::vector<Placement> placed = clearedFigures(
+      placements(sheet.dimensions, sheet.rows, sheet.views, scale, measure), occupied, viewAreas(sheet), measure);
+  for (const Placement& p : placed) {
+    drawDimension(p.horizontal, p.label, p.labelAtLow, canvas, p.from, p.to, p.line, minimumLineWidth, p.labelCentre);
   }
-  drawRadiusCallouts(sheet, canvas, minimumLineWidth);
+  drawRadiusCallouts(sheet, canvas, minimumLineWidth, radii);
   drawCaptions(sheet, canvas, locale);
   drawHoleCenters(sheet, canvas, minimumLineWidth, true);
   drawHoleCallouts(sheet, canvas, minimumLineWidth, locale);

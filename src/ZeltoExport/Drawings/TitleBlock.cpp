@@ -4,6 +4,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -32,8 +34,18 @@ constexpr double firstRowDrop = 5.5;
 constexpr double headingDrop = 2;
 constexpr double titleHeight = 5;
 constexpr double smallTitleHeight = 3.5;
+// A title too wide even when small is written on two lines, the first higher than a one-line title,
+// and ends with an ellipsis when two lines do not hold it.
+constexpr double titleLineBaselines[] = {57.3, 52.6};
 constexpr int shownOtherParts = 4;
 constexpr int shownHoles = 6;
+// Between a row's label and its value.
+constexpr double labelGap = 2;
+// A label never takes so much of its row that its value has less than this.
+constexpr double narrowestValue = 20;
+// A value too wide for its row goes on at most this many lines, the last ending with an ellipsis.
+constexpr int valueLines = 3;
+constexpr std::string_view ellipsis = "…";
 
 struct Row {
   std::string label;
@@ -41,16 +53,126 @@ struct Row {
   bool boldValue = false;
 };
 
+// The text without its last code point.
+std::string withoutLastCodePoint(std::string text) {
+  while (!text.empty()) {
+    const auto last = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((last & 0xC0) != 0x80) {
+      break;
+    }
+  }
+  return text;
+}
+
+std::string trimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  return text;
+}
+
+// Breaks `text` at its spaces into lines no wider than `room`, at most `maximumLines` of them; a
+// word wider than the room is cut, and text left over ends the last line with an ellipsis.
+std::vector<std::string> fittedLines(DrawingCanvas& canvas, const std::string& text, bool bold, double height,
+                                     double room, int maximumLines) {
+  const auto fits = [&](const std::string& line) { return canvas.textWidth(line, bold, height) <= room; };
+  // A unit stays with the number before it, a diameter or radius sign with the number after it.
+  const auto gluedToPrevious = [](const std::string& word) { return word == "mm" || word == "cm³"; };
+  const auto gluedToNext = [](const std::string& word) { return word == "Ø" || word == "R"; };
+  std::vector<std::string> words;
+  bool glueNext = false;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    if (space > start) {
+      const std::string word = text.substr(start, space - start);
+      if (!words.empty() && (glueNext || gluedToPrevious(word))) {
+        words.back() += " " + word;
+      } else {
+        words.push_back(word);
+      }
+      glueNext = gluedToNext(word);
+    }
+    start = space + 1;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t next = 0;
+  while (next < words.size() && static_cast<int>(lines.size()) < maximumLines) {
+    const std::string longer = line.empty() ? words[next] : line + " " + words[next];
+    if (fits(longer)) {
+      line = longer;
+      ++next;
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      // A word wider than a whole line: as much of it as fits, the rest on the next line.
+      std::string head = words[next];
+      while (!head.empty() && !fits(head)) {
+        head = withoutLastCodePoint(head);
+      }
+      if (head.empty()) {
+        break;
+      }
+      lines.push_back(head);
+      words[next].erase(0, head.size());
+    }
+  }
+  if (!line.empty() && static_cast<int>(lines.size()) < maximumLines) {
+    lines.push_back(line);
+  }
+  if (next < words.size() && !lines.empty()) {
+    std::string& last = lines.back();
+    while (!last.empty() && !fits(trimmedRight(last) + std::string(ellipsis))) {
+      last = withoutLastCodePoint(last);
+    }
+    last = trimmedRight(last) + std::string(ellipsis);
+  }
+  return lines;
+}
+
+// One line of text no wider than `room`, ending with an ellipsis when it had to be shortened.
+std::string fittedLine(DrawingCanvas& canvas, const std::string& text, bool bold, double height, double room) {
+  if (canvas.textWidth(text, bold, height) <= room) {
+    return text;
+  }
+  std::string shortened = text;
+  while (!shortened.empty() && canvas.textWidth(trimmedRight(shortened) + std::string(ellipsis), bold, height) > room) {
+    shortened = withoutLastCodePoint(shortened);
+  }
+  return trimmedRight(shortened) + std::string(ellipsis);
+}
+
 class Column {
  public:
   Column(DrawingCanvas& canvas) : canvas_(canvas) {}
 
-  void heading(const std::string& text, double y) { canvas_.showText(text, true, headingHeight, {labelX, y}, 0); }
+  void heading(const std::string& text, double y) {
+    canvas_.showText(fittedLine(canvas_, text, true, headingHeight, valueEnd - labelX), true, headingHeight,
+                     {labelX, y}, 0);
+  }
 
-  void row(const Row& row, double y) {
-    canvas_.showText(row.label, false, rowHeight, {labelX, y}, 0);
-    const double width = canvas_.textWidth(row.value, row.boldValue, rowHeight);
-    canvas_.showText(row.value, row.boldValue, rowHeight, {valueEnd - width, y}, 0);
+  // A label and its value on one baseline, the value ending at the column's right edge. A value
+  // too wide for the room beside its label goes on as many further lines as `lines` allows, each
+  // `rowPitch` lower; gives the number of lines written.
+  int row(const Row& row, double y, int lines = 1) {
+    const double columnWidth = valueEnd - labelX;
+    const double valueWidth = canvas_.textWidth(row.value, row.boldValue, rowHeight);
+    const double labelRoom = columnWidth - labelGap - std::min(valueWidth, std::max(narrowestValue, columnWidth / 2));
+    const std::string label = fittedLine(canvas_, row.label, false, rowHeight, labelRoom);
+    canvas_.showText(label, false, rowHeight, {labelX, y}, 0);
+    const double labelWidth = label.empty() ? -labelGap : canvas_.textWidth(label, false, rowHeight);
+    const double room = columnWidth - labelWidth - labelGap;
+    const std::vector<std::string> values =
+        lines > 1 ? fittedLines(canvas_, row.value, row.boldValue, rowHeight, room, lines)
+                  : std::vector<std::string>{fittedLine(canvas_, row.value, row.boldValue, rowHeight, room)};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double width = canvas_.textWidth(values[i], row.boldValue, rowHeight);
+      canvas_.showText(values[i], row.boldValue, rowHeight, {valueEnd - width, y - rowPitch * static_cast<double>(i)},
+                       0);
+    }
+    return std::max(1, static_cast<int>(values.size()));
   }
 
   // A heading at next − 2 and its rows below it; gives the next block's start.
@@ -62,8 +184,7 @@ class Column {
     heading(title, headingY);
     double y = headingY - firstRowDrop;
     for (const Row& r : rows) {
-      row(r, y);
-      y -= rowPitch;
+      y -= rowPitch * row(r, y, valueLines);
     }
     return y;
   }
@@ -136,8 +257,9 @@ void drawParameters(Column& column, const std::vector<DrawingParameter>& paramet
     if (!(y > lowestParameterRow)) {
       return;
     }
-    column.row({parameter.label, parameter.value}, y);
-    y -= rowPitch;
+    // Continuation lines of a long value stay above the bottom block as well.
+    const int room = static_cast<int>(std::ceil((y - lowestParameterRow) / rowPitch - 1e-9));
+    y -= rowPitch * column.row({parameter.label, parameter.value}, y, std::clamp(room, 1, valueLines));
   }
 }
 
@@ -145,9 +267,17 @@ void drawBottomBlock(DrawingCanvas& canvas, Column& column, const DrawingInfo& i
                      double minimumLineWidth, std::string_view locale) {
   const double thick = strokedWidth(Standard::LineGroup::a4().thick, minimumLineWidth);
   strokeLine(canvas, {left, bottomBlockTop}, {right, bottomBlockTop}, thick);
-  const double titleSize =
-      canvas.textWidth(info.title, true, titleHeight) <= valueEnd - labelX ? titleHeight : smallTitleHeight;
-  canvas.showText(info.title, true, titleSize, {labelX, bottomBlockTop - 7}, 0);
+  const double room = valueEnd - labelX;
+  if (canvas.textWidth(info.title, true, titleHeight) <= room) {
+    canvas.showText(info.title, true, titleHeight, {labelX, bottomBlockTop - 7}, 0);
+  } else if (canvas.textWidth(info.title, true, smallTitleHeight) <= room) {
+    canvas.showText(info.title, true, smallTitleHeight, {labelX, bottomBlockTop - 7}, 0);
+  } else {
+    const std::vector<std::string> lines = fittedLines(canvas, info.title, true, smallTitleHeight, room, 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      canvas.showText(lines[i], true, smallTitleHeight, {labelX, titleLineBaselines[i]}, 0);
+    }
+  }
   const std::vector<std::pair<double, Row>> rows = {
       {48, {localized("Matériau"), info.material}},
       {43.6, {localized("Échelle"), Standard::Scale::label(scale), true}},

@@ -335,14 +335,95 @@ class EntityPass {
   Drawing& drawing_;
 };
 
+// Reads the pairs of decoded text one at a time, so that a file can be refused at the pair where
+// its fault shows without the rest of it being read.
+class PairCursor {
+ public:
+  explicit PairCursor(std::string_view text) : lines_(text) {}
+
+  // The next pair; nothing after the 0/EOF pair. Throws malformed at a code line that is not a
+  // decimal integer, and malformed when the text ends before 0/EOF.
+  std::optional<Pair> next() {
+    if (finished_) {
+      return std::nullopt;
+    }
+    const std::optional<std::string_view> codeLine = lines_.next();
+    const std::optional<std::string_view> valueLine = codeLine ? lines_.next() : std::nullopt;
+    if (!valueLine) {
+      finished_ = true;
+      if (consumed_ == 0) {
+        throw ProfileImportError::malformed(std::nullopt);
+      }
+      throw ProfileImportError::malformed(consumed_ + 1);
+    }
+    const std::int64_t line = consumed_ + 1;
+    consumed_ += 2;
+    const std::optional<std::int64_t> code = decimalInteger(trimmedBlanks(*codeLine));
+    if (!code) {
+      finished_ = true;
+      throw ProfileImportError::malformed(line);
+    }
+    const Pair pair{*code, trimmedBlanks(*valueLine), line};
+    finished_ = *code == 0 && pair.value == "EOF";
+    return pair;
+  }
+
+ private:
+  LineCursor lines_;
+  std::int64_t consumed_ = 0;
+  bool finished_ = false;
+};
+
+// The section walk: the header's unit code and the pairs of the ENTITIES sections, which start
+// with the group-0 pair of their entity (pairs before the first one belong to no entity).
+struct Sections {
+  std::optional<std::int64_t> unitCode;
+  std::vector<Pair> entityPairs;
+};
+
+// Counts the entities while it walks: a file past the entity limit is refused at the group-0 pair
+// of its first entity too many, whatever follows it, so that an oversized file costs no more than
+// the limit's worth of reading.
+Sections walkSections(PairCursor& cursor) {
+  Sections sections;
+  std::int64_t entityCount = 0;
+  // Empty outside every section (a section named by an empty value reads nothing either).
+  std::string_view current;
+  while (const std::optional<Pair> pair = cursor.next()) {
+    if (pair->code == 0 && pair->value == "SECTION") {
+      const std::optional<Pair> name = cursor.next();
+      if (!name || name->code != 2) {
+        throw ProfileImportError::malformed(pair->line);
+      }
+      current = name->value;
+    } else if (pair->code == 0 && pair->value == "ENDSEC") {
+      current = {};
+    } else if (pair->code == 0 && pair->value == "EOF") {
+      break;
+    } else if (pair->code == 9 && pair->value == "$INSUNITS" && current == "HEADER") {
+      const std::optional<Pair> value = cursor.next();
+      const std::optional<std::int64_t> code = value ? decimalInteger(value->value) : std::nullopt;
+      if (!code) {
+        throw ProfileImportError::malformed(pair->line);
+      }
+      sections.unitCode = code;
+    } else if (current == "ENTITIES") {
+      if (pair->code == 0 && ++entityCount > ImportLimits::maximumEntities) {
+        throw ProfileImportError::tooManyEntities();
+      }
+      if (pair->code == 0 || !sections.entityPairs.empty()) {
+        sections.entityPairs.push_back(*pair);
+      }
+    }
+  }
+  return sections;
+}
+
 std::vector<Entity> groupedEntities(const std::vector<Pair>& pairs) {
   std::vector<Entity> entities;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (pairs[i].code != 0) {
       continue;
-    }
-    if (static_cast<std::int64_t>(entities.size()) >= ImportLimits::maximumEntities) {
-      throw ProfileImportError::tooManyEntities();
     }
     std::size_t end = i + 1;
     while (end < pairs.size() && pairs[end].code != 0) {
@@ -352,42 +433,6 @@ std::vector<Entity> groupedEntities(const std::vector<Pair>& pairs) {
     i = end - 1;
   }
   return entities;
-}
-
-// The section walk: the header's unit code and the pairs of the ENTITIES sections.
-struct Sections {
-  std::optional<std::int64_t> unitCode;
-  std::vector<Pair> entityPairs;
-};
-
-Sections walkSections(const std::vector<Pair>& pairs) {
-  Sections sections;
-  // Empty outside every section (a section named by an empty value reads nothing either).
-  std::string_view current;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const Pair& pair = pairs[i];
-    const bool hasNext = i + 1 < pairs.size();
-    if (pair.code == 0 && pair.value == "SECTION") {
-      if (!hasNext || pairs[i + 1].code != 2) {
-        throw ProfileImportError::malformed(pair.line);
-      }
-      current = pairs[++i].value;
-    } else if (pair.code == 0 && pair.value == "ENDSEC") {
-      current = {};
-    } else if (pair.code == 0 && pair.value == "EOF") {
-      break;
-    } else if (pair.code == 9 && pair.value == "$INSUNITS" && current == "HEADER") {
-      const std::optional<std::int64_t> code = hasNext ? decimalInteger(pairs[i + 1].value) : std::nullopt;
-      if (!code) {
-        throw ProfileImportError::malformed(pair.line);
-      }
-      sections.unitCode = code;
-      ++i;
-    } else if (current == "ENTITIES") {
-      sections.entityPairs.push_back(pair);
-    }
-  }
-  return sections;
 }
 
 DrawingUnit unitFor(std::optional<std::int64_t> code, std::optional<DrawingUnit> assumedUnit) {
@@ -425,29 +470,11 @@ const std::set<std::string, std::less<>>& unsupportedNames() {
 
 std::vector<Pair> pairs(std::string_view text) {
   std::vector<Pair> result;
-  LineCursor lines(text);
-  std::int64_t consumed = 0;
-  while (true) {
-    const std::optional<std::string_view> codeLine = lines.next();
-    const std::optional<std::string_view> valueLine = codeLine ? lines.next() : std::nullopt;
-    if (!valueLine) {
-      break;
-    }
-    const std::int64_t line = consumed + 1;
-    consumed += 2;
-    const std::optional<std::int64_t> code = decimalInteger(trimmedBlanks(*codeLine));
-    if (!code) {
-      throw ProfileImportError::malformed(line);
-    }
-    result.push_back({*code, trimmedBlanks(*valueLine), line});
-    if (*code == 0 && result.back().value == "EOF") {
-      return result;
-    }
+  PairCursor cursor(text);
+  while (std::optional<Pair> pair = cursor.next()) {
+    result.push_back(*pair);
   }
-  if (result.empty()) {
-    throw ProfileImportError::malformed(std::nullopt);
-  }
-  throw ProfileImportError::malformed(consumed + 1);
+  return result;
 }
 
 Drawing read(std::string_view bytes, std::optional<DrawingUnit> assumedUnit) {
@@ -457,8 +484,8 @@ Drawing read(std::string_view bytes, std::optional<DrawingUnit> assumedUnit) {
     replaced = asciiWithReplacements(bytes);
     text = replaced;
   }
-  const std::vector<Pair> all = pairs(text);
-  const Sections sections = walkSections(all);
+  PairCursor cursor(text);
+  const Sections sections = walkSections(cursor);
   Drawing drawing;
   drawing.unit = unitFor(sections.unitCode, assumedUnit);
   const std::vector<Entity> entities = groupedEntities(sections.entityPairs);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the decoder's message codes.
+#include <jerror.h>
 #include <libexif/exif-data.h>
 #include <png.h>
 
@@ -110,6 +112,31 @@ struct JpegErrors {
 
 void stayQuiet(j_common_ptr) {}
 
+// Warnings after which the decoder carries on with pixels it never read: data that ends early
+// (the missing rows come out flat grey), entropy codes that do not decode and restart markers out
+// of place. Tracing such a picture would outline the damage, so these refuse it. Warnings that
+// lose no pixel (stray bytes between segments, an unknown JFIF revision, a broken colour profile)
+// leave the picture as it is.
+bool losesPixels(int messageCode) {
+  switch (messageCode) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void refuseLostPixels(j_common_ptr info, int level) {
+  // A negative level is a warning; others are trace messages.
+  if (level < 0 && losesPixels(info->err->msg_code)) {
+    jumpBack(info);
+  }
+}
+
 // Called by the decoder while it reads; refuses files with an abusive number of scans.
 void watchScans(j_common_ptr info) {
   if (info->is_decompressor) {
@@ -185,6 +212,7 @@ bool readJpeg(std::span<const std::uint8_t> data, std::int64_t maximumPixels, st
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = jumpBack;
   errors.manager.output_message = stayQuiet;
+  errors.manager.emit_message = refuseLostPixels;
   progress.progress_monitor = watchScans;
   const JpegRelease release{&info};
   if (setjmp(errors.jump) != 0) {

@@ -9,7 +9,8 @@ namespace zelto {
 // into colour rows with their transparency.
 // The declared size is checked before any pixel is decoded, so a small file that claims a huge
 // picture is refused without allocating for it; JPEGs are reduced while decoding when they are
-// much larger than needed.
+// much larger than needed. A file whose data ends early, or whose coded pixels are corrupt, is
+// refused, even where the decoder would carry on and fill in what it lost.
 class ImageFileReader {
  public:
   // PNGs are decoded whole, one grey byte per pixel, so they get a lower limit of their own.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ZeltoExport/Drawings/DrawingPrimitives.hpp"
 #include "ZeltoExport/Drawings/RecordingCanvas.hpp"
@@ -86,6 +88,37 @@ TEST(DrawingPrimitivesTests, ExtensionLinesRunFromTheGapToBeyondTheLineAndCloseF
   const auto down = marksOf(above, MarkKind::stroke);
   expectNear(down[0].subpaths.front().front(), {0, 39});
   expectNear(down[0].subpaths.front().back(), {0, 18});
+}
+
+TEST(DrawingPrimitivesTests, FiguresMovedBeyondTheLineStandOnItsContinuation) {
+  // "12345" is 8.75 wide: centred at 30 beyond a 20 long line, it runs from 25.625 to 34.375.
+  const struct {
+    double span;
+    double centre;
+    std::vector<std::pair<double, double>> continuations;
+  } cases[] = {
+      {20, 30, {{20, 34.375}}},
+      {20, -10, {{-14.375, 0}}},
+      {20, 10, {}},
+      // A short line already runs 4 past each end.
+      {5, 14, {{9, 18.375}}},
+  };
+  for (const auto& c : cases) {
+    RecordingCanvas canvas(testing::fixedAdvance);
+    drawDimension(true, "12345", false, canvas, {0, 0}, {c.span, 0}, 20, 0, c.centre);
+    const auto texts = marksOf(canvas, MarkKind::text);
+    ASSERT_EQ(texts.size(), 1u);
+    expectNear(texts[0].origin, {c.centre - 8.75 / 2, 21});
+    const auto strokes = marksOf(canvas, MarkKind::stroke);
+    // Two extension lines, the dimension line, then its continuations.
+    ASSERT_EQ(strokes.size(), 3 + c.continuations.size()) << c.centre;
+    for (std::size_t i = 0; i < c.continuations.size(); ++i) {
+      const auto& line = strokes[3 + i].subpaths.front();
+      EXPECT_NEAR(std::min(line.front().x, line.back().x), c.continuations[i].first, tolerance) << c.centre;
+      EXPECT_NEAR(std::max(line.front().x, line.back().x), c.continuations[i].second, tolerance) << c.centre;
+      EXPECT_NEAR(line.front().y, 20, tolerance);
+    }
+  }
 }
 
 TEST(DrawingPrimitivesTests, LabelsSitAboveOrLeftOfTheLineAndWideOnesGoOutside) {

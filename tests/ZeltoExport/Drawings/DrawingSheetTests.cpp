@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -87,6 +88,26 @@ TEST(DrawingSheetTests, ADeclaredOverallWidthIsDrawnOnce) {
   // Width and height in the front view, depth in the top view.
   EXPECT_EQ(sheet.dimensions.size(), 3u);
   EXPECT_EQ(sheet.rows.size(), sheet.dimensions.size());
+}
+
+TEST(DrawingSheetTests, ADeclaredDiameterOfAFacetedPartBelongsToIt) {
+  // A knob of 30 across drawn with 32 facets, turned so that x meets the middle of one: its box is
+  // narrower than the declared diameter by the facets' sag, 0.07 on either side.
+  const Mesh knob = Solid::cylinder(15, 16, Tessellation::segments(32)).rotated(0, 0, 180.0 / 32).toMesh();
+  ASSERT_LT(knob.boundingBox()->max.x.value, 14.95);
+  const struct {
+    double half;
+    bool shown;
+  } cases[] = {{15, true}, {15.3, false}};
+  for (const auto& c : cases) {
+    DrawingInfo info;
+    info.dimensions = {widthDimension(-c.half, c.half, 0, 8)};
+    const Sheet sheet = compose(knob, info);
+    EXPECT_EQ(sheet.hasDeclaredDimensions, c.shown) << c.half;
+    const bool drawn = std::any_of(sheet.dimensions.begin(), sheet.dimensions.end(),
+                                   [&](const ViewDimension& d) { return d.isAnchored; });
+    EXPECT_EQ(drawn, c.shown) << c.half;
+  }
 }
 
 // A regular polygon of `n` points on a circle of `diameter`, clockwise when asked.

@@ -9,6 +9,7 @@
 #include "ZeltoExport/Drawings/DrawingPrimitives.hpp"
 #include "ZeltoExport/Drawings/RecordingCanvas.hpp"
 #include "ZeltoExport/Drawings/SheetDrawing.hpp"
+#include "ZeltoExport/Drawings/SheetRect.hpp"
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoExport/Support/DrawingFixtures.hpp"
 #include "ZeltoExport/Support/FixedAdvance.hpp"
@@ -194,6 +195,64 @@ TEST(SheetDrawingTests, ViewsMapModelPointsAndMissingViewsDrawNothing) {
   EXPECT_EQ(canvas.marks()[0].dash, dashedPattern());
   EXPECT_DOUBLE_EQ(canvas.marks()[1].lineWidth, 0.5);
   EXPECT_TRUE(canvas.marks()[1].dash.empty());
+}
+
+// Every code point as wide as the text is high: wide enough for the letter A of a cutting-plane line
+// to reach the figures of a dimension on the right of the front view.
+double wideAdvance(std::string_view text, bool bold, double height) {
+  return 2 * testing::fixedAdvanceWidth(text, bold, height);
+}
+
+// Its width along the baseline, from a descender below it to the capitals' height above.
+SheetRect areaOf(const Mark& text) {
+  const double width = wideAdvance(text.text, text.bold, text.height);
+  if (text.quarterTurns == 1) {
+    return {text.origin.x - text.height, text.origin.y, 1.3 * text.height, width};
+  }
+  return {text.origin.x, text.origin.y - 0.3 * text.height, width, 1.3 * text.height};
+}
+
+bool overlap(const SheetRect& a, const SheetRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(SheetDrawingTests, FiguresThatWouldCoverACuttingLetterMoveBeyondTheirLine) {
+  Sheet sheet = compose(boxAt(0, 0, 40, 30, 20).toMesh());
+  // The full height on the right of the front view: its figures centred at mid-height, where the
+  // cutting plane A-A and its letter are.
+  sheet.dimensions.push_back({Kind::front, SheetSide::right, {40, 0}, {40, 20}, "20,5", true, {false, false}, false});
+  sheet.rows.push_back(0);
+  RecordingCanvas canvas(wideAdvance);
+  TechnicalDrawing::drawComposedSheet(sheet, {}, canvas, 0, "fr_FR");
+  std::vector<SheetRect> letters;
+  const Mark* figures = nullptr;
+  for (const Mark& mark : canvas.marks()) {
+    if (mark.kind == MarkKind::text && mark.text == "A") {
+      letters.push_back(areaOf(mark));
+    } else if (mark.kind == MarkKind::text && mark.text == "20,5") {
+      figures = &mark;
+    }
+  }
+  ASSERT_EQ(letters.size(), 2u);
+  ASSERT_NE(figures, nullptr);
+  for (const SheetRect& letter : letters) {
+    EXPECT_FALSE(overlap(letter, areaOf(*figures)));
+  }
+  // Beyond the upper end, on a continuation of the dimension line.
+  const SheetView& front = sheet.views.at(Kind::front);
+  const double top = front.origin.y + sheet.scale * front.size.y;
+  const double line = front.origin.x + sheet.scale * front.size.x + 10;
+  EXPECT_GT(figures->origin.y, top);
+  const bool continued = std::any_of(canvas.marks().begin(), canvas.marks().end(), [&](const Mark& m) {
+    if (m.kind != MarkKind::stroke || m.subpaths.size() != 1 || m.subpaths[0].size() != 2) {
+      return false;
+    }
+    const PlanePoint a = m.subpaths[0][0];
+    const PlanePoint b = m.subpaths[0][1];
+    return std::abs(a.x - line) < 1e-9 && std::abs(b.x - line) < 1e-9 && std::min(a.y, b.y) <= top + 1e-9 &&
+           std::max(a.y, b.y) >= figures->origin.y + wideAdvance("20,5", false, 3.5) - 1e-9;
+  });
+  EXPECT_TRUE(continued);
 }
 
 TEST(SheetDrawingTests, AnEmptyMeshDrawsNothing) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 
 #include "ZeltoExport/Drawings/RecordingCanvas.hpp"
 #include "ZeltoExport/Drawings/TitleBlock.hpp"
@@ -157,11 +158,12 @@ TEST(TitleBlockTests, ParametersStopAboveTheBottomBlock) {
 }
 
 TEST(TitleBlockTests, ALongTitleIsWrittenSmaller) {
-  // Fixed advances: a character is half the height wide, so 32 characters are 80 wide at 5.
+  // Fixed advances: a character is half the height wide, so 32 characters are 80 wide at 5 and 45
+  // are 78.75 wide at 3.5.
   const struct {
     std::string title;
     double height;
-  } cases[] = {{std::string(31, 'T'), 5}, {std::string(32, 'T'), 3.5}, {std::string(60, 'T'), 3.5}};
+  } cases[] = {{std::string(31, 'T'), 5}, {std::string(32, 'T'), 3.5}, {std::string(45, 'T'), 3.5}};
   for (const auto& c : cases) {
     DrawingInfo info;
     info.title = c.title;
@@ -173,6 +175,103 @@ TEST(TitleBlockTests, ALongTitleIsWrittenSmaller) {
     EXPECT_DOUBLE_EQ(title->origin.x, 205);
     EXPECT_DOUBLE_EQ(title->origin.y, 55);
   }
+}
+
+// Every text of the column, as fixed advances measure it, between its left edge + 3 and its
+// right edge − 3.
+void expectWithinColumn(const std::vector<Mark>& texts) {
+  for (const Mark& m : texts) {
+    EXPECT_GE(m.origin.x, 205 - 1e-9) << m.text;
+    EXPECT_LE(m.origin.x + testing::fixedAdvanceWidth(m.text, m.bold, m.height), 284 + 1e-9) << m.text;
+  }
+}
+
+TEST(TitleBlockTests, ATitleTooWideWhenSmallGoesOnTwoLinesOrEndsWithAnEllipsis) {
+  const struct {
+    std::string title;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // 45 characters per line at 3.5.
+      {"Adaptateur Gridfinity pour briques de construction emboîtables",
+       {"Adaptateur Gridfinity pour briques de", "construction emboîtables"}},
+      {std::string(46, 'T'), {std::string(45, 'T'), "T"}},
+      {"Un titre bien trop long pour tenir sur les deux lignes du cartouche, même écrit petit, hélas",
+       {"Un titre bien trop long pour tenir sur les", "deux lignes du cartouche, même écrit petit,…"}},
+  };
+  for (const auto& c : cases) {
+    DrawingInfo info;
+    info.title = c.title;
+    const std::vector<Mark> texts = textsOf({}, info);
+    std::vector<const Mark*> lines;
+    for (const Mark& m : texts) {
+      if (m.bold && m.height == 3.5 && m.origin.y > 50 && m.origin.y < 62) {
+        lines.push_back(&m);
+      }
+    }
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.title;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i]->text, c.lines[i]);
+      EXPECT_DOUBLE_EQ(lines[i]->origin.x, 205);
+    }
+    // Clear of the block's top line at 62 and of the first row's capitals at 48 + 2.5.
+    EXPECT_DOUBLE_EQ(lines[0]->origin.y, 57.3);
+    EXPECT_LE(lines[0]->origin.y + 3.5, 62);
+    EXPECT_GE(lines.back()->origin.y - 1.05, 50.5);
+    expectWithinColumn(texts);
+  }
+}
+
+TEST(TitleBlockTests, ValuesTooWideForTheirRowWrapOrEndWithAnEllipsis) {
+  TitleBlockFacts facts;
+  // Fourteen divider thicknesses: "1,1 / 1,2 / … / 7,4 mm" is far wider than the room beside
+  // "Cloisons".
+  double x = 0;
+  for (const double width : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 2.0, 2.2, 2.7, 3.0, 3.2, 3.4, 4.2, 7.4, 1.0}) {
+    facts.measures.spansX.push_back({x, x + width});
+    x += 10;
+  }
+  DrawingInfo info;
+  info.material = "PLA " + std::string(80, 'x');
+  // 56 characters fit beside "Texte" (70 of the 70.75 left): "mm" would start the next line
+  // alone, but a unit stays with its number.
+  const std::string first(20, 'b');
+  const std::string second = std::string(35, 'a') + " mm";
+  info.parameters = {{"Texte", std::string(200, 'y')}, {"Largeur", "60 mm"}, {"Texte", first + " " + second}};
+  const std::vector<Mark> texts = textsOf(facts, info);
+  expectWithinColumn(texts);
+  const Mark* label = find(texts, "Cloisons");
+  ASSERT_NE(label, nullptr);
+  // The value's lines, right-aligned, one row apart below the label.
+  std::vector<std::string> lines;
+  for (const Mark& m : texts) {
+    if (m.origin.x > 205 && m.origin.y <= label->origin.y && m.origin.y > label->origin.y - 3 * 4.4 + 1e-6) {
+      lines.push_back(m.text);
+    }
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0] + " " + lines[1],
+            "1,1 / 1,2 / 1,3 / 1,4 / 1,5 / 1,6 / 2 / 2,2 / 2,7 / 3 / 3,2 / 3,4 / 4,2 / 7,4 mm");
+  // The next block starts below the wrapped row.
+  const Mark* heading = find(texts, "Paramètres");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_NEAR(heading->origin.y, label->origin.y - 2 * 4.4 - 2, 1e-9);
+  // A parameter too long for three lines ends with an ellipsis, and the next row follows it.
+  const Mark* text = find(texts, "Texte");
+  ASSERT_NE(text, nullptr);
+  const auto third = std::find_if(texts.begin(), texts.end(), [&](const Mark& m) {
+    return m.origin.x > 205 && std::abs(m.origin.y - (text->origin.y - 2 * 4.4)) < 1e-9;
+  });
+  ASSERT_NE(third, texts.end());
+  EXPECT_EQ(third->text.substr(third->text.size() - 3), "…");
+  EXPECT_EQ(valueBeside(texts, "Largeur"), "60 mm");
+  EXPECT_NE(find(texts, first), nullptr);
+  EXPECT_NE(find(texts, second), nullptr);
+  EXPECT_NEAR(find(texts, "Largeur")->origin.y, text->origin.y - 3 * 4.4, 1e-9);
+  // A fixed row keeps one line and shortens its value.
+  const std::string material = valueBeside(texts, "Matériau");
+  ASSERT_GE(material.size(), 3u);
+  EXPECT_EQ(material.substr(material.size() - 3), "…");
+  EXPECT_EQ(material.rfind("PLA x", 0), 0u);
 }
 
 TEST(TitleBlockTests, TheBottomBlockNamesScaleDateAndGenerator) {

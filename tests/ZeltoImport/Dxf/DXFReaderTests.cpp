@@ -284,6 +284,15 @@ TEST(DXFReaderTests, EntityAndSegmentCountsAreBounded) {
   };
   EXPECT_NO_THROW(readDxf(points(ImportLimits::maximumEntities)));
   EXPECT_EQ(dxfError(points(ImportLimits::maximumEntities + 1)), ProfileImportError::tooManyEntities());
+  // Reading stops at the first entity too many: what follows it is never looked at, broken code
+  // lines and a missing end of file included, while the same fault within the limit is still found.
+  const std::string overflowing = points(ImportLimits::maximumEntities + 1);
+  const std::string brokenTail = overflowing.substr(0, overflowing.rfind("0\nENDSEC")) + "1O\nx\n";
+  EXPECT_EQ(dxfError(brokenTail), ProfileImportError::tooManyEntities());
+  const std::string withinLimit = points(ImportLimits::maximumEntities);
+  const std::string brokenWithin = withinLimit.substr(0, withinLimit.rfind("0\nENDSEC")) + "1O\nx\n";
+  EXPECT_EQ(dxfError(brokenWithin),
+            ProfileImportError::malformed(dxfFirstEntityLine() + 2 * ImportLimits::maximumEntities));
 
   // One polyline of 10002 vertices makes 10001 edges.
   std::string zigzag = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n";

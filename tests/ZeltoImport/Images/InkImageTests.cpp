@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <zlib.h>
 
 #include "ZeltoImport/Support/ErrorMatchers.hpp"
+#include "ZeltoImport/Tracing/ImageTracer.hpp"
 #include "ZeltoTemplates/Support/PictureFiles.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
@@ -90,6 +92,57 @@ TEST(InkImageTests, BytesThatAreNoPictureAreMalformed) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(importErrorOf([&] { InkImage::decode(cases[i]); }), E::malformed(std::nullopt)) << "case " << i;
   }
+}
+
+// A photograph-like picture: a black disc of radius 60 on a grainy light background, 240 × 180,
+// so that the compressed data runs evenly through the whole file.
+RgbaImage grainyDisc() {
+  RgbaImage picture = filledPicture(240, 180, {255, 255, 255, 255});
+  std::uint32_t grain = 12345;
+  for (int y = 0; y < 180; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      grain = grain * 1103515245u + 12345u;
+      const bool inDisc = (x - 120) * (x - 120) + (y - 90) * (y - 90) < 60 * 60;
+      const auto level = static_cast<std::uint8_t>((inDisc ? 10 : 230) + (grain >> 16) % 16);
+      std::copy_n(std::array<std::uint8_t, 4>{level, level, level, 255}.begin(), 4, pixelAt(picture, x, y));
+    }
+  }
+  return picture;
+}
+
+TEST(InkImageTests, PicturesCutShortAreRefusedWhileWholeOnesTrace) {
+  const RgbaImage picture = grainyDisc();
+  struct Case {
+    const char* name;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"PNG", pngOf(picture, {PngKind::rgb, false, {}})},
+      {"interlaced PNG", pngOf(picture, {PngKind::grey, true, {}})},
+      {"JPEG", jpegOf(picture, JpegKind::rgb, 90)},
+      {"grey JPEG", jpegOf(picture, JpegKind::grey, 90)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The whole file traces to the one disc, of about its drawn area in pixels.
+    const InkImage whole = InkImage::decode(c.file);
+    ASSERT_EQ(whole.width(), 240);
+    const TracedImage traced = ImageTracer::trace(whole, ImageTracer::suggestedSettings(whole));
+    ASSERT_EQ(traced.contours.size(), 1u);
+    EXPECT_NEAR(std::abs(traced.profile(std::nullopt, std::nullopt).signedArea().value), 3.14159 * 60 * 60, 150);
+    // Cut anywhere in its pixel data, it is refused rather than traced with the rows it lost.
+    for (const double kept : {0.45, 0.5, 0.9}) {
+      const Bytes cut(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(c.file.size() * kept));
+      EXPECT_EQ(importErrorOf([&] { InkImage::decode(cut); }), E::malformed(std::nullopt)) << "kept " << kept;
+    }
+  }
+  // Stray bytes between two header segments (here after the JFIF segment that follows the start
+  // marker) make the decoder warn, yet no pixel is lost: the picture is kept as it is.
+  const Bytes jpeg = jpegOf(picture, JpegKind::rgb, 90);
+  ASSERT_EQ(jpeg[3], 0xE0);
+  Bytes stray = jpeg;
+  stray.insert(stray.begin() + 4 + (jpeg[4] << 8 | jpeg[5]), {0x12, 0x34, 0x56});
+  EXPECT_EQ(InkImage::decode(stray), InkImage::decode(jpeg));
 }
 
 TEST(InkImageTests, EveryEncodingGivesTheSamePlanes) {
