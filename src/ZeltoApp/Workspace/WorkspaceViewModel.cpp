@@ -1,7 +1,6 @@
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 
 #include <QFutureWatcher>
-#include <QUnhandledException>
 
 #include <algorithm>
 #include <exception>
