@@ -92,7 +92,7 @@ class BubbleAccessible : public QAccessibleInterface, public QAccessibleActionIn
     if (!triad_) {
       return {};
     }
-    const TriadGeometry geometry = triad_->geometry();
+    const TriadGeometry geometry = triad_->triadGeometry();
     const std::size_t index = static_cast<std::size_t>(direction_);
     const TriadPoint center = geometry.end(triad_->axes()[index]);
     const double reach = geometry.targetDiameter() / 2;
@@ -170,7 +170,7 @@ class TriadAccessible : public QAccessibleWidget {
 
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint local = triad()->mapFromGlobal(QPoint(x, y));
-    const auto direction = triad()->geometry().bubbleAt({double(local.x()), double(local.y())}, triad()->axes());
+    const auto direction = triad()->triadGeometry().bubbleAt({double(local.x()), double(local.y())}, triad()->axes());
     if (!direction) {
       return nullptr;
     }
@@ -227,7 +227,9 @@ double OrientationTriad::textScale() const {
   return starting > 0 && now > 0 ? now / starting : 1.0;
 }
 
-TriadGeometry OrientationTriad::geometry() const { return TriadGeometry(arm_ * textScale(), bubble_ * textScale()); }
+TriadGeometry OrientationTriad::triadGeometry() const {
+  return TriadGeometry(arm_ * textScale(), bubble_ * textScale());
+}
 
 TriadAxes OrientationTriad::axes() const {
   TriadAxes axes{};
@@ -283,7 +285,7 @@ void OrientationTriad::select(ViewDirection direction) {
 }
 
 QSize OrientationTriad::sizeHint() const {
-  const int side = static_cast<int>(std::lround(geometry().side()));
+  const int side = static_cast<int>(std::lround(triadGeometry().side()));
   return {side, side};
 }
 
@@ -297,7 +299,7 @@ void OrientationTriad::resizeToFit() {
 void OrientationTriad::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const TriadGeometry shape = geometry();
+  const TriadGeometry shape = triadGeometry();
   const TriadAxes shown = axes();
   QColor glass = palette().color(QPalette::Window);
   glass.setAlphaF(orientationTriad::glassOpacity);
@@ -359,7 +361,7 @@ void OrientationTriad::mousePressEvent(QMouseEvent* event) {
 }
 
 void OrientationTriad::mouseMoveEvent(QMouseEvent* event) {
-  const auto turn = drag_.move({event->position().x(), event->position().y()}, geometry());
+  const auto turn = drag_.move({event->position().x(), event->position().y()}, triadGeometry());
   if (turn && onTurn_) {
     onTurn_(turn->first, turn->second);
   }
@@ -374,7 +376,7 @@ void OrientationTriad::mouseReleaseEvent(QMouseEvent* event) {
   const TriadPoint start = *drag_.start();
   const TriadPoint end{event->position().x(), event->position().y()};
   if (drag_.release()) {
-    const TriadGeometry shape = geometry();
+    const TriadGeometry shape = triadGeometry();
     const TriadAxes shown = axes();
     const auto pressed = shape.bubbleAt(start, shown);
     if (pressed && shape.bubbleAt(end, shown) == pressed) {
@@ -388,7 +390,7 @@ bool OrientationTriad::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::ToolTip: {
       const auto* help = static_cast<QHelpEvent*>(event);
-      const auto direction = geometry().bubbleAt({double(help->pos().x()), double(help->pos().y())}, axes());
+      const auto direction = triadGeometry().bubbleAt({double(help->pos().x()), double(help->pos().y())}, axes());
       if (direction) {
         QToolTip::showText(help->globalPos(), directionName(*direction), this);
       } else {

@@ -32,7 +32,7 @@ class OrientationTriad : public QWidget {
   void setBubble(double bubble);
 
   // The geometry at the current text size and the axes now shown.
-  TriadGeometry geometry() const;
+  TriadGeometry triadGeometry() const;
   TriadAxes axes() const;
 
   // "Droite", "Gauche", "Arrière", "Face", "Dessus", "Dessous".

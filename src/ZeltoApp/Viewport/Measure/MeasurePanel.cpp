@@ -99,6 +99,10 @@ void MeasureResultsGrid::setRows(const std::vector<Row>& rows) {
     const int row = static_cast<int>(index);
     grid_->addWidget(label, row, 0, Qt::AlignLeft);
     grid_->addWidget(value, row, 1, Qt::AlignLeft);
+    // Shown now rather than at the next turn of the event loop, so that the panel's height counts
+    // them when it is fitted.
+    label->show();
+    value->show();
   }
   QAccessibleEvent changed(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&changed);
@@ -248,7 +252,16 @@ void MeasurePanel::refresh() {
     firstPoint_->setText(points.size() == 1 ? firstPointText(points.front()) : QString());
   }
   arrangeHeader();
-  adjustSize();
+  fitHeight();
+}
+
+void MeasurePanel::fitHeight() {
+  // The panel floats over the viewport, in no layout: it takes the height its content needs at
+  // its fixed width.
+  QLayout* stack = layout();
+  stack->activate();
+  const int height = stack->hasHeightForWidth() ? stack->totalHeightForWidth(width()) : stack->totalSizeHint().height();
+  resize(width(), height);
 }
 
 void MeasurePanel::applyFonts() {

@@ -76,6 +76,7 @@ class MeasurePanel : public QFrame {
  private:
   void applyFonts();
   void arrangeHeader();
+  void fitHeight();
 
   MeasureSession& session_;
   std::function<DisplayUnit()> displayUnit_;
