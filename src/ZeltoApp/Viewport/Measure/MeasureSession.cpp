@@ -125,8 +125,8 @@ void MeasureSession::pick(Vector3d position, Vector3d normal, const std::optiona
   if (!isActive_) {
     return;
   }
-  const MeasurePoint point = snapper_ ? snapper_->snap(position, normal, snapRadius(bounds))
-                                      : MeasureSnapper({}, {}, {}).snap(position, normal, snapRadius(bounds));
+  const MeasurePoint point =
+      snapper_ ? snapper_->snap(position, normal, snapRadius(bounds)) : MeasureSnapper::facePoint(position, normal);
   std::vector<MeasurePoint> points = points_.size() >= 2 ? std::vector<MeasurePoint>{} : points_;
   points.push_back(point);
   setPoints(std::move(points));

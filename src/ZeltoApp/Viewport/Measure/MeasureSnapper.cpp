@@ -230,12 +230,16 @@ std::optional<std::size_t> MeasureSnapper::nearest(Vector3d point, const std::ve
   return best;
 }
 
-MeasurePoint MeasureSnapper::snap(Vector3d position, Vector3d normal, double radius) const {
+MeasurePoint MeasureSnapper::facePoint(Vector3d position, Vector3d normal) {
   const double squared = normal.dot(normal);
   const Vector3d unit = squared > 0 ? normal / std::sqrt(squared) : Vector3d{};
-  const MeasurePoint onFace{position, MeasurePoint::Face{unit.isFinite() && squared > 0 ? unit : Vector3d{0, 0, 1}}};
+  // A normal that is not finite has no direction either.
+  return {position, MeasurePoint::Face{squared > 0 && unit.isFinite() ? unit : Vector3d{0, 0, 1}}};
+}
+
+MeasurePoint MeasureSnapper::snap(Vector3d position, Vector3d normal, double radius) const {
   if (!position.isFinite()) {
-    return onFace;
+    return facePoint(position, normal);
   }
   if (!circles_.empty()) {
     const Circle* closest = &circles_.front();
@@ -259,7 +263,7 @@ MeasurePoint MeasureSnapper::snap(Vector3d position, Vector3d normal, double rad
       midpoint && midpoints_[*midpoint].distance(position) <= radius) {
     return MeasurePoint{midpoints_[*midpoint], MeasurePoint::EdgeMidpoint{}};
   }
-  return onFace;
+  return facePoint(position, normal);
 }
 
 }  // namespace zelto

@@ -49,6 +49,9 @@ class MeasureSnapper {
   // `radius`; otherwise kept as a face point with `normal` made unit length ((0, 0, 1) when it has
   // none). A click that is not a finite point is kept as a face point.
   MeasurePoint snap(Vector3d position, Vector3d normal, double radius) const;
+  // The clicked point as it is, on a face whose normal is `normal` made unit length, or (0, 0, 1)
+  // when `normal` gives no direction.
+  static MeasurePoint facePoint(Vector3d position, Vector3d normal);
 
   // The unit normal of a triangle, zero for a triangle without area.
   static Vector3d faceNormal(const std::array<std::uint32_t, 3>& triangle, const std::vector<Vector3d>& vertices);
