@@ -1,9 +1,9 @@
 #include "ZeltoApp/Viewport/Measure/MeasureSnapper.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "ZeltoGeometry/Mesh.hpp"
 
@@ -26,12 +26,82 @@ bool indicesInRange(const Mesh& mesh) {
   return mesh.triangles.empty() || largest < mesh.vertices.size();
 }
 
+// The edges met so far and their triangles: a hash map kept in one flat array with linear probing,
+// as one allocation per edge would cost more than the rest of the build.
+class EdgeUses {
+ public:
+  // Room for `expected` edges before the first growth.
+  explicit EdgeUses(std::size_t expected) { resize(std::bit_ceil(std::max<std::size_t>(16, expected + expected / 3))); }
+
+  EdgeUse& operator[](MeasureSnapper::Edge edge) {
+    const std::uint64_t key = keyOf(edge);
+    std::size_t index = slotOf(edge, key);
+    if (slots_[index].key == key) {
+      return slots_[index].use;
+    }
+    // A new edge: the table stays at most three quarters full.
+    if (4 * (size_ + 1) > 3 * slots_.size()) {
+      resize(2 * slots_.size());
+      index = slotOf(edge, key);
+    }
+    slots_[index].key = key;
+    ++size_;
+    return slots_[index].use;
+  }
+
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.key != emptyKey) {
+        visit(MeasureSnapper::Edge{static_cast<std::uint32_t>(slot.key >> 32), static_cast<std::uint32_t>(slot.key)},
+              slot.use);
+      }
+    }
+  }
+
+ private:
+  // Both indices at their largest would need four billion vertices: no mesh in memory has them.
+  static constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
+
+  struct Slot {
+    std::uint64_t key = emptyKey;
+    EdgeUse use;
+  };
+
+  static std::uint64_t keyOf(MeasureSnapper::Edge edge) { return (std::uint64_t{edge.a} << 32) | edge.b; }
+
+  // The slot that holds the edge, or the empty one where it would go.
+  std::size_t slotOf(MeasureSnapper::Edge edge, std::uint64_t key) const {
+    std::size_t index = std::hash<MeasureSnapper::Edge>{}(edge)&mask_;
+    while (slots_[index].key != key && slots_[index].key != emptyKey) {
+      index = (index + 1) & mask_;
+    }
+    return index;
+  }
+
+  void resize(std::size_t capacity) {
+    std::vector<Slot> old(capacity);
+    old.swap(slots_);
+    mask_ = capacity - 1;
+    size_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.key != emptyKey) {
+        (*this)[MeasureSnapper::Edge{static_cast<std::uint32_t>(slot.key >> 32),
+                                     static_cast<std::uint32_t>(slot.key)}] = slot.use;
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t size_ = 0;
+};
+
 std::vector<MeasureSnapper::Edge> featureEdges(const Mesh& mesh, const std::vector<Vector3d>& vertices) {
   std::vector<Vector3d> normals;
   normals.reserve(mesh.triangles.size());
-  std::unordered_map<MeasureSnapper::Edge, EdgeUse> uses;
   // A closed mesh has one and a half edges per triangle.
-  uses.reserve(mesh.triangles.size() + mesh.triangles.size() / 2);
+  EdgeUses uses(mesh.triangles.size() + mesh.triangles.size() / 2);
   for (std::size_t index = 0; index < mesh.triangles.size(); ++index) {
     const auto& triangle = mesh.triangles[index];
     normals.push_back(MeasureSnapper::faceNormal(triangle, vertices));
@@ -49,11 +119,11 @@ std::vector<MeasureSnapper::Edge> featureEdges(const Mesh& mesh, const std::vect
     }
   }
   std::vector<MeasureSnapper::Edge> edges;
-  for (const auto& [edge, use] : uses) {
+  uses.forEach([&](MeasureSnapper::Edge edge, const EdgeUse& use) {
     if (use.count != 2 || normals[use.first].dot(normals[use.second]) < MeasureSnapper::featureCosine) {
       edges.push_back(edge);
     }
-  }
+  });
   return edges;
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ZeltoApp/Support/MeasureMeshes.hpp"
@@ -222,6 +224,21 @@ TEST(MeasureSnapperTests, OpenAndNonManifoldEdgesAreFeatures) {
   // A third triangle on the diagonal makes it non-manifold, and adds two open edges.
   square.triangles.push_back({0, 2, 4});
   EXPECT_EQ(MeasureSnapper{square}.midpoints().size(), 7u);
+
+  // Separate triangles have twice the edges of a closed mesh of as many: all of them open.
+  Mesh soup;
+  for (std::uint32_t index = 0; index < 1000; ++index) {
+    const auto x = static_cast<float>(index);
+    soup.vertices.insert(soup.vertices.end(), {{x, 0, 0}, {x + 0.5f, 0, 0}, {x, 0.5f, 0}});
+    soup.triangles.push_back({3 * index, 3 * index + 1, 3 * index + 2});
+  }
+  const MeasureSnapper snapper{soup};
+  ASSERT_EQ(snapper.midpoints().size(), 3000u);
+  std::set<std::tuple<double, double, double>> distinct;
+  for (const Vector3d& midpoint : snapper.midpoints()) {
+    distinct.emplace(midpoint.x, midpoint.y, midpoint.z);
+  }
+  EXPECT_EQ(distinct.size(), 3000u);
 }
 
 }  // namespace zelto::measureSnapperTests
