@@ -14,6 +14,7 @@
 #include "ZeltoApp/Viewport/OrientationTriad.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/Support/ScopedTextScale.hpp"
 
 namespace zelto::measurePanelTests {
 
@@ -115,6 +116,25 @@ TEST(MeasurePanelTests, AUserMeasuresTheWallAndTheHoleOfAGeneratedPart) {
   const QColor panelBackground =
       first.pixelColor((stage.panel->geometry().topLeft() + QPoint(130, 4)) * first.devicePixelRatio());
   EXPECT_NE(canvas, panelBackground);
+}
+
+TEST(MeasurePanelTests, AtDoubleTextSizeTheButtonsGoBelowTheTitleAndEverythingStaysInside) {
+  designSystemSupport::ScopedTextScale large(2.0);
+  Stage stage;
+  stage.session.setPoints({MeasurePoint{{0, 0, 0}, MeasurePoint::CircleCenter{6}}});
+  stage.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+  QTest::qWait(50);
+  EXPECT_TRUE(stage.panel->isHeaderStacked());
+  for (const QWidget* child : stage.panel->findChildren<QWidget*>()) {
+    if (child->isVisibleTo(stage.panel)) {
+      const QRect inPanel(child->mapTo(stage.panel, QPoint(0, 0)), child->size());
+      EXPECT_TRUE(stage.panel->rect().contains(inPanel)) << child->objectName().toStdString();
+    }
+  }
+  const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
+  QDir().mkpath(folder);
+  EXPECT_TRUE(stage.grab().save(folder + "/MeasurePanelLargeText.png"));
 }
 
 }  // namespace zelto::measurePanelTests
