@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -15,6 +16,7 @@
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
 #include "ZeltoApp/Viewport/SceneMapping.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
+#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 
 namespace zelto {
@@ -268,7 +270,13 @@ bool GlModelViewport::isPickingReady() const {
   return part != nullptr && part->picking != nullptr;
 }
 
-QString GlModelViewport::accessibleValue() const { return {}; }
+QString GlModelViewport::accessibleValue() const {
+  if (!inputs_.model) {
+    return {};
+  }
+  // The application's locale, as for every other number the widgets show.
+  return QString::fromStdString(spokenSizeText(inputs_.model->bounds, inputs_.unit, QLocale().name().toStdString()));
+}
 
 void GlModelViewport::readAppearance() {
   appearance_ = palette().color(QPalette::Window).lightness() < 128 ? SceneAppearance::dark : SceneAppearance::light;

@@ -267,6 +267,10 @@ TEST(GlModelViewportTests, screenReadersHearAGraphicNamedAfterThePreview) {
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Aperçu 3D"));
   EXPECT_EQ(accessible->childCount(), 0);
 
+  viewport.inputs.model = testing::boxModel({0, 0, 0}, {20, 35.5f, 12});
+  viewport.set();
+  EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("20 par 35,5 par 12 millimètres"));
+
   viewport.inputs.model.reset();
   viewport.set();
   EXPECT_EQ(accessible->text(QAccessible::Value), QString());
