@@ -27,10 +27,13 @@ RenderMesh sphere(float radius) {
   RenderMesh mesh;
   const auto point = [&](int ring, int segment) {
     const double polar = std::numbers::pi * ring / rings;
-    const double azimuth = 2 * std::numbers::pi * segment / segments;
-    return Vector3f{static_cast<float>(radius * std::sin(polar) * std::cos(azimuth)),
+    // The poles are single points, whatever the rounding of the sine.
+    const double across = ring == 0 || ring == rings ? 0 : std::sin(polar);
+    // The seam closes exactly: the last segment meets the first on the same points.
+    const double azimuth = 2 * std::numbers::pi * (segment % segments) / segments;
+    return Vector3f{static_cast<float>(radius * across * std::cos(azimuth)),
                     static_cast<float>(radius * std::cos(polar)),
-                    static_cast<float>(-radius * std::sin(polar) * std::sin(azimuth))};
+                    static_cast<float>(-radius * across * std::sin(azimuth))};
   };
   for (int ring = 0; ring < rings; ++ring) {
     for (int segment = 0; segment < segments; ++segment) {
