@@ -184,7 +184,6 @@ GlModelViewport::GlModelViewport(QWidget* parent)
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
-  format.setSamples(4);
   setFormat(format);
   setMinimumSize(200, 150);
   ViewportAccessibility::install();
