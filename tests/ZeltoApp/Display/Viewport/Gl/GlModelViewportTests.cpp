@@ -157,6 +157,25 @@ TEST(GlModelViewportTests, hidingTheGridLeavesNoPlate) {
   EXPECT_EQ(platePixels, 0);
 }
 
+TEST(GlModelViewportTests, aDarkPaletteRebuildsTheBedInItsDarkColours) {
+  Viewport viewport;
+  viewport.frame();
+  const int uploads = viewport.widget.meshUploads();
+  QPalette dark = viewport.widget.palette();
+  dark.setColor(QPalette::Window, QColor(0x2e, 0x31, 0x36));
+  viewport.widget.setPalette(dark);
+  EXPECT_EQ(viewport.widget.appearance(), SceneAppearance::dark);
+  const QImage image = viewport.frame();
+  keep(image, "viewport-dark");
+  const std::optional<QPointF> plate = viewport.widget.projectModelPoint({-75, 65, 0});
+  ASSERT_TRUE(plate);
+  const QColor darkPlate = color(Viewport::viewportColorsFor(SceneAppearance::dark).plate);
+  EXPECT_TRUE(near(image.pixelColor(plate->toPoint()), darkPlate))
+      << image.pixelColor(plate->toPoint()).name().toStdString();
+  // The bed and the rulers were rebuilt; the part was not.
+  EXPECT_EQ(viewport.widget.meshUploads(), uploads + 4);
+}
+
 TEST(GlModelViewportTests, rulerLabelsAreDrawnAndHiddenWhenTheirEdgeIsSeenEndOn) {
   Viewport viewport;
   QImage image = viewport.frame();
