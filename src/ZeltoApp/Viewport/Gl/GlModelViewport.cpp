@@ -22,9 +22,9 @@
 namespace zelto {
 namespace {
 
-constexpr float fieldOfView = 35;
+constexpr float viewportFieldOfView = 35;
 // The light's intensity is the scale of its diffuse term, relative to this reference.
-constexpr float referenceIntensity = 2500;
+constexpr float referenceLightIntensity = 2500;
 
 const char* const surfaceVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -101,22 +101,22 @@ void main() {
 }
 )";
 
-double steadySeconds() {
+double viewportClockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-QVector3D qt(Vector3f v) { return {v.x, v.y, v.z}; }
+QVector3D qtVector(Vector3f v) { return {v.x, v.y, v.z}; }
 
-QMatrix4x4 matrixOf(const SceneTransform& transform) {
+QMatrix4x4 transformMatrix(const SceneTransform& transform) {
   QMatrix4x4 matrix;
-  matrix.translate(qt(transform.translation));
+  matrix.translate(qtVector(transform.translation));
   const Quaternion& r = transform.rotation;
   matrix.rotate(QQuaternion(r.w, r.x, r.y, r.z));
-  matrix.scale(qt(transform.scale));
+  matrix.scale(qtVector(transform.scale));
   return matrix;
 }
 
-Rgba rgba(const QColor& color) {
+Rgba rgbaOf(const QColor& color) {
   return {static_cast<float>(color.redF()), static_cast<float>(color.greenF()), static_cast<float>(color.blueF()),
           static_cast<float>(color.alphaF())};
 }
@@ -125,15 +125,15 @@ ViewportColors viewportColors(SceneAppearance scene) {
   const Appearance appearance = scene == SceneAppearance::dark ? Appearance::dark : Appearance::light;
   const Palette& palette = Palette::shared();
   const auto named = [&](std::string_view name) {
-    return rgba(palette.named(name, appearance).value_or(SystemColor::gray()));
+    return rgbaOf(palette.named(name, appearance).value_or(SystemColor::gray()));
   };
   ViewportColors colors;
   colors.model = named("ZeltoModel");
   colors.plate = named("ZeltoPlate");
   colors.gridMinor = named("ZeltoGridMinor");
   colors.gridMajor = named("ZeltoGridMajor");
-  colors.bedOverflow = rgba(ZeltoPlatformColor::bedOverflow());
-  colors.bedWarning = rgba(ZeltoPlatformColor::bedWarning());
+  colors.bedOverflow = rgbaOf(ZeltoPlatformColor::bedOverflow());
+  colors.bedWarning = rgbaOf(ZeltoPlatformColor::bedWarning());
   colors.measure = named("ZeltoMeasure");
   return colors;
 }
@@ -149,7 +149,7 @@ class GlFrameProjector : public SceneProjector {
     if (!(clip.w() > 0)) {
       return std::nullopt;
     }
-    const QVector3D window = qt(world).project(view_, projection_, viewport_);
+    const QVector3D window = qtVector(world).project(view_, projection_, viewport_);
     return ViewPoint{window.x(), viewport_.height() - window.y()};
   }
 
@@ -240,7 +240,7 @@ void GlModelViewport::resetScene() {
 
 void GlModelViewport::applyInputs() {
   inputs_.appearance = appearance_;
-  updater_.updateScene(inputs_, steadySeconds());
+  updater_.updateScene(inputs_, viewportClockSeconds());
   if (!orbitFitted_ && std::isfinite(inputs_.bedSize.first) && std::isfinite(inputs_.bedSize.second)) {
     orbit_.fitDiagonal(static_cast<float>(0.001 * std::hypot(inputs_.bedSize.first, inputs_.bedSize.second)));
     orbitFitted_ = true;
@@ -315,14 +315,14 @@ void GlModelViewport::resizeGL(int, int) {}
 GlModelViewport::FrameMatrices GlModelViewport::frameMatrices() const {
   FrameMatrices frame;
   frame.viewport = QRect(0, 0, width(), height());
-  frame.view.lookAt(qt(orbit_.eye()), qt(orbit_.target()), qt(orbit_.up()));
+  frame.view.lookAt(qtVector(orbit_.eye()), qtVector(orbit_.target()), qtVector(orbit_.up()));
   const float aspect = height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f;
-  frame.projection.perspective(fieldOfView, aspect, orbit_.distance() * 0.02f, orbit_.distance() * 50);
+  frame.projection.perspective(viewportFieldOfView, aspect, orbit_.distance() * 0.02f, orbit_.distance() * 50);
   return frame;
 }
 
 void GlModelViewport::paintGL() {
-  const bool animating = updater_.advanceAnimations(steadySeconds());
+  const bool animating = updater_.advanceAnimations(viewportClockSeconds());
   QOpenGLExtraFunctions* gl = context()->extraFunctions();
   const QColor background = Color::zeltoCanvasCenter();
   gl->glClearColor(static_cast<float>(background.redF()), static_cast<float>(background.greenF()),
@@ -342,9 +342,9 @@ void GlModelViewport::paintGL() {
   const QMatrix4x4 viewProjection = frame.projection * frame.view;
   surfaceProgram_->bind();
   surfaceProgram_->setUniformValue("viewProjection", viewProjection);
-  surfaceProgram_->setUniformValue("towardsLight", qt(ViewportSceneUpdater::lightPosition).normalized());
-  surfaceProgram_->setUniformValue("lightScale", ViewportSceneUpdater::lightIntensity / referenceIntensity);
-  surfaceProgram_->setUniformValue("eye", qt(orbit_.eye()));
+  surfaceProgram_->setUniformValue("towardsLight", qtVector(ViewportSceneUpdater::lightPosition).normalized());
+  surfaceProgram_->setUniformValue("lightScale", ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
+  surfaceProgram_->setUniformValue("eye", qtVector(orbit_.eye()));
   pendingLabels_.clear();
   for (const auto& node : updater_.content().children) {
     drawNode(*node, SceneTransform{}, frame);
@@ -365,7 +365,7 @@ void GlModelViewport::drawNode(const SceneNode& node, const SceneTransform& pare
   const SceneTransform world = parent * node.transform;
   if (node.mesh) {
     if (const GlMeshCache::Buffers* buffers = meshes_.buffers(node.mesh)) {
-      const QMatrix4x4 model = matrixOf(world);
+      const QMatrix4x4 model = transformMatrix(world);
       surfaceProgram_->setUniformValue("modelMatrix", model);
       surfaceProgram_->setUniformValue("normalMatrix", model.normalMatrix());
       const Rgba& c = node.material.color;
@@ -411,9 +411,9 @@ void GlModelViewport::drawLabels(const FrameMatrices& frame) {
     const float height = label->heightInEms * pending.node->text->pointSize * pending.scale;
     const Vector3f halfRight = right * (height * label->aspect / 2);
     const Vector3f halfUp = up * (height / 2);
-    labelProgram_->setUniformValue("centre", qt(pending.centre));
-    labelProgram_->setUniformValue("halfRight", qt(halfRight));
-    labelProgram_->setUniformValue("halfUp", qt(halfUp));
+    labelProgram_->setUniformValue("centre", qtVector(pending.centre));
+    labelProgram_->setUniformValue("halfRight", qtVector(halfRight));
+    labelProgram_->setUniformValue("halfUp", qtVector(halfUp));
     const Rgba& c = pending.node->material.color;
     labelProgram_->setUniformValue("color", QVector4D(c[0], c[1], c[2], c[3]));
     label->texture->bind(0);

@@ -7,23 +7,23 @@
 namespace zelto {
 namespace {
 
-constexpr int binCount = 12;
-constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr int bvhBinCount = 12;
+constexpr float bvhInfinity = std::numeric_limits<float>::infinity();
 
-Vector3f minimum(Vector3f a, Vector3f b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vector3f maximum(Vector3f a, Vector3f b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-float component(Vector3f v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+Vector3f lowerCorner(Vector3f a, Vector3f b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vector3f upperCorner(Vector3f a, Vector3f b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+float axisValue(Vector3f v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
-struct Box {
-  Vector3f lower{infinity, infinity, infinity};
-  Vector3f upper{-infinity, -infinity, -infinity};
+struct BvhBox {
+  Vector3f lower{bvhInfinity, bvhInfinity, bvhInfinity};
+  Vector3f upper{-bvhInfinity, -bvhInfinity, -bvhInfinity};
   void grow(Vector3f p) {
-    lower = minimum(lower, p);
-    upper = maximum(upper, p);
+    lower = lowerCorner(lower, p);
+    upper = upperCorner(upper, p);
   }
-  void grow(const Box& other) {
-    lower = minimum(lower, other.lower);
-    upper = maximum(upper, other.upper);
+  void grow(const BvhBox& other) {
+    lower = lowerCorner(lower, other.lower);
+    upper = upperCorner(upper, other.upper);
   }
   float area() const {
     const Vector3f d = upper - lower;
@@ -39,10 +39,10 @@ bool entersBox(Vector3f lower, Vector3f upper, Vector3f origin, Vector3f inverse
   float near = 0;
   float far = farthest;
   for (int axis = 0; axis < 3; ++axis) {
-    const float o = component(origin, axis);
-    const float inv = component(inverse, axis);
-    float t0 = (component(lower, axis) - o) * inv;
-    float t1 = (component(upper, axis) - o) * inv;
+    const float o = axisValue(origin, axis);
+    const float inv = axisValue(inverse, axis);
+    float t0 = (axisValue(lower, axis) - o) * inv;
+    float t1 = (axisValue(upper, axis) - o) * inv;
     if (t0 > t1) {
       std::swap(t0, t1);
     }
@@ -86,7 +86,7 @@ void MeshBvh::build(std::vector<Triangle> triangles) {
     return;
   }
   std::vector<Vector3f> centroids(count);
-  std::vector<Box> boxes(count);
+  std::vector<BvhBox> boxes(count);
   for (std::size_t i = 0; i < count; ++i) {
     boxes[i].grow(triangles[i].a);
     boxes[i].grow(triangles[i].b);
@@ -106,8 +106,8 @@ void MeshBvh::build(std::vector<Triangle> triangles) {
     pending.pop_back();
     const std::uint32_t first = nodes_[index].first;
     const std::uint32_t size = nodes_[index].count;
-    Box bounds;
-    Box centres;
+    BvhBox bounds;
+    BvhBox centres;
     for (std::uint32_t i = first; i < first + size; ++i) {
       bounds.grow(boxes[order[i]]);
       centres.grow(centroids[order[i]]);
@@ -121,35 +121,35 @@ void MeshBvh::build(std::vector<Triangle> triangles) {
     // Binned surface-area heuristic on the axis where the centres spread most.
     const Vector3f spread = centres.upper - centres.lower;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    const float low = component(centres.lower, axis);
-    const float extent = component(spread, axis);
+    const float low = axisValue(centres.lower, axis);
+    const float extent = axisValue(spread, axis);
     std::uint32_t middle = first + size / 2;
     if (extent > 0 && std::isfinite(extent)) {
-      Box binBoxes[binCount];
-      std::uint32_t binSizes[binCount] = {};
-      const float scale = binCount / extent;
+      BvhBox binBoxes[bvhBinCount];
+      std::uint32_t binSizes[bvhBinCount] = {};
+      const float scale = bvhBinCount / extent;
       const auto binOf = [&](std::uint32_t triangle) {
-        const int bin = static_cast<int>((component(centroids[triangle], axis) - low) * scale);
-        return std::clamp(bin, 0, binCount - 1);
+        const int bin = static_cast<int>((axisValue(centroids[triangle], axis) - low) * scale);
+        return std::clamp(bin, 0, bvhBinCount - 1);
       };
       for (std::uint32_t i = first; i < first + size; ++i) {
         const int bin = binOf(order[i]);
         binBoxes[bin].grow(boxes[order[i]]);
         ++binSizes[bin];
       }
-      float leftCost[binCount - 1];
-      Box running;
+      float leftCost[bvhBinCount - 1];
+      BvhBox running;
       std::uint32_t runningSize = 0;
-      for (int split = 0; split < binCount - 1; ++split) {
+      for (int split = 0; split < bvhBinCount - 1; ++split) {
         running.grow(binBoxes[split]);
         runningSize += binSizes[split];
         leftCost[split] = running.area() * static_cast<float>(runningSize);
       }
-      running = Box{};
+      running = BvhBox{};
       runningSize = 0;
-      float bestCost = infinity;
+      float bestCost = bvhInfinity;
       int bestSplit = -1;
-      for (int split = binCount - 2; split >= 0; --split) {
+      for (int split = bvhBinCount - 2; split >= 0; --split) {
         running.grow(binBoxes[split + 1]);
         runningSize += binSizes[split + 1];
         const float cost = leftCost[split] + running.area() * static_cast<float>(runningSize);
@@ -165,10 +165,6 @@ void MeshBvh::build(std::vector<Triangle> triangles) {
       }
     }
     if (middle == first || middle == first + size) {
-      middle = first + size / 2;
-    }
-    if (!(extent > 0)) {
-      // Every centre at one point: split by position in the list.
       middle = first + size / 2;
     }
 
@@ -220,7 +216,7 @@ std::optional<MeshHit> MeshBvh::intersect(Vector3f origin, Vector3f direction) c
     return std::nullopt;
   }
   const Vector3f inverse{1 / direction.x, 1 / direction.y, 1 / direction.z};
-  float nearest = infinity;
+  float nearest = bvhInfinity;
   const Triangle* hit = nullptr;
   std::vector<std::uint32_t> pending;
   pending.reserve(64);

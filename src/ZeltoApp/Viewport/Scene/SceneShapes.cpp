@@ -8,7 +8,7 @@
 namespace zelto::SceneShapes {
 namespace {
 
-void addTriangle(RenderMesh& mesh, Vector3f a, Vector3f b, Vector3f c) {
+void addFacet(RenderMesh& mesh, Vector3f a, Vector3f b, Vector3f c) {
   Vector3f normal = (b - a).cross(c - a);
   const float length = normal.length();
   normal = length > 0 ? normal * (1 / length) : Vector3f{0, 1, 0};
@@ -40,10 +40,10 @@ RenderMesh sphere(float radius) {
       const Vector3f a = point(ring, segment), b = point(ring + 1, segment);
       const Vector3f c = point(ring + 1, segment + 1), d = point(ring, segment + 1);
       if (ring > 0) {
-        addTriangle(mesh, a, b, d);
+        addFacet(mesh, a, b, d);
       }
       if (ring < rings - 1) {
-        addTriangle(mesh, d, b, c);
+        addFacet(mesh, d, b, c);
       }
     }
   }
@@ -54,8 +54,8 @@ RenderMesh box(float width, float height, float depth) {
   const float x = width / 2, y = height / 2, z = depth / 2;
   RenderMesh mesh;
   const auto face = [&](Vector3f a, Vector3f b, Vector3f c, Vector3f d) {
-    addTriangle(mesh, a, b, c);
-    addTriangle(mesh, a, c, d);
+    addFacet(mesh, a, b, c);
+    addFacet(mesh, a, c, d);
   };
   face({-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z});
   face({x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z});

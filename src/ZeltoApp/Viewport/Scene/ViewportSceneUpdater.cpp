@@ -22,22 +22,22 @@ constexpr const char* gridName = "zelto.grid";
 constexpr const char* rulersName = "zelto.rulers";
 constexpr const char* measureName = "zelto.measure";
 
-std::string numberText(double value) {
+std::string keyNumberText(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.17g", value);
   return buffer;
 }
 
-std::string appearanceText(SceneAppearance appearance) {
+std::string appearanceKeyText(SceneAppearance appearance) {
   return appearance == SceneAppearance::dark ? "dark" : "light";
 }
 
-std::string bedText(const PrintBed& bed) {
-  return numberText(bed.minimum.first) + "-" + numberText(bed.minimum.second) + "-" + numberText(bed.maximum.first) +
-         "-" + numberText(bed.maximum.second);
+std::string bedKeyText(const PrintBed& bed) {
+  return keyNumberText(bed.minimum.first) + "-" + keyNumberText(bed.minimum.second) + "-" +
+         keyNumberText(bed.maximum.first) + "-" + keyNumberText(bed.maximum.second);
 }
 
-std::optional<PrintFinding::Level> overflowLevel(const std::optional<GeneratedModel>& model) {
+std::optional<PrintFinding::Level> bedOverflowLevel(const std::optional<GeneratedModel>& model) {
   if (!model) {
     return std::nullopt;
   }
@@ -49,13 +49,13 @@ std::optional<PrintFinding::Level> overflowLevel(const std::optional<GeneratedMo
   return std::nullopt;
 }
 
-bool isFinite(const BoundingBox& box) {
+bool isFiniteBox(const BoundingBox& box) {
   return std::isfinite(box.min.x.value) && std::isfinite(box.min.y.value) && std::isfinite(box.min.z.value) &&
          std::isfinite(box.max.x.value) && std::isfinite(box.max.y.value) && std::isfinite(box.max.z.value);
 }
 
 // A node showing `mesh` unlit in `color`, or none for a mesh the viewport cannot draw.
-std::unique_ptr<SceneNode> meshNode(std::string name, RenderMesh mesh, Rgba color, Vector3f translation) {
+std::unique_ptr<SceneNode> unlitMeshNode(std::string name, RenderMesh mesh, Rgba color, Vector3f translation) {
   if (mesh.isEmpty()) {
     return nullptr;
   }
@@ -66,16 +66,16 @@ std::unique_ptr<SceneNode> meshNode(std::string name, RenderMesh mesh, Rgba colo
   return node;
 }
 
-Vector3f toVector(const std::array<float, 3>& p) { return {p[0], p[1], p[2]}; }
+Vector3f sceneVector(const std::array<float, 3>& p) { return {p[0], p[1], p[2]}; }
 
-bool findPath(const SceneNode& from, const SceneNode& target, SceneTransform above, SceneTransform& result) {
+bool composePathTo(const SceneNode& from, const SceneNode& target, SceneTransform above, SceneTransform& result) {
   for (const auto& child : from.children) {
     const SceneTransform here = above * child->transform;
     if (child.get() == &target) {
       result = here;
       return true;
     }
-    if (findPath(*child, target, here, result)) {
+    if (composePathTo(*child, target, here, result)) {
       return true;
     }
   }
@@ -136,7 +136,7 @@ void ViewportSceneUpdater::updateScene(const ViewportInputs& inputs, double now)
 
   std::optional<PrintBed> bed;
   const bool bedFinite = std::isfinite(inputs.bedSize.first) && std::isfinite(inputs.bedSize.second);
-  if (bedFinite && (!inputs.model || isFinite(inputs.model->bounds))) {
+  if (bedFinite && (!inputs.model || isFiniteBox(inputs.model->bounds))) {
     bed = PrintBed(inputs.bedSize.first, inputs.bedSize.second,
                    inputs.model ? std::optional<BoundingBox>(inputs.model->bounds) : std::nullopt);
   }
@@ -184,10 +184,10 @@ void ViewportSceneUpdater::updateGrid(SceneNode& root, SceneAppearance appearanc
     root.remove(gridName);
     return;
   }
-  const std::optional<PrintFinding::Level> level = overflowLevel(inputs_.model);
+  const std::optional<PrintFinding::Level> level = bedOverflowLevel(inputs_.model);
   const std::string levelText = level ? std::to_string(static_cast<int>(*level)) : "none";
-  const std::string key =
-      numberText(inputs_.gridPitch.value) + "-" + bedText(*bed) + "-" + levelText + "-" + appearanceText(appearance);
+  const std::string key = keyNumberText(inputs_.gridPitch.value) + "-" + bedKeyText(*bed) + "-" + levelText + "-" +
+                          appearanceKeyText(appearance);
   if (SceneNode* existing = root.child(gridName)) {
     existing->enabled = inputs_.showsGrid;
     if (existing->gridIdentity && existing->gridIdentity->key == key) {
@@ -210,13 +210,14 @@ void ViewportSceneUpdater::updateGrid(SceneNode& root, SceneAppearance appearanc
         {{{-halfWidth, -halfDepth}, {halfWidth, -halfDepth}, {halfWidth, halfDepth}, {-halfWidth, halfDepth}}}});
     const std::array<float, 3> centre = SceneMapping::scenePoint(std::array<float, 2>{
         static_cast<float>((minimum[0] + maximum[0]) / 2), static_cast<float>((minimum[1] + maximum[1]) / 2)});
-    if (auto node = meshNode("zelto.grid.plate", std::move(plate), colors.plate, {centre[0], plateHeight, centre[2]})) {
+    if (auto node =
+            unlitMeshNode("zelto.grid.plate", std::move(plate), colors.plate, {centre[0], plateHeight, centre[2]})) {
       group->add(std::move(node));
     }
   }
   const double pitch = inputs_.gridPitch.value;
-  if (auto node = meshNode("zelto.grid.lines", RenderMesh::gridLines(pitch, minimum, maximum, pitch / 60),
-                           colors.gridMinor, {0, gridLineHeight, 0})) {
+  if (auto node = unlitMeshNode("zelto.grid.lines", RenderMesh::gridLines(pitch, minimum, maximum, pitch / 60),
+                                colors.gridMinor, {0, gridLineHeight, 0})) {
     group->add(std::move(node));
   }
   Rgba frameColor = colors.gridMajor;
@@ -224,8 +225,8 @@ void ViewportSceneUpdater::updateGrid(SceneNode& root, SceneAppearance appearanc
     frameColor = *level == PrintFinding::Level::blocking ? colors.bedOverflow : colors.bedWarning;
   }
   const double frameWidth = std::max(0.0025 * std::max(width, depth), 0.5);
-  if (auto node = meshNode("zelto.grid.frame", RenderMesh::frame(minimum, maximum, frameWidth), frameColor,
-                           {0, frameHeight, 0})) {
+  if (auto node = unlitMeshNode("zelto.grid.frame", RenderMesh::frame(minimum, maximum, frameWidth), frameColor,
+                                {0, frameHeight, 0})) {
     group->add(std::move(node));
   }
   group->enabled = inputs_.showsGrid;
@@ -238,7 +239,8 @@ void ViewportSceneUpdater::updateRulers(SceneNode& root, SceneAppearance appeara
     root.remove(rulersName);
     return;
   }
-  const std::string key = bedText(*bed) + "-" + std::string(rawValue(inputs_.unit)) + "-" + appearanceText(appearance);
+  const std::string key =
+      bedKeyText(*bed) + "-" + std::string(rawValue(inputs_.unit)) + "-" + appearanceKeyText(appearance);
   if (SceneNode* existing = root.child(rulersName)) {
     existing->enabled = inputs_.showsGrid;
     if (existing->gridIdentity && existing->gridIdentity->key == key) {
@@ -252,7 +254,7 @@ void ViewportSceneUpdater::updateRulers(SceneNode& root, SceneAppearance appeara
   const Rgba color = colors_(appearance).gridMajor;
   auto group = std::make_unique<SceneNode>(rulersName);
   group->gridIdentity = GridIdentity{key};
-  if (auto ticks = meshNode("zelto.rulers.ticks", RenderMesh(ruler.tickQuads()), color, {0, tickHeight, 0})) {
+  if (auto ticks = unlitMeshNode("zelto.rulers.ticks", RenderMesh(ruler.tickQuads()), color, {0, tickHeight, 0})) {
     group->add(std::move(ticks));
   }
 
@@ -343,9 +345,9 @@ void ViewportSceneUpdater::updateMarkers(SceneNode& root) {
     if (!key.empty()) {
       key += ";";
     }
-    key += numberText(marker[0]) + "," + numberText(marker[1]) + "," + numberText(marker[2]);
+    key += keyNumberText(marker[0]) + "," + keyNumberText(marker[1]) + "," + keyNumberText(marker[2]);
     if (std::isfinite(marker[0]) && std::isfinite(marker[1]) && std::isfinite(marker[2])) {
-      points.push_back(toVector(SceneMapping::scenePoint(std::array<float, 3>{
+      points.push_back(sceneVector(SceneMapping::scenePoint(std::array<float, 3>{
           static_cast<float>(marker[0]), static_cast<float>(marker[1]), static_cast<float>(marker[2])})));
     }
   }
@@ -360,7 +362,7 @@ void ViewportSceneUpdater::updateMarkers(SceneNode& root) {
   }
 
   float radius = 0.0006f;
-  if (inputs_.model && isFinite(inputs_.model->bounds)) {
+  if (inputs_.model && isFiniteBox(inputs_.model->bounds)) {
     const Vector3D size = inputs_.model->bounds.size();
     const double diagonal =
         std::sqrt(size.x.value * size.x.value + size.y.value * size.y.value + size.z.value * size.z.value);
@@ -444,7 +446,7 @@ bool ViewportSceneUpdater::handleTap(const Ray& worldRay) {
 
 std::optional<SceneTransform> ViewportSceneUpdater::worldTransform(const SceneNode& node) const {
   SceneTransform result;
-  if (findPath(content_, node, SceneTransform{}, result)) {
+  if (composePathTo(content_, node, SceneTransform{}, result)) {
     return result;
   }
   return std::nullopt;
