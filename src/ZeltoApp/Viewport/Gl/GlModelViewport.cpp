@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -212,8 +213,13 @@ void GlModelViewport::releaseGlResources() {
 }
 
 void GlModelViewport::setInputs(ViewportInputs inputs) {
+  const QString spokenBefore = accessibleValue();
   inputs_ = std::move(inputs);
   applyInputs();
+  if (QAccessible::isActive() && accessibleValue() != spokenBefore) {
+    QAccessibleEvent changed(this, QAccessible::ValueChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void GlModelViewport::setOrientation(ViewportOrientation* orientation) {
