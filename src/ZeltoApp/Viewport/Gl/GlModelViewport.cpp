@@ -27,40 +27,31 @@ constexpr float viewportFieldOfView = 35;
 // The light's intensity is the scale of its diffuse term, relative to this reference.
 constexpr float referenceLightIntensity = 2500;
 
+// Lambert with a Blinn highlight whose sharpness stands for the material's roughness. Facets are
+// flat, so the shade is worked out once per vertex and held over the triangle, which keeps software
+// renderers fast on parts of hundreds of thousands of triangles.
 const char* const surfaceVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 modelMatrix;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
-out vec3 worldPosition;
-out vec3 worldNormal;
-void main() {
-  vec4 world = modelMatrix * vec4(position, 1.0);
-  worldPosition = world.xyz;
-  worldNormal = normalMatrix * normal;
-  gl_Position = viewProjection * world;
-}
-)";
-
-// Lambert with a Blinn highlight whose sharpness stands for the material's roughness.
-const char* const surfaceFragmentShader = R"(#version 330 core
-in vec3 worldPosition;
-in vec3 worldNormal;
 uniform vec4 color;
 uniform bool lit;
 uniform float roughness;
 uniform vec3 towardsLight;
 uniform float lightScale;
 uniform vec3 eye;
-out vec4 fragColor;
+flat out vec4 shade;
 void main() {
+  vec4 world = modelMatrix * vec4(position, 1.0);
+  gl_Position = viewProjection * world;
   if (!lit) {
-    fragColor = color;
+    shade = color;
     return;
   }
-  vec3 n = normalize(worldNormal);
-  vec3 v = normalize(eye - worldPosition);
+  vec3 n = normalize(normalMatrix * normal);
+  vec3 v = normalize(eye - world.xyz);
   if (dot(n, v) < 0.0) {
     n = -n;
   }
@@ -69,8 +60,15 @@ void main() {
   float shininess = max(2.0 / (alpha * alpha) - 2.0, 1.0);
   vec3 h = normalize(towardsLight + v);
   float highlight = 0.04 * pow(max(dot(n, h), 0.0), shininess) * lightScale;
-  vec3 shaded = color.rgb * (0.35 + 0.65 * diffuse) + vec3(highlight);
-  fragColor = vec4(min(shaded, vec3(1.0)), color.a);
+  shade = vec4(min(color.rgb * (0.35 + 0.65 * diffuse) + vec3(highlight), vec3(1.0)), color.a);
+}
+)";
+
+const char* const surfaceFragmentShader = R"(#version 330 core
+flat in vec4 shade;
+out vec4 fragColor;
+void main() {
+  fragColor = shade;
 }
 )";
 
