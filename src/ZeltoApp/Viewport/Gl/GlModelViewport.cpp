@@ -192,6 +192,10 @@ GlModelViewport::GlModelViewport(QWidget* parent)
 }
 
 GlModelViewport::~GlModelViewport() {
+  // The orientation may outlive the view: it must not call back into it.
+  if (orientation_) {
+    orientation_->setOnUpdate(nullptr);
+  }
   if (context() != nullptr) {
     // The context outlives this part of the widget: its farewell must not reach freed members.
     disconnect(context(), nullptr, this, nullptr);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "ZeltoApp/Support/CubeModel.hpp"
+#include "ZeltoApp/Support/OrthographicProjector.hpp"
 #include "ZeltoApp/Viewport/CameraMath.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -276,6 +277,22 @@ TEST(GlModelViewportTests, cameraInputUploadsNothingAndMovesTheShownAxes) {
   viewport.frame();
   EXPECT_EQ(viewport.widget.meshUploads(), 2 * uploads - 1);
   EXPECT_EQ(viewport.widget.orbit().yaw(), 0);
+}
+
+TEST(GlModelViewportTests, anOrientationOutlivingItsViewIsNoLongerFedByIt) {
+  ViewportOrientation orientation;
+  {
+    GlModelViewport viewport;
+    viewport.resize(320, 240);
+    viewport.setOrientation(&orientation);
+    viewport.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewport));
+    viewport.grabFramebuffer();
+  }
+  // A frame measured after the view is gone reaches no callback of it.
+  testing::OrthographicProjector projector;
+  orientation.update(projector);
+  EXPECT_LT(orientation.axes()[0].distance({1, 0, 0}), 1e-6f);
 }
 
 TEST(GlModelViewportTests, screenReadersHearAGraphicNamedAfterThePreview) {
