@@ -279,6 +279,24 @@ TEST(GlModelViewportTests, cameraInputUploadsNothingAndMovesTheShownAxes) {
   EXPECT_EQ(viewport.widget.orbit().yaw(), 0);
 }
 
+TEST(GlModelViewportTests, aTurnToASideRunsFrameByFrameUntilItEnds) {
+  Viewport viewport;
+  viewport.frame();
+  ViewportCameraState camera;
+  camera.orient(ViewDirection::top, CameraBasis::identity(), ViewportCameraState::perspectiveBase());
+  viewport.inputs.spin = camera.spin;
+  viewport.inputs.orientationSerial = camera.orientations;
+  viewport.set();
+  const SceneNode* root = viewport.widget.scene().root();
+  ASSERT_TRUE(root->animation);
+  const SceneTransform target = root->sceneTarget->transform;
+  // No further input: the widget keeps drawing until the turn has ended.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !root->animation; }, 3000));
+  EXPECT_EQ(root->transform, target);
+  viewport.frame();
+  EXPECT_GT(viewport.orientation.axes()[2].z, 0.99f) << "the model's top faces the viewer";
+}
+
 TEST(GlModelViewportTests, anOrientationOutlivingItsViewIsNoLongerFedByIt) {
   ViewportOrientation orientation;
   {
