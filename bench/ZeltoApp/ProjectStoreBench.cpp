@@ -1,0 +1,81 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
+
+namespace zelto::projectStoreBench {
+
+// Qt Sql needs an application object for its drivers.
+void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "ProjectStoreBench";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+}
+
+// A store on disk (beside the program, not in a memory-backed temporary folder) with `rows`
+// projects, each with a small design.
+struct Store {
+  QTemporaryDir folder{QDir::currentPath() + "/project-store-XXXXXX"};
+  ProjectDatabase database;
+
+  explicit Store(int rows)
+      : database(std::get<ProjectDatabase>(ProjectDatabase::open(folder.filePath("projects.sqlite")))) {
+    QSqlDatabase connection = database.connection();
+    connection.transaction();
+    QSqlQuery insert(connection);
+    insert.prepare(
+        "INSERT INTO projects (id, name, created_at, modified_at, template_id, parameters_data) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    const QByteArray parameters(600, 'p');
+    for (int i = 0; i < rows; ++i) {
+      insert.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+      insert.addBindValue(QString("Projet %1").arg(i));
+      insert.addBindValue(qint64{1'700'000'000'000} + i);
+      insert.addBindValue(qint64{1'700'000'000'000} + (i * 7919) % rows);
+      insert.addBindValue(QString("gridfinity.bin"));
+      insert.addBindValue(parameters);
+      insert.exec();
+    }
+    connection.commit();
+  }
+};
+
+void recentOfAHundredThousand(benchmark::State& state) {
+  ensureApplication();
+  Store store(100'000);
+  PersistentProjectRepository repository(store.database);
+  for (auto _ : state) {
+    const auto projects = repository.recent(20).result();
+    benchmark::DoNotOptimize(projects.size());
+  }
+}
+BENCHMARK(recentOfAHundredThousand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void saveWithLargeData(benchmark::State& state) {
+  ensureApplication();
+  Store store(1'000);
+  PersistentProjectRepository repository(store.database);
+  auto project = std::make_shared<ZeltoProject>("Bac 3 × 3");
+  project->setTemplateID(QString("gridfinity.bin"));
+  project->setParametersData(QByteArray(40 * 1024, 'v'));
+  project->setMessagesData(QByteArray(100 * 1024, 'm'));
+  project->setConversationData(QByteArray(60 * 1024, 'c'));
+  int round = 0;
+  for (auto _ : state) {
+    // Each save writes changed data, as an edited project does.
+    state.PauseTiming();
+    QByteArray messages = *project->messagesData();
+    messages[round++ % messages.size()] = 'x';
+    project->setMessagesData(messages);
+    state.ResumeTiming();
+    repository.save(project).waitForFinished();
+  }
+}
+BENCHMARK(saveWithLargeData)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace zelto::projectStoreBench

@@ -1,0 +1,126 @@
+#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "ZeltoApp/Shell/AppError.hpp"
+
+namespace zelto {
+
+namespace persistentProjectRepositoryDetail {
+
+QVariant optionalText(const std::optional<QString>& text) {
+  return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant optionalBytes(const std::optional<QByteArray>& bytes) {
+  if (!bytes) return QVariant(QMetaType(QMetaType::QByteArray));
+  // A null byte array would be bound as NULL: an empty one stays an empty blob.
+  return bytes->isNull() ? QVariant(QByteArray("")) : QVariant(*bytes);
+}
+
+template <class T>
+std::optional<T> optionalValue(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  return value.value<T>();
+}
+
+// Qt Sql reads an empty blob as a null byte array; whether the column holds NULL is asked apart.
+std::optional<QByteArray> optionalBytes(const QVariant& value, const QVariant& present) {
+  if (!present.toBool()) return std::nullopt;
+  return value.toByteArray();
+}
+
+QDateTime dateFromMilliseconds(qint64 milliseconds) { return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC); }
+
+}  // namespace persistentProjectRepositoryDetail
+
+QFuture<std::vector<std::shared_ptr<ZeltoProject>>> PersistentProjectRepository::recent(int limit) {
+  try {
+    return QtFuture::makeReadyFuture(fetchRecent(limit));
+  } catch (const AppError& error) {
+    return QtFuture::makeExceptionalFuture<std::vector<std::shared_ptr<ZeltoProject>>>(error);
+  }
+}
+
+QFuture<void> PersistentProjectRepository::save(const std::shared_ptr<ZeltoProject>& project) {
+  project->setModifiedAt(QDateTime::currentDateTimeUtc());
+  try {
+    write(*project);
+  } catch (const AppError& error) {
+    return QtFuture::makeExceptionalFuture<void>(error);
+  }
+  loaded_[project->id()] = project;
+  return QtFuture::makeReadyFuture();
+}
+
+std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRecent(int limit) {
+  using namespace persistentProjectRepositoryDetail;
+  if (limit <= 0) return {};
+  std::erase_if(loaded_, [](const auto& entry) { return entry.second.expired(); });
+  QSqlQuery query(database_.connection());
+  query.setForwardOnly(true);
+  query.prepare(
+      "SELECT id, name, created_at, modified_at, template_id, parameters_data, messages_data, conversation_data, "
+      "parameters_data IS NOT NULL, messages_data IS NOT NULL, conversation_data IS NOT NULL FROM projects ORDER BY "
+      "modified_at DESC LIMIT ?");
+  query.addBindValue(limit);
+  if (!query.exec()) throw AppError::persistenceFailure(query.lastError().text());
+  std::vector<std::shared_ptr<ZeltoProject>> projects;
+  while (query.next()) {
+    const QUuid id = QUuid::fromString(query.value(0).toString());
+    if (const auto found = loaded_.find(id); found != loaded_.end()) {
+      if (auto project = found->second.lock()) {
+        projects.push_back(std::move(project));
+        continue;
+      }
+    }
+    auto project =
+        std::make_shared<ZeltoProject>(id, query.value(1).toString(), dateFromMilliseconds(query.value(2).toLongLong()),
+                                       dateFromMilliseconds(query.value(3).toLongLong()));
+    project->setTemplateID(optionalValue<QString>(query.value(4)));
+    project->setParametersData(optionalBytes(query.value(5), query.value(8)));
+    project->setMessagesData(optionalBytes(query.value(6), query.value(9)));
+    project->setConversationData(optionalBytes(query.value(7), query.value(10)));
+    loaded_[id] = project;
+    projects.push_back(std::move(project));
+  }
+  if (query.lastError().isValid()) throw AppError::persistenceFailure(query.lastError().text());
+  return projects;
+}
+
+void PersistentProjectRepository::write(const ZeltoProject& project) {
+  using namespace persistentProjectRepositoryDetail;
+  QSqlDatabase database = database_.connection();
+  if (!database.transaction()) throw AppError::persistenceFailure(database.lastError().text());
+  QSqlQuery query(database);
+  query.prepare(
+      "INSERT INTO projects (id, name, created_at, modified_at, template_id, parameters_data, messages_data, "
+      "conversation_data) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT(id) DO UPDATE SET name = excluded.name, modified_at = excluded.modified_at, "
+      "template_id = excluded.template_id, parameters_data = excluded.parameters_data, "
+      "messages_data = excluded.messages_data, conversation_data = excluded.conversation_data");
+  query.addBindValue(project.id().toString(QUuid::WithoutBraces));
+  query.addBindValue(project.name());
+  query.addBindValue(project.createdAt().toMSecsSinceEpoch());
+  query.addBindValue(project.modifiedAt().toMSecsSinceEpoch());
+  query.addBindValue(optionalText(project.templateID()));
+  query.addBindValue(optionalBytes(project.parametersData()));
+  query.addBindValue(optionalBytes(project.messagesData()));
+  query.addBindValue(optionalBytes(project.conversationData()));
+  if (!query.exec()) {
+    const QString text = query.lastError().text();
+    query.finish();
+    database.rollback();
+    throw AppError::persistenceFailure(text);
+  }
+  query.finish();
+  if (!database.commit()) {
+    const QString text = database.lastError().text();
+    database.rollback();
+    throw AppError::persistenceFailure(text);
+  }
+}
+
+}  // namespace zelto

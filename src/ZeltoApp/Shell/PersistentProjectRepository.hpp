@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "ZeltoApp/Shell/ProjectDatabase.hpp"
+#include "ZeltoApp/Shell/ProjectRepository.hpp"
+
+namespace zelto {
+
+// The projects of the SQLite store. A record already loaded, or saved, is returned as the same
+// object for as long as someone holds it, so every window sees one project. Main thread only.
+class PersistentProjectRepository : public ProjectRepository {
+ public:
+  explicit PersistentProjectRepository(ProjectDatabase database) : database_(std::move(database)) {}
+
+  QFuture<std::vector<std::shared_ptr<ZeltoProject>>> recent(int limit) override;
+  // Writes the whole record in one transaction; on failure nothing is written and the new
+  // `modifiedAt` stays on the record in memory.
+  QFuture<void> save(const std::shared_ptr<ZeltoProject>& project) override;
+
+ private:
+  std::vector<std::shared_ptr<ZeltoProject>> fetchRecent(int limit);
+  void write(const ZeltoProject& project);
+
+  ProjectDatabase database_;
+  std::map<QUuid, std::weak_ptr<ZeltoProject>> loaded_;
+};
+
+}  // namespace zelto
