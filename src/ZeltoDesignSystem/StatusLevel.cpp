@@ -2,6 +2,8 @@
 
 #include <libintl.h>
 
+#include "ZeltoDesignSystem/Palette.hpp"
+
 namespace zelto {
 
 std::string_view symbolName(StatusLevel level) {
@@ -16,6 +18,20 @@ std::string_view symbolName(StatusLevel level) {
       return "xmark.octagon.fill";
   }
   return "info.circle.fill";
+}
+
+QColor color(StatusLevel level) {
+  switch (level) {
+    case StatusLevel::ok:
+      return SystemColor::green();
+    case StatusLevel::info:
+      return SystemColor::secondaryLabel();
+    case StatusLevel::warning:
+      return SystemColor::orange();
+    case StatusLevel::blocking:
+      return SystemColor::red();
+  }
+  return SystemColor::secondaryLabel();
 }
 
 std::string accessibilityName(StatusLevel level) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <QColor>
+
 namespace zelto {
 
 // How serious a status is. Levels are compared by case only: they have no order.
@@ -17,6 +19,10 @@ struct StatusLevels {
 
 // The name of the symbol that shows the level (see SymbolIcon).
 std::string_view symbolName(StatusLevel level);
+
+// The colour of the level's symbol: green, the dimmed text colour (not blue), orange, red. A
+// status is never told by colour alone: symbol and spoken name go with it.
+QColor color(StatusLevel level);
 
 // What assistive technologies speak as the level of a status: looked up in the module's text
 // domain by its French word, which shows when no catalogue has it.

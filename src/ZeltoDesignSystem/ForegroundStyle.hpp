@@ -1,0 +1,17 @@
+#pragma once
+
+class QEvent;
+class QWidget;
+
+namespace zelto {
+
+// Draws the widget's text in the dimmed (secondary) colour of the current palette; call again on
+// a palette change.
+void setSecondaryForeground(QWidget& widget);
+
+// Whether the event changes the widget's own font or palette, as a parent's change does; changes
+// of the whole application come through AppearanceWatcher.
+bool changesFontsOrScale(const QEvent& event);
+bool changesColors(const QEvent& event);
+
+}  // namespace zelto
