@@ -115,7 +115,7 @@ std::vector<std::string> splitExec(const std::string& exec, const std::string& a
   if (inArgument) {
     arguments.push_back(std::move(current));
   }
-  if (arguments.empty()) {
+  if (arguments.empty() || arguments.front().empty()) {
     throw DesktopLaunchError(applicationName, appText("sa commande est vide.").toStdString());
   }
   return arguments;
@@ -310,7 +310,7 @@ std::vector<std::string> launchArguments(const DesktopApplication& application, 
       arguments.push_back(std::move(expanded));
     }
   }
-  if (arguments.empty()) {
+  if (arguments.empty() || arguments.front().empty()) {
     throw DesktopLaunchError(application.name, appText("sa commande est vide.").toStdString());
   }
   return arguments;

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
@@ -19,8 +21,6 @@
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
-#include "QtSupport/TestApplication.hpp"
-#include "ZeltoApp/Support/ExportSources.hpp"
 
 namespace zelto::exportModelTests {
 
