@@ -52,7 +52,6 @@ ExportSheet::ExportSheet(ExportSource source, QString summary, UserDefaults& def
   column->setContentsMargins(spacing(ZeltoSpacing::xLarge), spacing(ZeltoSpacing::xLarge),
                              spacing(ZeltoSpacing::xLarge), spacing(ZeltoSpacing::xLarge));
   column->setSpacing(spacing(ZeltoSpacing::large));
-  column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
   auto* header = new QVBoxLayout;
   header->setSpacing(spacing(ZeltoSpacing::xSmall));
@@ -266,6 +265,8 @@ void ExportSheet::refresh() {
   failure_->setVisible(model_->failure().has_value());
   failure_->setText(model_->failure().value_or(QString()));
   exportButton_->setEnabled(!model_->isBuilding());
+  // Rows that appear or go change the height; the width stays.
+  adjustSize();
 }
 
 void ExportSheet::showSaveDialog() {
