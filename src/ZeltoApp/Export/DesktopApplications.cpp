@@ -178,36 +178,49 @@ std::optional<fs::path> desktopEntryPath(std::string_view desktopId) {
   return std::nullopt;
 }
 
-std::optional<std::map<std::string, std::string>> desktopEntryKeys(const fs::path& file) {
-  std::ifstream stream(file);
-  if (!stream) {
-    return std::nullopt;
-  }
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text) {
   std::map<std::string, std::string> keys;
   bool inGroup = false;
   bool sawGroup = false;
-  std::string line;
-  while (std::getline(stream, line)) {
-    const std::string text = trimmed(line);
-    if (text.empty() || text.front() == '#') {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string line = trimmed(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == '#') {
       continue;
     }
-    if (text.front() == '[') {
-      inGroup = text == "[Desktop Entry]";
+    if (line.front() == '[') {
+      inGroup = line == "[Desktop Entry]";
       sawGroup = sawGroup || inGroup;
       continue;
     }
-    const std::size_t equals = text.find('=');
+    const std::size_t equals = line.find('=');
     if (!inGroup || equals == std::string::npos) {
       continue;
     }
-    keys.emplace(trimmed(std::string_view(text).substr(0, equals)),
-                 unescapedValue(trimmed(std::string_view(text).substr(equals + 1))));
+    keys.emplace(trimmed(std::string_view(line).substr(0, equals)),
+                 unescapedValue(trimmed(std::string_view(line).substr(equals + 1))));
   }
   if (!sawGroup) {
     return std::nullopt;
   }
   return keys;
+}
+
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error || size > maximumDesktopEntrySize) {
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    return std::nullopt;
+  }
+  std::string text(size, '\0');
+  stream.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(stream.gcount()));
+  return desktopEntryKeys(std::string_view(text));
 }
 
 std::string withoutAppSuffix(std::string name) {
@@ -219,12 +232,14 @@ std::string withoutAppSuffix(std::string name) {
 
 std::optional<DesktopApplication> desktopApplication(const fs::path& entryFile) {
   const std::optional<std::map<std::string, std::string>> keys = desktopEntryKeys(entryFile);
-  if (!keys) {
-    return std::nullopt;
-  }
+  return keys ? desktopApplication(*keys, entryFile) : std::nullopt;
+}
+
+std::optional<DesktopApplication> desktopApplication(const std::map<std::string, std::string>& keys,
+                                                     const fs::path& entryFile) {
   const auto value = [&](const char* key) -> std::string {
-    const auto found = keys->find(key);
-    return found == keys->end() ? std::string() : found->second;
+    const auto found = keys.find(key);
+    return found == keys.end() ? std::string() : found->second;
   };
   if (value("Hidden") == "true" || value("Exec").empty()) {
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -68,12 +69,18 @@ std::vector<std::filesystem::path> applicationFolders();
 // "a/b-c.desktop", "a/b/c.desktop" in each folder. Nothing when none exists.
 std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId);
 
-// The keys of the entry's [Desktop Entry] group, values unescaped; nothing when the file cannot be
-// read or has no such group.
+// The largest desktop entry read; a bigger file is no desktop entry.
+inline constexpr std::uintmax_t maximumDesktopEntrySize = 1 << 20;
+
+// The keys of an entry's [Desktop Entry] group, values unescaped; nothing without such a group.
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text);
+// The same for a file; nothing when it cannot be read or is larger than the limit.
 std::optional<std::map<std::string, std::string>> desktopEntryKeys(const std::filesystem::path& file);
 
 // The application an entry describes: `Name[fr_FR]`, `Name[fr]`, then `Name`. Nothing for a
 // hidden entry, one without Exec, or an unreadable file.
+std::optional<DesktopApplication> desktopApplication(const std::map<std::string, std::string>& keys,
+                                                     const std::filesystem::path& entryFile);
 std::optional<DesktopApplication> desktopApplication(const std::filesystem::path& entryFile);
 
 // `name` with every ".app" removed.

@@ -117,6 +117,10 @@ TEST_F(DesktopEntries, EntriesAreFoundByTheirIds) {
   EXPECT_FALSE(desktop.findApplication("broken.desktop"));
   EXPECT_FALSE(desktop.findApplication("missing.desktop"));
   EXPECT_FALSE(desktop.findApplication("../system/applications/plain.desktop"));
+  // A file too large to be a desktop entry is not read at all.
+  write("system/applications/huge.desktop",
+        "[Desktop Entry]\nName=Huge\nExec=huge\n#" + std::string(maximumDesktopEntrySize, 'x') + "\n");
+  EXPECT_FALSE(desktop.findApplication("huge.desktop"));
 
   // A chosen entry is read the same way; a chosen program is named after its file.
   EXPECT_EQ(desktop.application(root_ / "system/applications/plain.desktop"), plain);
