@@ -1,6 +1,7 @@
 #include "ZeltoApp/Export/ExportModel.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -288,7 +289,9 @@ PlacedMesh placedOnBed(Mesh mesh) {
 
 PlacedMesh orientForExport(const Mesh& mesh, const PrintReport& report, ExportOrientation orientation) {
   const std::optional<SuggestedOrientation>& suggestion = report.orientation;
-  if (orientation != ExportOrientation::suggested || !suggestion || suggestion->isCurrent) {
+  // A part without vertices has no face to lay down: it stays as it is, and a drawing of it then
+  // fails as empty rather than as a solid that cannot be made.
+  if (orientation != ExportOrientation::suggested || !suggestion || suggestion->isCurrent || mesh.vertices.empty()) {
     return placedOnBed(mesh);
   }
   const Solid turned = Solid(mesh).rotated(suggestion->rotationX, suggestion->rotationY, Degrees(0.0));

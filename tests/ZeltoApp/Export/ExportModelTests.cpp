@@ -161,9 +161,11 @@ TEST(ExportModelTests, OrientationLaysThePartOnTheBed) {
 
 TEST(ExportModelTests, AnEmptyMeshStaysAsItIs) {
   Mesh empty;
-  const PlacedMesh placed = orientForExport(empty, suggesting(90, 0), ExportOrientation::asDisplayed);
-  EXPECT_EQ(placed.mesh, empty);
-  EXPECT_EQ(placed.transform, identityTransform);
+  for (ExportOrientation orientation : allExportOrientations) {
+    const PlacedMesh placed = orientForExport(empty, suggesting(90, 0), orientation);
+    EXPECT_EQ(placed.mesh, empty);
+    EXPECT_EQ(placed.transform, identityTransform);
+  }
 }
 
 TEST(ExportModelTests, AMeshThatIsNoSolidCannotBeTurned) {
@@ -341,7 +343,7 @@ TEST(ExportModelTests, DataByFormat) {
       source.data({ExportFormat::drawing, ExportOrientation::asDisplayed, LengthUnit::inches, false});
   EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
 
-  const ExportSource empty = boxSource("Vide");
+  const ExportSource empty = boxSource("Vide", suggesting(90, 0));
   ExportSource nothing = empty;
   nothing.mesh = Mesh{};
   try {

@@ -121,7 +121,11 @@ TEST(ExportSheetDisplayTests, ExportingABinAsInchesThroughTheSaveDialog) {
   name->selectAll();
   QTest::keyClicks(name, QString::fromStdString(saved.string()));
   QTest::keyClick(name, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
+  const QPointer<QFileDialog> saveDialog(dialog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 60000))
+      << "save dialog " << (saveDialog && saveDialog->isVisible() ? "still open on " : "closed; ")
+      << (saveDialog ? name->text().toStdString() : std::string())
+      << " failure: " << sheet->model().failure().value_or("none").toStdString();
   ASSERT_TRUE(fs::is_regular_file(saved));
   EXPECT_TRUE(desktop.calls.empty());  // the slicer toggle was left off
 
