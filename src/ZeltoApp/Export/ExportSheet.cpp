@@ -274,7 +274,7 @@ void ExportSheet::showSaveDialog() {
     model_->cancelSave();
     return;
   }
-  const ExportFormat format = model_->format();
+  const ExportFormat format = model_->fileFormat();
   const QString extension = QString::fromUtf8(fileExtension(format).data(), fileExtension(format).size());
   auto* dialog = new QFileDialog(this, appText("Exporter"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);

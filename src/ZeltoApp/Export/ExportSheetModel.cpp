@@ -126,6 +126,7 @@ QString exportFailureText(const std::exception_ptr& failure) {
 }
 
 struct ExportSheetModel::BuildResult {
+  ExportFormat format;
   std::optional<ExportFile> file;
   std::exception_ptr failure;
 };
@@ -275,9 +276,9 @@ void ExportSheetModel::export_() {
   // it ends. A closed sheet takes its watcher with it, and the result goes nowhere.
   watcher->setFuture(QtConcurrent::run([source = source_, options]() -> BuildResult {
     try {
-      return {ExportFile{source.data(options)}, nullptr};
+      return {options.format, ExportFile{source.data(options)}, nullptr};
     } catch (...) {
-      return {std::nullopt, std::current_exception()};
+      return {options.format, std::nullopt, std::current_exception()};
     }
   }));
 }
@@ -286,6 +287,7 @@ void ExportSheetModel::applyBuild(const BuildResult& result) {
   isBuilding_ = false;
   if (result.file) {
     file_ = result.file;
+    fileFormat_ = result.format;
     isSaving_ = true;
     emit changed();
     emit saveRequested();
@@ -323,11 +325,13 @@ void ExportSheetModel::finishExport(const std::variant<fs::path, QString>& outco
     return;
   }
   const fs::path& saved = std::get<fs::path>(outcome);
+  // What was saved decides, not a choice changed meanwhile: a drawing always opens.
+  const ExportFormat format = file_ ? fileFormat_ : format_;
   file_.reset();
-  if (opensSlicer_ || format_ == ExportFormat::drawing) {
+  if (opensSlicer_ || format == ExportFormat::drawing) {
     openExportedFile(saved, slicerApplicationURL(defaults_), desktop_);
   }
-  if (addsToDruvel_ && format_ != ExportFormat::drawing) {
+  if (addsToDruvel_ && format != ExportFormat::drawing) {
     addToDruvel(saved, desktop_);
   }
   emit changed();

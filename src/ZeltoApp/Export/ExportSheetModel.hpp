@@ -88,8 +88,10 @@ class ExportSheetModel : public QObject {
   bool isBuilding() const { return isBuilding_; }
   bool isSaving() const { return isSaving_; }
   const std::optional<QString>& failure() const { return failure_; }
-  // The built file waiting for its place, while saving.
+  // The built file waiting for its place, while saving, and the format it was built in: the
+  // choice may have changed while it was built.
   const std::optional<ExportFile>& file() const { return file_; }
+  ExportFormat fileFormat() const { return fileFormat_; }
   // The name the save dialog proposes, without extension.
   QString defaultFileName() const;
 
@@ -130,6 +132,7 @@ class ExportSheetModel : public QObject {
   bool isSaving_ = false;
   std::optional<QString> failure_;
   std::optional<ExportFile> file_;
+  ExportFormat fileFormat_ = ExportFormat::threeMF;
   std::optional<DesktopApplication> slicerApplication_;
   std::optional<DesktopApplication> druvel_;
 };

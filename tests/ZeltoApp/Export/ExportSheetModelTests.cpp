@@ -269,6 +269,23 @@ TEST_F(ExportSheetModelTests, OneBuildAtATimeGivesTheFile) {
   EXPECT_EQ(written, source.data({ExportFormat::stl, ExportOrientation::suggested, LengthUnit::inches, true}));
 }
 
+TEST_F(ExportSheetModelTests, TheSavedFileKeepsTheFormatItWasBuiltIn) {
+  installDruvel();
+  ExportSheetModel model(testing::boxSource("Bac"), "", defaults_, desktop_);
+  model.setFormat(ExportFormat::drawing);
+  model.setAddsToDruvel(true);
+  model.export_();
+  model.setFormat(ExportFormat::threeMF);
+  waitForBuild(model);
+  EXPECT_EQ(model.fileFormat(), ExportFormat::drawing);
+  ASSERT_TRUE(model.file());
+  EXPECT_EQ(std::string(model.file()->data.begin(), model.file()->data.begin() + 5), "%PDF-");
+  const fs::path saved = folder_ / "Bac.pdf";
+  model.save(saved);
+  // Saved as a drawing: opened, never handed to Druvel.
+  EXPECT_THAT(desktop_.calls, ::testing::ElementsAre("default " + saved.string()));
+}
+
 TEST_F(ExportSheetModelTests, FailuresAreShownAndTheSheetStays) {
   ExportSource open = testing::boxSource("Ouvert", testing::suggesting(90, 0));
   open.mesh.triangles.pop_back();
