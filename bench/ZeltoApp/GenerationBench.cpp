@@ -26,18 +26,39 @@ Design templateDesign(const char* id, std::initializer_list<std::pair<const char
   return Design::makeTemplate(descriptor, chosen);
 }
 
-// A plate drilled by a chain of 19 holes.
+// Three drilled blocks set apart and joined, then drilled again: 20 steps, 10 levels deep.
 Recipe twentyStepRecipe() {
-  Recipe recipe{"Plaque percée",
-                {RecipeStep{.operation = RecipeOperation::box, .width = 120, .depth = 60, .height = 6}}};
-  for (int i = 1; i < 20; ++i) {
-    recipe.steps.push_back(RecipeStep{.operation = RecipeOperation::hole,
-                                      .inputs = {i - 1},
-                                      .radius = 2,
-                                      .x = -54.0 + 6.0 * (i - 1),
-                                      .y = (i % 2 == 0) ? 15.0 : -15.0});
-  }
-  return recipe;
+  using Op = RecipeOperation;
+  const auto box = [](double width, double depth, double height) {
+    return RecipeStep{.operation = Op::box, .width = width, .depth = depth, .height = height};
+  };
+  const auto hole = [](std::int64_t input, double x, double y) {
+    return RecipeStep{.operation = Op::hole, .inputs = {input}, .radius = 2, .x = x, .y = y};
+  };
+  const auto moved = [](std::int64_t input, double x) {
+    return RecipeStep{.operation = Op::translate, .inputs = {input}, .x = x, .y = 0, .z = 0};
+  };
+  return Recipe{"Trois blocs percés",
+                {box(120, 60, 6),
+                 hole(0, -50, 15),
+                 hole(1, -30, 15),
+                 hole(2, -10, 15),
+                 hole(3, 10, 15),
+                 hole(4, 30, 15),
+                 box(40, 40, 10),
+                 hole(6, -10, 0),
+                 hole(7, 0, 0),
+                 hole(8, 10, 0),
+                 moved(9, 100),
+                 box(30, 30, 20),
+                 hole(11, -8, 0),
+                 hole(12, 0, 0),
+                 hole(13, 8, 0),
+                 moved(14, -100),
+                 RecipeStep{.operation = Op::union_, .inputs = {5, 10, 15}},
+                 hole(16, 100, 10),
+                 hole(17, -100, 5),
+                 hole(18, 0, -15)}};
 }
 
 Design design(int which) {
@@ -66,7 +87,12 @@ void generate(benchmark::State& state) {
   const TemplateModelGenerator generator;
   for (auto _ : state) {
     QFuture<GeneratedModel> future = generator.generate(request);
-    benchmark::DoNotOptimize(future.result().triangleCount);
+    try {
+      benchmark::DoNotOptimize(future.result().triangleCount);
+    } catch (const GenerationError& error) {
+      state.SkipWithError(error.what());
+      break;
+    }
   }
   state.SetLabel(std::string(designName(static_cast<int>(state.range(0)))) + (state.range(1) ? " sectioned" : ""));
 }
@@ -98,7 +124,7 @@ BENCHMARK(buildMeshAndCheck)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A 16 ms timer on the main thread keeps firing while generations run for 2 s on the pool: the
+// A 16 ms timer on the main thread keeps firing while generations run on the pool for 2 s: the
 // largest gap between two ticks is reported.
 void mainThreadStaysResponsive(benchmark::State& state) {
   static int argc = 1;
@@ -134,14 +160,19 @@ void mainThreadStaysResponsive(benchmark::State& state) {
         }
       });
     };
-    // Keep every pool thread busy, as several windows regenerating at once would.
-    for (int i = 0; i < std::max(1, QThread::idealThreadCount()); ++i) startOne();
+    if (state.range(0) != 0) {
+      // One generation after another, as a window regenerating while the user keeps typing.
+      startOne();
+    } else {
+      // The same timer alone: what the machine's scheduling gives without any generation.
+      QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    }
     loop.exec();
     ticker.stop();
     worstGap = std::max(worstGap, static_cast<double>(worst) / 1e6);
   }
   state.counters["worstGapMs"] = worstGap;
 }
-BENCHMARK(mainThreadStaysResponsive)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(mainThreadStaysResponsive)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace zelto::generationBench

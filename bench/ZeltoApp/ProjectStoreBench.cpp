@@ -42,12 +42,18 @@ struct Store {
       insert.exec();
     }
     connection.commit();
+    QSqlQuery count(connection);
+    count.exec("SELECT COUNT(*) FROM projects");
+    rowCount = count.next() ? count.value(0).toInt() : -1;
   }
+
+  int rowCount = 0;
 };
 
 void recentOfAHundredThousand(benchmark::State& state) {
   ensureApplication();
   Store store(100'000);
+  if (store.rowCount != 100'000) state.SkipWithError("the store was not filled");
   PersistentProjectRepository repository(store.database);
   for (auto _ : state) {
     const auto projects = repository.recent(20).result();

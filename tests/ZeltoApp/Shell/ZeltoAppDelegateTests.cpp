@@ -59,15 +59,15 @@ TEST(ZeltoAppDelegateTests, TheMenuListsTheFiveNewestProjectsByName) {
 
 TEST(ZeltoAppDelegateTests, OpeningARecentProjectNeedsATagInTheListAndAnAction) {
   ZeltoAppDelegate delegate;
-  const auto list = recents(8);
+  const auto list = recents(5);
   delegate.setRecents(list);
   OpenedWindows opened;
   delegate.openRecent(1);  // no action yet
   delegate.setOpenWindow(opened.action());
-  for (const int tag : {7, -1, 8, 3}) delegate.openRecent(tag);
+  for (const int tag : {7, -1, 5, 4, 0}) delegate.openRecent(tag);
   ASSERT_EQ(opened.requests.size(), 2u);
-  EXPECT_EQ(opened.requests[0], WindowRequest::forProject(list[7].id));
-  EXPECT_EQ(opened.requests[1], WindowRequest::forProject(list[3].id));
+  EXPECT_EQ(opened.requests[0], WindowRequest::forProject(list[4].id));
+  EXPECT_EQ(opened.requests[1], WindowRequest::forProject(list[0].id));
 }
 
 TEST(ZeltoAppDelegateTests, AnItemOfAnOlderMenuOpensTheProjectItNames) {
