@@ -372,6 +372,18 @@ TEST(WorkspaceViewModelTests, AResultThatArrivesAfterTheWorkspaceIsGoneIsDropped
   EXPECT_FALSE(harness.undoManager.canUndo());
 }
 
+TEST(WorkspaceViewModelTests, ClosingTheWorkspaceTakesItsStepsOffTheEditMenu) {
+  Harness harness;
+  harness.opened();
+  QObject editMenu;
+  QAction* undo = harness.undoManager.createUndoAction(&editMenu);
+  harness.workspace->setValue(mm(30), "width");
+  ASSERT_TRUE(undo->isEnabled());
+  harness.workspace.reset();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), QStringLiteral("Annuler"));
+}
+
 TEST(WorkspaceViewModelTests, WritingThePrintProfileUpdatesTheActiveProfileOnlyWhenItDiffers) {
   Harness harness;
   harness.opened();
