@@ -1,92 +1,538 @@
 #include "ZeltoFoundation/Json/JSON.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "ZeltoFoundation/Hashing.hpp"
 #include "ZeltoFoundation/Json/DecodingError.hpp"
-#include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoFoundation/Text/CanonicalEquivalence.hpp"
 #include "ZeltoFoundation/Text/NumberText.hpp"
+#include "ZeltoFoundation/Text/Utf8.hpp"
 
 namespace zelto {
 
 namespace {
 
-// Recursion follows the parsed text, whose depth parseJson has already bounded.
-JSON decoded(const nlohmann::json& value, const std::string& codingPath) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::boolean:
-      return JSON(value.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: {
-      const double number = value.get<double>();
-      if (!std::isfinite(number)) {
-        throw DecodingError::dataCorrupted(codingPath,
-                                           "The number " + numberText(number) + " does not fit in a double.");
-      }
-      return JSON(number);
+// Reads JSON text straight into values, in one pass after a cheap count of array lengths, so that
+// a long request costs its text and one tree, with every array allocated once at its final size.
+class JsonTextReader {
+ public:
+  JsonTextReader(std::string_view text, int maximumDepth) : text_(text), maximumDepth_(maximumDepth) {
+    countArrayElements();
+  }
+
+  JSON document() {
+    skipWhiteSpace();
+    JSON result = value(0);
+    skipWhiteSpace();
+    if (at_ != text_.size()) {
+      fail("unexpected text after the value");
     }
-    case nlohmann::json::value_t::string:
-      return JSON(value.get_ref<const std::string&>());
-    case nlohmann::json::value_t::array: {
-      JSON::Array elements;
-      elements.reserve(value.size());
-      for (std::size_t index = 0; index < value.size(); ++index) {
-        elements.push_back(decoded(value[index], codingPathOfIndex(codingPath, index)));
+    return result;
+  }
+
+ private:
+  // One element count per array, in the order in which the arrays open. The text is not checked
+  // here: a wrong count on invalid text only sizes an allocation the parse then abandons.
+  void countArrayElements() {
+    std::vector<std::size_t> open;  // indices into arrayLengths_, or npos for an object
+    constexpr std::size_t object = static_cast<std::size_t>(-1);
+    const auto valueStarts = [&] {
+      if (!open.empty() && open.back() != object && arrayLengths_[open.back()] == 0) {
+        arrayLengths_[open.back()] = 1;
       }
+    };
+    for (std::size_t at = 0; at < text_.size(); ++at) {
+      switch (text_[at]) {
+        case '"':
+          valueStarts();
+          for (++at; at < text_.size() && text_[at] != '"'; ++at) {
+            at += text_[at] == '\\' ? 1 : 0;
+          }
+          break;
+        case '[':
+          valueStarts();
+          if (open.size() == static_cast<std::size_t>(maximumDepth_)) {
+            return;  // the parse refuses the text at this depth
+          }
+          open.push_back(arrayLengths_.size());
+          arrayLengths_.push_back(0);
+          break;
+        case '{':
+          valueStarts();
+          if (open.size() == static_cast<std::size_t>(maximumDepth_)) {
+            return;
+          }
+          open.push_back(object);
+          break;
+        case ']':
+        case '}':
+          if (!open.empty()) open.pop_back();
+          break;
+        case ',':
+          if (!open.empty() && open.back() != object && arrayLengths_[open.back()] < UINT32_MAX) {
+            ++arrayLengths_[open.back()];
+          }
+          break;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case ':':
+          break;
+        default:
+          valueStarts();
+      }
+    }
+  }
+
+  [[noreturn]] void fail(std::string_view reason) const {
+    throw DecodingError::dataCorrupted(
+        {}, "The given data was not valid JSON: " + std::string(reason) + " at byte " + std::to_string(at_) + ".");
+  }
+
+  void skipWhiteSpace() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
+      ++at_;
+    }
+  }
+
+  void expect(char c, std::string_view reason) {
+    skipWhiteSpace();
+    if (at_ == text_.size() || text_[at_] != c) {
+      fail(reason);
+    }
+    ++at_;
+  }
+
+  void literal(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) {
+      fail("invalid literal");
+    }
+    at_ += word.size();
+  }
+
+  JSON value(int depth) {
+    if (at_ == text_.size()) {
+      fail("unexpected end of text");
+    }
+    switch (text_[at_]) {
+      case 'n':
+        literal("null");
+        return JSON();
+      case 't':
+        literal("true");
+        return JSON(true);
+      case 'f':
+        literal("false");
+        return JSON(false);
+      case '"':
+        return JSON(string());
+      case '[':
+        return array(depth + 1);
+      case '{':
+        return object(depth + 1);
+      default:
+        return JSON(number());
+    }
+  }
+
+  void enter(int depth) const {
+    if (depth > maximumDepth_) {
+      throw DecodingError::dataCorrupted(
+          {}, "The given data nests deeper than " + std::to_string(maximumDepth_) + " levels.");
+    }
+  }
+
+  JSON array(int depth) {
+    enter(depth);
+    ++at_;
+    JSON::Array elements;
+    if (nextArray_ < arrayLengths_.size()) {
+      elements.reserve(arrayLengths_[nextArray_]);
+    }
+    ++nextArray_;
+    skipWhiteSpace();
+    if (at_ < text_.size() && text_[at_] == ']') {
+      ++at_;
       return JSON(std::move(elements));
     }
-    case nlohmann::json::value_t::object: {
-      JSON::Object members;
-      for (const auto& [key, member] : value.items()) {
-        members.emplace(key, decoded(member, codingPathOfKey(codingPath, key)));
+    while (true) {
+      skipWhiteSpace();
+      elements.push_back(value(depth));
+      skipWhiteSpace();
+      if (at_ < text_.size() && text_[at_] == ',') {
+        ++at_;
+        continue;
       }
+      expect(']', "expected ',' or ']'");
+      return JSON(std::move(elements));
+    }
+  }
+
+  JSON object(int depth) {
+    enter(depth);
+    ++at_;
+    JSON::Object members;
+    skipWhiteSpace();
+    if (at_ < text_.size() && text_[at_] == '}') {
+      ++at_;
       return JSON(std::move(members));
     }
-    default:
-      return JSON();
+    while (true) {
+      skipWhiteSpace();
+      if (at_ == text_.size() || text_[at_] != '"') {
+        fail("expected a key");
+      }
+      std::string key = string();
+      expect(':', "expected ':'");
+      skipWhiteSpace();
+      // A repeated key keeps its last value.
+      members.insert_or_assign(std::move(key), value(depth));
+      skipWhiteSpace();
+      if (at_ < text_.size() && text_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      expect('}', "expected ',' or '}'");
+      return JSON(std::move(members));
+    }
   }
-}
 
-nlohmann::json encodedNumber(double number) {
-  // Halves round away from zero; below 1e15 every integral double is exact as an int64.
-  if (std::round(number) == number && std::fabs(number) < 1e15) {
-    return static_cast<std::int64_t>(number);
+  std::optional<char32_t> hexQuad(std::size_t from) const {
+    if (from + 4 > text_.size()) {
+      return std::nullopt;
+    }
+    char32_t unit = 0;
+    for (std::size_t i = from; i < from + 4; ++i) {
+      const char c = text_[i];
+      unit <<= 4;
+      if (c >= '0' && c <= '9') {
+        unit |= static_cast<char32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        unit |= static_cast<char32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        unit |= static_cast<char32_t>(c - 'A' + 10);
+      } else {
+        return std::nullopt;
+      }
+    }
+    return unit;
   }
-  return encodeNumber(number);  // refuses NaN and the infinities
-}
 
-nlohmann::json encoded(const JSON& value) {
-  return std::visit(
-      [](const auto& payload) -> nlohmann::json {
-        using Payload = std::decay_t<decltype(payload)>;
-        if constexpr (std::is_same_v<Payload, std::nullptr_t>) {
-          return nullptr;
-        } else if constexpr (std::is_same_v<Payload, double>) {
-          return encodedNumber(payload);
-        } else if constexpr (std::is_same_v<Payload, JSON::Array>) {
-          nlohmann::json elements = nlohmann::json::array();
-          for (const JSON& element : payload) {
-            elements.push_back(encoded(element));
-          }
-          return elements;
-        } else if constexpr (std::is_same_v<Payload, JSON::Object>) {
-          nlohmann::json members = nlohmann::json::object();
-          for (const auto& [key, member] : payload) {
-            members[key] = encoded(member);
-          }
-          return members;
-        } else {
-          return payload;
+  static void appendUtf8(std::string& text, char32_t scalar) {
+    if (scalar < 0x80) {
+      text += static_cast<char>(scalar);
+    } else if (scalar < 0x800) {
+      text += static_cast<char>(0xC0 | (scalar >> 6));
+      text += static_cast<char>(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+      text += static_cast<char>(0xE0 | (scalar >> 12));
+      text += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (scalar & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (scalar >> 18));
+      text += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (scalar & 0x3F));
+    }
+  }
+
+  // After "\u": one scalar. A surrogate escape without its partner is valid JSON that no Unicode
+  // text can hold (common writers produce it from a string cut inside a pair); it reads as U+FFFD,
+  // as ill-formed UTF-8 does in a request, so that the request is still served.
+  char32_t escapedScalar() {
+    const std::optional<char32_t> unit = hexQuad(at_);
+    if (!unit) {
+      fail("invalid \\u escape");
+    }
+    at_ += 4;
+    constexpr char32_t replacement = 0xFFFD;
+    if (*unit >= 0xDC00 && *unit <= 0xDFFF) {
+      return replacement;
+    }
+    if (*unit < 0xD800 || *unit > 0xDBFF) {
+      return *unit;
+    }
+    if (text_.substr(at_, 2) == "\\u") {
+      if (const std::optional<char32_t> low = hexQuad(at_ + 2); low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        at_ += 6;
+        return 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+      }
+    }
+    return replacement;
+  }
+
+  std::string string() {
+    ++at_;
+    std::string result;
+    while (true) {
+      // Plain bytes are copied in runs.
+      std::size_t end = at_;
+      while (end < text_.size() && text_[end] != '"' && text_[end] != '\\' &&
+             static_cast<unsigned char>(text_[end]) >= 0x20 && static_cast<unsigned char>(text_[end]) < 0x80) {
+        ++end;
+      }
+      result.append(text_.substr(at_, end - at_));
+      at_ = end;
+      if (at_ == text_.size()) {
+        fail("unterminated string");
+      }
+      const auto byte = static_cast<unsigned char>(text_[at_]);
+      if (byte == '"') {
+        ++at_;
+        return result;
+      }
+      if (byte < 0x20) {
+        fail("control character in a string");
+      }
+      if (byte >= 0x80) {
+        std::size_t next = at_;
+        if (!decodeUtf8Scalar(text_, next)) {
+          fail("ill-formed UTF-8 in a string");
         }
-      },
-      value.payload());
-}
+        result.append(text_.substr(at_, next - at_));
+        at_ = next;
+        continue;
+      }
+      ++at_;  // the backslash
+      if (at_ == text_.size()) {
+        fail("unterminated string");
+      }
+      const char escape = text_[at_++];
+      switch (escape) {
+        case '"':
+        case '\\':
+        case '/':
+          result += escape;
+          break;
+        case 'b':
+          result += '\b';
+          break;
+        case 'f':
+          result += '\f';
+          break;
+        case 'n':
+          result += '\n';
+          break;
+        case 'r':
+          result += '\r';
+          break;
+        case 't':
+          result += '\t';
+          break;
+        case 'u':
+          appendUtf8(result, escapedScalar());
+          break;
+        default:
+          --at_;
+          fail("invalid escape");
+      }
+    }
+  }
+
+  std::size_t digits() {
+    const std::size_t start = at_;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+    return at_ - start;
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  double number() {
+    const std::size_t start = at_;
+    if (text_[at_] == '-') ++at_;
+    const bool leadingZero = at_ < text_.size() && text_[at_] == '0';
+    const std::size_t integral = digits();
+    if (integral == 0) {
+      at_ = start;
+      fail("invalid value");
+    }
+    if (leadingZero && integral > 1) {
+      fail("leading zero in a number");
+    }
+    if (at_ < text_.size() && text_[at_] == '.') {
+      ++at_;
+      if (digits() == 0) fail("invalid number");
+    }
+    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+      ++at_;
+      if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
+      if (digits() == 0) fail("invalid number");
+    }
+    const std::string_view token = text_.substr(start, at_ - start);
+    double result = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), result);
+    if (error == std::errc::result_out_of_range) {
+      if (overflows(token)) {
+        const double infinity =
+            token.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        throw DecodingError::dataCorrupted({}, "The number " + numberText(infinity) + " does not fit in a double.");
+      }
+      return token.front() == '-' ? -0.0 : 0.0;  // below the smallest subnormal
+    } else if (error != std::errc() || end != token.data() + token.size()) {
+      fail("invalid number");
+    }
+    return result;
+  }
+
+  // Whether a number that no double holds is too large rather than too small: the decimal exponent
+  // of its first significant digit decides.
+  static bool overflows(std::string_view token) {
+    std::size_t at = token.front() == '-' ? 1 : 0;
+    std::int64_t integralDigits = 0;
+    std::int64_t digitIndex = 0;
+    std::optional<std::int64_t> firstSignificant;
+    const std::size_t point = std::min(token.find('.'), token.size());
+    for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
+      if (token[at] == '.') continue;
+      if (token[at] != '0' && !firstSignificant) firstSignificant = digitIndex;
+      ++digitIndex;
+      if (at < point) ++integralDigits;
+    }
+    std::int64_t exponent = 0;
+    if (at < token.size()) {
+      ++at;
+      bool negative = false;
+      if (token[at] == '+' || token[at] == '-') negative = token[at++] == '-';
+      for (; at < token.size(); ++at) {
+        // Saturated: beyond any double either way.
+        exponent = std::min<std::int64_t>(exponent * 10 + (token[at] - '0'), std::int64_t{1} << 40);
+      }
+      exponent = negative ? -exponent : exponent;
+    }
+    return firstSignificant && integralDigits - 1 - *firstSignificant + exponent > 0;
+  }
+
+  std::string_view text_;
+  int maximumDepth_;
+  std::size_t at_ = 0;
+  std::vector<std::uint32_t> arrayLengths_;
+  std::size_t nextArray_ = 0;
+};
+
+// Writes the compact text directly, members in key order as the map keeps them. Strings are
+// escaped as the library writes them: quote, backslash and the C0 controls only.
+class JsonTextWriter {
+ public:
+  std::string text(const JSON& value) {
+    write(value);
+    return std::move(out_);
+  }
+
+ private:
+  void write(const JSON& value) {
+    switch (value.jsonCase()) {
+      case JSON::Case::null:
+        out_ += "null";
+        return;
+      case JSON::Case::bool_:
+        out_ += *value.bool_() ? "true" : "false";
+        return;
+      case JSON::Case::number:
+        number(*value.number());
+        return;
+      case JSON::Case::string:
+        string(*value.string());
+        return;
+      case JSON::Case::array: {
+        out_ += '[';
+        bool first = true;
+        for (const JSON& element : *value.array()) {
+          if (!first) out_ += ',';
+          first = false;
+          write(element);
+        }
+        out_ += ']';
+        return;
+      }
+      case JSON::Case::object: {
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, member] : *value.object()) {
+          if (!first) out_ += ',';
+          first = false;
+          string(key);
+          out_ += ':';
+          write(member);
+        }
+        out_ += '}';
+        return;
+      }
+    }
+  }
+
+  void number(double value) {
+    // Halves round away from zero; below 1e15 every integral double is exact as an int64.
+    if (std::round(value) == value && std::fabs(value) < 1e15) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+      out_.append(digits, end);
+      return;
+    }
+    out_ += encodeNumber(value).dump();  // refuses NaN and the infinities
+  }
+
+  void string(std::string_view text) {
+    out_ += '"';
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      if (byte >= 0x80) {
+        const std::size_t start = at;
+        if (!decodeUtf8Scalar(text, at)) {
+          throw EncodingError("Unable to encode text that is not valid UTF-8 in JSON.");
+        }
+        out_.append(text.substr(start, at - start));
+        continue;
+      }
+      ++at;
+      switch (byte) {
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
+        default:
+          if (byte < 0x20) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            out_ += "\\u00";
+            out_ += hex[byte >> 4];
+            out_ += hex[byte & 0xF];
+          } else {
+            out_ += static_cast<char>(byte);
+          }
+      }
+    }
+    out_ += '"';
+  }
+
+  std::string out_;
+};
 
 // The members in the order of their keys' normal forms, for comparing objects whose keys are not
 // all in normal form already.
@@ -128,9 +574,9 @@ JSON& JSON::operator=(const JSON& other) = default;
 JSON& JSON::operator=(JSON&& other) noexcept = default;
 JSON::~JSON() = default;
 
-JSON JSON::parse(std::string_view text, int maximumDepth) { return decoded(parseJson(text, maximumDepth), {}); }
+JSON JSON::parse(std::string_view text, int maximumDepth) { return JsonTextReader(text, maximumDepth).document(); }
 
-std::string JSON::jsonString() const { return jsonText(encoded(*this)); }
+std::string JSON::jsonString() const { return JsonTextWriter().text(*this); }
 
 std::optional<bool> JSON::bool_() const {
   if (const bool* value = std::get_if<bool>(&payload_)) return *value;

@@ -72,10 +72,58 @@ TEST(JSONTests, UnwritableValuesFailToWrite) {
 
 TEST(JSONTests, UnreadableTextFailsToRead) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  const std::string cases[] = {"", "{", "[1,]", "1e400", "[-1e400]", "{\"a\" 1}", "\"\xFF\"", "nul", deep};
+  const std::string cases[] = {"",       "{",          "[1,]",       "1e400",   "[-1e400]", "{\"a\" 1}", "\"\xFF\"",
+                               "nul",    "01",         "1.",         "-",       ".5",       "+1",        "1 2",
+                               "[1 2]",  "{\"a\":1,}", "\"\\ud80\"", "\"\\x\"", "\"a\tb\"", "\"open",    "{1:2}",
+                               "[\"\\u", "truex",      "\xC3\xA9",   deep};
   for (const std::string& text : cases) {
     EXPECT_THROW((void)JSON::parse(text), DecodingError) << text.substr(0, 10);
   }
+}
+
+TEST(JSONTests, UnicodeEscapesReadAsScalarsAndLoneSurrogatesAsReplacementCharacters) {
+  const struct {
+    std::string_view text;
+    std::string_view read;
+  } cases[] = {
+      {R"("a\ud800b")",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {R"("\udc00")", "\xEF\xBF\xBD"},
+      {R"("x\ud800")", "x\xEF\xBF\xBD"},
+      {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+      {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},
+      {R"("\ud800\u0041")",
+       "\xEF\xBF\xBD"
+       "A"},
+      {R"("\ud800\ud800\udc00")", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+      {R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {R"("\u00e9\u0000!")", std::string_view("\xC3\xA9\0!", 4)},
+  };
+  for (const auto& c : cases) {
+    const JSON value = JSON::parse(c.text);
+    ASSERT_NE(value.string(), nullptr) << c.text;
+    EXPECT_EQ(*value.string(), c.read) << c.text;
+  }
+  const JSON key = JSON::parse(R"({"\ud800":1})");
+  EXPECT_NE(key["\xEF\xBF\xBD"], nullptr);
+}
+
+TEST(JSONTests, NumbersBelowTheSmallestDoubleReadAsZeroAndAboveTheLargestFail) {
+  for (const std::string_view text : {"1e-400", "-1e-400", "0.0000000000000000000001e-320", "0e999999999999999999"}) {
+    EXPECT_EQ(JSON::parse(text).jsonString(), "0") << text;
+  }
+  for (const std::string_view text : {"1e309", "-1e309", "0.001e312", "123456789e99999999999999999999"}) {
+    EXPECT_THROW((void)JSON::parse(text), DecodingError) << text;
+  }
+  EXPECT_EQ(JSON::parse("1.7976931348623157e308").number(), std::numeric_limits<double>::max());
+  EXPECT_EQ(JSON::parse("5e-324").number(), std::numeric_limits<double>::denorm_min());
+}
+
+TEST(JSONTests, ControlCharactersAreWrittenAsEscapesAndOtherTextAsItIs) {
+  const JSON value(std::string("\x01\x1F\x7F\b\f\r\t\"\\\xE2\x82\xAC", 12));
+  EXPECT_EQ(value.jsonString(), "\"\\u0001\\u001f\x7F\\b\\f\\r\\t\\\"\\\\\xE2\x82\xAC\"");
+  EXPECT_EQ(JSON::parse(value.jsonString()), value);
 }
 
 TEST(JSONTests, EqualityAndHashing) {
