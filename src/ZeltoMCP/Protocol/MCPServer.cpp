@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -42,6 +43,162 @@ void writeAll(int output, std::string_view bytes) {
   }
 }
 
+// Reads JSON syntax without holding values, so that neither depth nor the size of numbers limits
+// it: for the lines that are JSON but not values the server can hold.
+class JsonSkim {
+ public:
+  explicit JsonSkim(std::string_view text) : text_(text) {}
+
+  // The text of the top-level member "id" when the whole text is one JSON object (its last "id"
+  // when it repeats), else nothing.
+  std::optional<std::string_view> topLevelId() {
+    enum class Next { elementOrClose, element, commaOrClose };
+    std::vector<char> closers;
+    std::optional<std::string_view> id;
+    std::optional<std::size_t> idStart;  // of a container under "id" not yet closed
+    skipWhiteSpace();
+    if (peek() != '{') {
+      return std::nullopt;
+    }
+    ++at_;
+    closers.push_back('}');
+    Next next = Next::elementOrClose;
+    while (!closers.empty()) {
+      skipWhiteSpace();
+      if (next != Next::element && peek() == closers.back()) {
+        ++at_;
+        closers.pop_back();
+        next = Next::commaOrClose;
+        if (closers.size() == 1 && idStart) {
+          id = text_.substr(*idStart, at_ - *idStart);
+          idStart.reset();
+        }
+        continue;
+      }
+      if (next == Next::commaOrClose) {
+        if (peek() != ',') return std::nullopt;
+        ++at_;
+        next = Next::element;
+        continue;
+      }
+      bool isId = false;
+      if (closers.back() == '}') {
+        const std::size_t keyStart = at_;
+        if (peek() != '"' || !string()) return std::nullopt;
+        isId = closers.size() == 1 && keyIsId(text_.substr(keyStart, at_ - keyStart));
+        skipWhiteSpace();
+        if (peek() != ':') return std::nullopt;
+        ++at_;
+        skipWhiteSpace();
+      }
+      const std::size_t start = at_;
+      if (peek() == '{' || peek() == '[') {
+        closers.push_back(peek() == '{' ? '}' : ']');
+        ++at_;
+        if (isId) idStart = start;
+        next = Next::elementOrClose;
+        continue;
+      }
+      if (!scalar()) return std::nullopt;
+      if (isId) id = text_.substr(start, at_ - start);
+      next = Next::commaOrClose;
+    }
+    skipWhiteSpace();
+    return at_ == text_.size() ? id : std::nullopt;
+  }
+
+ private:
+  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+  void skipWhiteSpace() {
+    while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r') ++at_;
+  }
+
+  static bool keyIsId(std::string_view token) {
+    if (token == "\"id\"") return true;
+    if (token.find('\\') == std::string_view::npos) return false;
+    try {
+      const JSON key = JSON::parse(token);
+      return key.string() != nullptr && *key.string() == "id";
+    } catch (const DecodingError&) {
+      return false;
+    }
+  }
+
+  bool string() {
+    for (++at_; at_ < text_.size(); ++at_) {
+      const auto byte = static_cast<unsigned char>(text_[at_]);
+      if (byte == '"') {
+        ++at_;
+        return true;
+      }
+      if (byte < 0x20) return false;
+      if (byte == '\\') {
+        ++at_;
+        if (peek() == 'u') {
+          if (at_ + 4 >= text_.size() || !std::all_of(text_.begin() + static_cast<std::ptrdiff_t>(at_) + 1,
+                                                      text_.begin() + static_cast<std::ptrdiff_t>(at_) + 5, [](char c) {
+                                                        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                                                      })) {
+            return false;
+          }
+          at_ += 4;
+        } else if (std::string_view("\"\\/bfnrt").find(peek()) == std::string_view::npos || peek() == '\0') {
+          return false;
+        }
+      }
+    }
+    return false;
+  }
+
+  std::size_t digits() {
+    const std::size_t start = at_;
+    while (peek() >= '0' && peek() <= '9') ++at_;
+    return at_ - start;
+  }
+
+  bool scalar() {
+    for (const std::string_view word : {"null", "true", "false"}) {
+      if (text_.substr(at_, word.size()) == word) {
+        at_ += word.size();
+        return true;
+      }
+    }
+    if (peek() == '"') return string();
+    if (peek() == '-') ++at_;
+    const bool leadingZero = peek() == '0';
+    const std::size_t integral = digits();
+    if (integral == 0 || (leadingZero && integral > 1)) return false;
+    if (peek() == '.') {
+      ++at_;
+      if (digits() == 0) return false;
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++at_;
+      if (peek() == '+' || peek() == '-') ++at_;
+      if (digits() == 0) return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The id of a line that is JSON but not a value the server can hold (nested too deep, a number
+// beyond a double), so that the client's wait for that request ends; null when none can be read.
+JSON idOfUnheldRequest(std::string_view text) {
+  const std::optional<std::string_view> id = JsonSkim(text).topLevelId();
+  if (!id) {
+    return JSON();
+  }
+  try {
+    return JSON::parse(*id);
+  } catch (const DecodingError&) {
+    return JSON();
+  }
+}
+
 }  // namespace
 
 MCPServer::MCPServer(std::shared_ptr<const ZeltoToolbox> toolbox, std::string serverVersion)
@@ -59,7 +216,7 @@ std::optional<std::string> MCPServer::handle(std::string_view line) const {
   try {
     request = JSON::parse(content);
   } catch (const DecodingError&) {
-    return parseErrorLine();
+    return errorEnvelope(idOfUnheldRequest(content), parseErrorCode, "Parse error").jsonString();
   }
   if (request.object() == nullptr) {
     return parseErrorLine();

@@ -57,6 +57,21 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
       {R"({"jsonrpc":"2.0","id":1e400,"method":"ping"})", std::string(parseError)},
       {std::string(100000, '[') + std::string(100000, ']'), std::string(parseError)},
       {"\xFF", std::string(parseError)},
+      // JSON that no value can hold: the parse error, with the request's id when it can be read.
+      {R"({"jsonrpc":"2.0","id":7,"method":"ping","params":{"x":1e400}})", error("7", -32700, "Parse error")},
+      {R"({"id":"deep","method":"ping","params":)" + std::string(1000, '[') + std::string(1000, ']') + "}",
+       error(R"("deep")", -32700, "Parse error")},
+      {R"({"id":3,"method":"ping","id":4,"x":[-1e999]})", error("4", -32700, "Parse error")},
+      {R"({"id":{"k":[1,"]"]},"x":1e999})", error(R"({"k":[1,"]"]})", -32700, "Parse error")},
+      {R"({"\u0069d":8,"x":1e999})", error("8", -32700, "Parse error")},
+      {R"({"params":{"id":7},"x":1e400})", std::string(parseError)},
+      {R"({"id":7,"x":1e400)", std::string(parseError)},
+      {R"({"id":7,"x":1e400,})", std::string(parseError)},
+      {R"({"id":7,"x":[1e400}})", std::string(parseError)},
+      {R"({"id":7,"x":"\q",1e400})", std::string(parseError)},
+      // An escaped lone surrogate is text like any other.
+      {R"({"jsonrpc":"2.0","id":9,"method":"ping","params":{"t":"a\ud800b"}})", pong("9")},
+      {R"({"id":1,"method":"\udfff"})", error("1", -32601, "Method not found: \xEF\xBF\xBD")},
       // Notifications and messages without a method get no reply.
       {R"({"method":"ping"})", none},
       {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", none},
