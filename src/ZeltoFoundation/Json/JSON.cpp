@@ -41,14 +41,17 @@ class JsonTextReader {
 
  private:
   // One element count per array, in the order in which the arrays open. The text is not checked
-  // here: a wrong count on invalid text only sizes an allocation the parse then abandons.
+  // here, but a count never exceeds the values the text holds: a comma counts only after a value.
+  // A wrong count on invalid text only sizes an allocation that the parse then abandons.
   void countArrayElements() {
-    std::vector<std::size_t> open;  // indices into arrayLengths_, or npos for an object
+    std::vector<std::size_t> open;  // indices into arrayLengths_, or `object`
     constexpr std::size_t object = static_cast<std::size_t>(-1);
+    bool valueSinceComma = false;
     const auto valueStarts = [&] {
-      if (!open.empty() && open.back() != object && arrayLengths_[open.back()] == 0) {
-        arrayLengths_[open.back()] = 1;
+      if (!valueSinceComma && !open.empty() && open.back() != object && arrayLengths_[open.back()] < UINT32_MAX) {
+        ++arrayLengths_[open.back()];
       }
+      valueSinceComma = true;
     };
     for (std::size_t at = 0; at < text_.size(); ++at) {
       switch (text_[at]) {
@@ -59,34 +62,32 @@ class JsonTextReader {
           }
           break;
         case '[':
+        case '{':
           valueStarts();
           if (open.size() == static_cast<std::size_t>(maximumDepth_)) {
             return;  // the parse refuses the text at this depth
           }
-          open.push_back(arrayLengths_.size());
-          arrayLengths_.push_back(0);
-          break;
-        case '{':
-          valueStarts();
-          if (open.size() == static_cast<std::size_t>(maximumDepth_)) {
-            return;
+          if (text_[at] == '[') {
+            open.push_back(arrayLengths_.size());
+            arrayLengths_.push_back(0);
+          } else {
+            open.push_back(object);
           }
-          open.push_back(object);
+          valueSinceComma = false;
           break;
         case ']':
         case '}':
           if (!open.empty()) open.pop_back();
+          valueSinceComma = true;
           break;
         case ',':
-          if (!open.empty() && open.back() != object && arrayLengths_[open.back()] < UINT32_MAX) {
-            ++arrayLengths_[open.back()];
-          }
+        case ':':
+          valueSinceComma = false;
           break;
         case ' ':
         case '\t':
         case '\n':
         case '\r':
-        case ':':
           break;
         default:
           valueStarts();

@@ -249,7 +249,7 @@ JSON MCPServer::reply(const JSON& id, std::string_view method, const JSON& param
   if (method == "tools/call") {
     return callTool(id, params);
   }
-  return errorEnvelope(id, methodNotFoundCode, "Method not found: " + std::string(method));
+  return errorEnvelope(id, methodNotFoundCode, "Method not found: " + ZeltoToolbox::echoed(method));
 }
 
 JSON MCPServer::callTool(const JSON& id, const JSON& params) const {
@@ -260,7 +260,7 @@ JSON MCPServer::callTool(const JSON& id, const JSON& params) const {
   const std::string& toolName = *name->string();
   if (std::find(ZeltoToolbox::toolNames.begin(), ZeltoToolbox::toolNames.end(), toolName) ==
       ZeltoToolbox::toolNames.end()) {
-    return errorEnvelope(id, invalidParamsCode, "Unknown tool: " + toolName);
+    return errorEnvelope(id, invalidParamsCode, "Unknown tool: " + ZeltoToolbox::echoed(toolName));
   }
   const JSON* arguments = params["arguments"];
   return resultEnvelope(id, toolbox_->call(toolName, arguments != nullptr ? *arguments : JSON(JSON::Object{})).json());

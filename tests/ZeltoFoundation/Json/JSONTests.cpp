@@ -126,6 +126,22 @@ TEST(JSONTests, ControlCharactersAreWrittenAsEscapesAndOtherTextAsItIs) {
   EXPECT_EQ(JSON::parse(value.jsonString()), value);
 }
 
+// Walks every array of a value: each is allocated once at its final size.
+void expectExactCapacities(const JSON& value) {
+  if (const JSON::Array* elements = value.array()) {
+    EXPECT_EQ(elements->capacity(), elements->size()) << value.jsonString();
+    for (const JSON& element : *elements) expectExactCapacities(element);
+  } else if (const JSON::Object* members = value.object()) {
+    for (const auto& [key, member] : *members) expectExactCapacities(member);
+  }
+}
+
+TEST(JSONTests, ArraysAreReadAtTheirFinalSize) {
+  const JSON value = JSON::parse(R"([[1, 2 ,3],[],[{"a":[1,2],"b,":"]"},"x,y]\"[",[[ ]],true],-4e2,"\\",[null]])");
+  EXPECT_EQ(value.array()->size(), 6u);
+  expectExactCapacities(value);
+}
+
 TEST(JSONTests, EqualityAndHashing) {
   const struct {
     JSON a;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 #include "ZeltoMCP/Support/FakeCatalogue.hpp"
 
 namespace zelto {
@@ -107,6 +109,77 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
   for (const auto& c : cases) {
     EXPECT_EQ(server.handle(c.line), c.reply) << c.line.substr(0, 80);
   }
+}
+
+// Texts that JSON writes six bytes for each byte, "\u0001", so that an echo grows as much as it can.
+std::string controls(std::size_t count, std::string tag = {}) { return tag + std::string(count, '\x01'); }
+
+TEST(MCPServerTests, NoReplyToAToolsLargestArgumentsExceedsOneMebibyte) {
+  testing::TemporaryFolder inbox;
+  const MCPServer server(std::make_shared<const ZeltoToolbox>(
+                             ZeltoToolbox::Environment{
+                                 .outputFolder = inbox.path(),
+                                 .currentPart = std::nullopt,
+                                 .printProfile = std::nullopt,
+                                 .open = [](const std::filesystem::path&) { return false; },
+                                 .generator = "Zelto 1.0",
+                                 .now = nullptr,
+                             },
+                             fakes::fakeCatalogue()),
+                         "1.2.3");
+  const std::size_t longest = 2'500'000;  // escaped, just under the line's limit
+  const std::string title = controls(ZeltoToolbox::maximumTitleBytes);
+  JSON::Object unknownKeys;
+  for (int index = 0; index < 1500; ++index) {
+    unknownKeys.emplace(controls(1100, std::to_string(index)), 0);
+  }
+  std::string ignoredElements = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40mm" height="30mm" )"
+                                R"(viewBox="0 0 40 30"><rect width="40" height="30"/>)";
+  for (int index = 0; ignoredElements.size() < 1'000'000; ++index) {
+    ignoredElements += "<x" + std::to_string(index) + std::string(3000, 'x') + "/>";
+  }
+  ignoredElements += "</svg>";
+  const std::string longUnit = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40)" + std::string(1'000'000, 'q') +
+                               R"(" height="30mm"><rect width="40" height="30"/></svg>)";
+  const JSON box = JSON::Object{{"operation", "box"}, {"width", 20}, {"depth", 20}, {"height", 5}};
+  // Each call with a text its reply shows, so that the reply is the one the arguments aim at.
+  const struct {
+    std::string tool;
+    JSON arguments;
+    std::string shows;
+  } calls[] = {
+      {"list_templates", JSON::Object{}, "storage.batteries"},
+      {"describe_template", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
+      {"create_part", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", unknownKeys}}, "and 1450 more."},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", JSON::Object{}}, {"title", title}},
+       "Created "},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"title", controls(longest)}}, "title is "},
+      {"create_recipe", JSON::Object{{"recipe", JSON::Object{{"title", title}, {"steps", JSON::Array{box}}}}},
+       "Created "},
+      {"create_recipe",
+       JSON::Object{{"recipe", JSON::Object{{"title", controls(longest)}, {"steps", JSON::Array{box}}}}}, "title is "},
+      {"get_open_part", JSON::Object{}, "No part is shared."},
+      {"lookup_reference", JSON::Object{{"table", controls(longest / 2)}, {"size", controls(longest / 2)}},
+       "\"isError\":true"},
+      {"import_profile", JSON::Object{{"content", ignoredElements}, {"height", 2}, {"title", title}},
+       "Ignored elements without usable geometry: "},
+      {"import_profile", JSON::Object{{"content", longUnit}, {"height", 2}}, "unsupported unit"},
+      {controls(longest), JSON::Object{}, "Unknown tool: "},
+  };
+  for (const auto& c : calls) {
+    const std::string line = call(JSON(JSON::Object{{"name", c.tool}, {"arguments", c.arguments}}).jsonString());
+    ASSERT_LE(line.size(), MCPServer::maximumLineLength) << c.tool.substr(0, 20);
+    const std::optional<std::string> reply = server.handle(line);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_LE(reply->size(), std::size_t{1} << 20) << c.tool.substr(0, 20) << ": " << reply->substr(0, 200);
+    EXPECT_NE(reply->find(c.shows), std::string::npos) << c.tool.substr(0, 20) << ": " << reply->substr(0, 300);
+  }
+  const std::string method = R"({"jsonrpc":"2.0","id":1,"method":")" + std::string(longest, 'm') + R"("})";
+  const std::optional<std::string> unknownMethod = server.handle(method);
+  ASSERT_TRUE(unknownMethod.has_value());
+  EXPECT_LE(unknownMethod->size(), std::size_t{1} << 20);
+  EXPECT_NE(unknownMethod->find("Method not found: mmm"), std::string::npos);
 }
 
 // Records the calls that reach it and answers each with the same result.
