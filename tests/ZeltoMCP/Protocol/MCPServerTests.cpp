@@ -127,10 +127,10 @@ TEST(MCPServerTests, NoReplyToAToolsLargestArgumentsExceedsOneMebibyte) {
                              },
                              fakes::fakeCatalogue()),
                          "1.2.3");
-  const std::size_t longest = 2'500'000;  // escaped, just under the line's limit
+  const std::size_t longest = 400'000;  // 2.4 MB escaped: an echo of it whole would pass the bound
   const std::string title = controls(ZeltoToolbox::maximumTitleBytes);
   JSON::Object unknownKeys;
-  for (int index = 0; index < 1500; ++index) {
+  for (int index = 0; index < 300; ++index) {
     unknownKeys.emplace(controls(1100, std::to_string(index)), 0);
   }
   std::string ignoredElements = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40mm" height="30mm" )"
@@ -151,7 +151,7 @@ TEST(MCPServerTests, NoReplyToAToolsLargestArgumentsExceedsOneMebibyte) {
       {"list_templates", JSON::Object{}, "storage.batteries"},
       {"describe_template", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
       {"create_part", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
-      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", unknownKeys}}, "and 1450 more."},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", unknownKeys}}, "and 250 more."},
       {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", JSON::Object{}}, {"title", title}},
        "Created "},
       {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"title", controls(longest)}}, "title is "},
