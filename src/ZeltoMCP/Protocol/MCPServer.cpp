@@ -23,6 +23,13 @@ constexpr int methodNotFoundCode = -32601;
 constexpr int invalidParamsCode = -32602;
 constexpr int internalErrorCode = -32603;
 
+// The params or arguments of a request without them. A reference, so that a request's own are
+// passed on without a copy: a choice between a member and a temporary would copy the member.
+const JSON& emptyObject() {
+  static const JSON empty = JSON::Object{};
+  return empty;
+}
+
 JSON resultEnvelope(const JSON& id, JSON result) {
   return JSON::Object{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
 }
@@ -55,7 +62,10 @@ class JsonSkim {
     enum class Next { elementOrClose, element, commaOrClose };
     std::vector<char> closers;
     std::optional<std::string_view> id;
-    std::optional<std::size_t> idStart;  // of a container under "id" not yet closed
+    // Where a container under "id" starts, until it closes. A plain index: GCC takes an optional
+    // one for uninitialised here.
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t idStart = none;
     skipWhiteSpace();
     if (peek() != '{') {
       return std::nullopt;
@@ -69,9 +79,9 @@ class JsonSkim {
         ++at_;
         closers.pop_back();
         next = Next::commaOrClose;
-        if (closers.size() == 1 && idStart) {
-          id = text_.substr(*idStart, at_ - *idStart);
-          idStart.reset();
+        if (closers.size() == 1 && idStart != none) {
+          id = text_.substr(idStart, at_ - idStart);
+          idStart = none;
         }
         continue;
       }
@@ -227,7 +237,7 @@ std::optional<std::string> MCPServer::handle(std::string_view line) const {
     return std::nullopt;  // a notification, or a response from the client
   }
   const JSON* params = request["params"];
-  const JSON envelope = reply(*id, *method->string(), params != nullptr ? *params : JSON(JSON::Object{}));
+  const JSON envelope = reply(*id, *method->string(), params != nullptr ? *params : emptyObject());
   try {
     return envelope.jsonString();
   } catch (const EncodingError&) {
@@ -263,7 +273,7 @@ JSON MCPServer::callTool(const JSON& id, const JSON& params) const {
     return errorEnvelope(id, invalidParamsCode, "Unknown tool: " + ZeltoToolbox::echoed(toolName));
   }
   const JSON* arguments = params["arguments"];
-  return resultEnvelope(id, toolbox_->call(toolName, arguments != nullptr ? *arguments : JSON(JSON::Object{})).json());
+  return resultEnvelope(id, toolbox_->call(toolName, arguments != nullptr ? *arguments : emptyObject()).json());
 }
 
 JSON MCPServer::initializeResult(const JSON& params) const {
