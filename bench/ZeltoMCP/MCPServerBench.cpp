@@ -95,7 +95,7 @@ double residentMegabytes() {
 double peakResidentMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1e3;  // kilobytes
+  return static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // kibibytes
 }
 
 void longLine(benchmark::State& state, const zelto::MCPServer& server, const std::string& line) {
@@ -119,6 +119,18 @@ void pingOfAMillionTinyValues(benchmark::State& state) {
            R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"values":)" + millionTinyValues() + "}}");
 }
 BENCHMARK(pingOfAMillionTinyValues)->Unit(benchmark::kMillisecond);
+
+// The most values a line may hold: zeros, two bytes each.
+void pingOfEightMillionZeros(benchmark::State& state) {
+  const std::string head = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"values":[0)";
+  std::string line = head;
+  line.reserve(zelto::MCPServer::maximumLineLength);
+  while (line.size() + 2 + 4 <= zelto::MCPServer::maximumLineLength) {
+    line += ",0";
+  }
+  longLine(state, server(), line + "]}}");
+}
+BENCHMARK(pingOfEightMillionZeros)->Unit(benchmark::kMillisecond);
 
 // The values ride in a member of a step that the recipe's reader ignores.
 void recipeOfAMillionTinyValues(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -569,31 +570,123 @@ std::size_t hashText(std::string_view text) { return std::hash<std::string>{}(ca
 
 }  // namespace
 
-JSON::JSON(const JSON& other) = default;
-JSON::JSON(JSON&& other) noexcept = default;
-JSON& JSON::operator=(const JSON& other) = default;
-JSON& JSON::operator=(JSON&& other) noexcept = default;
-JSON::~JSON() = default;
+JSON::JSON(std::string text)
+    : case_(Case::string), string_(text.empty() ? nullptr : new std::string(std::move(text))) {}
+
+JSON::JSON(Array elements) : case_(Case::array), array_(elements.empty() ? nullptr : new Array(std::move(elements))) {}
+
+JSON::JSON(Object members) : case_(Case::object), object_(members.empty() ? nullptr : new Object(std::move(members))) {}
+
+JSON::JSON(const JSON& other) : case_(other.case_), number_(0) {
+  switch (case_) {
+    case Case::null:
+      break;
+    case Case::bool_:
+      boolean_ = other.boolean_;
+      break;
+    case Case::number:
+      number_ = other.number_;
+      break;
+    case Case::string:
+      string_ = other.string_ != nullptr ? new std::string(*other.string_) : nullptr;
+      break;
+    case Case::array:
+      array_ = other.array_ != nullptr ? new Array(*other.array_) : nullptr;
+      break;
+    case Case::object:
+      object_ = other.object_ != nullptr ? new Object(*other.object_) : nullptr;
+      break;
+  }
+}
+
+JSON::JSON(JSON&& other) noexcept : case_(other.case_), number_(0) {
+  switch (case_) {
+    case Case::null:
+      break;
+    case Case::bool_:
+      boolean_ = other.boolean_;
+      break;
+    case Case::number:
+      number_ = other.number_;
+      break;
+    case Case::string:
+      string_ = std::exchange(other.string_, nullptr);
+      break;
+    case Case::array:
+      array_ = std::exchange(other.array_, nullptr);
+      break;
+    case Case::object:
+      object_ = std::exchange(other.object_, nullptr);
+      break;
+  }
+}
+
+JSON& JSON::operator=(const JSON& other) {
+  if (this != &other) {
+    *this = JSON(other);
+  }
+  return *this;
+}
+
+JSON& JSON::operator=(JSON&& other) noexcept {
+  if (this != &other) {
+    release();
+    new (this) JSON(std::move(other));
+  }
+  return *this;
+}
+
+JSON::~JSON() { release(); }
+
+void JSON::release() noexcept {
+  switch (case_) {
+    case Case::string:
+      delete string_;
+      break;
+    case Case::array:
+      delete array_;
+      break;
+    case Case::object:
+      delete object_;
+      break;
+    default:
+      break;
+  }
+  case_ = Case::null;
+  number_ = 0;
+}
 
 JSON JSON::parse(std::string_view text, int maximumDepth) { return JsonTextReader(text, maximumDepth).document(); }
 
 std::string JSON::jsonString() const { return JsonTextWriter().text(*this); }
 
 std::optional<bool> JSON::bool_() const {
-  if (const bool* value = std::get_if<bool>(&payload_)) return *value;
+  if (case_ == Case::bool_) return boolean_;
   return std::nullopt;
 }
 
 std::optional<double> JSON::number() const {
-  if (const double* value = std::get_if<double>(&payload_)) return *value;
+  if (case_ == Case::number) return number_;
   return std::nullopt;
 }
 
-const std::string* JSON::string() const { return std::get_if<std::string>(&payload_); }
+const std::string* JSON::string() const {
+  static const std::string empty;
+  if (case_ != Case::string) return nullptr;
+  return string_ != nullptr ? string_ : &empty;
+}
 
-const JSON::Array* JSON::array() const { return std::get_if<Array>(&payload_); }
+const JSON::Array* JSON::array() const {
+  static const Array empty;
+  if (case_ != Case::array) return nullptr;
+  return array_ != nullptr ? array_ : &empty;
+}
 
-const JSON::Object* JSON::object() const { return std::get_if<Object>(&payload_); }
+const JSON::Object* JSON::object() const {
+  static const Object empty;
+  if (case_ != Case::object) return nullptr;
+  return object_ != nullptr ? object_ : &empty;
+}
 
 const JSON* JSON::operator[](std::string_view key) const {
   const Object* members = object();

@@ -142,6 +142,39 @@ TEST(JSONTests, ArraysAreReadAtTheirFinalSize) {
   expectExactCapacities(value);
 }
 
+TEST(JSONTests, CopiesAndMovesKeepEveryCase) {
+  const JSON values[] = {
+      JSON(),
+      JSON(false),
+      JSON(-2.5),
+      JSON(""),
+      JSON(std::string(100, 'x')),
+      JSON::Array{},
+      JSON::Object{},
+      JSON::parse(R"([1,"deux",[3],{"k":null}])"),
+      JSON::parse(R"({"a":{"b":[true]}})"),
+  };
+  for (const JSON& value : values) {
+    const std::string text = value.jsonString();
+    JSON copy = value;
+    EXPECT_EQ(copy.jsonString(), text);
+    JSON moved = std::move(copy);
+    EXPECT_EQ(moved.jsonString(), text);
+    for (const JSON& other : values) {
+      JSON assigned = other;
+      assigned = value;
+      EXPECT_EQ(assigned.jsonString(), text);
+      assigned = JSON(other);
+      EXPECT_EQ(assigned, other);
+    }
+    JSON& alias = moved;
+    moved = alias;
+    EXPECT_EQ(moved.jsonString(), text);
+  }
+  // Small enough that a line of many tiny values costs little more than its text.
+  EXPECT_LE(sizeof(JSON), 16u);
+}
+
 TEST(JSONTests, EqualityAndHashing) {
   const struct {
     JSON a;
