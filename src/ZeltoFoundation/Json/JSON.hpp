@@ -47,10 +47,11 @@ class JSON {
   template <class Pointee>
   JSON(Pointee*) = delete;
 
-  // The value of JSON text. Numbers become doubles; a repeated key keeps its last value. Fails with
-  // a data-corrupted DecodingError when the text is not JSON, nests deeper than `maximumDepth`
-  // arrays and objects, or holds a number too large for a double (1e400), so that every value read
-  // can be written back.
+  // The value of JSON text. Numbers become doubles (below the smallest one, zero); a repeated key
+  // keeps its last value; an escaped surrogate without its partner ("\ud800") reads as U+FFFD.
+  // Fails with a data-corrupted DecodingError when the text is not JSON, holds bytes that are not
+  // UTF-8 in a string, nests deeper than `maximumDepth` arrays and objects, or holds a number too
+  // large for a double (1e400), so that every value read can be written back.
   static JSON parse(std::string_view text, int maximumDepth = 512);
 
   // The value as one line of compact JSON: keys sorted by their UTF-8 bytes, "/" unescaped, line

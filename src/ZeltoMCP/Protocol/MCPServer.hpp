@@ -42,10 +42,12 @@ class MCPServer {
 
   // The reply to one line, without its line terminator, or nothing when the line gets no reply
   // (blank lines, notifications, messages without a method). Bytes that are not UTF-8 count as
-  // U+FFFD.
+  // U+FFFD. A line that is not JSON gets the parse error with a null id; one that is JSON but
+  // holds what no value can (a number beyond a double, nesting too deep) gets it with its own id
+  // when it has one.
   std::optional<std::string> handle(std::string_view line) const;
 
-  // The error reply to a line that is not a JSON object.
+  // The error reply to a line that is not a JSON object, or too long to be read.
   static std::string parseErrorLine();
 
  private:
