@@ -31,6 +31,10 @@ class JsonTextReader {
   }
 
   JSON document() {
+    // A byte order mark may open UTF-8 text; it is no part of the value.
+    if (text_.starts_with("\xEF\xBB\xBF")) {
+      at_ = 3;
+    }
     skipWhiteSpace();
     JSON result = value(0);
     skipWhiteSpace();

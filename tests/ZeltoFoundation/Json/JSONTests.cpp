@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -173,6 +176,81 @@ TEST(JSONTests, CopiesAndMovesKeepEveryCase) {
   }
   // Small enough that a line of many tiny values costs little more than its text.
   EXPECT_LE(sizeof(JSON), 16u);
+}
+
+// The library's reading of the same text, as a value of ours.
+JSON fromLibrary(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::boolean:
+      return JSON(value.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      return JSON(value.get<double>());
+    case nlohmann::json::value_t::string:
+      return JSON(value.get<std::string>());
+    case nlohmann::json::value_t::array: {
+      JSON::Array elements;
+      for (const nlohmann::json& element : value) elements.push_back(fromLibrary(element));
+      return JSON(std::move(elements));
+    }
+    case nlohmann::json::value_t::object: {
+      JSON::Object members;
+      for (const auto& [key, member] : value.items()) members.emplace(key, fromLibrary(member));
+      return JSON(std::move(members));
+    }
+    default:
+      return JSON();
+  }
+}
+
+// Outside lone surrogates, which the library refuses, both readings accept the same texts and
+// give the same values.
+TEST(JSONTests, ReadingAgreesWithTheLibraryOnMutatedTexts) {
+  const std::string seeds[] = {
+      R"({"a":[1,2.5e3,-0,true,null,"x\"y\u00e9\/\n"],"b":{"":{}},"a":false})",
+      R"([[],[{}],-12.5E-3,0.1e+2,"\ud83d\ude00",1e-400,1.7976931348623157e308])",
+      "\xEF\xBB\xBF {\"\xC3\xA9t\xC3\xA9\" : [ 1 , \"\xE2\x82\xAC\" ] }\r\n",
+      R"("\b\f\t\r\u0000\u001F\\")",
+  };
+  const std::string alphabet = "{}[]\",:.-+eE0123456789tfnrulsa\\ \t\n\r\xC3\xA9\xFF\x01";
+  std::mt19937 random(2026);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  std::size_t agreedValues = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = seeds[pick(std::size(seeds))];
+    for (std::size_t edit = 0, edits = 1 + pick(3); edit < edits; ++edit) {
+      const std::size_t at = pick(text.size() + 1);
+      const char c = alphabet[pick(alphabet.size())];
+      switch (pick(3)) {
+        case 0:
+          text.insert(at, 1, c);
+          break;
+        case 1:
+          if (at < text.size()) text[at] = c;
+          break;
+        default:
+          if (at < text.size()) text.erase(at, 1);
+      }
+    }
+    std::optional<JSON> ours;
+    try {
+      ours = JSON::parse(text);
+    } catch (const DecodingError&) {
+    }
+    std::optional<JSON> library;
+    try {
+      library = fromLibrary(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception& error) {
+      if (std::string_view(error.what()).find("surrogate") != std::string_view::npos) continue;
+    }
+    ASSERT_EQ(ours.has_value(), library.has_value()) << text;
+    if (ours) {
+      EXPECT_EQ(ours->jsonString(), library->jsonString()) << text;
+      ++agreedValues;
+    }
+  }
+  EXPECT_GT(agreedValues, 1000u) << "most mutations should stay JSON";
 }
 
 TEST(JSONTests, EqualityAndHashing) {
