@@ -66,6 +66,9 @@ class JsonSkim {
     // one for uninitialised here.
     constexpr std::size_t none = std::string_view::npos;
     std::size_t idStart = none;
+    if (text_.starts_with("\xEF\xBB\xBF")) {
+      at_ = 3;  // a byte order mark, as JSON::parse skips it
+    }
     skipWhiteSpace();
     if (peek() != '{') {
       return std::nullopt;

@@ -71,6 +71,8 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
       {R"({"id":7,"x":1e400,})", std::string(parseError)},
       {R"({"id":7,"x":[1e400}})", std::string(parseError)},
       {R"({"id":7,"x":"\q",1e400})", std::string(parseError)},
+      {"\xEF\xBB\xBF" + ping("1"), pong("1")},
+      {"\xEF\xBB\xBF{\"id\":7,\"x\":1e400}", error("7", -32700, "Parse error")},
       // An escaped lone surrogate is text like any other.
       {R"({"jsonrpc":"2.0","id":9,"method":"ping","params":{"t":"a\ud800b"}})", pong("9")},
       {R"({"id":1,"method":"\udfff"})", error("1", -32601, "Method not found: \xEF\xBF\xBD")},
