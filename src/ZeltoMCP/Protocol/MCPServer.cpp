@@ -54,10 +54,12 @@ void writeAll(int output, std::string_view bytes) {
 // it: for the lines that are JSON but not values the server can hold.
 class JsonSkim {
  public:
-  explicit JsonSkim(std::string_view text) : text_(text) {}
+  // `cut` when the text is only the first bytes of a longer one.
+  JsonSkim(std::string_view text, bool cut) : text_(text), cut_(cut) {}
 
   // The text of the top-level member "id" when the whole text is one JSON object (its last "id"
-  // when it repeats), else nothing.
+  // when it repeats), else nothing. Of a cut text, the last "id" whose value is whole before the
+  // cut, when nothing before the cut is other than JSON.
   std::optional<std::string_view> topLevelId() {
     enum class Next { elementOrClose, element, commaOrClose };
     std::vector<char> closers;
@@ -88,6 +90,9 @@ class JsonSkim {
         }
         continue;
       }
+      if (atCut()) {
+        return id;
+      }
       if (next == Next::commaOrClose) {
         if (peek() != ',') return std::nullopt;
         ++at_;
@@ -97,10 +102,10 @@ class JsonSkim {
       bool isId = false;
       if (closers.back() == '}') {
         const std::size_t keyStart = at_;
-        if (peek() != '"' || !string()) return std::nullopt;
+        if (peek() != '"' || !string()) return atCut() ? id : std::nullopt;
         isId = closers.size() == 1 && keyIsId(text_.substr(keyStart, at_ - keyStart));
         skipWhiteSpace();
-        if (peek() != ':') return std::nullopt;
+        if (peek() != ':') return atCut() ? id : std::nullopt;
         ++at_;
         skipWhiteSpace();
       }
@@ -112,7 +117,8 @@ class JsonSkim {
         next = Next::elementOrClose;
         continue;
       }
-      if (!scalar()) return std::nullopt;
+      if (!scalar()) return atCut() ? id : std::nullopt;
+      if (atCut()) return id;  // a number may go on past the cut
       if (isId) id = text_.substr(start, at_ - start);
       next = Next::commaOrClose;
     }
@@ -121,6 +127,8 @@ class JsonSkim {
   }
 
  private:
+  bool atCut() const { return cut_ && at_ >= text_.size(); }
+
   char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
 
   void skipWhiteSpace() {
@@ -195,13 +203,14 @@ class JsonSkim {
   }
 
   std::string_view text_;
+  bool cut_;
   std::size_t at_ = 0;
 };
 
 // The id of a line that is JSON but not a value the server can hold (nested too deep, a number
 // beyond a double), so that the client's wait for that request ends; null when none can be read.
-JSON idOfUnheldRequest(std::string_view text) {
-  const std::optional<std::string_view> id = JsonSkim(text).topLevelId();
+JSON idOfUnheldRequest(std::string_view text, bool cut = false) {
+  const std::optional<std::string_view> id = JsonSkim(text, cut).topLevelId();
   if (!id) {
     return JSON();
   }
@@ -218,6 +227,11 @@ MCPServer::MCPServer(std::shared_ptr<const ZeltoToolbox> toolbox, std::string se
     : toolbox_(std::move(toolbox)), serverVersion_(std::move(serverVersion)) {}
 
 std::string MCPServer::parseErrorLine() { return errorEnvelope(JSON(), parseErrorCode, "Parse error").jsonString(); }
+
+std::string MCPServer::overlongLineReply(std::string_view prefix) {
+  const std::string text = replacingInvalidUtf8(prefix);
+  return errorEnvelope(idOfUnheldRequest(text, true), parseErrorCode, "Parse error").jsonString();
+}
 
 std::optional<std::string> MCPServer::handle(std::string_view line) const {
   const std::string text = replacingInvalidUtf8(line);
@@ -297,9 +311,9 @@ JSON MCPServer::initializeResult(const JSON& params) const {
 }
 
 void MCPServer::run(int input, int output) const {
-  LineSplitter splitter(maximumLineLength);
+  LineSplitter splitter(maximumLineLength, overlongPrefixLength);
   const auto answer = [&](const LineSplitter::Line& line) {
-    const std::optional<std::string> reply = line.overlong ? parseErrorLine() : handle(line.text);
+    const std::optional<std::string> reply = line.overlong ? overlongLineReply(line.text) : handle(line.text);
     if (reply) {
       writeAll(output, *reply + "\n");
     }

@@ -47,8 +47,14 @@ class MCPServer {
   // when it has one.
   std::optional<std::string> handle(std::string_view line) const;
 
-  // The error reply to a line that is not a JSON object, or too long to be read.
+  // The error reply to a line that is not a JSON object.
   static std::string parseErrorLine();
+
+  // How much of a line too long to be read is kept: enough for the members a request opens with.
+  static constexpr std::size_t overlongPrefixLength = 4096;
+  // The parse error for a line too long to be read, given its first bytes: with the id they name
+  // when they are the start of a JSON object, so that the client's wait for that request ends.
+  static std::string overlongLineReply(std::string_view prefix);
 
  private:
   JSON initializeResult(const JSON& params) const;

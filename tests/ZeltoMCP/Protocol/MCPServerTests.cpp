@@ -287,6 +287,9 @@ std::string runOver(const std::vector<std::string>& pieces) {
 
 TEST(MCPServerTests, RunAnswersEachLineOfItsInputInOrder) {
   const std::string hugeLine = "[\"" + std::string(std::size_t{17} << 20, 'a') + "\"]\n";
+  const std::string hugeRequest =
+      R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"import_profile","arguments":{"content":")" +
+      std::string(std::size_t{17} << 20, 'a') + "\"}}}\n";
   const struct {
     std::vector<std::string> pieces;
     std::string output;
@@ -295,12 +298,35 @@ TEST(MCPServerTests, RunAnswersEachLineOfItsInputInOrder) {
       {{ping("1") + "\r" + ping("2") + "\r"}, pong("1") + "\n" + pong("2") + "\n"},
       {{ping("1") + "\n\n   \n" + R"({"method":"ping"})" + "\n" + ping("2")}, pong("1") + "\n" + pong("2") + "\n"},
       {{hugeLine, ping("3") + "\n"}, std::string(parseError) + "\n" + pong("3") + "\n"},
+      {{hugeRequest, ping("3") + "\n"}, error("9", -32700, "Parse error") + "\n" + pong("3") + "\n"},
       {{"[]\n", "{\"id\":1,\"method\":\"\xFF\"}\n"},
        std::string(parseError) + "\n" + error("1", -32601, "Method not found: \xEF\xBF\xBD") + "\n"},
       {{}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(runOver(c.pieces), c.output) << (c.pieces.empty() ? "" : c.pieces.front().substr(0, 60));
+  }
+}
+
+TEST(MCPServerTests, ALineTooLongToReadIsAnsweredWithTheIdItsFirstBytesName) {
+  const struct {
+    std::string prefix;
+    std::string id;
+  } cases[] = {
+      {R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"arguments":{"content":"abc)", "9"},
+      {R"( {"id" : "x/y" , "method":"ping","params":[1,)", R"("x/y")"},
+      {R"({"id":3,"id":[4,{"k":null}],"x":{"y":[)", R"([4,{"k":null}])"},
+      {R"({"id":12,)", "12"},
+      {R"({"id":12)", "null"},  // the number may go on
+      {R"({"id":"ab)", "null"},
+      {R"({"id":[1,2)", "null"},
+      {R"({"id":5,"bad" 1,"x":")", "null"},
+      {R"([{"id":3},)", "null"},
+      {R"({"id":3}{"id":4})", "null"},
+      {"", "null"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MCPServer::overlongLineReply(c.prefix), error(c.id, -32700, "Parse error")) << c.prefix;
   }
 }
 
