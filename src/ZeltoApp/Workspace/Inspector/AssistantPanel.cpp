@@ -180,6 +180,8 @@ void AssistantPanel::refreshMessages() {
     auto* bubble = new MessageBubble(messages[index], listContent_);
     listLayout_->insertWidget(static_cast<int>(index), bubble, 0,
                               messages[index].role == ChatMessage::Role::user ? Qt::AlignRight : Qt::AlignLeft);
+    // Shown now rather than when the layout gets round to it, so the scroll below sees it.
+    bubble->show();
     bubbles_.push_back(bubble);
   }
   thinking_->setVisible(conversation_.isThinking());
