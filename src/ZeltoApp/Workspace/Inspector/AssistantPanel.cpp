@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -109,10 +110,16 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
   input_->setTabChangesFocus(true);
   input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   input_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  send_->setIcon(SymbolIcon::named("arrow.up", palette().color(QPalette::HighlightedText)));
+  send_->setIcon(SymbolIcon::named("arrow.up", Qt::white));
   send_->setToolTip(appText("Envoyer"));
   send_->setAccessibleName(appText("Envoyer"));
   send_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // The prominent round button of the platform's chat fields: the arrow on the accent colour.
+  send_->setFixedSize(28, 28);
+  send_->setIconSize(QSize(16, 16));
+  send_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; background: %1; }"
+                                      "QToolButton:disabled { background: %2; }")
+                           .arg(SystemColor::accent().name(), SystemColor::gray().name()));
   inputLayout->addWidget(input_, 1);
   inputLayout->addWidget(send_, 0, Qt::AlignVCenter);
   inputRow_->setEnabled(isAvailable(availability_));
@@ -160,7 +167,8 @@ void AssistantPanel::fitInputHeight() {
   const int lines = std::clamp(input_->document()->lineCount(), 1, maximumInputLines);
   const QMargins margins = input_->contentsMargins();
   const int height = lines * input_->fontMetrics().lineSpacing() +
-                     2 * static_cast<int>(input_->document()->documentMargin()) + margins.top() + margins.bottom();
+                     2 * static_cast<int>(input_->document()->documentMargin()) + margins.top() + margins.bottom() +
+                     2 * input_->frameWidth();
   input_->setFixedHeight(height);
 }
 
@@ -178,15 +186,29 @@ void AssistantPanel::refreshMessages() {
   bubbles_.resize(kept);
   for (std::size_t index = kept; index < messages.size(); ++index) {
     auto* bubble = new MessageBubble(messages[index], listContent_);
-    listLayout_->insertWidget(static_cast<int>(index), bubble, 0,
-                              messages[index].role == ChatMessage::Role::user ? Qt::AlignRight : Qt::AlignLeft);
+    listLayout_->insertWidget(static_cast<int>(index), bubble);
     // Shown now rather than when the layout gets round to it, so the scroll below sees it.
     bubble->show();
     bubbles_.push_back(bubble);
   }
   thinking_->setVisible(conversation_.isThinking());
   list_->setVisible(!messages.empty());
+  fitListHeight();
   if (shownBefore > 0 && messages.size() != shownBefore && !messages.empty()) followConversation();
+}
+
+void AssistantPanel::fitListHeight() {
+  // As tall as the messages up to the limit, then scrolling.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const int width = list_->viewport()->width() > 0 ? list_->viewport()->width() : list_->width();
+  const int content =
+      listLayout_->hasHeightForWidth() ? listLayout_->heightForWidth(width) : listLayout_->sizeHint().height();
+  list_->setFixedHeight(std::clamp(content, 0, maximumListHeight));
+}
+
+void AssistantPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitListHeight();
 }
 
 void AssistantPanel::followConversation() {

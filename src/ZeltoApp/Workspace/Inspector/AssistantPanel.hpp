@@ -72,12 +72,14 @@ class AssistantPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void refreshMessages();
   void refreshDraft();
   void refreshSendability();
   void fitInputHeight();
+  void fitListHeight();
   void followConversation();
   void honourFocusRequest();
 

@@ -49,14 +49,18 @@ QColor fill(ChatMessage::Role role, const QPalette& palette) {
 using namespace messageBubbleDetail;
 
 MessageBubble::MessageBubble(ChatMessage message, QWidget* parent)
-    : QWidget(parent), message_(std::move(message)), text_(new QLabel(this)) {
+    : QWidget(parent), message_(std::move(message)), content_(new QWidget(this)), text_(new QLabel(content_)) {
   setObjectName(QStringLiteral("zelto.message.") + QString::fromUtf8(rawValue(message_.role).data()));
   setAccessibleName(accessibleLabel(message_));
-  auto* layout = new QHBoxLayout(this);
+  // The bubble spans the list; its rounded fill hugs the text at the leading or trailing edge.
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* layout = new QHBoxLayout(content_);
   layout->setContentsMargins(12, 8, 12, 8);
   layout->setSpacing(6);
   if (message_.role == ChatMessage::Role::error) {
-    symbol_ = new QLabel(this);
+    symbol_ = new QLabel(content_);
     layout->addWidget(symbol_, 0, Qt::AlignTop);
   }
   // Messages may come from a remote model: never read as markup, never a link to follow.
@@ -65,6 +69,10 @@ MessageBubble::MessageBubble(ChatMessage message, QWidget* parent)
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   layout->addWidget(text_, 1);
+  const bool trailing = message_.role == ChatMessage::Role::user;
+  if (trailing) row->addStretch(1);
+  row->addWidget(content_);
+  if (!trailing) row->addStretch(1);
   applyColors();
 }
 
@@ -92,7 +100,7 @@ void MessageBubble::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), 16, 16);
+  shape.addRoundedRect(QRectF(content_->geometry()), 16, 16);
   painter.fillPath(shape, fill(message_.role, palette()));
 }
 

@@ -28,6 +28,7 @@ class MessageBubble : public QWidget {
   void applyColors();
 
   ChatMessage message_;
+  QWidget* content_;
   QLabel* text_;
   QLabel* symbol_ = nullptr;
 };
