@@ -69,7 +69,7 @@ struct FormTemplate : TemplateDefaults {
                                      ChoiceOption("chamfer", "Chanfrein")},
                                     "flat"),
                        "Options"),
-        ParameterField("finish", "Finition", "Aspect du dessus.",
+        ParameterField("finish", "Finition", "Aspect <img src=\"x.png\"> du dessus.",
                        Kind::choice({ChoiceOption("matte", "Mat"), ChoiceOption("gloss", "Brillant"),
                                      ChoiceOption("grain", "Grain"), ChoiceOption("text", "<b>Texte</b>")},
                                     "matte"),

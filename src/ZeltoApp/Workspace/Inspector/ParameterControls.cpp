@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,6 +113,11 @@ using namespace parameterControlsDetail;
 
 std::string currentLocaleIdentifier() { return QLocale().name().toStdString(); }
 
+QString plainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 FieldIssues::FieldIssues(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(4);
@@ -167,7 +173,7 @@ FieldControl::FieldControl(ParameterField field, WorkspaceViewModel& workspace, 
   stackLayout->addLayout(rows_);
   issues_ = new FieldIssues(stack);
   stackLayout->addWidget(issues_);
-  stack->setToolTip(QString::fromStdString(field_.help.string()));
+  stack->setToolTip(plainToolTip(QString::fromStdString(field_.help.string())));
   highlight_ = new ChangeHighlight(stack, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

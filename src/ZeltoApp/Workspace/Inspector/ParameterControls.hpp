@@ -30,6 +30,10 @@ class WorkspaceViewModel;
 // inspector writes and reads numbers as the rest of the window does.
 std::string currentLocaleIdentifier();
 
+// A tooltip that shows `text` as written: tooltips read text that looks like markup as rich text,
+// which could draw or load what the text names, so such text is escaped first.
+QString plainToolTip(const QString& text);
+
 // The validation issues under one field, one badge each, in order.
 class FieldIssues : public QWidget {
   Q_OBJECT

@@ -55,7 +55,7 @@ void RecipePanel::refresh() {
                         appText("Cette recette ne se construit pas. Décrivez la pièce autrement à l’assistant."), this);
     errorBadge_->setFont(Font::zeltoCaption());
     // The diagnostic form of the error, the one the workspace keeps as its generation error.
-    errorBadge_->setToolTip(QString::fromStdString(workspace_.generationError().value_or(std::string())));
+    errorBadge_->setToolTip(plainToolTip(QString::fromStdString(workspace_.generationError().value_or(std::string()))));
     layout_->insertWidget(2, errorBadge_);
   }
 

@@ -218,6 +218,10 @@ TEST(ParameterControlsTests, TheFieldHelpIsTheTooltipAndIssuesShowAsTyped) {
   EXPECT_EQ(badges[1]->level(), StatusLevel::blocking);
   const QWidget* stack = width.highlight().content();
   EXPECT_EQ(stack->toolTip(), "Largeur hors tout.");
+  // Help that looks like markup is escaped, so the tooltip shows it as written.
+  const QString markup = panel.control("finish")->highlight().content()->toolTip();
+  EXPECT_FALSE(markup.contains("<img"));
+  EXPECT_TRUE(markup.contains("&lt;img src=&quot;x.png&quot;&gt;"));
 }
 
 }  // namespace zelto::parameterControlsTests
