@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Workspace/Inspector/ChangeHighlight.hpp"
+#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
@@ -280,7 +281,8 @@ void ParameterControl::buildMeasure(const LengthFieldModel& model, bool isAngle,
   const bool inches = !isAngle && unit == DisplayUnit::inches;
   fieldDigits_ = inches ? 3 : 2;
   spokenDigits_ = inches ? 3 : 1;
-  unit_ = isAngle ? QStringLiteral("°") : inches ? QStringLiteral("in") : QStringLiteral("mm");
+  unit_ = isAngle ? QStringLiteral("°")
+                  : QString::fromUtf8(unitSuffix(unit).data(), static_cast<qsizetype>(unitSuffix(unit).size()));
   spokenUnit_ = isAngle ? unit_ : QLatin1Char(' ') + unit_;
   text_ = valueField(field_, this);
   rows().addWidget(
