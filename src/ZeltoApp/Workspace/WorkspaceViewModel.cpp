@@ -1,7 +1,6 @@
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 
 #include <QFutureWatcher>
-#include <QUnhandledException>
 
 #include <algorithm>
 #include <exception>
@@ -98,6 +97,8 @@ WorkspaceViewModel::~WorkspaceViewModel() {
   // Runs still inside the generator finish on their own; their watchers go with this object.
   generationWait_.cancel();
   highlightTask_.cancel();
+  // The Edit menu must not go on offering steps of a part that is no longer open.
+  if (undoManager_) undoManager_->removeAllActions(this);
 }
 
 // MARK: generation

@@ -96,6 +96,8 @@ class WorkspaceViewModel : public QObject {
   const std::optional<Undoable>& lastUndoable() const { return lastUndoable_; }
   const std::optional<OrientationRequest>& orientationRequest() const { return orientationRequest_; }
   Duration debounce() const { return debounce_; }
+  // The shared store whose active profile validates and builds the part.
+  PrintProfileStore& profileStore() const { return profileStore_; }
 
   // Entering or leaving the section view rebuilds the model at once.
   void setViewMode(ViewMode mode);

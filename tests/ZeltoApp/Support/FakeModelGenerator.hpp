@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ class FakeModelGenerator final : public ModelGenerating {
 
  private:
   std::shared_ptr<QPromise<GeneratedModel>> takeOldest() {
+    if (pending.empty()) throw std::logic_error("no generation is running");
     std::shared_ptr<QPromise<GeneratedModel>> promise = pending.front();
     pending.pop_front();
     return promise;

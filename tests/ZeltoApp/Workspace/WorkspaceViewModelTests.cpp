@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -7,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UndoManager.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/FakeMainThreadScheduler.hpp"
@@ -368,6 +372,18 @@ TEST(WorkspaceViewModelTests, AResultThatArrivesAfterTheWorkspaceIsGoneIsDropped
   EXPECT_FALSE(harness.undoManager.canUndo());
 }
 
+TEST(WorkspaceViewModelTests, ClosingTheWorkspaceTakesItsStepsOffTheEditMenu) {
+  Harness harness;
+  harness.opened();
+  QObject editMenu;
+  QAction* undo = harness.undoManager.createUndoAction(&editMenu);
+  harness.workspace->setValue(mm(30), "width");
+  ASSERT_TRUE(undo->isEnabled());
+  harness.workspace.reset();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), QStringLiteral("Annuler"));
+}
+
 TEST(WorkspaceViewModelTests, WritingThePrintProfileUpdatesTheActiveProfileOnlyWhenItDiffers) {
   Harness harness;
   harness.opened();
@@ -492,6 +508,53 @@ TEST(WorkspaceViewModelTests, AtMostTwoRunsAreAliveAndOnlyTheNewestResultIsAppli
   EXPECT_EQ(workspace.model()->bounds.max.x.value, 35);
   EXPECT_FALSE(workspace.isGenerating());
   EXPECT_EQ(harness.calls(), 4u);
+}
+
+// The application's generator, counting its calls.
+class CountingGenerator final : public ModelGenerating {
+ public:
+  QFuture<GeneratedModel> generate(const GenerationRequest& request) const override {
+    ++calls;
+    return generator.generate(request);
+  }
+
+  mutable std::atomic<int> calls = 0;
+  TemplateModelGenerator generator;
+};
+
+TEST(WorkspaceViewModelTests, TypingWidthsIntoABoxRebuildsItOnceAndUndoGoesBackToItsFirstModel) {
+  QSettingsUserDefaults defaults;
+  PrintProfileStore store(defaults);
+  auto generator = std::make_shared<CountingGenerator>();
+  UndoManager undoManager;
+  QObject editMenu;
+  QAction* undo = undoManager.createUndoAction(&editMenu);
+  const TemplateDescriptor box = *TemplateRegistry::descriptor(TemplateID("shape.box"));
+  WorkspaceViewModel workspace(box, std::nullopt, store, generator, debounce);
+  workspace.setUndoManager(&undoManager);
+  const auto width = [&] { return workspace.model()->bounds.size().x.value; };
+  const double opening = widthIn(box.schema().defaults());
+
+  QSignalSpy models(&workspace, &WorkspaceViewModel::modelChanged);
+  ASSERT_TRUE(models.wait(60000));
+  EXPECT_NEAR(width(), opening, 1e-6) << "a box is as wide as its width";
+  ASSERT_EQ(generator->calls, 1);
+
+  for (double typed : {5.0, 55.0, 555.0 / 10}) {
+    workspace.setValue(mm(typed), "width");
+    QTest::qWait(30);
+  }
+  ASSERT_TRUE(models.wait(60000));
+  EXPECT_EQ(generator->calls, 2) << "the three widths make one generation";
+  EXPECT_NEAR(width(), 55.5, 1e-6);
+  EXPECT_FALSE(workspace.isGenerating());
+  EXPECT_EQ(undo->text(), QStringLiteral("Annuler Modifier « Largeur »"));
+
+  undo->trigger();
+  EXPECT_EQ(widthIn(workspace.values()), opening);
+  ASSERT_TRUE(models.wait(60000));
+  EXPECT_NEAR(width(), opening, 1e-6);
+  EXPECT_EQ(generator->calls, 3);
 }
 
 }  // namespace zelto::workspaceViewModelTests
