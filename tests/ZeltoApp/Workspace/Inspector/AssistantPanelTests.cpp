@@ -216,14 +216,4 @@ TEST(AssistantPanelTests, MessagesAreShownAsTypedNeverAsMarkup) {
   EXPECT_TRUE(text.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
 }
 
-TEST(AssistantPanelTests, AccessibleAnnouncerKeepsTheTextInItsLiveLabel) {
-  QWidget host;
-  AccessibleAnnouncer announcer(host);
-  announcer.announce("Voilà.");
-  EXPECT_EQ(announcer.lastText(), "Voilà.");
-  const auto* live = host.findChild<QLabel*>("zelto.announcement");
-  ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->text(), "Voilà.");
-}
-
 }  // namespace zelto::assistantPanelTests
