@@ -119,6 +119,16 @@ TEST(AssistantPanelTests, ControlReturnSendsTheUntrimmedDraftOnceWhenItCanBeSent
   }
 }
 
+TEST(AssistantPanelTests, ControlReturnInTheFieldSendsWithoutANewLine) {
+  Window window;
+  window.showActive();
+  window.panel->input()->setFocus();
+  QTest::keyClicks(window.panel->input(), "Plus haut");
+  window.ctrlReturn(window.panel->input());
+  EXPECT_EQ(window.sent, QStringList{"Plus haut"});
+  EXPECT_EQ(window.conversation.draft(), "Plus haut");
+}
+
 TEST(AssistantPanelTests, ReturnStartsANewLineOfTheDraft) {
   Window window;
   window.showActive();
