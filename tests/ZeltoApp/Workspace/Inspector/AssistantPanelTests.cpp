@@ -17,6 +17,7 @@
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"
 #include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
+#include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 
 namespace zelto::assistantPanelTests {
@@ -71,7 +72,8 @@ struct Window {
 
 TEST(AssistantPanelTests, TheHeaderNamesTheEngineInUpperCase) {
   Window window(AssistantAvailability::available, AssistantEngine::onDevice);
-  EXPECT_EQ(window.panel->header()->text(), "ASSISTANT · SUR L’APPAREIL");
+  EXPECT_EQ(window.panel->header()->title(), "Assistant · sur l’appareil");
+  EXPECT_EQ(window.panel->header()->displayedTitle(), "ASSISTANT · SUR L’APPAREIL");
   EXPECT_EQ(window.panel->availabilityBadge(), nullptr);
   EXPECT_FALSE(window.panel->messageList()->isVisibleTo(window.panel));
   EXPECT_EQ(window.panel->input()->placeholderText(), "Un peu plus épais, et sans étiquette…");
