@@ -186,4 +186,19 @@ TEST(PhotoMeasureViewModelTests, WritingTheCurrentValueNotifiesNobody) {
   EXPECT_EQ(state.count(), 1);
 }
 
+TEST(PhotoMeasureViewModelTests, AMeasurementEndingAfterItsModelIsGoneIsDropped) {
+  auto detectors = std::make_shared<ScriptedPhotoDetectors>();
+  detectors->heldWidth = 800;
+  {
+    PhotoMeasureViewModel model(detectors);
+    model.load(photo(800, 600));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detectors->heldCalls > 0; }, 20'000));
+  }
+  detectors->released = true;
+  // The outcome comes back to a model that no longer exists: under the address sanitizer, any
+  // touch of it would stop the test.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return detectors->finishedHeldCalls > 0; }, 20'000));
+  QTest::qWait(200);
+}
+
 }  // namespace zelto::photoMeasureViewModelTests

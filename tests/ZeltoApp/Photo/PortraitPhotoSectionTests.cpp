@@ -253,4 +253,17 @@ TEST(PortraitPhotoSectionTests, ADroppedImageFileIsLoaded) {
   EXPECT_EQ(harness.templateImage().width(), 260);
 }
 
+TEST(PortraitPhotoSectionTests, AGridEndingAfterItsSectionIsGoneIsDropped) {
+  Harness harness;
+  const QByteArray held = photo(300, 300);
+  *harness.heldSize = held.size();
+  const LuminanceGrid before = harness.templateImage();
+  harness.open(harness.file("held.jpg", held));
+  harness.section.reset();
+  *harness.released = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return *harness.finishedHeld == 1; }, 20'000));
+  QTest::qWait(200);
+  EXPECT_EQ(harness.templateImage(), before);
+}
+
 }  // namespace zelto::portraitPhotoSectionTests
