@@ -106,11 +106,32 @@ TEST(UprightThumbnailTests, CellsAverageTheirColourByOpacity) {
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     std::memcpy(picture.rgba.data() + i * 4, pixels[i].data(), 4);
   }
-  const std::optional<RgbaImage> image = uprightThumbnail(pngOf(picture), 2);
-  ASSERT_TRUE(image);
-  ASSERT_EQ(image->width, 2);
-  ASSERT_EQ(image->height, 1);
-  EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{128, 0, 128, 255, 0, 255, 0, 128}));
+  for (bool interlaced : {false, true}) {
+    const std::optional<RgbaImage> image = uprightThumbnail(
+        pngOf(picture, PngOptions{.kind = PngKind::rgba, .interlaced = interlaced, .orientation = std::nullopt}), 2);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 2);
+    ASSERT_EQ(image->height, 1);
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{128, 0, 128, 255, 0, 255, 0, 128})) << interlaced;
+  }
+}
+
+// Rows that come whole and in order are reduced band by band, interlaced rows all at once: both
+// ways give the same picture, in every orientation.
+TEST(UprightThumbnailTests, RowsInOrderAndInterlacedRowsGiveTheSamePicture) {
+  const RgbaImage picture = patterned(301, 203, true);
+  for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    for (int maximumSide : {3000, 97}) {
+      const std::optional<RgbaImage> inOrder =
+          uprightThumbnail(pngOf(picture, PngOptions{.orientation = orientation}), maximumSide);
+      const std::optional<RgbaImage> interlaced =
+          uprightThumbnail(pngOf(picture, PngOptions{.interlaced = true, .orientation = orientation}), maximumSide);
+      ASSERT_TRUE(inOrder);
+      ASSERT_TRUE(interlaced);
+      EXPECT_EQ(*inOrder, *interlaced) << orientation << " " << maximumSide;
+      EXPECT_EQ(inOrder->width > inOrder->height, orientation < 5) << orientation;
+    }
+  }
 }
 
 TEST(UprightThumbnailTests, TheOrientationTagTurnsThePhotoUpright) {
