@@ -41,9 +41,7 @@ std::string icuLocale(const QLocale& locale) { return locale.name().toStdString(
 
 QPushButton* symbolButton(const QString& title, const char* symbol, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
-  if (SymbolIcon::hasGlyph(symbol)) {
-    button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
-  }
+  button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
   return button;
 }
 

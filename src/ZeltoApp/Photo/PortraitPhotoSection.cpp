@@ -50,9 +50,7 @@ std::optional<LuminanceGrid> reducedToGrid(const QByteArray& bytes) {
 
 QPushButton* symbolButton(const QString& title, const char* symbol, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
-  if (SymbolIcon::hasGlyph(symbol)) {
-    button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
-  }
+  button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
   return button;
 }
 
