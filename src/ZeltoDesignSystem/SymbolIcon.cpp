@@ -109,7 +109,8 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "pencil.and.ruler",
                                   "cloud",
                                   "laptopcomputer",
-                                  "arrow.up"}) {
+                                  "arrow.up",
+                                  "photo.on.rectangle"}) {
       names.emplace(name, name);
     }
     return names;
