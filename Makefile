@@ -40,12 +40,13 @@ bench: setup
 bench-run: bench
 	./scripts/run-benchmarks.sh
 
-# Builds every fuzz target as a libFuzzer program with clang, both sanitizers and coverage; run one
-# on its corpus folder, e.g. build/fuzz/fuzz/PathDataFuzz fuzz/corpus/PathDataFuzz -runs=10000000.
+# Builds every fuzz target as a libFuzzer program with Debian 12's clang 14, both sanitizers and
+# coverage; run one on its corpus folder, e.g.
+# build/fuzz/fuzz/PathDataFuzz fuzz/corpus/PathDataFuzz -runs=10000000.
 fuzz:
 	./scripts/setup.sh fuzz
-	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELTO_FUZZ=ON -DZELTO_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS)
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-14 -DZELTO_FUZZ=ON -DZELTO_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf build

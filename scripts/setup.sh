@@ -45,9 +45,10 @@ packages=(
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi
-# `setup.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`.
+# `setup.sh fuzz` also installs Debian 12's clang 14 and its sanitizer and libFuzzer runtimes, for
+# `make fuzz`.
 if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

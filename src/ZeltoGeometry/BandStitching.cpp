@@ -245,7 +245,7 @@ std::optional<MatchedLoop> matchedLoop(std::vector<std::uint32_t> loop, const St
   const auto first = std::ranges::find_if(
       loop, [&](std::uint32_t v) { return corners.find(mesh.vertices[v][0], mesh.vertices[v][1]).has_value(); });
   if (first == loop.end()) return std::nullopt;
-  std::ranges::rotate(loop, first);
+  std::rotate(loop.begin(), first, loop.end());
   const auto [contourIndex, start] = *corners.find(mesh.vertices[loop[0]][0], mesh.vertices[loop[0]][1]);
   const Profile2D::Contour& contour = section.contours[contourIndex];
   const std::size_t m = contour.size();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
@@ -57,6 +59,42 @@ TEST_P(TemplatePrintCheckTests, TheDefaultPartGivesAWellFormedReport) {
     // Whole degrees: within 1° of straight down.
     const Vector3 down = turned(orientation.normal, orientation);
     EXPECT_LT(down[2], -std::cos(3.141592653589793 / 180)) << down[0] << " " << down[1] << " " << down[2];
+  }
+}
+
+// The standard printer, and the same with the 200 × 200 mm bed most printers have.
+std::vector<PrintProfile> commonProfiles() {
+  PrintProfile small = PrintProfile::standard();
+  small.bedWidth = Millimeters(200);
+  small.bedDepth = Millimeters(200);
+  return {PrintProfile::standard(), small};
+}
+
+TEST_P(TemplatePrintCheckTests, DefaultsAndExamplesFitTheBedWithoutBlockingFindings) {
+  std::vector<ParameterValues> valueSets{descriptor.schema().defaults()};
+  valueSets.insert(valueSets.end(), descriptor.examples().begin(), descriptor.examples().end());
+  for (const PrintProfile& profile : commonProfiles()) {
+    for (std::size_t i = 0; i < valueSets.size(); ++i) {
+      SCOPED_TRACE((i == 0 ? std::string("defaults") : "example " + std::to_string(i)) + " on a " +
+                   std::to_string(profile.bedWidth.value) + " mm bed");
+      const Mesh mesh = descriptor.build(valueSets[i], profile).toMesh();
+      const std::optional<BoundingBox> box = mesh.boundingBox();
+      ASSERT_TRUE(box.has_value());
+      EXPECT_LE(box->max.x.value - box->min.x.value, profile.bedWidth.value);
+      EXPECT_LE(box->max.y.value - box->min.y.value, profile.bedDepth.value);
+      const PrintReport report =
+          PrintCheck::analyze(mesh, profile, PrintCheckThresholds::standard(), SlicingAssumptions::standard());
+      for (const PrintFinding& finding : report.findings) {
+        EXPECT_NE(finding.kind, PrintFinding::Kind::exceedsBed) << finding.title.frenchString();
+        std::string where;
+        for (const PrintFinding::Region& region : finding.regions) {
+          where += " at (" + std::to_string(region.center.x.value) + ", " + std::to_string(region.center.y.value) +
+                   ", " + std::to_string(region.center.z.value) + ")";
+        }
+        EXPECT_NE(finding.level, PrintFinding::Level::blocking)
+            << rawValue(finding.kind) << ": " << finding.title.frenchString() << where;
+      }
+    }
   }
 }
 

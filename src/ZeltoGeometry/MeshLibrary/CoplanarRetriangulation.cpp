@@ -272,10 +272,11 @@ class FlipNeighbourhood {
   // at once: the scans above ask this of every face around a vertex, and which side matches, if
   // any, is hard to predict.
   static bool hasSide(const FlipTriangle& corners, std::uint32_t from, std::uint32_t to) {
-    const bool first = (corners[0] == from) & (corners[1] == to);
-    const bool second = (corners[1] == from) & (corners[2] == to);
-    const bool third = (corners[2] == from) & (corners[0] == to);
-    return first | second | third;
+    const auto bit = [](bool b) { return static_cast<unsigned>(b); };
+    const unsigned first = bit(corners[0] == from) & bit(corners[1] == to);
+    const unsigned second = bit(corners[1] == from) & bit(corners[2] == to);
+    const unsigned third = bit(corners[2] == from) & bit(corners[0] == to);
+    return (first | second | third) != 0;
   }
 
   bool hasRoom(std::uint32_t v, std::size_t more = 1) const { return start_[v] + count_[v] + more <= start_[v + 1]; }

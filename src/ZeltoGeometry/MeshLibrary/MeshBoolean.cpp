@@ -1565,11 +1565,12 @@ class CoreEvaluation {
     const CorePoint& p = x.point(x.edges[edge][0]);
     const CorePoint& q = x.point(x.edges[edge][1]);
     const MeshBox& box = operands_[1 - edgeOperand].faceBoxes[face];
-    bool meets = true;
+    unsigned meets = 1;
     for (int axis = 0; axis < 3; ++axis) {
-      meets = meets & (std::max(p[axis], q[axis]) >= box.min[axis]) & (std::min(p[axis], q[axis]) <= box.max[axis]);
+      meets &= static_cast<unsigned>(std::max(p[axis], q[axis]) >= box.min[axis]) &
+               static_cast<unsigned>(std::min(p[axis], q[axis]) <= box.max[axis]);
     }
-    return !meets;
+    return meets == 0;
   }
 
   // The place of the crossing of an edge of one operand with a face of the other, or nullptr

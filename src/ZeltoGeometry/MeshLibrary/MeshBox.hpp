@@ -42,10 +42,11 @@ struct MeshBox {
   // `touches` for boxes known not to be empty, with all six comparisons at once rather than a branch
   // each: look-ups compare many boxes, and which comparison fails is hard to predict.
   bool meets(const MeshBox& other) const {
-    const bool x = (min[0] <= other.max[0]) & (other.min[0] <= max[0]);
-    const bool y = (min[1] <= other.max[1]) & (other.min[1] <= max[1]);
-    const bool z = (min[2] <= other.max[2]) & (other.min[2] <= max[2]);
-    return x & y & z;
+    unsigned inside = 1;
+    for (int i = 0; i < 3; ++i) {
+      inside &= static_cast<unsigned>(min[i] <= other.max[i]) & static_cast<unsigned>(other.min[i] <= max[i]);
+    }
+    return inside != 0;
   }
 
   // Boxes whose interiors overlap: only then can two solids share volume.

@@ -89,14 +89,16 @@ void zb_polygons_copy_contour(const zb_polygons* polygons, std::int32_t contour,
 std::int32_t zb_triangulate(const double* points, const std::int32_t* counts, std::int32_t contourCount,
                             std::int32_t* out, std::int32_t capacity);
 
-// Meshes.
+// Meshes. zb_mesh_create gives the solid's mesh for files and slicers, in single precision and
+// without needles (see NeedleCollapse); the solid keeps its own.
 zb_mesh* zb_mesh_create(const zb_solid* solid);
 void zb_mesh_release(zb_mesh* mesh);
 std::int32_t zb_mesh_vertex_count(const zb_mesh* mesh);
 std::int32_t zb_mesh_triangle_count(const zb_mesh* mesh);
 void zb_mesh_copy_vertices(const zb_mesh* mesh, float* out);
 void zb_mesh_copy_triangles(const zb_mesh* mesh, std::uint32_t* out);
-// The same mesh, whose vertices can also be copied in double precision, as the solid holds them.
+// The solid's mesh as it holds it, needles included, whose vertices can also be copied in double
+// precision.
 zb_mesh* zb_mesh_create64(const zb_solid* solid);
 // Copies nothing from a mesh that zb_mesh_create made.
 void zb_mesh_copy_vertices64(const zb_mesh* mesh, double* out);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ZeltoGeometry/MeshLibrary/ConvexHull.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshImport.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
+#include "ZeltoGeometry/MeshLibrary/NeedleCollapse.hpp"
 #include "ZeltoGeometry/MeshLibrary/PrimitiveBuilders.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
@@ -202,7 +204,16 @@ namespace {
 
 zb_mesh* exportedMesh(const zb_solid* solid, bool withPositions) {
   try {
-    const meshlib::TriangleMesh& source = resultOrThrow(solid).mesh;
+    const meshlib::TriangleMesh& result = resultOrThrow(solid).mesh;
+    // The single precision mesh goes to files and slicers: without needles, whose normals point
+    // anywhere. The solid keeps its own mesh, on which later Booleans build: collapsing needles
+    // there would make the result of a chain depend on where it was cut into steps.
+    std::optional<meshlib::TriangleMesh> lean;
+    if (!withPositions && meshlib::NeedleCollapse::hasNeedle(result)) {
+      lean = result;
+      meshlib::NeedleCollapse::run(*lean);
+    }
+    const meshlib::TriangleMesh& source = lean ? *lean : result;
     // Counts leave the mesh object as 32-bit signed integers.
     constexpr auto limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     if (source.vertices.size() > limit || source.triangles.size() > limit / 3) {

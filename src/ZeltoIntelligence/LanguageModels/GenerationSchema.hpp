@@ -54,7 +54,7 @@ class GenerationSchema {
   friend bool operator==(const GenerationSchema&, const GenerationSchema&);
 
  private:
-  explicit GenerationSchema(Kind kind) : kind_(kind) {}
+  explicit GenerationSchema(Kind kind);
 
   Kind kind_;
   std::string name_;
@@ -73,5 +73,8 @@ struct GenerationSchema::Property {
   bool isOptional = false;
   friend bool operator==(const Property&, const Property&) = default;
 };
+
+// Defined once `Property` is complete: the constructor destroys `properties_` if it throws.
+inline GenerationSchema::GenerationSchema(Kind kind) : kind_(kind) {}
 
 }  // namespace zelto

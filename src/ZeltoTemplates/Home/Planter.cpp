@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -39,6 +40,40 @@ constexpr double saucerRibStart = 10;
 constexpr double saucerRibAngles[] = {45, 135, 225, 315};
 // The saucer stands this far beside the pot.
 constexpr double bodySpacing = 10;
+// Directions tried when the saucer is moved against the pot, per degree.
+constexpr int spacingSamplesPerDegree = 10;
+
+// The furthest any point of `outline` reaches along the unit direction (nx, ny).
+double reach(const Profile2D& outline, double nx, double ny) {
+  double furthest = -std::numeric_limits<double>::infinity();
+  for (const Profile2D::Contour& contour : outline.contours) {
+    for (const Point2D& point : contour) {
+      furthest = std::max(furthest, point.x.value * nx + point.y.value * ny);
+    }
+  }
+  return furthest;
+}
+
+// How far `saucer` moves along the bed's diagonal (+x, +y) to stand `bodySpacing` clear of `pot`.
+// Side by side along x the default pot and saucer need 235 mm, more than the common 200 mm beds;
+// along the diagonal the round ones nest into each other's corners and need 200. Two outlines are
+// that far apart as soon as one direction n separates them by it: the saucer's nearest reach along
+// n, plus the move's share along n, is the pot's furthest reach plus the spacing. The smallest
+// move over a fine fan of directions is never shorter than the true one, so the gap never falls
+// short; the outlines are convex and the fan is fine, so it is hardly wider either.
+double diagonalMove(const Profile2D& pot, const Profile2D& saucer) {
+  const double diagonal = std::numbers::sqrt2 / 2;
+  double move = std::numeric_limits<double>::infinity();
+  // Directions within 90° of the diagonal, ends left out: the move has no share along them.
+  for (int i = 1; i < 180 * spacingSamplesPerDegree; ++i) {
+    const double angle = (-45.0 + static_cast<double>(i) / spacingSamplesPerDegree) * std::numbers::pi / 180;
+    const double nx = std::cos(angle);
+    const double ny = std::sin(angle);
+    const double share = (nx + ny) * diagonal;
+    move = std::min(move, (reach(pot, nx, ny) + reach(saucer, -nx, -ny) + bodySpacing) / share);
+  }
+  return move;
+}
 
 // Outlines joined point for point by a band: one contour each, of the same count.
 bool planterBandable(const std::vector<Profile2D>& outlines) {
@@ -446,8 +481,8 @@ Solid Planter::makeSolid(const Parameters& parameters, const PrintProfile& profi
         Solid::extrude(outline.offset(Millimeters(g + w / 2)).normalizedWinding(), Millimeters(f + saucerRim));
     saucer = chamferingBottom(shell.union_(Solid::union_(ribs).intersection(ribReach)), chamfer);
   }
-  const double potRight = rimOutline.bounds()->max.x.value;
-  return pot.union_(saucer->translated(potRight + bodySpacing - saucerBounds.min.x.value, 0, 0));
+  const double along = diagonalMove(rimOutline, saucerOutline) * std::numbers::sqrt2 / 2;
+  return pot.union_(saucer->translated(along, along, 0));
 }
 
 }  // namespace zelto

@@ -18,7 +18,8 @@ namespace zelto {
 
 // A flower pot on the Z axis, printed upright, whose walls flare outwards; round, square or
 // hexagonal, with drain holes through its floor and, on request, its saucer as a second body beside
-// it along +x. The saucer's four low ribs lift the pot so that water leaves the holes.
+// it towards +x and +y, 10 mm clear of the rim. The saucer's four low ribs lift the pot so that
+// water leaves the holes.
 struct Planter {
   enum class Shape { round, square, hexagon };
   static constexpr std::array<Shape, 3> allShapes{Shape::round, Shape::square, Shape::hexagon};

@@ -333,25 +333,27 @@ Solid drawnLeaf(const PrintInPlaceHinge::Parameters& p, const PrintProfile& prof
   const double t = p.thickness.value;
   const double w = p.leafWidth.value;
   const double a = m.gussetEnd.value;
-  // Where the other leaf's knuckles turn, the leaf keeps what lies beyond s = e: the strip and the
-  // foot of the gusset, c away from them.
+  // Where the other leaf's knuckles turn, the leaf keeps its plain strip beyond s = e, c away from
+  // them. The gusset's foot stops with the knuckle: cut at s = e, it would stand as a fin thinning
+  // to an edge, too thin to print.
   const double e = r + c;
   const std::int64_t n = p.knuckles;
   // Leaf A, on -y, keeps the even knuckles, leaf B the odd ones.
   const auto owns = [&](std::int64_t k) { return (k % 2 == 0) == (side < 0); };
 
   // The section, (W, 0), (W, t), (a, t), then the gusset up to the knuckle and round it to its foot
-  // on the bed; the gusset's point above s = e is added, where the cut-backs end it.
+  // on the bed; the gusset's point above s = e is added, where the knuckle's end face meets the
+  // cut-back's top.
   Profile2D::Contour full = PrintInPlaceHinge::leafSection(p, profile).contours.front();
   const Point2D gussetTop = full[3];
   const double ze = t + (gussetTop.y.value - t) * (a - e) / (a - gussetTop.x.value);
   full.insert(full.begin() + 3, Point2D{e, ze});
   const double foot = full.back().x.value;
   const std::vector<Point2D> ownWalls(full.begin() + 2, full.end());
-  const std::vector<Point2D> cutWalls = {{a, t}, {e, ze}, {e, 0}};
-  Profile2D::Contour between = {{e, 0}};
+  const std::vector<Point2D> cutWalls = {{e, t}, {e, 0}};
+  Profile2D::Contour between = {{e, 0}, {e, t}, {a, t}};
   between.insert(between.end(), full.begin() + 3, full.end());
-  const Profile2D::Contour stripOnly = {{e, 0}, {w, 0}, {w, t}, {a, t}, {e, ze}};
+  const Profile2D::Contour stripOnly = {{e, 0}, {w, 0}, {w, t}, {e, t}};
   // Leaf A's pin runs on through B's knuckles; B is bored for it with the clearance all round.
   const Profile2D::Contour pinHole = axisHole(side < 0 ? m.pinRadius : m.pinRadius + m.clearance, m.knuckleRadius);
   Profile2D::Contour pin = pinHole;
@@ -402,9 +404,10 @@ Solid drawnLeaf(const PrintInPlaceHinge::Parameters& p, const PrintProfile& prof
     const double start = owns(k) ? foot : e;
     bed.push_back({bounds[k], start});
     bed.push_back({bounds[k + 1], start});
-    top.push_back({bounds[k], a});
+    const double topStart = owns(k) ? a : e;
+    top.push_back({bounds[k], topStart});
+    top.push_back({bounds[k + 1], topStart});
   }
-  top.push_back({bounds.back(), a});
   for (Profile2D::Contour* outline : {&bed, &top}) {
     outline->push_back({bounds.back(), w});
     outline->push_back({bounds.front(), w});

@@ -88,7 +88,7 @@ ParameterSchema GridfinityBaseplate::schema() {
   });
 }
 
-std::vector<GridfinityBaseplate::Parameters> GridfinityBaseplate::examples() { return {{3, 3}, {2, 2}, {5, 4}}; }
+std::vector<GridfinityBaseplate::Parameters> GridfinityBaseplate::examples() { return {{3, 3}, {2, 2}, {4, 4}}; }
 
 std::vector<ValidationIssue> GridfinityBaseplate::Parameters::validationIssues(const PrintProfile&) const { return {}; }
 

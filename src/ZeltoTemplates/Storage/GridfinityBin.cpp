@@ -397,17 +397,25 @@ Solid GridfinityBin::scoopFillet(const Parameters& parameters, const Metrics& m,
   return bar.subtracting(round);
 }
 
-Solid GridfinityBin::labelLedge(const Parameters& parameters, const Metrics& m, const Solid& body) {
+Solid GridfinityBin::labelLedge(const Parameters& parameters, const Metrics& m, const Solid& body,
+                                const PrintProfile& profile) {
   const double a = m.outerWidth / 2;
   const double b = m.innerDepth / 2;
   const double back = m.outerDepth / 2;
   const double c = m.lipBase - 1;
   const double d = parameters.labelTabDepth.value;
-  // The underside's 45° plane through (b - d, c) and (b, c - d), carried on to the outline.
-  const double bottom = c - d - (back - b);
-  return Solid::hull(
-             std::vector<Vector3D>{
-                 {-a, back, c}, {-a, b - d, c}, {-a, back, bottom}, {a, back, c}, {a, b - d, c}, {a, back, bottom}})
+  const double nose = c - profile.minimumWall().value;
+  // The front face from c down to the nose, then the underside's 45° plane through (b - d, nose)
+  // and (b, nose - d), carried on to the outline.
+  const double bottom = nose - d - (back - b);
+  return Solid::hull(std::vector<Vector3D>{{-a, back, c},
+                                           {-a, b - d, c},
+                                           {-a, b - d, nose},
+                                           {-a, back, bottom},
+                                           {a, back, c},
+                                           {a, b - d, c},
+                                           {a, b - d, nose},
+                                           {a, back, bottom}})
       .intersection(body);
 }
 
@@ -457,7 +465,7 @@ Solid GridfinityBin::makeSolid(const Parameters& parameters, const PrintProfile&
       additions.push_back(scoopFillet(parameters, m, withinWalls));
     }
     if (parameters.labelTab) {
-      additions.push_back(labelLedge(parameters, m, withinWalls));
+      additions.push_back(labelLedge(parameters, m, withinWalls, profile));
     }
   }
 

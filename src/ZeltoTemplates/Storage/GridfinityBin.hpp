@@ -91,7 +91,10 @@ struct GridfinityBin {
   static std::vector<Solid> dividers(const Parameters& parameters, const Metrics& metrics);
   // Both are kept within `body`: the walls' outer solid less half a wall.
   static Solid scoopFillet(const Parameters& parameters, const Metrics& metrics, const Solid& body);
-  static Solid labelLedge(const Parameters& parameters, const Metrics& metrics, const Solid& body);
+  // The ledge ends in a front face two nozzle widths high: an edge it tapered to would print as
+  // a wall thinner than one line.
+  static Solid labelLedge(const Parameters& parameters, const Metrics& metrics, const Solid& body,
+                          const PrintProfile& profile);
 };
 
 }  // namespace zelto

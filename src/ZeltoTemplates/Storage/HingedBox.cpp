@@ -450,7 +450,7 @@ ParameterSchema HingedBox::schema() {
 std::vector<HingedBox::Parameters> HingedBox::examples() {
   return {
       {80, 60, 30, 2, 2, 5, 1.75, true},
-      {100, 70, 40, 2.4, 2.4, 7, 1.75, true},
+      {90, 70, 40, 2.4, 2.4, 7, 1.75, true},
       {50, 40, 22, 1.6, 1.6, 3, 1.75, false},
       {70, 50, 35, 2, 3, 5, 3, true},
   };

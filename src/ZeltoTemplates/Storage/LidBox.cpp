@@ -138,9 +138,9 @@ ParameterSchema LidBox::schema() {
 std::vector<LidBox::Parameters> LidBox::examples() {
   return {
       {80, 50, 30, 2, 1.6, 4, LidStyle::pressFit, 2, 4, 1, 1, 1.2},
-      {120, 80, 50, 2.4, 1.6, 8, LidStyle::resting, 2, 4, 1, 1, 1.2},
+      {90, 80, 50, 2.4, 1.6, 8, LidStyle::resting, 2, 4, 1, 1, 1.2},
       {70, 45, 25, 2.4, 1.6, 1, LidStyle::sliding, 1.6, 4, 1, 1, 1.2},
-      {120, 80, 40, 2, 1.6, 4, LidStyle::pressFit, 2, 4, 3, 2, 1.2},
+      {90, 80, 40, 2, 1.6, 4, LidStyle::pressFit, 2, 4, 3, 2, 1.2},
   };
 }
 

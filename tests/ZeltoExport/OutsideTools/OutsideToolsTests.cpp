@@ -27,6 +27,7 @@
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
 #include "ZeltoTemplates/Fixings/TubePlug.hpp"
 #include "ZeltoTemplates/Fixings/Washer.hpp"
+#include "ZeltoTemplates/Home/Planter.hpp"
 #include "ZeltoTemplates/Storage/GridfinityBin.hpp"
 #include "ZeltoTemplates/Storage/LidBox.hpp"
 
@@ -257,7 +258,9 @@ std::vector<Part> parts() {
           {"lid-box", TemplateDescriptor::forTemplate<LidBox>()},
           {"angle-bracket", TemplateDescriptor::forTemplate<AngleBracket>()},
           {"washer", TemplateDescriptor::forTemplate<Washer>()},
-          {"tube-plug", TemplateDescriptor::forTemplate<TubePlug>()}};
+          {"tube-plug", TemplateDescriptor::forTemplate<TubePlug>()},
+          // Pot and saucer on the slicer's own 200 × 200 mm bed.
+          {"planter", TemplateDescriptor::forTemplate<Planter>()}};
 }
 
 // A "key = value" line of the slicer's --info report.

@@ -113,6 +113,31 @@ TEST(AdapterMeshes, DoublePrecisionCopyKeepsWhatSinglePrecisionRounds) {
   EXPECT_EQ(zb_mesh_create64(nullptr), nullptr);
 }
 
+TEST(AdapterMeshes, TheSinglePrecisionMeshLeavesWithoutNeedles) {
+  // A cube whose top face has a fifth corner 1e-7 from one of its corners: two needles there.
+  meshlib::TriangleMesh needled;
+  needled.vertices = {{0, 0, 0},   {10, 0, 0},  {0, 10, 0},   {10, 10, 0},     {0, 0, 10},
+                      {10, 0, 10}, {0, 10, 10}, {10, 10, 10}, {1e-7, 1e-7, 10}};
+  needled.triangles = {{0, 2, 1}, {1, 2, 3}, {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7}, {0, 4, 2},
+                       {2, 4, 6}, {1, 3, 5}, {3, 7, 5}, {4, 5, 8}, {5, 7, 8}, {7, 6, 8}, {6, 4, 8}};
+  SolidPtr solid{meshlib::newSolid(needled)};
+  // The solid keeps its mesh, and so does the copy in double precision.
+  EXPECT_EQ(zb_triangle_count(solid.get()), 14u);
+  MeshPtr whole{zb_mesh_create64(solid.get())};
+  EXPECT_EQ(zb_mesh_triangle_count(whole.get()), 14);
+  MeshPtr lean{zb_mesh_create(solid.get())};
+  ASSERT_NE(lean, nullptr);
+  ASSERT_EQ(zb_mesh_triangle_count(lean.get()), 12);
+  ASSERT_EQ(zb_mesh_vertex_count(lean.get()), 8);
+  const std::vector<float> corners = [&] {
+    std::vector<float> out(24);
+    zb_mesh_copy_vertices(lean.get(), out.data());
+    return out;
+  }();
+  // The fifth corner went onto the one it stood by: every corner left is a corner of the cube.
+  for (const float coordinate : corners) EXPECT_TRUE(coordinate == 0 || coordinate == 10) << coordinate;
+}
+
 TEST(AdapterMeshes, ReleasesAcceptNull) {
   zb_release(nullptr);
   zb_mesh_release(nullptr);

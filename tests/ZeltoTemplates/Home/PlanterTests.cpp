@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoTemplates/Home/Planter.hpp"
 #include "ZeltoTemplates/Support/BottomChamferCheck.hpp"
@@ -198,6 +203,29 @@ TEST(PlanterTests, TheSquareBevelIsTheLoftsFirstSlab) {
   }
 }
 
+// The shortest distance between two outlines that neither cross nor hold one another: from a corner
+// of one to a side of the other.
+double outlineDistance(const Profile2D& a, const Profile2D& b) {
+  const auto toSide = [](const Point2D& p, const Point2D& from, const Point2D& to) {
+    const double dx = to.x.value - from.x.value, dy = to.y.value - from.y.value;
+    const double along = ((p.x.value - from.x.value) * dx + (p.y.value - from.y.value) * dy) / (dx * dx + dy * dy);
+    const double t = std::clamp(along, 0.0, 1.0);
+    return std::hypot(p.x.value - from.x.value - t * dx, p.y.value - from.y.value - t * dy);
+  };
+  double shortest = std::numeric_limits<double>::infinity();
+  for (const auto& [corners, sides] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    for (const Profile2D::Contour& contour : sides->contours) {
+      for (std::size_t i = 0; i < contour.size(); ++i) {
+        for (const Profile2D::Contour& other : corners->contours) {
+          for (const Point2D& p : other)
+            shortest = std::min(shortest, toSide(p, contour[i], contour[(i + 1) % contour.size()]));
+        }
+      }
+    }
+  }
+  return shortest;
+}
+
 TEST(PlanterTests, TheSaucerStandsBesideThePotAndLiftsIt) {
   for (const Shape shape : Planter::allShapes) {
     const Pot p = changed(standard, shape, 5, true);
@@ -207,10 +235,14 @@ TEST(PlanterTests, TheSaucerStandsBesideThePotAndLiftsIt) {
     const Solid pot = build<Planter>(changed(p, shape, 5, false), PrintProfile::standard());
     const auto potBox = pot.boundingBox();
     ASSERT_TRUE(potBox.has_value());
-    // Everything beyond the pot's side, halfway to the saucer.
-    const double split = potBox->max.x.value + 5;
-    const Solid saucer = both.intersection(Solid::box(1000, 1000, 100).translated(split + 500, 0, -10));
-    expectVolume(both, pot.volume().value + saucer.volume().value, 1e-9);
+    // The two bodies apart: the saucer is the low one.
+    const std::vector<Mesh> bodies = both.toMesh().bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    const bool saucerFirst = bodies[0].boundingBox()->max.z.value < bodies[1].boundingBox()->max.z.value;
+    const Solid saucer(bodies[saucerFirst ? 0 : 1]);
+    const Profile2D rim = pot.section(p.height.value - 1e-3);
+    // The saucer comes back from the mesh, whose corners are single precision floats.
+    expectVolume(both, pot.volume().value + saucer.volume().value, 1e-6);
     const double g = p.saucerGap();
     const double w = 2;
     const double f = 2.4;
@@ -224,14 +256,28 @@ TEST(PlanterTests, TheSaucerStandsBesideThePotAndLiftsIt) {
     }
     const auto saucerBox = saucer.boundingBox();
     ASSERT_TRUE(saucerBox.has_value());
-    EXPECT_NEAR(saucerBox->min.x.value - potBox->max.x.value, 10, 1e-9);
+    // 10 mm clear of the rim (up to the float corners), and no more than the fan of directions the
+    // move is chosen over allows.
+    const double gap = outlineDistance(rim, saucer.section(f + 6));
+    EXPECT_GE(gap, 10 - 1e-4);
+    EXPECT_LT(gap, 10.05);
+    EXPECT_GT(saucerBox->min.x.value + saucerBox->min.y.value, potBox->min.x.value + potBox->min.y.value);
     EXPECT_NEAR(saucerBox->min.z.value, 0, 1e-12);
-    EXPECT_NEAR(saucerBox->max.z.value, f + 12, 1e-9);
+    EXPECT_NEAR(saucerBox->max.z.value, f + 12, 1e-5);
     // Above its ribs, the saucer is a wall (g + w) beyond the pot's foot all round.
     const auto wall = saucer.section(f + 6).bounds();
     ASSERT_TRUE(wall.has_value());
     EXPECT_NEAR(wall->max.y.value - wall->min.y.value, p.bottomSize() + 2 * (g + w), 0.05);
   }
+}
+
+TEST(PlanterTests, TheDefaultPotAndSaucerFitACommonBed) {
+  const auto box = build<Planter>(standard, PrintProfile::standard()).boundingBox();
+  ASSERT_TRUE(box.has_value());
+  // 120 mm pot and 105 mm saucer, 10 mm apart along the diagonal: (60 + 10 + 52.6) / √2 + 52.6 + 60.
+  EXPECT_NEAR(box->max.x.value - box->min.x.value, 199.34, 0.1);
+  EXPECT_NEAR(box->max.y.value - box->min.y.value, 199.34, 0.1);
+  EXPECT_LE(box->max.x.value - box->min.x.value, 200);
 }
 
 TEST(PlanterTests, TheDrawingShowsWallFloorHolesAndHeight) {

@@ -68,9 +68,9 @@ struct IdealHinge {
       polygon += xs[i] * zs[(i + 1) % 5] - xs[(i + 1) % 5] * zs[i];
     }
     knuckleSection = pi * r * r + polygon / 2 - r * r * (tangentAngle + pi / 2) / 2;
-    const double slope = (zT - t) / (a - sT);
     own = knuckleSection + (w - a) * t;
-    other = (w - r - c) * t + slope / 2;
+    // The plain strip: the gusset ends with the knuckle.
+    other = (w - r - c) * t;
     const double lk = (l - (k - 1) * c) / k;
     const double na = std::ceil(k / 2);
     const double nb = std::floor(k / 2);
@@ -141,10 +141,10 @@ TEST(PrintInPlaceHingeTests, TheLeavesHoldTheirClosedFormVolumes) {
     Hinge::Parameters parameters;
     double total;  // as the closed forms give it
   } cases[] = {
-      {example(1), 4127.8},
+      {example(1), 4085.2},
       {example(2), 0},
-      {example(3), 1470.3},
-      {example(4), 36197.4},
+      {example(3), 1450.4},
+      {example(4), 36039.6},
   };
   for (const auto& c : cases) {
     const Hinge::Parameters& p = c.parameters;
@@ -166,10 +166,10 @@ TEST(PrintInPlaceHingeTests, TheLeavesHoldTheirClosedFormVolumes) {
                  1e-5);
   }
   const IdealHinge defaults(example(1), 0.2);
-  EXPECT_NEAR(defaults.leafA, 2451.3, 0.05);
-  EXPECT_NEAR(defaults.leafB, 1676.5, 0.05);
+  EXPECT_NEAR(defaults.leafA, 2434.0, 0.05);
+  EXPECT_NEAR(defaults.leafB, 1651.1, 0.05);
   const IdealHinge withoutHoles(example(1), 0.2, false);
-  EXPECT_NEAR(withoutHoles.leafA + withoutHoles.leafB, 4272.7, 0.05);
+  EXPECT_NEAR(withoutHoles.leafA + withoutHoles.leafB, 4230.0, 0.05);
 }
 
 // The one thing a print-in-place hinge must do: come off the bed as two parts that turn.

@@ -49,7 +49,7 @@ TEST(GridfinityBaseplateTests, IdentityFormAndTexts) {
   EXPECT_EQ(GridfinityBaseplate::symbolName(), "square.grid.3x3");
   EXPECT_EQ(recordKeys<Parameters>(), (std::vector<std::string>{"unitsX", "unitsY"}));
   EXPECT_EQ(defaultParameters<GridfinityBaseplate>(), (Parameters{3, 3}));
-  EXPECT_EQ(GridfinityBaseplate::examples(), (std::vector<Parameters>{{3, 3}, {2, 2}, {5, 4}}));
+  EXPECT_EQ(GridfinityBaseplate::examples(), (std::vector<Parameters>{{3, 3}, {2, 2}, {4, 4}}));
   EXPECT_EQ(GridfinityBaseplate::shortDescription({5, 4}).string(), "Plaque de base Gridfinity 5×4");
   EXPECT_EQ(GridfinityBaseplate::shortDescription({5, 4}).key(), "Plaque de base Gridfinity %lld×%lld");
 }

@@ -385,8 +385,9 @@ TEST(GridfinityBinTests, TheScoopRoundsTheFrontCornerOfTheFloor) {
 TEST(GridfinityBinTests, TheLabelLedgeHangsAt45DegreesFromTheBackWall) {
   const Solid bin = buildBin(binWith([](Parameters& p) { p.unitsX = 1, p.labelTab = true; }));
   expectPrintableBody(bin, 0);
-  // The ledge's top is at 20, 12 mm deep; below it the cavity's back edge moves forward 1 mm per mm up.
-  const struct { double z, back; } levels[] = {{7.5, 19.55}, {9, 19.55 - 1}, {19.5, 19.55 - 11.5}};
+  // The ledge's top is at 20, 12 mm deep, with a front face 0.8 mm high (two nozzle widths); below
+  // it the cavity's back edge moves forward 1 mm per mm up.
+  const struct { double z, back; } levels[] = {{7.5, 19.55 - 0.3}, {9, 19.55 - 1.8}, {19.5, 19.55 - 12}};
   for (const auto& level : levels) {
     const auto contours = sectionContours(bin, level.z);
     ASSERT_EQ(contours.size(), 2u) << level.z;

@@ -133,14 +133,14 @@ TEST(LidBoxTests, TheGrooveKeepsTheRoundedBackCornersClosed) {
 }
 
 TEST(LidBoxTests, DividersSplitTheBoxIntoEqualCompartments) {
-  const Parameters p = LidBox::examples()[3];  // 120 × 80 × 40, 3 × 2
+  const Parameters p = LidBox::examples()[3];  // 90 × 80 × 40, 3 × 2
   const Solid part = LidBox::makeSolid(p, PrintProfile::standard());
   expectClosedSolid(part);
   EXPECT_EQ(part.toMesh().bodies().size(), 2u);
-  const double a = (116 - 2 * 1.2) / 3;
+  const double a = (86 - 2 * 1.2) / 3;
   const double z = 20;
   for (const int i : {1, 2}) {
-    const double x = -58 + i * (a + 1.2) - 0.6;
+    const double x = -43 + i * (a + 1.2) - 0.6;
     EXPECT_TRUE(hasMaterialAt(part, x, 20, z)) << i;
     EXPECT_FALSE(hasMaterialAt(part, x + 1.2, 20, z)) << i;
   }
@@ -148,7 +148,7 @@ TEST(LidBoxTests, DividersSplitTheBoxIntoEqualCompartments) {
   // Up to the lip and its clearance, 40 - 4 - 0.2.
   EXPECT_TRUE(hasMaterialAt(part, 10, 0, 35.7));
   EXPECT_FALSE(hasMaterialAt(part, 10, 0, 36));
-  EXPECT_NEAR(LidBox::sectionPlane(p, PrintProfile::standard())->value, -58 + a / 2, 1e-9);
+  EXPECT_NEAR(LidBox::sectionPlane(p, PrintProfile::standard())->value, -43 + a / 2, 1e-9);
 }
 
 TEST(LidBoxTests, DividersStayInsideLargeRoundedCorners) {
@@ -285,7 +285,7 @@ TEST(LidBoxTests, TheDrawingShowsTheCompartmentsAndTheLid) {
   ASSERT_EQ(grid.size(), 8u);
   EXPECT_EQ(grid[2].count, 3);
   EXPECT_EQ(grid[4].count, 2);
-  EXPECT_NEAR(grid[2].value().value, (116 - 2.4) / 3, 1e-9);
+  EXPECT_NEAR(grid[2].value().value, (86 - 2.4) / 3, 1e-9);
   EXPECT_NEAR(grid[3].value().value, 1.2, 1e-9);
   EXPECT_NEAR(LidBox::dimensions(defaults(), standard)[3].value().value, 6, 1e-9);
 

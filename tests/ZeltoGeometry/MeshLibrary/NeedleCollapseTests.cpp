@@ -1,0 +1,118 @@
+#include "ZeltoGeometry/MeshLibrary/NeedleCollapse.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
+
+namespace zelto::meshlib {
+namespace needleCollapseTests {
+
+using testing::boxMesh;
+using testing::isClosedManifold;
+using Point = std::array<double, 3>;
+
+// A box of side `size` whose top face is cut into four triangles around a point of that face given
+// by its share of the side along x and y, moved in by `inset` from there along y and up by `lift`.
+TriangleMesh boxWithTopPoint(double size, double alongX, double alongY, double inset, double lift = 0) {
+  TriangleMesh mesh = boxMesh({0, 0, 0}, {size, size, size});
+  // Corners 4, 5, 7, 6 run round the top counter-clockwise seen from above.
+  mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                                      [](const auto& t) { return t[0] >= 4 && t[1] >= 4 && t[2] >= 4; }),
+                       mesh.triangles.end());
+  mesh.vertices.push_back({size * alongX, size * alongY + inset, size + lift});
+  mesh.triangles.insert(mesh.triangles.end(), {{4, 5, 8}, {5, 7, 8}, {7, 6, 8}, {6, 4, 8}});
+  return mesh;
+}
+
+double lowestHeight(const TriangleMesh& mesh) {
+  double lowest = HUGE_VAL;
+  for (const auto& t : mesh.triangles) {
+    const Point& a = mesh.vertices[t[0]];
+    const Point& b = mesh.vertices[t[1]];
+    const Point& c = mesh.vertices[t[2]];
+    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const Point w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const Point n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double longest = std::max({std::hypot(u[0], u[1], u[2]), std::hypot(w[0], w[1], w[2]),
+                                     std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])});
+    lowest = std::min(lowest, std::hypot(n[0], n[1], n[2]) / longest);
+  }
+  return lowest;
+}
+
+TEST(NeedleCollapseTests, NeedlesGoAndTheSolidStaysWhereItWas) {
+  const struct {
+    std::string name;
+    TriangleMesh mesh;
+    std::size_t triangles;  // after the change
+  } cases[] = {
+      // The top point lies 1e-7 inside the middle of the front edge: the front face's triangle
+      // beyond that edge is split by it.
+      {"flat corner next to a long side", boxWithTopPoint(10, 0.5, 0, 1e-7), 14},
+      // The top point lies 1e-7 from a corner: it is collapsed onto the corner.
+      {"short side", boxWithTopPoint(10, 0, 0, 2e-7), 12},
+      {"short side far from the origin", boxWithTopPoint(1000, 0, 0, 5e-6), 12},
+      // Within the top face, the point goes onto a corner of it: nothing moves.
+      {"flat corner on a tiny box", boxWithTopPoint(0.01, 0.5, 0, 9e-6), 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(isClosedManifold(c.mesh));
+    ASSERT_LT(lowestHeight(c.mesh), NeedleCollapse::lowestHeight);
+    TriangleMesh mesh = c.mesh;
+    EXPECT_GT(NeedleCollapse::run(mesh), 0u);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(genusOf(mesh), 0);
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    EXPECT_GE(lowestHeight(mesh), NeedleCollapse::lowestHeight);
+    const double volume = volumeOf(c.mesh);
+    EXPECT_NEAR(volumeOf(mesh), volume, volume * 1e-6);
+    const std::array<double, 6> before = boundingBoxOf(c.mesh);
+    const std::array<double, 6> after = boundingBoxOf(mesh);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(after[i], before[i], 1e-5) << i;
+  }
+}
+
+TEST(NeedleCollapseTests, WellShapedMeshesAndCostlyChangesAreLeftAlone) {
+  const struct {
+    std::string name;
+    TriangleMesh mesh;
+  } cases[] = {
+      {"no needle", boxWithTopPoint(10, 0.5, 0.5, 0)},
+      // On a box 0.01 mm wide with its top point raised, any change would move more than a
+      // millionth of its volume.
+      {"change larger than the volume allows", boxWithTopPoint(0.01, 0.5, 0, 9e-6, 1e-5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TriangleMesh mesh = c.mesh;
+    EXPECT_EQ(NeedleCollapse::run(mesh), 0u);
+    EXPECT_EQ(mesh.triangles, c.mesh.triangles);
+    EXPECT_EQ(mesh.vertices, c.mesh.vertices);
+  }
+}
+
+TEST(NeedleCollapseTests, MalformedMeshesAreLeftAlone) {
+  TriangleMesh outOfRange = boxWithTopPoint(10, 0.5, 0, 1e-7);
+  outOfRange.triangles.front()[0] = 99;
+  TriangleMesh repeated = boxWithTopPoint(10, 0.5, 0, 1e-7);
+  repeated.triangles.front() = {1, 1, 2};
+  for (TriangleMesh* mesh : {&outOfRange, &repeated}) {
+    const TriangleMesh before = *mesh;
+    EXPECT_EQ(NeedleCollapse::run(*mesh), 0u);
+    EXPECT_EQ(mesh->triangles, before.triangles);
+  }
+  TriangleMesh empty;
+  EXPECT_EQ(NeedleCollapse::run(empty), 0u);
+}
+
+}  // namespace needleCollapseTests
+}  // namespace zelto::meshlib
