@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoDesignSystem/SymbolIcon.hpp"
 
 namespace zelto {
 
@@ -133,6 +135,12 @@ bool ImageIntake::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+QPushButton* intakeButton(const QString& title, const char* symbol, QWidget* parent) {
+  auto* button = new QPushButton(title, parent);
+  button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
+  return button;
 }
 
 }  // namespace zelto

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QMimeData;
+class QPushButton;
 class QWidget;
 
 namespace zelto {
@@ -57,5 +58,8 @@ class ImageIntake : public QObject {
   QWidget& host_;
   FileChooser chooser_;
 };
+
+// A button of the intake's row ("Choisir une photo", "Ouvrir une image…") with its symbol.
+QPushButton* intakeButton(const QString& title, const char* symbol, QWidget* parent);
 
 }  // namespace zelto

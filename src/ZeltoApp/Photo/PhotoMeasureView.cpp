@@ -39,12 +39,6 @@ constexpr int columnWidth = 560;
 
 std::string icuLocale(const QLocale& locale) { return locale.name().toStdString(); }
 
-QPushButton* symbolButton(const QString& title, const char* symbol, QWidget* parent) {
-  auto* button = new QPushButton(title, parent);
-  button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
-  return button;
-}
-
 QPolygonF polygonIn(const std::vector<PhotoPoint>& points, const QRectF& rect) {
   QPolygonF polygon;
   for (const PhotoPoint& point : points) {
@@ -237,8 +231,8 @@ PhotoMeasureView::PhotoMeasureView(UserDefaults& defaults, DesignHandler onDesig
   auto* intakeButtons = new QWidget(columnWidget);
   auto* intakeFlow = new FlowLayout(ZeltoSpacing::small, intakeButtons);
   intakeFlow->setContentsMargins(0, 0, 0, 0);
-  QPushButton* choosePhoto = symbolButton(appText("Choisir une photo"), "photo.on.rectangle", intakeButtons);
-  QPushButton* openImage = symbolButton(appText("Ouvrir une image…"), "folder", intakeButtons);
+  QPushButton* choosePhoto = intakeButton(appText("Choisir une photo"), "photo.on.rectangle", intakeButtons);
+  QPushButton* openImage = intakeButton(appText("Ouvrir une image…"), "folder", intakeButtons);
   intakeFlow->addWidget(choosePhoto);
   intakeFlow->addWidget(openImage);
   column->addWidget(intakeButtons, 0, Qt::AlignLeft);

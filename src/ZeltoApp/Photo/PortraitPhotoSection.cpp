@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Photo/ImageIntake.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
@@ -46,12 +47,6 @@ std::optional<LuminanceGrid> reducedToGrid(const QByteArray& bytes) {
   } catch (const LuminanceGrid::DecodingError&) {
     return std::nullopt;
   }
-}
-
-QPushButton* symbolButton(const QString& title, const char* symbol, QWidget* parent) {
-  auto* button = new QPushButton(title, parent);
-  button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
-  return button;
 }
 
 }  // namespace portraitPhotoSectionDetail
@@ -125,8 +120,8 @@ PortraitPhotoSection::PortraitPhotoSection(WorkspaceViewModel& workspace, Lumina
   row->addWidget(thumbnail_, 0, Qt::AlignTop);
   auto* buttons = new QVBoxLayout();
   buttons->setSpacing(static_cast<int>(ZeltoSpacing::small));
-  QPushButton* choosePhoto = symbolButton(appText("Choisir une photo"), "photo.on.rectangle", this);
-  QPushButton* openImage = symbolButton(appText("Ouvrir une image…"), "folder", this);
+  QPushButton* choosePhoto = intakeButton(appText("Choisir une photo"), "photo.on.rectangle", this);
+  QPushButton* openImage = intakeButton(appText("Ouvrir une image…"), "folder", this);
   buttons->addWidget(choosePhoto, 0, Qt::AlignLeft);
   buttons->addWidget(openImage, 0, Qt::AlignLeft);
   spinner_ = new QProgressBar(this);
