@@ -151,7 +151,6 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
   const int margin = static_cast<int>(ZeltoSpacing::xLarge);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(static_cast<int>(ZeltoSpacing::large));
-  column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
   auto* header = new QVBoxLayout();
   header->setSpacing(static_cast<int>(ZeltoSpacing::xSmall));

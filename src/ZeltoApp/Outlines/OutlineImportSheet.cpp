@@ -55,7 +55,6 @@ OutlineImportSheet::OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> m
   const int margin = static_cast<int>(ZeltoSpacing::xLarge);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(static_cast<int>(ZeltoSpacing::large));
-  column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
   auto* header = new QVBoxLayout();
   header->setSpacing(static_cast<int>(ZeltoSpacing::xSmall));
