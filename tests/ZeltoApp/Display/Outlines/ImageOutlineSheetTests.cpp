@@ -1,3 +1,5 @@
+#include "ZeltoApp/Outlines/ImageOutlineSheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,21 +15,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ZeltoApp/Outlines/ImageOutlineSheet.hpp"
-#include "ZeltoApp/Outlines/OutlineImportSheet.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
-#include "ZeltoApp/Support/OutlineFixtures.hpp"
 #include "ZeltoApp/Support/OutlinePictures.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
-// The outline sheets as a user meets them: real mouse events in an X server, and screenshots kept
+// The image outline sheet as a user meets it: real mouse events in an X server, and screenshots kept
 // beside the other artefacts of the build.
-namespace zelto::outlineSheetsTests {
+namespace zelto::imageOutlineSheetDisplayTests {
 
 using namespace outlinePictures;
-using outlineFixtures::fixture;
 
 constexpr int waitMilliseconds = 20000;
 
@@ -88,7 +86,7 @@ void dragHandle(QSlider& slider, int distance) {
   QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, handle + QPoint(distance, 0));
 }
 
-TEST(OutlineSheetsTests, TheTracedDiscFollowsTheThresholdAndLosesItsHoleWhenHolesAreDropped) {
+TEST(ImageOutlineSheetDisplayTests, TheTracedDiscFollowsTheThresholdAndLosesItsHoleWhenHolesAreDropped) {
   std::vector<Recipe> imported;
   ImageOutlineSheet sheet(std::make_shared<ImageOutlineViewModel>("disque", png(discPicture())),
                           [&](const Recipe& recipe) { imported.push_back(recipe); });
@@ -129,42 +127,4 @@ TEST(OutlineSheetsTests, TheTracedDiscFollowsTheThresholdAndLosesItsHoleWhenHole
   EXPECT_TRUE(sheet.isVisible());
 }
 
-TEST(OutlineSheetsTests, ChoosingInchesReadsADrawingWithoutUnitAgain) {
-  OutlineImportSheet sheet(
-      std::make_shared<OutlineImportViewModel>("carré", fixture("square-no-unit.dxf"), ProfileFormat::dxf),
-      [](const Recipe&) {});
-  sheet.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-  EXPECT_EQ(sheet.summary().text(), QString::fromUtf8("Contours : 1 · 10 mm × 10 mm · DXF"));
-  QToolButton* inches = sheet.unitPicker().segment(static_cast<int>(DrawingUnit::inch));
-  ASSERT_NE(inches, nullptr);
-  EXPECT_EQ(inches->text(), "Pouces");
-  QTest::mouseClick(inches, Qt::LeftButton);
-  EXPECT_EQ(sheet.summary().text(), QString::fromUtf8("Contours : 1 · 254 mm × 254 mm · DXF"));
-  EXPECT_TRUE(inches->isChecked());
-  QTest::qWait(50);
-  ASSERT_TRUE(sheet.grab().save(artefact("OutlineImportSheetInches.png")));
-}
-
-TEST(OutlineSheetsTests, AnSvgDrawingIsSummedUpAndImported) {
-  std::vector<Recipe> imported;
-  OutlineImportSheet sheet(
-      std::make_shared<OutlineImportViewModel>("équerre", fixture("bracket.svg"), ProfileFormat::svg),
-      [&](const Recipe& recipe) { imported.push_back(recipe); });
-  sheet.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-  EXPECT_EQ(sheet.summary().text(), QString::fromUtf8("Contours : 4 · 80 mm × 50 mm · SVG"));
-  QTest::qWait(50);
-  ASSERT_TRUE(sheet.grab().save(artefact("OutlineImportSheet.png")));
-  QTest::mouseClick(sheet.operationPicker().segment(static_cast<int>(OutlineRecipe::Operation::extrude)),
-                    Qt::LeftButton);
-  QTest::mouseClick(&sheet.importButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !imported.empty(); }, waitMilliseconds));
-  // The bracket's L of 80 × 20 and 30 × 30 mm less three holes of radius 4, 5 mm thick.
-  const Solid bracket = RecipeInterpreter::build(imported.front());
-  const double expected = (80 * 20 + 30 * 30 - 3 * std::numbers::pi * 16) * 5;
-  EXPECT_NEAR(bracket.volume().value, expected, expected * 0.01);
-  EXPECT_EQ(bracket.genus(), 3);
-}
-
-}  // namespace zelto::outlineSheetsTests
+}  // namespace zelto::imageOutlineSheetDisplayTests
