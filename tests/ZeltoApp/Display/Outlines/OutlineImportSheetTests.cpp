@@ -13,6 +13,7 @@
 
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
 #include "ZeltoApp/Support/OutlineFixtures.hpp"
+#include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
@@ -65,6 +66,24 @@ TEST(OutlineImportSheetDisplayTests, AnSvgDrawingIsSummedUpAndImported) {
   const double expected = (80 * 20 + 30 * 30 - 3 * std::numbers::pi * 16) * 5;
   EXPECT_NEAR(bracket.volume().value, expected, expected * 0.01);
   EXPECT_EQ(bracket.genus(), 3);
+}
+
+TEST(OutlineImportSheetDisplayTests, ARefusedRevolutionShowsItsReasonAboveTheButtons) {
+  OutlineImportSheet sheet(
+      std::make_shared<OutlineImportViewModel>("bride", fixture("straddling-axis-mm.dxf"), ProfileFormat::dxf),
+      [](const Recipe&) {});
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  QTest::mouseClick(sheet.operationPicker().segment(static_cast<int>(OutlineRecipe::Operation::revolve)),
+                    Qt::LeftButton);
+  QTest::mouseClick(&sheet.importButton(), Qt::LeftButton);
+  EXPECT_TRUE(sheet.failureBadge().isVisible());
+  EXPECT_FALSE(sheet.importButton().isEnabled());
+  QTest::qWait(50);
+  ASSERT_TRUE(sheet.grab().save(artefact("OutlineImportSheetRefused.png")));
+  EXPECT_GT(sheet.failureBadge().mapTo(&sheet, QPoint(0, 0)).y(),
+            sheet.placementNote().mapTo(&sheet, QPoint(0, 0)).y());
+  EXPECT_LT(sheet.failureBadge().mapTo(&sheet, QPoint(0, 0)).y(), sheet.importButton().mapTo(&sheet, QPoint(0, 0)).y());
 }
 
 }  // namespace zelto::outlineImportSheetDisplayTests
