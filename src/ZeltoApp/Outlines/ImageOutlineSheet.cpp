@@ -1,0 +1,366 @@
+#include "ZeltoApp/Outlines/ImageOutlineSheet.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "ZeltoApp/Outlines/ImportValueRow.hpp"
+#include "ZeltoApp/Outlines/OutlineRecipeTrial.hpp"
+#include "ZeltoApp/Outlines/SegmentedPicker.hpp"
+#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoDesignSystem/FontTokens.hpp"
+#include "ZeltoDesignSystem/ForegroundStyle.hpp"
+#include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/StatusBar.hpp"
+#include "ZeltoDesignSystem/Tokens.hpp"
+
+namespace zelto {
+
+namespace imageOutlineSheetDetail {
+
+using Operation = OutlineRecipe::Operation;
+using Side = ImageOutlineViewModel::Side;
+using Channel = TraceSettings::Channel;
+
+QLabel* captionLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setFont(Font::zeltoCaption());
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  setSecondaryForeground(*label);
+  return label;
+}
+
+QSlider* fractionSlider(const QString& name, QWidget* parent) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(0, ImageOutlineSheet::sliderSteps);
+  slider->setTracking(true);
+  slider->setAccessibleName(name);
+  slider->setMinimumWidth(220);
+  return slider;
+}
+
+QCheckBox* toggle(const QString& name, QWidget* parent) {
+  auto* box = new QCheckBox(parent);
+  box->setAccessibleName(name);
+  return box;
+}
+
+double fractionOf(int position, double lowest, double highest) {
+  return lowest + (highest - lowest) * position / ImageOutlineSheet::sliderSteps;
+}
+
+int positionOf(double fraction, double lowest, double highest) {
+  const double share = (fraction - lowest) / (highest - lowest);
+  return std::clamp(static_cast<int>(std::lround(share * ImageOutlineSheet::sliderSteps)), 0,
+                    ImageOutlineSheet::sliderSteps);
+}
+
+}  // namespace imageOutlineSheetDetail
+
+using namespace imageOutlineSheetDetail;
+
+// The preview.
+
+TracePreview::TracePreview(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  setAccessibleName(appText("Image et contour proposé"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setMaximumHeight(static_cast<int>(ZeltoLayout::tracePreviewHeight));
+}
+
+void TracePreview::setTraced(std::optional<TracedImage> traced) {
+  traced_ = std::move(traced);
+  update();
+}
+
+QRectF TracePreview::imageRect() const {
+  if (image_.isNull()) return {};
+  const QSizeF fitted = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+  return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+int TracePreview::heightForWidth(int width) const {
+  if (image_.isNull()) return 0;
+  const double natural = static_cast<double>(width) * image_.height() / image_.width();
+  return static_cast<int>(std::lround(std::min(natural, ZeltoLayout::tracePreviewHeight)));
+}
+
+QSize TracePreview::sizeHint() const {
+  const int width = static_cast<int>(ZeltoLayout::exportSheetWidth - 2 * ZeltoSpacing::xLarge);
+  return {width, heightForWidth(width)};
+}
+
+void TracePreview::paintEvent(QPaintEvent*) {
+  const QRectF rect = imageRect();
+  if (rect.isEmpty()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath clip;
+  clip.addRoundedRect(rect, ZeltoRadius::medium, ZeltoRadius::medium);
+  painter.setClipPath(clip);
+  const QSize pixels = (rect.size() * devicePixelRatioF()).toSize();
+  if (scaled_.isNull() || scaled_.size() != pixels) {
+    scaled_ = QPixmap::fromImage(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    scaled_.setDevicePixelRatio(devicePixelRatioF());
+  }
+  painter.drawPixmap(rect.topLeft(), scaled_);
+  if (!traced_ || traced_->width <= 0 || traced_->height <= 0) return;
+  // One factor per axis: the traced pixels and the picture share their grid.
+  const double horizontal = rect.width() / traced_->width;
+  const double vertical = rect.height() / traced_->height;
+  QPainterPath path;
+  for (const std::vector<PlanePoint>& contour : traced_->contours) {
+    if (contour.empty()) continue;
+    path.moveTo(rect.left() + contour.front().x * horizontal, rect.top() + contour.front().y * vertical);
+    for (std::size_t index = 1; index < contour.size(); ++index) {
+      path.lineTo(rect.left() + contour[index].x * horizontal, rect.top() + contour[index].y * vertical);
+    }
+    path.closeSubpath();
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(SystemColor::accent(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPath(path);
+}
+
+// The sheet.
+
+ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> model, ImportHandler onImport,
+                                     QWidget* parent)
+    : QDialog(parent), model_(std::move(model)), onImport_(std::move(onImport)), trial_(new OutlineRecipeTrial(this)) {
+  setModal(true);
+  setFixedWidth(static_cast<int>(ZeltoLayout::exportSheetWidth));
+  const QString title = appText("Détourer « %1 »", model_->title());
+  setWindowTitle(title);
+
+  auto* column = new QVBoxLayout(this);
+  const int margin = static_cast<int>(ZeltoSpacing::xLarge);
+  column->setContentsMargins(margin, margin, margin, margin);
+  column->setSpacing(static_cast<int>(ZeltoSpacing::large));
+
+  auto* header = new QVBoxLayout();
+  header->setSpacing(static_cast<int>(ZeltoSpacing::xSmall));
+  auto* headline = new QLabel(title, this);
+  headline->setFont(Font::zeltoSectionTitle());
+  headline->setWordWrap(true);
+  header->addWidget(headline);
+  QLabel* guide = captionLabel(this);
+  guide->setText(
+      appText("Le contour proposé est tracé en couleur sur l’image. Réglez le seuil jusqu’à ce qu’il "
+              "suive la forme voulue."));
+  header->addWidget(guide);
+  column->addLayout(header);
+
+  if (!model_->preview().isNull()) {
+    preview_ = new TracePreview(model_->preview(), this);
+    column->addWidget(preview_);
+  }
+  count_ = captionLabel(this);
+  column->addWidget(count_);
+  traceBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
+  column->addWidget(traceBadge_);
+
+  form_ = new QFormLayout();
+  form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  channelPicker_ = new SegmentedPicker(appText("Détourer selon"), this);
+  channelPicker_->addSegment(appText("Transparence"), static_cast<int>(Channel::opacity));
+  channelPicker_->addSegment(appText("Luminosité"), static_cast<int>(Channel::luminance));
+  form_->addRow(appText("Détourer selon"), channelPicker_);
+  form_->setRowVisible(channelPicker_, model_->image().opacity().has_value());
+  threshold_ = fractionSlider(appText("Seuil"), this);
+  form_->addRow(appText("Seuil"), threshold_);
+  inverted_ = toggle(appText("Motif clair sur fond foncé"), this);
+  form_->addRow(appText("Motif clair sur fond foncé"), inverted_);
+  holes_ = toggle(appText("Garder les contours intérieurs (trous)"), this);
+  form_->addRow(appText("Garder les contours intérieurs (trous)"), holes_);
+  speck_ = fractionSlider(appText("Ignorer les petites taches"), this);
+  form_->addRow(appText("Ignorer les petites taches"), speck_);
+  sidePicker_ = new SegmentedPicker(appText("Taille imposée"), this);
+  sidePicker_->addSegment(appText("Largeur"), static_cast<int>(Side::width));
+  sidePicker_->addSegment(appText("Hauteur"), static_cast<int>(Side::height));
+  form_->addRow(appText("Taille imposée"), sidePicker_);
+  ImageOutlineViewModel* raw = model_.get();
+  sizeRow_ = new ImportValueRow(
+      appText("Taille"), [raw] { return raw->size(); }, [raw](double value) { raw->setSize(value); }, {1, 300},
+      appText("mm"), this);
+  form_->addRow(sizeRow_->title(), sizeRow_);
+  operationPicker_ = new SegmentedPicker(appText("Pièce"), this);
+  operationPicker_->addSegment(appText("Extrusion"), static_cast<int>(Operation::extrude));
+  operationPicker_->addSegment(appText("Révolution"), static_cast<int>(Operation::revolve));
+  form_->addRow(appText("Pièce"), operationPicker_);
+  heightRow_ = new ImportValueRow(
+      appText("Hauteur"), [raw] { return raw->height(); }, [raw](double value) { raw->setHeight(value); }, {0.1, 300},
+      appText("mm"), this);
+  form_->addRow(heightRow_->title(), heightRow_);
+  angleRow_ = new ImportValueRow(
+      appText("Angle"), [raw] { return raw->angle(); }, [raw](double value) { raw->setAngle(value); }, {0.1, 360},
+      QStringLiteral("°"), this);
+  form_->addRow(angleRow_->title(), angleRow_);
+  column->addLayout(form_);
+
+  explanation_ = captionLabel(this);
+  column->addWidget(explanation_);
+  failureBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
+  column->addWidget(failureBadge_);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  cancelButton_ = new QPushButton(appText("Annuler"), this);
+  cancelButton_->setAutoDefault(false);
+  importButton_ = new QPushButton(appText("Importer"), this);
+  importButton_->setDefault(true);
+  buttons->addWidget(cancelButton_);
+  buttons->addWidget(importButton_);
+  column->addLayout(buttons);
+
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(importButton_, &QPushButton::clicked, this, &ImageOutlineSheet::import);
+  connect(channelPicker_, &SegmentedPicker::picked, this, [this](int value) {
+    changeSettings([value](TraceSettings& settings) { settings.channel = static_cast<Channel>(value); });
+  });
+  connect(threshold_, &QSlider::valueChanged, this, [this](int position) {
+    const ClosedRange<double> range = TraceSettings::thresholdRange;
+    changeSettings([&](TraceSettings& settings) {
+      settings.threshold = fractionOf(position, range.lowerBound, range.upperBound);
+    });
+  });
+  connect(inverted_, &QCheckBox::toggled, this,
+          [this](bool on) { changeSettings([on](TraceSettings& settings) { settings.inverted = on; }); });
+  connect(holes_, &QCheckBox::toggled, this,
+          [this](bool on) { changeSettings([on](TraceSettings& settings) { settings.keepsHoles = on; }); });
+  connect(speck_, &QSlider::valueChanged, this, [this](int position) {
+    changeSettings(
+        [position](TraceSettings& settings) { settings.minimumArea = fractionOf(position, 0, largestMinimumArea); });
+  });
+  connect(sidePicker_, &SegmentedPicker::picked, this,
+          [this](int value) { model_->setSide(static_cast<Side>(value)); });
+  connect(operationPicker_, &SegmentedPicker::picked, this,
+          [this](int value) { model_->setOperation(static_cast<Operation>(value)); });
+  for (auto changed : {&ImageOutlineViewModel::settingsChanged, &ImageOutlineViewModel::sideChanged,
+                       &ImageOutlineViewModel::sizeChanged, &ImageOutlineViewModel::operationChanged,
+                       &ImageOutlineViewModel::heightChanged, &ImageOutlineViewModel::angleChanged,
+                       &ImageOutlineViewModel::failureChanged}) {
+    connect(raw, changed, this, [this] {
+      ++changes_;
+      showModel();
+    });
+  }
+  for (auto changed : {&ImageOutlineViewModel::tracedChanged, &ImageOutlineViewModel::traceFailureChanged}) {
+    connect(raw, changed, this, [this] {
+      ++changes_;
+      showTrace();
+    });
+  }
+  connect(trial_, &OutlineRecipeTrial::runningChanged, this, &ImageOutlineSheet::showModel);
+  showTrace();
+  showModel();
+}
+
+ImageOutlineSheet::~ImageOutlineSheet() = default;
+
+QString ImageOutlineSheet::speckToolTip(double minimumArea, const QLocale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale icuLocale(locale.name().toStdString().c_str());
+  const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(icuLocale)
+                                                     .unit(icu::NoUnit::percent())
+                                                     .scale(icu::number::Scale::powerOfTen(2))
+                                                     .precision(icu::number::Precision::minMaxFraction(0, 1))
+                                                     .formatDouble(minimumArea, status);
+  std::string share;
+  formatted.toString(status).toUTF8String(share);
+  if (U_FAILURE(status)) share = std::to_string(minimumArea * 100) + " %";
+  return appText("Taches de moins de %1 de l’image", QString::fromStdString(share));
+}
+
+bool ImageOutlineSheet::showsRow(QWidget* field) const { return form_->isRowVisible(field); }
+
+bool ImageOutlineSheet::isImporting() const { return trial_->isRunning(); }
+
+void ImageOutlineSheet::import() {
+  if (!importButton_->isEnabled()) return;
+  std::optional<Recipe> recipe = model_->formRecipe();
+  if (!recipe) return;
+  const std::uint64_t changes = changes_;
+  trial_->start(std::move(*recipe), [this, changes](const Recipe& built, bool builds) {
+    // The user changed something meanwhile: this recipe is no longer the one asked for.
+    if (changes != changes_) return;
+    if (builds) {
+      onImport_(built);
+    } else {
+      model_->refuseUnbuildable();
+    }
+  });
+}
+
+bool ImageOutlineSheet::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) speck_->setToolTip(speckToolTip(model_->settings().minimumArea));
+  return QDialog::event(event);
+}
+
+void ImageOutlineSheet::changeSettings(const std::function<void(TraceSettings&)>& change) {
+  TraceSettings settings = model_->settings();
+  change(settings);
+  model_->setSettings(settings);
+}
+
+void ImageOutlineSheet::showModel() {
+  const TraceSettings& settings = model_->settings();
+  {
+    const QSignalBlocker blockThreshold(threshold_);
+    const QSignalBlocker blockInverted(inverted_);
+    const QSignalBlocker blockHoles(holes_);
+    const QSignalBlocker blockSpeck(speck_);
+    const ClosedRange<double> range = TraceSettings::thresholdRange;
+    threshold_->setValue(positionOf(settings.threshold, range.lowerBound, range.upperBound));
+    inverted_->setChecked(settings.inverted);
+    holes_->setChecked(settings.keepsHoles);
+    speck_->setValue(positionOf(settings.minimumArea, 0, largestMinimumArea));
+  }
+  channelPicker_->setValue(static_cast<int>(settings.channel));
+  form_->setRowVisible(inverted_, settings.channel == Channel::luminance);
+  speck_->setToolTip(speckToolTip(settings.minimumArea));
+  sidePicker_->setValue(static_cast<int>(model_->side()));
+  sizeRow_->refresh();
+  const bool revolves = model_->operation() == Operation::revolve;
+  operationPicker_->setValue(static_cast<int>(model_->operation()));
+  form_->setRowVisible(heightRow_, !revolves);
+  form_->setRowVisible(angleRow_, revolves);
+  heightRow_->refresh();
+  angleRow_->refresh();
+  explanation_->setText(revolves ? appText("Le contour tourne autour de son bord gauche ; la pièce repose sur le "
+                                           "plateau.")
+                                 : appText("Le contour est extrudé selon la verticale, centré sur la pièce."));
+  const std::optional<QString>& failure = model_->failure();
+  failureBadge_->setVisible(failure.has_value());
+  if (failure) failureBadge_->setText(*failure);
+  importButton_->setEnabled(model_->traced() && !failure && !trial_->isRunning());
+}
+
+void ImageOutlineSheet::showTrace() {
+  const std::optional<TracedImage>& traced = model_->traced();
+  const std::optional<QString>& traceFailure = model_->traceFailure();
+  if (preview_) preview_->setTraced(traced);
+  traceBadge_->setVisible(traceFailure.has_value());
+  if (traceFailure) traceBadge_->setText(*traceFailure);
+  count_->setVisible(!traceFailure && traced);
+  if (traced)
+    count_->setText(appText("Contours : %1", QString::number(static_cast<qlonglong>(traced->contours.size()))));
+  importButton_->setEnabled(traced && !model_->failure() && !trial_->isRunning());
+}
+
+}  // namespace zelto
