@@ -1,9 +1,11 @@
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
+#include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 
 namespace zelto {
@@ -14,6 +16,15 @@ void setSecondaryForeground(QWidget& widget) {
   palette.setColor(QPalette::WindowText, secondary);
   palette.setColor(QPalette::Text, secondary);
   widget.setPalette(palette);
+}
+
+QLabel* makeSecondaryCaption(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setFont(Font::zeltoCaption());
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  setSecondaryForeground(*label);
+  return label;
 }
 
 bool changesFontsOrScale(const QEvent& event) { return event.type() == QEvent::FontChange; }

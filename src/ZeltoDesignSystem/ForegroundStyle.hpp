@@ -1,6 +1,7 @@
 #pragma once
 
 class QEvent;
+class QLabel;
 class QWidget;
 
 namespace zelto {
@@ -8,6 +9,9 @@ namespace zelto {
 // Draws the widget's text in the dimmed (secondary) colour of the current palette; call again on
 // a palette change.
 void setSecondaryForeground(QWidget& widget);
+
+// A wrapping caption in the dimmed colour, for explanations under a sheet's controls.
+QLabel* makeSecondaryCaption(QWidget* parent);
 
 // Whether the event changes the widget's own font or palette, as a parent's change does; changes
 // of the whole application come through AppearanceWatcher.

@@ -36,15 +36,6 @@ using Operation = OutlineRecipe::Operation;
 using Side = ImageOutlineViewModel::Side;
 using Channel = TraceSettings::Channel;
 
-QLabel* captionLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setWordWrap(true);
-  label->setFont(Font::zeltoCaption());
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  setSecondaryForeground(*label);
-  return label;
-}
-
 QSlider* fractionSlider(const QString& name, QWidget* parent) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setRange(0, ImageOutlineSheet::sliderSteps);
@@ -158,7 +149,7 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
   headline->setFont(Font::zeltoSectionTitle());
   headline->setWordWrap(true);
   header->addWidget(headline);
-  QLabel* guide = captionLabel(this);
+  QLabel* guide = makeSecondaryCaption(this);
   guide->setText(
       appText("Le contour proposé est tracé en couleur sur l’image. Réglez le seuil jusqu’à ce qu’il "
               "suive la forme voulue."));
@@ -169,7 +160,7 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
     preview_ = new TracePreview(model_->preview(), this);
     column->addWidget(preview_);
   }
-  count_ = captionLabel(this);
+  count_ = makeSecondaryCaption(this);
   column->addWidget(count_);
   traceBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
   column->addWidget(traceBadge_);
@@ -213,7 +204,7 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
   form_->addRow(angleRow_->title(), angleRow_);
   column->addLayout(form_);
 
-  explanation_ = captionLabel(this);
+  explanation_ = makeSecondaryCaption(this);
   column->addWidget(explanation_);
   failureBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
   column->addWidget(failureBadge_);

@@ -24,15 +24,6 @@ namespace zelto {
 
 namespace outlineImportSheetDetail {
 
-QLabel* captionLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setWordWrap(true);
-  label->setFont(Font::zeltoCaption());
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  setSecondaryForeground(*label);
-  return label;
-}
-
 QString lengthText(double millimeters, const QLocale& locale) {
   return QString::fromStdString(localizedDecimalText(millimeters, 1, locale.name().toStdString())) + u' ' +
          appText("mm");
@@ -62,9 +53,9 @@ OutlineImportSheet::OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> m
   headline->setFont(Font::zeltoSectionTitle());
   headline->setWordWrap(true);
   header->addWidget(headline);
-  summary_ = captionLabel(this);
+  summary_ = makeSecondaryCaption(this);
   header->addWidget(summary_);
-  ignored_ = captionLabel(this);
+  ignored_ = makeSecondaryCaption(this);
   header->addWidget(ignored_);
   column->addLayout(header);
 
@@ -93,7 +84,7 @@ OutlineImportSheet::OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> m
   form_->addRow(angleRow_->title(), angleRow_);
   column->addLayout(form_);
 
-  note_ = captionLabel(this);
+  note_ = makeSecondaryCaption(this);
   column->addWidget(note_);
   badge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
   column->addWidget(badge_);
