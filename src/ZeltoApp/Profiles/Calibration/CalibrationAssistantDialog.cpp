@@ -89,7 +89,6 @@ QLabel* paragraph(const QString& words, QWidget* parent) {
   auto* label = new QLabel(words, parent);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   return label;
 }
 
