@@ -105,7 +105,6 @@ QWidget* stepTitle(const QString& words, std::string_view symbol, QWidget* paren
   font.setPointSizeF(font.pointSizeF() * 1.25);
   font.setWeight(QFont::DemiBold);
   label->setFont(font);
-  label->setAccessibleDescription(appText("En-tête"));
   layout->addWidget(icon);
   layout->addWidget(label, 1);
   return row;
@@ -161,7 +160,7 @@ CalibrationAssistantDialog::CalibrationAssistantDialog(PrintProfileStore& store,
       model_(new CalibrationAssistantModel(store.profile(profileID).value_or(store.active()), this)) {
   setWindowModality(Qt::WindowModal);
   setFixedSize(580, 600);
-  setAccessibleName(QStringLiteral("zelto.calibrate"));
+  setObjectName(QStringLiteral("zelto.calibrate"));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(padding, padding, padding, padding);
@@ -285,6 +284,7 @@ void CalibrationAssistantDialog::buildStep() {
 void CalibrationAssistantDialog::refresh() {
   const int number = model_->stepNumber();
   title_->setText(text(calibrationTitle(profile().name.toStdString())));
+  setWindowTitle(title_->text());
   progress_->setValue(number);
   progress_->setAccessibleName(text(stepProgressText(number)));
   progressCaption_->setText(text(stepProgressText(number)));

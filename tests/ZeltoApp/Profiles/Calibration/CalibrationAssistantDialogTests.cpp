@@ -314,7 +314,10 @@ QFileDialog* awaitSaveDialog(CalibrationAssistantDialog& dialog) {
   QSignalSpy finished(&dialog, &CalibrationAssistantDialog::couponTaskFinished);
   dialog.saveCoupon();
   if (!finished.wait(couponWait)) return nullptr;
-  return dialog.findChild<QFileDialog*>("couponSaveDialog");
+  for (QFileDialog* chooser : dialog.findChildren<QFileDialog*>("couponSaveDialog")) {
+    if (chooser->isVisible()) return chooser;
+  }
+  return nullptr;
 }
 
 TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeWritten) {
@@ -337,12 +340,18 @@ TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeW
   QString locked = folder.filePath("verrouillé");
   ASSERT_TRUE(QDir().mkdir(locked));
   ASSERT_EQ(::chmod(locked.toLocal8Bit().constData(), 0500), 0);
-  // The superuser writes into any folder it owns; the kernel's process folder takes no file.
-  if (::access(locked.toLocal8Bit().constData(), W_OK) == 0) locked = "/proc";
+  if (::access(locked.toLocal8Bit().constData(), W_OK) == 0) {
+    // The superuser writes into any folder: a file standing where the folder should be refuses
+    // the save to it too.
+    ASSERT_TRUE(QDir(locked).removeRecursively());
+    QFile standIn(locked);
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+  }
   chooser = awaitSaveDialog(*dialog);
   ASSERT_NE(chooser, nullptr);
-  chooser->selectFile(locked + "/Pièce de calibration.3mf");
-  QMetaObject::invokeMethod(chooser, "accept");
+  // The chosen path as the dialog hands it over, without browsing a folder it cannot open.
+  emit chooser->fileSelected(locked + "/Pièce de calibration.3mf");
+  chooser->reject();
   ASSERT_TRUE(dialog->couponMessage());
   EXPECT_TRUE(dialog->couponMessage()->startsWith("Impossible d’enregistrer « Pièce de calibration.3mf » : "))
       << dialog->couponMessage()->toStdString();
