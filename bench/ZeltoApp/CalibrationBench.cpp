@@ -1,0 +1,60 @@
+// The calibration sheet's two costs a user waits for: making the test coupon (building it with the
+// profile's settings, then its 3MF package), and painting the five explanatory drawings.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
+#include "ZeltoApp/Profiles/Calibration/CalibrationDiagrams.hpp"
+
+namespace zelto::calibrationBench {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "CalibrationBench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+void makeCoupon(benchmark::State& state) {
+  const PrintProfile settings = PrintProfile::standard();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ExportSource source = makeCouponSource(settings);
+    const std::vector<std::uint8_t> package =
+        source.data({ExportFormat::threeMF, ExportOrientation::suggested, LengthUnit::millimeters, true});
+    bytes = package.size();
+    benchmark::DoNotOptimize(package.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(makeCoupon)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void paintDiagrams(benchmark::State& state) {
+  application();
+  // The sheet's content width: 580 less the padding and the scroll bar.
+  constexpr int width = 516;
+  ShrinkingHoleDiagram shrinking;
+  CouponDiagram coupon({"3", "4", "5", "6", "8", "10"}, {"0,1", "0,2", "0,3", "0,4"});
+  CaliperDiagram caliper;
+  FitDiagram fit;
+  CalibrationResultDiagram result("Agrandissement des trous", 0.1, 0.25, 0.4);
+  QWidget* diagrams[] = {&shrinking, &coupon, &caliper, &fit, &result};
+  for (QWidget* diagram : diagrams) diagram->resize(width, diagram->sizeHint().height());
+  QImage image(width, 180, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    for (QWidget* diagram : diagrams) {
+      image.fill(Qt::transparent);
+      diagram->render(&image);
+    }
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(paintDiagrams)->Unit(benchmark::kMillisecond);
+
+}  // namespace zelto::calibrationBench
