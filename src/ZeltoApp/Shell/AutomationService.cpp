@@ -5,7 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QPointer>
+#include <QFutureWatcher>
 
 #include "ZeltoApp/Shell/AppError.hpp"
 #include "ZeltoApp/Shell/AutomationIntents.hpp"
@@ -19,20 +19,28 @@ std::optional<PartFileFormatEntity> requestedFormat(const QString& format) {
   return partFileFormatEntityFromRawValue(format.toStdString());
 }
 
-// Sends the answer to `request` once `result` is ready.
+// Sends the answer to `request` once `result` is ready; a result that will never come (the
+// application is closing) is answered with an error rather than left to the caller's time-out.
 void replyWhenReady(QObject* context, QFuture<IntentResult> result, QDBusMessage request, QDBusConnection bus) {
-  result.then(context, [request, bus](QFuture<IntentResult> done) mutable {
+  auto* watcher = new QFutureWatcher<IntentResult>(context);
+  QObject::connect(watcher, &QFutureWatcher<IntentResult>::finished, watcher, [watcher, request, bus]() mutable {
+    watcher->deleteLater();
+    QFuture<IntentResult> done = watcher->future();
     QDBusMessage reply;
     try {
+      done.waitForFinished();  // rethrows the failure; a future with neither is one that was given up
+      if (done.resultCount() == 0) throw AppError::generationFailed();
       const IntentResult answer = done.result();
       reply = request.createReply(QVariantList{answer.file, answer.filename, answer.contentType, answer.dialog});
     } catch (const AppError& error) {
       reply = request.createErrorReply(QString::fromLatin1(AutomationService::failedErrorName), error.description());
     } catch (...) {
-      reply = request.createErrorReply(QDBusError::Failed, QStringLiteral("Failed"));
+      reply = request.createErrorReply(QString::fromLatin1(AutomationService::failedErrorName),
+                                       AppError::generationFailed().description());
     }
     bus.send(reply);
   });
+  watcher->setFuture(result);
 }
 
 }  // namespace automationServiceDetail

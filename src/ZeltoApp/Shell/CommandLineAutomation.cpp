@@ -11,6 +11,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
@@ -32,6 +33,8 @@ namespace zelto {
 namespace commandLineAutomationDetail {
 
 constexpr int maximumSuffix = 10000;
+// Far more than anyone types as a request; a longer line (a file piped by mistake) is cut.
+constexpr qint64 maximumTypedDescription = 10000;
 // A part may take the assistant and the generator minutes; the running instance answers only then.
 constexpr int serviceTimeoutMilliseconds = 15 * 60 * 1000;
 
@@ -168,7 +171,7 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
   if (command.action == AutomationCommand::Action::generate && !command.description && inputIsTerminal) {
     out << appText("Quel objet voulez-vous fabriquer ?") << ' ';
     out.flush();
-    description = input.readLine();
+    description = input.readLine(maximumTypedDescription);
   }
 
   std::optional<Outcome> outcome;
@@ -186,8 +189,12 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
     QFuture<IntentResult> result = command.action == AutomationCommand::Action::generate
                                        ? performGenerateObject(*fabricator, description, command.format)
                                        : performExportLastObject(*fabricator, command.format);
-    result.then(&loop, [&outcome, &loop](QFuture<IntentResult> done) {
+    auto* watcher = new QFutureWatcher<IntentResult>(&loop);
+    QObject::connect(watcher, &QFutureWatcher<IntentResult>::finished, &loop, [&outcome, &loop, watcher] {
+      QFuture<IntentResult> done = watcher->future();
       try {
+        done.waitForFinished();  // rethrows the failure; a future with neither is one that was given up
+        if (done.resultCount() == 0) throw AppError::generationFailed();
         outcome = done.result();
       } catch (const AppError& error) {
         outcome = error.description();
@@ -196,6 +203,7 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
       }
       loop.quit();
     });
+    watcher->setFuture(result);
   }
   if (!outcome) loop.exec();
 
@@ -205,12 +213,12 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
     return 1;
   }
   const IntentResult& result = std::get<IntentResult>(*outcome);
-  const std::filesystem::path folder = command.outputFolder.isEmpty()
-                                           ? std::filesystem::current_path()
-                                           : std::filesystem::path(command.outputFolder.toStdString());
   try {
+    const std::filesystem::path folder = command.outputFolder.isEmpty()
+                                             ? std::filesystem::current_path()
+                                             : std::filesystem::path(command.outputFolder.toStdString());
     writeWithoutReplacing(folder, result.filename, result.file);
-  } catch (const FileWriteError& error) {
+  } catch (const std::exception& error) {
     err << AppError::persistenceFailure(QString::fromUtf8(error.what())).description() << '\n';
     err.flush();
     return 1;

@@ -161,6 +161,13 @@ TEST(CommandLineAutomationTests, FailuresGoToStandardErrorWithStatusOne) {
   EXPECT_TRUE(names(folder.path().toStdString()).empty());
 
   fabricator->failure.reset();
+  fabricator->abandons = true;
+  const CommandRun abandoned = runCommand(
+      {AutomationCommand::Action::exportLast, std::nullopt, PartFileFormatEntity::threeMF, folder.path()}, fabricator);
+  EXPECT_EQ(abandoned.status, 1) << "a part that never comes ends the command instead of hanging it";
+  EXPECT_FALSE(abandoned.err.isEmpty());
+
+  fabricator->abandons = false;
   const CommandRun unwritable = runCommand({AutomationCommand::Action::exportLast, std::nullopt,
                                             PartFileFormatEntity::threeMF, folder.path() + QStringLiteral("/absent")},
                                            fabricator);

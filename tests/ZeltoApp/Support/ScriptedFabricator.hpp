@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFuture>
+#include <QPromise>
 
 #include "ZeltoApp/Shell/AppError.hpp"
 #include "ZeltoApp/Shell/PartFabricator.hpp"
@@ -23,6 +24,8 @@ class ScriptedFabricator final : public PartFabricating {
   FabricatedPart part{QStringLiteral("Support 3/4"), QStringLiteral("40 × 20 × 5 mm"), QByteArray("solid\0bytes", 11),
                       QStringLiteral("Support 3-4.stl"), QStringLiteral("model/stl")};
   std::optional<AppError> failure;
+  // The answer never comes: the future is cancelled, as when the application closes meanwhile.
+  bool abandons = false;
   std::vector<Call> calls;
 
   QFuture<FabricatedPart> fabricate(const QString& description, ExportFormat format) override {
@@ -37,6 +40,11 @@ class ScriptedFabricator final : public PartFabricating {
 
  private:
   QFuture<FabricatedPart> answer() const {
+    if (abandons) {
+      QPromise<FabricatedPart> promise;
+      promise.start();
+      return promise.future();
+    }
     if (failure) return QtFuture::makeExceptionalFuture<FabricatedPart>(*failure);
     return QtFuture::makeReadyFuture(part);
   }
