@@ -201,6 +201,17 @@ TEST_F(AutomationServiceBusTests, CallsAtOnceAllComplete) {
   EXPECT_EQ(repository->projects.size(), 2u);
 }
 
+TEST_F(AutomationServiceBusTests, OnlyTheTwoActionsAreOffered) {
+  for (const char* method : {"deleteLater", "destroyed", "objectNameChanged"}) {
+    SCOPED_TRACE(method);
+    const QDBusMessage reply = call(QString::fromLatin1(method), {});
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+  }
+  const QDBusMessage stillThere = call(QStringLiteral("ExportLastObject"), {QStringLiteral("stl")});
+  EXPECT_EQ(stillThere.errorName(), QStringLiteral("io.zelto.Zelto.Error.Failed"));
+}
+
 TEST_F(AutomationServiceBusTests, TheNameHasOneOwner) {
   ScriptedFabricator other;
   QDBusConnection second = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
