@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
@@ -192,6 +193,44 @@ TEST(CommandLineAutomationTests, AMissingDescriptionIsAskedForOnATerminal) {
   ASSERT_EQ(fabricator->calls.size(), 2u);
   EXPECT_EQ(fabricator->calls[1].description, QString());
   EXPECT_FALSE(piped.out.contains(QStringLiteral("Quel objet")));
+}
+
+// The program as a script starts it, with a home of its own and no session bus: the action runs in
+// its own process over the application's real settings, keyring and project store.
+TEST(CommandLineAutomationTests, TheProgramReportsInFrenchWithItsExitStatus) {
+  QTemporaryDir home;
+  QTemporaryDir output;
+  struct Row {
+    QStringList arguments;
+    QString err;
+  };
+  const std::vector<Row> rows = {
+      {{QStringLiteral("--export-last"), QStringLiteral("--output"), output.path()},
+       QStringLiteral("Aucun projet récent à exporter. Créez d’abord une pièce dans Zelto.\n")},
+      {{QStringLiteral("--generate"), QStringLiteral("   "), QStringLiteral("--format"), QStringLiteral("stl"),
+        QStringLiteral("--output"), output.path()},
+       QStringLiteral("Saisie invalide : la description est vide.\n")},
+      {{QStringLiteral("--generate"), QStringLiteral("x"), QStringLiteral("--format"), QStringLiteral("STL")},
+       QStringLiteral("--format attend threeMF ou stl.\n")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + home.path() + "/none");
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), row.arguments);
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardError()), row.err);
+    EXPECT_TRUE(probe.readAllStandardOutput().isEmpty());
+  }
+  EXPECT_TRUE(names(output.path().toStdString()).empty());
 }
 
 }  // namespace zelto::commandLineAutomationTests
