@@ -273,25 +273,24 @@ QFuture<FabricatedPart> PartFabricator::exportDesign(const Design& design, Expor
       fail(promise, AppError::generationFailed());
       return;
     }
-    std::string title;
-    ExportSource source;
-    if (const Design::Template* templated = design.templateDesign()) {
-      title = templated->descriptor.shortDescription(templated->values).string();
-      source = ExportSource::make(title, templated->descriptor, templated->values, std::nullopt, *model, profile,
-                                  DisplayUnit::millimeters);
-    } else {
-      title = design.recipe()->title;
-      source = ExportSource::make(title, std::nullopt, ParameterValues{}, *design.recipe(), *model, profile,
-                                  DisplayUnit::millimeters);
-    }
+    const Design::Template* templated = design.templateDesign();
+    const std::string title =
+        templated ? templated->descriptor.shortDescription(templated->values).string() : design.recipe()->title;
     FabricatedPart part;
     part.title = QString::fromStdString(title);
     part.size = QString::fromStdString(sizeText(model->bounds, currentDisplayUnit(defaults_)));
     part.filename = partFileName(part.title, format);
     part.contentType = QString::fromLatin1(mimeType(format));
-    QFuture<QByteArray> written = QtConcurrent::run([source = std::move(source), format] {
+    // The source copies the whole mesh: it is made beside the file, away from the main thread.
+    QFuture<QByteArray> written = QtConcurrent::run([design, title, model = *model, profile, format] {
       const ExportOptions options{format, ExportOrientation::suggested, LengthUnit::millimeters, true};
       try {
+        const Design::Template* templated = design.templateDesign();
+        const ExportSource source = templated
+                                        ? ExportSource::make(title, templated->descriptor, templated->values,
+                                                             std::nullopt, model, profile, DisplayUnit::millimeters)
+                                        : ExportSource::make(title, std::nullopt, ParameterValues{}, *design.recipe(),
+                                                             model, profile, DisplayUnit::millimeters);
         return byteArray(source.data(options));
       } catch (...) {
         throw AppError::persistenceFailure(exportFailureCause(std::current_exception()));
