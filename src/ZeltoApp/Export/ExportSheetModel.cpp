@@ -65,6 +65,8 @@ StatusLevel statusLevel(PrintFinding::Level level) {
   return StatusLevel::info;
 }
 
+}  // namespace
+
 QString exportFailureCause(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -86,8 +88,6 @@ QString exportFailureCause(const std::exception_ptr& failure) {
     return appText("une erreur inconnue est survenue.");
   }
 }
-
-}  // namespace
 
 std::optional<DesktopApplication> druvelApplicationURL(DesktopApplications& desktop) {
   return desktop.findApplication(druvelDesktopId);

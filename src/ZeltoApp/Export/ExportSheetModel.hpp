@@ -32,6 +32,9 @@ void openExportedFile(const std::filesystem::path& file, const std::optional<std
 // Hands a saved file to Druvel; nothing when Druvel is not installed or does not start.
 void addToDruvel(const std::filesystem::path& file, DesktopApplications& desktop);
 
+// Why building an export file failed, in French, starting in lower case.
+QString exportFailureCause(const std::exception_ptr& failure);
+
 // The sentence the export sheet shows for a failed build: "Export impossible : " and the cause.
 QString exportFailureText(const std::exception_ptr& failure);
 
