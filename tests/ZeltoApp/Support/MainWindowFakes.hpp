@@ -28,7 +28,8 @@
 namespace zelto::mainWindowFakes {
 
 // A generator that answers at once: a recipe whose title starts with "Cassée" fails with a
-// missing field, everything else builds into a 20 × 10 × 5 model of 12 closed triangles.
+// missing field, everything else builds into a 20 × 10 × 5 model of `triangleCount` triangles,
+// closed as `isManifold` says.
 class ImmediateGenerator final : public ModelGenerating {
  public:
   QFuture<GeneratedModel> generate(const GenerationRequest& request) const override {
@@ -40,7 +41,10 @@ class ImmediateGenerator final : public ModelGenerating {
     if (recipe && recipe->title.starts_with("Cassée")) {
       promise.setException(GenerationError::recipe(RecipeError::missingField(1, "width")));
     } else {
-      promise.addResult(model());
+      GeneratedModel built = model();
+      built.triangleCount = triangleCount;
+      built.isManifold = isManifold;
+      promise.addResult(std::move(built));
     }
     promise.finish();
     return promise.future();
@@ -57,6 +61,8 @@ class ImmediateGenerator final : public ModelGenerating {
   }
 
   mutable std::vector<GenerationRequest> requests;
+  std::size_t triangleCount = 12;
+  bool isManifold = true;
 
  private:
   mutable std::mutex mutex_;
@@ -118,15 +124,15 @@ class ScriptedEngines final : public AssistantEngines {
   AssistantEngine preferred() const override { return preferredEngine; }
   AssistantAvailability availability(AssistantEngine engine) const override {
     if (engine == AssistantEngine::privateCloud) return AssistantAvailability::available;
-    if (engine == preferredEngine && assistant) return AssistantAvailability::available;
+    if (engine == preferredEngine && scripted) return AssistantAvailability::available;
     return AssistantAvailability::missingAPIKey;
   }
   std::shared_ptr<const DesignAssisting> assistant(AssistantEngine engine) override {
-    return engine == preferredEngine ? assistant : nullptr;
+    return engine == preferredEngine ? scripted : nullptr;
   }
 
   AssistantEngine preferredEngine = AssistantEngine::onDevice;
-  std::shared_ptr<ScriptedAssistant> assistant = std::make_shared<ScriptedAssistant>();
+  std::shared_ptr<ScriptedAssistant> scripted = std::make_shared<ScriptedAssistant>();
 };
 
 // A sheet model standing for an outline sheet: what it was made from.
@@ -170,7 +176,8 @@ struct Window {
   // Waits until the workspace's generation is over.
   void settle() const {
     if (const auto& workspace = model->workspace()) {
-      QTest::qWaitFor([&] { return !workspace->isGenerating(); }, 5000);
+      const bool settled = QTest::qWaitFor([&] { return !workspace->isGenerating(); }, 5000);
+      if (!settled) throw std::runtime_error("the workspace is still generating");
     }
     QCoreApplication::sendPostedEvents();
   }
@@ -194,11 +201,13 @@ inline AssistantReply recipeReply(std::string title, std::string message = "Voic
 inline AssistantReply templateReply(std::string templateID, ParameterValues values, std::vector<std::string> keys,
                                     std::string message = "C’est fait.") {
   std::vector<ParameterChange> changes;
-  for (std::string& key : keys) changes.push_back(ParameterChange{std::move(key), std::nullopt, ParameterValue::toggle(true)});
-  return AssistantReply{DesignProposal::templated(TemplateID(std::move(templateID)), std::move(values), std::move(changes)),
-                        std::move(message),
-                        {},
-                        ConversationState{{}, std::string("après le gabarit")}};
+  for (std::string& key : keys)
+    changes.push_back(ParameterChange{std::move(key), std::nullopt, ParameterValue::toggle(true)});
+  return AssistantReply{
+      DesignProposal::templated(TemplateID(std::move(templateID)), std::move(values), std::move(changes)),
+      std::move(message),
+      {},
+      ConversationState{{}, std::string("après le gabarit")}};
 }
 
 }  // namespace zelto::mainWindowFakes
