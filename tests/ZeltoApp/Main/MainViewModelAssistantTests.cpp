@@ -229,6 +229,22 @@ TEST(MainViewModelAssistantTests, AReplyAfterACataloguePickMakesANewProject) {
   EXPECT_EQ(first->templateID(), QString("test.block"));
 }
 
+TEST(MainViewModelAssistantTests, AReplyAfterTheWindowClosedOnlyEndsItsConversation) {
+  Window window(fakeCatalogue());
+  window.model->openTemplate(zelto::descriptor<fakes::Block>(), blockValues(30));
+  Gate gate;
+  window.engines.scripted->script(recipeReply("Cassée"), gate.future);
+  const QFuture<void> request = window.model->send("Une équerre");
+  const auto asked = window.model->conversation();
+  window.model.reset();
+  gate.open();
+  ASSERT_TRUE(finished(request));
+  EXPECT_FALSE(asked->isThinking());
+  EXPECT_EQ(roles(*asked), (std::vector{ChatMessage::Role::user, ChatMessage::Role::assistant}));
+  EXPECT_EQ(window.engines.scripted->calls().size(), 1U);
+  EXPECT_TRUE(window.repository->projects.empty());
+}
+
 TEST(MainViewModelAssistantTests, ContextAndEngineFollowTheWindow) {
   Window window(fakeCatalogue());
   window.engines.preferredEngine = AssistantEngine::claude;
