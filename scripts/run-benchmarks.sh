@@ -8,6 +8,11 @@ for program in "$folder"/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   found=1
   echo "== $(basename "$program")"
+  # The viewport's benchmark draws with OpenGL: without a display it gets a virtual one.
+  if [ "$(basename "$program")" = ViewportBench ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1600x1200x24" "$program" "$@"
+    continue
+  fi
   "$program" "$@"
 done
 if [ "$found" -eq 0 ]; then

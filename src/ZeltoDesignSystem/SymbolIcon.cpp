@@ -84,11 +84,32 @@ const std::map<std::string_view, std::string_view, std::less<>>& sharedGlyphs() 
 const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
   static const std::map<std::string_view, std::string_view, std::less<>> glyphs = [] {
     std::map<std::string_view, std::string_view, std::less<>> names;
-    for (std::string_view name :
-         {"checkmark.circle.fill", "info.circle.fill", "exclamationmark.triangle.fill", "exclamationmark.triangle",
-          "xmark.octagon.fill", "folder", "clock", "square.and.pencil", "camera.viewfinder", "sparkle",
-          "sidebar.trailing", "square.and.arrow.up", "printer", "chevron.backward", "chevron.forward",
-          "cube.transparent", "circle.fill", "circle", "gearshape"}) {
+    for (std::string_view name : {"checkmark.circle.fill",
+                                  "info.circle.fill",
+                                  "exclamationmark.triangle.fill",
+                                  "exclamationmark.triangle",
+                                  "xmark.octagon.fill",
+                                  "folder",
+                                  "clock",
+                                  "square.and.pencil",
+                                  "camera.viewfinder",
+                                  "sparkle",
+                                  "sidebar.trailing",
+                                  "square.and.arrow.up",
+                                  "printer",
+                                  "chevron.backward",
+                                  "chevron.forward",
+                                  "cube.transparent",
+                                  "circle.fill",
+                                  "circle",
+                                  "gearshape",
+                                  "minus.magnifyingglass",
+                                  "plus.magnifyingglass",
+                                  "arrow.up.left.and.down.right.magnifyingglass",
+                                  "pencil.and.ruler",
+                                  "cloud",
+                                  "laptopcomputer",
+                                  "arrow.up"}) {
       names.emplace(name, name);
     }
     return names;

@@ -138,3 +138,39 @@ test("the open part is read once the application shares it", async () => {
   assert.deepEqual(result.structuredContent.recipe, drilledPlate);
   assert.match(result.content[0].text, /^Shared plate: recipe \{"steps":\[\{"depth":30,/);
 });
+
+test("a title holding a lone surrogate is answered at once, with U+FFFD in its place", async () => {
+  // JSON.stringify writes the lone surrogate as the escape \ud800, as broken strings reach servers.
+  const result = await client.callTool(
+    { name: "create_part", arguments: { template_id: "shape.box", parameters: {}, title: "Bac \ud800 test", open_in_zelto: false } },
+    undefined,
+    { timeout: 1000 },
+  );
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.equal(result.structuredContent.title, "Bac \ufffd test");
+});
+
+test("a title of 5 MB is refused and the connection stays usable", async () => {
+  const result = await client.callTool({
+    name: "create_part",
+    arguments: { template_id: "shape.box", parameters: {}, title: "x".repeat(5_000_000), open_in_zelto: false },
+  });
+  assert.equal(result.isError, true);
+  assert.deepEqual(result.content, [{ type: "text", text: "title is 5000000 bytes; at most 1024." }]);
+  const { tools } = await client.listTools();
+  assert.equal(tools.length, 7);
+});
+
+test("a recipe step without inputs is a primitive", async () => {
+  const result = await client.callTool({
+    name: "create_recipe",
+    arguments: {
+      recipe: { title: "Plain box", steps: [{ operation: "box", width: 20, depth: 20, height: 5 }] },
+      open_in_zelto: false,
+    },
+  });
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.ok(Math.abs(result.structuredContent.volume_cm3 - 2) < 1e-9, `${result.structuredContent.volume_cm3} cm³`);
+  assert.deepEqual(result.structuredContent.size_mm, [20, 20, 5]);
+  assert.equal(result.structuredContent.closed_mesh, true);
+});

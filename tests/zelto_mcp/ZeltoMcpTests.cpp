@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ZeltoFoundation/Json/JSON.hpp"
-#include "ZeltoMCP/Support/DesktopStubs.hpp"
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
+#include "ZeltoMCP/Support/DesktopStubs.hpp"
 
 namespace zelto {
 namespace zeltoMcpTests {
@@ -167,6 +167,32 @@ TEST(ZeltoMcpTests, AClientGetsTheVersionAndTheDocumentOpensInZelto) {
   EXPECT_EQ(document.parent_path(), inbox);
   EXPECT_EQ(contents(recorded), document.string() + "\n");
   EXPECT_EQ(names(inbox).size(), 2u) << "the document and its STL";
+}
+
+TEST(ZeltoMcpTests, NumbersOfRepliesAreTheSameUnderAFrenchLocale) {
+  const std::string request = createPartLine(1, R"({"template_id":"shape.box","title":"Cale","open_in_zelto":false,)"
+                                                R"("parameters":{"width":12.5,"depth":10,"height":4,"edgeRadius":0}})");
+  std::vector<JSON> results;
+  for (const std::string language : {"LANG=fr_FR.UTF-8", "LANG=C.UTF-8"}) {
+    const TemporaryFolder home;
+    std::vector<std::string> environment = clientEnvironment(home.path());
+    environment.push_back(language);
+    const ProgramRun run = runProgram(environment, Input{std::nullopt, request}, home.path());
+    EXPECT_EQ(run.status, 0);
+    const std::vector<JSON> answers = replies(run.output);
+    ASSERT_EQ(answers.size(), 1u) << run.output;
+    results.push_back(*answers[0]["result"]);
+  }
+  const JSON& french = results.front();
+  ASSERT_EQ(*french["isError"], JSON(false)) << french.jsonString();
+  const std::string& text = *(*french["content"]->array())[0]["text"]->string();
+  EXPECT_NE(text.find("\nSize 12.5 \u00D7 10 \u00D7 4 mm, volume 0.5 cm\u00B3, about "), std::string::npos) << text;
+  EXPECT_EQ(*(*french["structuredContent"])["size_mm"], JSON(JSON::Array{12.5, 10, 4}));
+  EXPECT_NE(french.jsonString().find(R"("size_mm":[12.5,10,4])"), std::string::npos);
+  EXPECT_EQ(text, *(*results.back()["content"]->array())[0]["text"]->string());
+  for (const std::string_view key : {"volume_cm3", "mass_g", "duration_s", "triangles"}) {
+    EXPECT_EQ(*(*french["structuredContent"])[key], *(*results.back()["structuredContent"])[key]) << key;
+  }
 }
 
 TEST(ZeltoMcpTests, AClientThatStopsReadingEndsTheRunQuietly) {

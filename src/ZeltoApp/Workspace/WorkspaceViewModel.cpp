@@ -277,6 +277,11 @@ LocalizedText WorkspaceViewModel::title() const {
   return LocalizedText(std::string());
 }
 
+std::optional<ExportSource> WorkspaceViewModel::exportSource(DisplayUnit unit) const {
+  if (!model_) return std::nullopt;
+  return ExportSource::make(title().string(), template_, values_, recipe_, *model_, printProfile(), unit);
+}
+
 std::optional<Design> WorkspaceViewModel::design() const {
   if (template_) return Design::makeTemplate(*template_, values_);
   if (recipe_) return Design::makeRecipe(*recipe_);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ZeltoApp/Export/ExportModel.hpp"
 #include "ZeltoApp/Shell/Design.hpp"
 #include "ZeltoApp/Shell/GeneratedModel.hpp"
 #include "ZeltoApp/Shell/GenerationRequest.hpp"
@@ -129,6 +130,9 @@ class WorkspaceViewModel : public QObject {
 
   // The template's description of its values, the recipe's title, or an empty text.
   LocalizedText title() const;
+  // What an export or the drawing needs of the open part, lengths written in `unit`; none while the
+  // workspace holds no model.
+  std::optional<ExportSource> exportSource(DisplayUnit unit) const;
   std::optional<Design> design() const;
   // The pitch of the bed grid: the Gridfinity unit for Gridfinity templates.
   Millimeters gridPitch() const;

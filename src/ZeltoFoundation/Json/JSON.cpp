@@ -3,90 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <new>
+#include <vector>
 
 #include "ZeltoFoundation/Hashing.hpp"
-#include "ZeltoFoundation/Json/DecodingError.hpp"
-#include "ZeltoFoundation/Json/JsonDecoding.hpp"
-#include "ZeltoFoundation/Json/JsonEncoding.hpp"
+#include "ZeltoFoundation/Json/JsonTextReader.hpp"
+#include "ZeltoFoundation/Json/JsonTextWriter.hpp"
 #include "ZeltoFoundation/Text/CanonicalEquivalence.hpp"
-#include "ZeltoFoundation/Text/NumberText.hpp"
 
 namespace zelto {
 
 namespace {
-
-// Recursion follows the parsed text, whose depth parseJson has already bounded.
-JSON decoded(const nlohmann::json& value, const std::string& codingPath) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::boolean:
-      return JSON(value.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: {
-      const double number = value.get<double>();
-      if (!std::isfinite(number)) {
-        throw DecodingError::dataCorrupted(codingPath,
-                                           "The number " + numberText(number) + " does not fit in a double.");
-      }
-      return JSON(number);
-    }
-    case nlohmann::json::value_t::string:
-      return JSON(value.get_ref<const std::string&>());
-    case nlohmann::json::value_t::array: {
-      JSON::Array elements;
-      elements.reserve(value.size());
-      for (std::size_t index = 0; index < value.size(); ++index) {
-        elements.push_back(decoded(value[index], codingPathOfIndex(codingPath, index)));
-      }
-      return JSON(std::move(elements));
-    }
-    case nlohmann::json::value_t::object: {
-      JSON::Object members;
-      for (const auto& [key, member] : value.items()) {
-        members.emplace(key, decoded(member, codingPathOfKey(codingPath, key)));
-      }
-      return JSON(std::move(members));
-    }
-    default:
-      return JSON();
-  }
-}
-
-nlohmann::json encodedNumber(double number) {
-  // Halves round away from zero; below 1e15 every integral double is exact as an int64.
-  if (std::round(number) == number && std::fabs(number) < 1e15) {
-    return static_cast<std::int64_t>(number);
-  }
-  return encodeNumber(number);  // refuses NaN and the infinities
-}
-
-nlohmann::json encoded(const JSON& value) {
-  return std::visit(
-      [](const auto& payload) -> nlohmann::json {
-        using Payload = std::decay_t<decltype(payload)>;
-        if constexpr (std::is_same_v<Payload, std::nullptr_t>) {
-          return nullptr;
-        } else if constexpr (std::is_same_v<Payload, double>) {
-          return encodedNumber(payload);
-        } else if constexpr (std::is_same_v<Payload, JSON::Array>) {
-          nlohmann::json elements = nlohmann::json::array();
-          for (const JSON& element : payload) {
-            elements.push_back(encoded(element));
-          }
-          return elements;
-        } else if constexpr (std::is_same_v<Payload, JSON::Object>) {
-          nlohmann::json members = nlohmann::json::object();
-          for (const auto& [key, member] : payload) {
-            members[key] = encoded(member);
-          }
-          return members;
-        } else {
-          return payload;
-        }
-      },
-      value.payload());
-}
 
 // The members in the order of their keys' normal forms, for comparing objects whose keys are not
 // all in normal form already.
@@ -122,31 +49,123 @@ std::size_t hashText(std::string_view text) { return std::hash<std::string>{}(ca
 
 }  // namespace
 
-JSON::JSON(const JSON& other) = default;
-JSON::JSON(JSON&& other) noexcept = default;
-JSON& JSON::operator=(const JSON& other) = default;
-JSON& JSON::operator=(JSON&& other) noexcept = default;
-JSON::~JSON() = default;
+JSON::JSON(std::string text)
+    : case_(Case::string), string_(text.empty() ? nullptr : new std::string(std::move(text))) {}
 
-JSON JSON::parse(std::string_view text, int maximumDepth) { return decoded(parseJson(text, maximumDepth), {}); }
+JSON::JSON(Array elements) : case_(Case::array), array_(elements.empty() ? nullptr : new Array(std::move(elements))) {}
 
-std::string JSON::jsonString() const { return jsonText(encoded(*this)); }
+JSON::JSON(Object members) : case_(Case::object), object_(members.empty() ? nullptr : new Object(std::move(members))) {}
+
+JSON::JSON(const JSON& other) : case_(other.case_), number_(0) {
+  switch (case_) {
+    case Case::null:
+      break;
+    case Case::bool_:
+      boolean_ = other.boolean_;
+      break;
+    case Case::number:
+      number_ = other.number_;
+      break;
+    case Case::string:
+      string_ = other.string_ != nullptr ? new std::string(*other.string_) : nullptr;
+      break;
+    case Case::array:
+      array_ = other.array_ != nullptr ? new Array(*other.array_) : nullptr;
+      break;
+    case Case::object:
+      object_ = other.object_ != nullptr ? new Object(*other.object_) : nullptr;
+      break;
+  }
+}
+
+JSON::JSON(JSON&& other) noexcept : case_(other.case_), number_(0) {
+  switch (case_) {
+    case Case::null:
+      break;
+    case Case::bool_:
+      boolean_ = other.boolean_;
+      break;
+    case Case::number:
+      number_ = other.number_;
+      break;
+    case Case::string:
+      string_ = std::exchange(other.string_, nullptr);
+      break;
+    case Case::array:
+      array_ = std::exchange(other.array_, nullptr);
+      break;
+    case Case::object:
+      object_ = std::exchange(other.object_, nullptr);
+      break;
+  }
+}
+
+JSON& JSON::operator=(const JSON& other) {
+  if (this != &other) {
+    *this = JSON(other);
+  }
+  return *this;
+}
+
+JSON& JSON::operator=(JSON&& other) noexcept {
+  if (this != &other) {
+    release();
+    new (this) JSON(std::move(other));
+  }
+  return *this;
+}
+
+JSON::~JSON() { release(); }
+
+void JSON::release() noexcept {
+  switch (case_) {
+    case Case::string:
+      delete string_;
+      break;
+    case Case::array:
+      delete array_;
+      break;
+    case Case::object:
+      delete object_;
+      break;
+    default:
+      break;
+  }
+  case_ = Case::null;
+  number_ = 0;
+}
+
+JSON JSON::parse(std::string_view text, int maximumDepth) { return readJsonText(text, maximumDepth); }
+
+std::string JSON::jsonString() const { return writeJsonText(*this); }
 
 std::optional<bool> JSON::bool_() const {
-  if (const bool* value = std::get_if<bool>(&payload_)) return *value;
+  if (case_ == Case::bool_) return boolean_;
   return std::nullopt;
 }
 
 std::optional<double> JSON::number() const {
-  if (const double* value = std::get_if<double>(&payload_)) return *value;
+  if (case_ == Case::number) return number_;
   return std::nullopt;
 }
 
-const std::string* JSON::string() const { return std::get_if<std::string>(&payload_); }
+const std::string* JSON::string() const {
+  static const std::string empty;
+  if (case_ != Case::string) return nullptr;
+  return string_ != nullptr ? string_ : &empty;
+}
 
-const JSON::Array* JSON::array() const { return std::get_if<Array>(&payload_); }
+const JSON::Array* JSON::array() const {
+  static const Array empty;
+  if (case_ != Case::array) return nullptr;
+  return array_ != nullptr ? array_ : &empty;
+}
 
-const JSON::Object* JSON::object() const { return std::get_if<Object>(&payload_); }
+const JSON::Object* JSON::object() const {
+  static const Object empty;
+  if (case_ != Case::object) return nullptr;
+  return object_ != nullptr ? object_ : &empty;
+}
 
 const JSON* JSON::operator[](std::string_view key) const {
   const Object* members = object();

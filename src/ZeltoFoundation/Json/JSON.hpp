@@ -13,7 +13,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace zelto {
@@ -24,23 +23,20 @@ class JSON {
   using Array = std::vector<JSON>;
   // Keys are unique and kept sorted by their UTF-8 bytes, the order in which they are written.
   using Object = std::map<std::string, JSON, std::less<>>;
-  using Payload = std::variant<std::nullptr_t, bool, double, std::string, Array, Object>;
 
-  JSON() noexcept : payload_(nullptr) {}
-  JSON(std::nullptr_t) noexcept : payload_(nullptr) {}  // NOLINT(google-explicit-constructor)
-  JSON(bool value) noexcept : payload_(value) {}        // NOLINT(google-explicit-constructor)
+  JSON() noexcept : number_(0) {}
+  JSON(std::nullptr_t) noexcept : number_(0) {}                       // NOLINT(google-explicit-constructor)
+  JSON(bool value) noexcept : case_(Case::bool_), boolean_(value) {}  // NOLINT(google-explicit-constructor)
   // Every number, integers included, is held as a double.
   template <class Number>
   requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>) JSON(Number value)
   noexcept  // NOLINT
-      : payload_(static_cast<double>(value)) {}
-  JSON(const char* text) : payload_(std::string(text)) {}           // NOLINT(google-explicit-constructor)
-  JSON(std::string text) noexcept : payload_(std::move(text)) {}    // NOLINT(google-explicit-constructor)
-  JSON(std::string_view text) : payload_(std::string(text)) {}      // NOLINT(google-explicit-constructor)
-  JSON(Array elements) noexcept : payload_(std::move(elements)) {}  // NOLINT(google-explicit-constructor)
-  JSON(Object members) noexcept : payload_(std::move(members)) {}   // NOLINT(google-explicit-constructor)
-  // Defined out of line: inlined, GCC's uninitialised-use analysis under the sanitizers takes
-  // moves of the variant for reads of an uninitialised payload.
+      : case_(Case::number), number_(static_cast<double>(value)) {}
+  JSON(const char* text) : JSON(std::string(text)) {}       // NOLINT(google-explicit-constructor)
+  JSON(std::string text);                                   // NOLINT(google-explicit-constructor)
+  JSON(std::string_view text) : JSON(std::string(text)) {}  // NOLINT(google-explicit-constructor)
+  JSON(Array elements);                                     // NOLINT(google-explicit-constructor)
+  JSON(Object members);                                     // NOLINT(google-explicit-constructor)
   JSON(const JSON& other);
   JSON(JSON&& other) noexcept;
   JSON& operator=(const JSON& other);
@@ -51,10 +47,11 @@ class JSON {
   template <class Pointee>
   JSON(Pointee*) = delete;
 
-  // The value of JSON text. Numbers become doubles; a repeated key keeps its last value. Fails with
-  // a data-corrupted DecodingError when the text is not JSON, nests deeper than `maximumDepth`
-  // arrays and objects, or holds a number too large for a double (1e400), so that every value read
-  // can be written back.
+  // The value of JSON text. Numbers become doubles (below the smallest one, zero); a repeated key
+  // keeps its last value; an escaped surrogate without its partner ("\ud800") reads as U+FFFD.
+  // Fails with a data-corrupted DecodingError when the text is not JSON, holds bytes that are not
+  // UTF-8 in a string, nests deeper than `maximumDepth` arrays and objects, or holds a number too
+  // large for a double (1e400), so that every value read can be written back.
   static JSON parse(std::string_view text, int maximumDepth = 512);
 
   // The value as one line of compact JSON: keys sorted by their UTF-8 bytes, "/" unescaped, line
@@ -63,8 +60,7 @@ class JSON {
   // finite or a string that is not UTF-8.
   std::string jsonString() const;
 
-  Case jsonCase() const noexcept { return static_cast<Case>(payload_.index()); }
-  const Payload& payload() const noexcept { return payload_; }
+  Case jsonCase() const noexcept { return case_; }
   bool isNull() const noexcept { return jsonCase() == Case::null; }
 
   // The payload when the value has that case, nothing otherwise: the accessors never convert.
@@ -83,7 +79,18 @@ class JSON {
   friend bool operator==(const JSON& a, const JSON& b);
 
  private:
-  Payload payload_;
+  void release() noexcept;
+
+  // Texts, arrays and objects live behind a pointer, null when they are empty, so that a value
+  // takes 16 bytes: a line of many small values costs little more than its text.
+  Case case_ = Case::null;
+  union {
+    bool boolean_;
+    double number_;
+    std::string* string_;
+    Array* array_;
+    Object* object_;
+  };
 };
 
 // The design assistant's name for the same value.

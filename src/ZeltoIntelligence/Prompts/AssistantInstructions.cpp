@@ -126,7 +126,8 @@ std::string parameterInstructions(const TemplateDescriptor& descriptor, const Pa
     lines.push_back("Objet en cours : " + name + " (" + id + ").");
     lines.emplace_back("Valeurs actuelles :");
   }
-  // A key that a schema repeats counts once, for its first field.
+  // A key that a schema repeats counts once, for its first field: the values hold one value per
+  // key, so a second line would only say the same thing again to the model.
   std::set<std::string_view> written;
   for (const ParameterField& field : descriptor.schema().fields) {
     if (!written.insert(field.key).second) {

@@ -19,7 +19,11 @@ void LineSplitter::append(std::string_view bytes) {
     if (!discarding_) {
       if (piece.size() > maximumLength_ - current_.size()) {
         discarding_ = true;
-        std::string().swap(current_);  // give the memory back now, not at the terminator
+        // Only the prefix is kept; the rest of the memory goes back now, not at the terminator.
+        std::string prefix = current_.substr(0, keptPrefix_);
+        prefix.append(piece.substr(0, keptPrefix_ - prefix.size()));
+        current_.swap(prefix);
+        std::string().swap(prefix);
       } else {
         current_.append(piece);
       }
@@ -35,7 +39,7 @@ void LineSplitter::append(std::string_view bytes) {
 
 void LineSplitter::endLine() {
   if (discarding_) {
-    ready_.push_back(Line{{}, true});
+    ready_.push_back(Line{std::move(current_), true});
   } else if (!current_.empty()) {
     ready_.push_back(Line{std::move(current_), false});
   }

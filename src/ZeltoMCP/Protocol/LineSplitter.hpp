@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -14,17 +15,19 @@ namespace zelto {
 // end a line. Bytes pass unchanged (UTF-8 is checked by whoever reads the line).
 //
 // Memory stays bounded: a line longer than `maximumLength` bytes is not kept but dropped up to its
-// terminator and reported as overlong.
+// terminator and reported as overlong, with only its first `keptPrefix` bytes (where a request
+// names its id).
 class LineSplitter {
  public:
   struct Line {
-    std::string text;       // empty for an overlong line
+    std::string text;       // the first bytes only of an overlong line
     bool overlong = false;  // the line passed the maximum length and was dropped
 
     friend bool operator==(const Line&, const Line&) = default;
   };
 
-  explicit LineSplitter(std::size_t maximumLength) : maximumLength_(maximumLength) {}
+  explicit LineSplitter(std::size_t maximumLength, std::size_t keptPrefix = 0)
+      : maximumLength_(maximumLength), keptPrefix_(std::min(keptPrefix, maximumLength)) {}
 
   // Takes the next bytes of the stream; the lines they complete wait for `next()` in order.
   void append(std::string_view bytes);
@@ -40,6 +43,7 @@ class LineSplitter {
   void endLine();
 
   std::size_t maximumLength_;
+  std::size_t keptPrefix_;
   std::string current_;
   bool discarding_ = false;
   bool afterCarriageReturn_ = false;

@@ -42,11 +42,19 @@ class MCPServer {
 
   // The reply to one line, without its line terminator, or nothing when the line gets no reply
   // (blank lines, notifications, messages without a method). Bytes that are not UTF-8 count as
-  // U+FFFD.
+  // U+FFFD. A line that is not JSON gets the parse error with a null id; one that is JSON but
+  // holds what no value can (a number beyond a double, nesting too deep) gets it with its own id
+  // when it has one.
   std::optional<std::string> handle(std::string_view line) const;
 
   // The error reply to a line that is not a JSON object.
   static std::string parseErrorLine();
+
+  // How much of a line too long to be read is kept: enough for the members a request opens with.
+  static constexpr std::size_t overlongPrefixLength = 4096;
+  // The parse error for a line too long to be read, given its first bytes: with the id they name
+  // when they are the start of a JSON object, so that the client's wait for that request ends.
+  static std::string overlongLineReply(std::string_view prefix);
 
  private:
   JSON initializeResult(const JSON& params) const;

@@ -137,9 +137,9 @@ class ZeltoToolbox {
   PrintProfile sharedPrintProfile() const { return readSharedPrintProfile().profile; }
 
   // The base name of a created part's files: the title, trimmed, with the characters that file
-  // names or shells stumble on replaced by "-" and cut to `maximumTitleBytes`, then a space and the
-  // local time "2026-12-12 070413". It never holds a slash or a NUL.
-  static constexpr std::size_t maximumTitleBytes = 200;
+  // names or shells stumble on replaced by "-" and cut to `maximumFileTitleBytes`, then a space and
+  // the local time "2026-12-12 070413". It never holds a slash or a NUL.
+  static constexpr std::size_t maximumFileTitleBytes = 200;
   static std::string createdFileName(std::string_view title, std::chrono::system_clock::time_point date);
 
   // "42 min" below one hour of rounded minutes, "2 h 40" from there on.
@@ -171,6 +171,18 @@ class ZeltoToolbox {
   static std::string millimetreText(double value);
   // "(x, y) mm", each coordinate with two digits.
   static std::string pointText(const Point2D& point);
+
+  // The longest title a part may have, in bytes of UTF-8. A title is echoed in the reply and kept
+  // in the document, so a longer one is refused before anything is built (titleRefusal).
+  static constexpr std::size_t maximumTitleBytes = 1024;
+  // "title is N bytes; at most 1024.", flagged as an error, for a title longer than the maximum.
+  static std::optional<ToolResult> titleRefusal(std::string_view title);
+
+  // A text the client sent, quoted back in a reply: whole up to `maximumTitleBytes`, else cut there
+  // at a character boundary and ended with "…", so that no reply grows with what was sent.
+  static std::string echoed(std::string_view text);
+  // How many problems or ignored names a reply lists at most; the rest are counted.
+  static constexpr std::size_t maximumListedItems = 50;
 
  private:
   Environment environment_;

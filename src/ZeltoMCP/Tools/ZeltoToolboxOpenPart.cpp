@@ -78,6 +78,8 @@ ToolResult ZeltoToolbox::openPart() const {
   } catch (const DocumentReadError&) {
     return ToolResult::refusal(nothingShared);
   }
+  // A document's title is echoed like an argument: the application may have kept a longer one.
+  document->title = echoed(document->title);
   if (const auto* design = std::get_if<ZeltoDocument::TemplateDesign>(&document->design)) {
     JSON parameters = literalsJSON(design->parameters);
     std::string text = document->title + ": template " + design->id + ", parameters " + lineOf(parameters, "{}");

@@ -159,7 +159,7 @@ std::string fileNameTitle(std::string_view title) {
     const std::optional<char32_t> scalar = decodeUtf8Scalar(kept, offset);
     if (!scalar) offset = begin + 1;  // not reached: the text was made well formed above
     const std::string_view piece = scalar && replacedInFileNames(*scalar) ? "-" : kept.substr(begin, offset - begin);
-    if (result.size() + piece.size() > ZeltoToolbox::maximumTitleBytes) {
+    if (result.size() + piece.size() > ZeltoToolbox::maximumFileTitleBytes) {
       break;
     }
     result += piece;
@@ -242,6 +242,11 @@ ZeltoToolbox::SharedProfile ZeltoToolbox::readSharedPrintProfile() const {
 }
 
 ToolResult ZeltoToolbox::createPart(const JSON& arguments) const {
+  if (const JSON* title = arguments["title"]; title != nullptr && title->string() != nullptr) {
+    if (std::optional<ToolResult> refusal = titleRefusal(*title->string())) {
+      return *refusal;
+    }
+  }
   const TemplateDescriptor* found = descriptor(arguments);
   if (found == nullptr) {
     return unknownTemplateResult(arguments);
@@ -256,7 +261,7 @@ ToolResult ZeltoToolbox::createPart(const JSON& arguments) const {
   for (const auto& [key, value] : *parameters->object()) {
     const ParameterField* field = schema.field(key);
     if (field == nullptr) {
-      problems.push_back(key + ": unknown parameter (see describe_template).");
+      problems.push_back(echoed(key) + ": unknown parameter (see describe_template).");
     } else if (std::optional<ParameterLiteral> literal = literalOf(value)) {
       literals.emplace(key, std::move(*literal));
     } else {
@@ -284,6 +289,11 @@ ToolResult ZeltoToolbox::createPart(const JSON& arguments) const {
     problems.push_back(std::move(problem));
   }
   if (!problems.empty()) {
+    if (problems.size() > maximumListedItems) {
+      const std::size_t more = problems.size() - maximumListedItems;
+      problems.resize(maximumListedItems);
+      problems.push_back("and " + std::to_string(more) + " more.");
+    }
     std::string text = "The part was not created:";
     JSON::Array listed;
     for (const std::string& problem : problems) {

@@ -18,6 +18,7 @@
 #include "ZeltoImport/ProfileImporter.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
+#include "ZeltoTemplates/Recipes/RecipeStep.hpp"
 
 namespace zelto {
 
@@ -76,6 +77,44 @@ std::string importInformation(const ImportedProfile& imported) {
   return text;
 }
 
+// The recipe with only the members its reader looks at, so that whatever else a client sends is
+// neither copied nor read a second time. Anything the reader refuses is kept as it is.
+JSON readMembers(const JSON& recipe) {
+  const JSON::Object* members = recipe.object();
+  if (members == nullptr) {
+    return recipe;
+  }
+  JSON::Object kept;
+  if (const auto title = members->find("title"); title != members->end()) {
+    kept.emplace(title->first, title->second);
+  }
+  if (const auto steps = members->find("steps"); steps != members->end()) {
+    const JSON::Array* list = steps->second.array();
+    if (list == nullptr) {
+      kept.emplace(steps->first, steps->second);
+    } else {
+      JSON::Array keptSteps;
+      keptSteps.reserve(list->size());
+      for (const JSON& step : *list) {
+        const JSON::Object* fields = step.object();
+        if (fields == nullptr) {
+          keptSteps.push_back(step);
+          continue;
+        }
+        JSON::Object keptFields;
+        for (const std::string_view key : recipeStepKeys) {
+          if (const auto field = fields->find(key); field != fields->end()) {
+            keptFields.emplace(field->first, field->second);
+          }
+        }
+        keptSteps.emplace_back(std::move(keptFields));
+      }
+      kept.emplace(steps->first, std::move(keptSteps));
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<JSON> ZeltoToolbox::recipeJSON(const Recipe& recipe) {
@@ -131,7 +170,7 @@ std::string ZeltoToolbox::importProblem(const ProfileImportError& error) {
   };
   const auto name = [&payload] {
     const std::string* value = std::get_if<std::string>(&payload);
-    return value != nullptr ? *value : std::string();
+    return value != nullptr ? echoed(*value) : std::string();
   };
   const auto point = [&payload] {
     const Point2D* value = std::get_if<Point2D>(&payload);
@@ -193,11 +232,17 @@ ToolResult ZeltoToolbox::createRecipe(const JSON& arguments) const {
   }
   std::optional<Recipe> recipe;
   try {
-    recipe = JsonReader(parseJson(given->jsonString())).decode<Recipe>();
+    recipe = JsonReader(parseJson(readMembers(*given).jsonString())).decode<Recipe>();
   } catch (const DecodingError&) {
     return ToolResult::refusal(malformed);
   } catch (const EncodingError&) {
     return ToolResult::refusal(malformed);
+  }
+  // The recipe's own title is kept in the document even when the argument names the part.
+  for (const std::string& title : {givenTitle(arguments).value_or(std::string()), recipe->title}) {
+    if (std::optional<ToolResult> refusal = titleRefusal(title)) {
+      return *refusal;
+    }
   }
   return createFromRecipe(*recipe, {}, arguments);
 }
@@ -216,6 +261,11 @@ ToolResult ZeltoToolbox::createFromRecipe(const Recipe& recipe, std::vector<std:
 }
 
 ToolResult ZeltoToolbox::importProfile(const JSON& arguments) const {
+  if (const std::optional<std::string> title = givenTitle(arguments)) {
+    if (std::optional<ToolResult> refusal = titleRefusal(*title)) {
+      return *refusal;
+    }
+  }
   const std::string* content = hasMembers(arguments) ? stringMember(arguments, "content") : nullptr;
   if (content == nullptr) {
     return ToolResult::refusal("content must be the SVG or DXF text.");
@@ -269,8 +319,11 @@ ToolResult ZeltoToolbox::importProfile(const JSON& arguments) const {
   std::vector<std::string> information{importInformation(*imported)};
   if (!imported->ignored.empty()) {
     std::string ignored;
-    for (const std::string& name : imported->ignored) {
-      ignored += (ignored.empty() ? "" : ", ") + name;
+    for (std::size_t index = 0; index < imported->ignored.size() && index < maximumListedItems; ++index) {
+      ignored += (ignored.empty() ? "" : ", ") + echoed(imported->ignored[index]);
+    }
+    if (imported->ignored.size() > maximumListedItems) {
+      ignored += " and " + std::to_string(imported->ignored.size() - maximumListedItems) + " more";
     }
     information.push_back("Ignored elements without usable geometry: " + ignored + ".");
   }

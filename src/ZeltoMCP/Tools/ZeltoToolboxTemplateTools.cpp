@@ -138,7 +138,7 @@ const TemplateDescriptor* ZeltoToolbox::descriptor(const JSON& arguments) const 
 ToolResult ZeltoToolbox::unknownTemplateResult(const JSON& arguments) const {
   const JSON* identifier = arguments["template_id"];
   std::string text = "Unknown template ";
-  text += identifier != nullptr && identifier->string() != nullptr ? *identifier->string() : "(none)";
+  text += identifier != nullptr && identifier->string() != nullptr ? echoed(*identifier->string()) : "(none)";
   text += ". Known: ";
   for (std::size_t index = 0; index < templates_.size(); ++index) {
     text += (index == 0 ? "" : ", ") + templates_[index].id().rawValue;

@@ -63,7 +63,11 @@ void from_json(const nlohmann::json& json, RecipeStep& step) {
   const JsonReader reader(json);
   RecipeStep read;
   read.operation = reader.decode<RecipeOperation>("operation");
-  read.inputs = reader.decode<std::vector<std::int64_t>>("inputs");
+  // A step that takes no input may leave "inputs" out; one that is there, null included, must be
+  // a list of step numbers.
+  if (reader.contains("inputs")) {
+    read.inputs = reader.decode<std::vector<std::int64_t>>("inputs");
+  }
   read.width = reader.decodeIfPresent<double>("width");
   read.depth = reader.decodeIfPresent<double>("depth");
   read.height = reader.decodeIfPresent<double>("height");

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZeltoGeometry/Profile2D.hpp"
@@ -40,9 +42,13 @@ struct RecipeStep {
 
 // JSON: "operation" and "inputs" always, then each present measure under its field name, in field
 // order (the ordered form keeps that order; the plain form sorts keys as every document does).
-// Reading requires "operation" and "inputs"; a missing or null measure is absent; "count" and the
-// inputs must be integers; other keys are ignored.
+// Reading requires "operation"; missing "inputs" are none, and a missing or null measure is
+// absent; "count" and the inputs must be integers; other keys are ignored.
 void to_json(nlohmann::ordered_json& json, const RecipeStep& step);
+// The keys a step is written and read with, in field order.
+inline constexpr std::array<std::string_view, 16> recipeStepKeys{
+    "operation", "inputs", "width", "depth", "height", "radius", "innerRadius", "thickness",
+    "x",         "y",      "z",     "count", "text",   "points", "angle",       "profile"};
 void to_json(nlohmann::json& json, const RecipeStep& step);
 void from_json(const nlohmann::json& json, RecipeStep& step);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -89,6 +91,40 @@ TEST_F(SharedFolderPublishingTests, WithoutASharedFolderNothingIsTouched) {
 TEST(SharedFolderServerPath, WithoutAServerBesideTheProgramTheInstalledOneIsNamed) {
   ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/zelto-mcp"));
   EXPECT_EQ(sharedFolderServerExecutablePath(), std::string(BuildInfo::installedBinaryFolder) + "/zelto-mcp");
+}
+
+}  // namespace zelto::sharedFolderPublishingTests
+
+namespace zelto::sharedFolderPublishingTests {
+
+// The tool server may read the open part at any moment: a reader never finds half a document.
+TEST_F(SharedFolderPublishingTests, AReaderNeverSeesAPartialDocument) {
+  ZeltoDocument small = conversationDocument();
+  ZeltoDocument large = conversationDocument();
+  large.title = std::string(200'000, 'x');
+  sharedFolderPublishOpenPart(small, true, folder);
+
+  std::atomic<bool> done = false;
+  std::atomic<int> reads = 0;
+  std::atomic<int> partial = 0;
+  std::thread reader([&] {
+    while (!done) {
+      const std::string text = contentOf(folder.currentPart());
+      try {
+        ZeltoDocument::read(std::vector<std::uint8_t>(text.begin(), text.end()));
+      } catch (const DocumentReadError&) {
+        ++partial;
+      }
+      ++reads;
+    }
+  });
+  for (int round = 0; round < 60; ++round) {
+    sharedFolderPublishOpenPart(round % 2 ? small : large, true, folder);
+  }
+  done = true;
+  reader.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(partial.load(), 0);
 }
 
 }  // namespace zelto::sharedFolderPublishingTests

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,10 +73,46 @@ TEST(JSONTests, UnwritableValuesFailToWrite) {
 
 TEST(JSONTests, UnreadableTextFailsToRead) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  const std::string cases[] = {"", "{", "[1,]", "1e400", "[-1e400]", "{\"a\" 1}", "\"\xFF\"", "nul", deep};
+  const std::string cases[] = {"",       "{",          "[1,]",       "1e400",   "[-1e400]", "{\"a\" 1}", "\"\xFF\"",
+                               "nul",    "01",         "1.",         "-",       ".5",       "+1",        "1 2",
+                               "[1 2]",  "{\"a\":1,}", "\"\\ud80\"", "\"\\x\"", "\"a\tb\"", "\"open",    "{1:2}",
+                               "[\"\\u", "truex",      "\xC3\xA9",   deep};
   for (const std::string& text : cases) {
     EXPECT_THROW((void)JSON::parse(text), DecodingError) << text.substr(0, 10);
   }
+}
+
+TEST(JSONTests, CopiesAndMovesKeepEveryCase) {
+  const JSON values[] = {
+      JSON(),
+      JSON(false),
+      JSON(-2.5),
+      JSON(""),
+      JSON(std::string(100, 'x')),
+      JSON::Array{},
+      JSON::Object{},
+      JSON::parse(R"([1,"deux",[3],{"k":null}])"),
+      JSON::parse(R"({"a":{"b":[true]}})"),
+  };
+  for (const JSON& value : values) {
+    const std::string text = value.jsonString();
+    JSON copy = value;
+    EXPECT_EQ(copy.jsonString(), text);
+    JSON moved = std::move(copy);
+    EXPECT_EQ(moved.jsonString(), text);
+    for (const JSON& other : values) {
+      JSON assigned = other;
+      assigned = value;
+      EXPECT_EQ(assigned.jsonString(), text);
+      assigned = JSON(other);
+      EXPECT_EQ(assigned, other);
+    }
+    JSON& alias = moved;
+    moved = alias;
+    EXPECT_EQ(moved.jsonString(), text);
+  }
+  // Small enough that a line of many tiny values costs little more than its text.
+  EXPECT_LE(sizeof(JSON), 16u);
 }
 
 TEST(JSONTests, EqualityAndHashing) {

@@ -44,7 +44,6 @@ void from_json(const nlohmann::json& json, PlanePoint& point) {
   point = PlanePoint{reader.decode<double>("x"), reader.decode<double>("y")};
 }
 
-
 TEST(JsonDecoding, IntegerFieldsTakeOnlyIntegralNumbersInRange) {
   const struct {
     const char* text;

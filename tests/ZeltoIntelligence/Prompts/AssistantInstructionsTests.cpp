@@ -39,6 +39,21 @@ struct Organiser : fakes::RecordTemplate {
   }
 };
 
+// A schema that names "width" twice, as a form may when one value shows in two sections.
+struct Doubled : fakes::RecordTemplate {
+  static TemplateID id() { return TemplateID("box.doubled"); }
+  static TemplateFamily family() { return TemplateFamily::boxes; }
+  static LocalizedText localizedName() { return "Double"; }
+  static LocalizedText summary() { return "Deux fois"; }
+  static ParameterSchema schema() {
+    return ParameterSchema({
+        ParameterField("width", "Largeur", "Largeur.", Kind::length({1, 300}, 1, 40)),
+        ParameterField("count", "Cases", "Cases.", Kind::integer({1, 10}, 2)),
+        ParameterField("width", "Largeur aussi", "Largeur encore.", Kind::length({1, 300}, 1, 40)),
+    });
+  }
+};
+
 struct Shelf : fakes::RecordTemplate {
   static TemplateID id() { return TemplateID("storage.shelf"); }
   static TemplateFamily family() { return TemplateFamily::storage; }
@@ -177,6 +192,18 @@ TEST(AssistantInstructionsTests, ParameterInstructions) {
             "Résumé de la conversation précédente : Un bac de 3 cases.");
   EXPECT_EQ(parameterInstructions(descriptor<Organiser>(), ParameterValues(), false, std::nullopt),
             "Objet en cours : Organiseur (box.organiser).\nValeurs actuelles :");
+}
+
+TEST(AssistantInstructionsTests, AKeyTheSchemaRepeatsIsWrittenOnce) {
+  const ParameterValues values(ParameterValues::Storage{
+      {"width", ParameterValue::length(Millimeters(12.5))},
+      {"count", ParameterValue::integer(3)},
+  });
+  EXPECT_EQ(parameterInstructions(descriptor<Doubled>(), values, false, std::nullopt),
+            "Objet en cours : Double (box.doubled).\n"
+            "Valeurs actuelles :\n"
+            "- width = 12,5 mm\n"
+            "- count = 3");
 }
 
 }  // namespace assistantInstructionsTests

@@ -56,6 +56,28 @@ TEST(LineSplitterTests, CutsAtLineFeedsAndCarriageReturns) {
   }
 }
 
+TEST(LineSplitterTests, AnOverlongLineKeepsItsFirstBytes) {
+  const struct {
+    std::vector<std::string_view> chunks;
+    std::vector<Line> lines;
+  } cases[] = {
+      {{"abcdefgh\nok\n"}, {Line{"abc", true}, text("ok")}},
+      {{"a", "b", "cdefgh", "ij\r\n", "ok"}, {Line{"abc", true}, text("ok")}},
+      {{"abcdef"}, {text("abcdef")}},
+      {{"abcdefg"}, {Line{"abc", true}}},
+  };
+  for (const auto& c : cases) {
+    LineSplitter splitter(6, 3);
+    std::vector<Line> lines;
+    for (const std::string_view chunk : c.chunks) {
+      splitter.append(chunk);
+      while (std::optional<Line> line = splitter.next()) lines.push_back(*line);
+    }
+    while (std::optional<Line> line = splitter.finish()) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines) << c.chunks.front();
+  }
+}
+
 TEST(LineSplitterTests, LinesOverTheLimitAreDroppedToTheirTerminator) {
   const struct {
     std::vector<std::string_view> chunks;

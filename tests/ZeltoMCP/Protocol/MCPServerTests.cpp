@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 #include "ZeltoMCP/Support/FakeCatalogue.hpp"
 
 namespace zelto {
@@ -57,6 +59,23 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
       {R"({"jsonrpc":"2.0","id":1e400,"method":"ping"})", std::string(parseError)},
       {std::string(100000, '[') + std::string(100000, ']'), std::string(parseError)},
       {"\xFF", std::string(parseError)},
+      // JSON that no value can hold: the parse error, with the request's id when it can be read.
+      {R"({"jsonrpc":"2.0","id":7,"method":"ping","params":{"x":1e400}})", error("7", -32700, "Parse error")},
+      {R"({"id":"deep","method":"ping","params":)" + std::string(1000, '[') + std::string(1000, ']') + "}",
+       error(R"("deep")", -32700, "Parse error")},
+      {R"({"id":3,"method":"ping","id":4,"x":[-1e999]})", error("4", -32700, "Parse error")},
+      {R"({"id":{"k":[1,"]"]},"x":1e999})", error(R"({"k":[1,"]"]})", -32700, "Parse error")},
+      {R"({"\u0069d":8,"x":1e999})", error("8", -32700, "Parse error")},
+      {R"({"params":{"id":7},"x":1e400})", std::string(parseError)},
+      {R"({"id":7,"x":1e400)", std::string(parseError)},
+      {R"({"id":7,"x":1e400,})", std::string(parseError)},
+      {R"({"id":7,"x":[1e400}})", std::string(parseError)},
+      {R"({"id":7,"x":"\q",1e400})", std::string(parseError)},
+      {"\xEF\xBB\xBF" + ping("1"), pong("1")},
+      {"\xEF\xBB\xBF{\"id\":7,\"x\":1e400}", error("7", -32700, "Parse error")},
+      // An escaped lone surrogate is text like any other.
+      {R"({"jsonrpc":"2.0","id":9,"method":"ping","params":{"t":"a\ud800b"}})", pong("9")},
+      {R"({"id":1,"method":"\udfff"})", error("1", -32601, "Method not found: \xEF\xBF\xBD")},
       // Notifications and messages without a method get no reply.
       {R"({"method":"ping"})", none},
       {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", none},
@@ -92,6 +111,77 @@ TEST(MCPServerTests, EachLineGetsItsExactReplyOrNone) {
   for (const auto& c : cases) {
     EXPECT_EQ(server.handle(c.line), c.reply) << c.line.substr(0, 80);
   }
+}
+
+// Texts that JSON writes six bytes for each byte, "\u0001", so that an echo grows as much as it can.
+std::string controls(std::size_t count, std::string tag = {}) { return tag + std::string(count, '\x01'); }
+
+TEST(MCPServerTests, NoReplyToAToolsLargestArgumentsExceedsOneMebibyte) {
+  testing::TemporaryFolder inbox;
+  const MCPServer server(std::make_shared<const ZeltoToolbox>(
+                             ZeltoToolbox::Environment{
+                                 .outputFolder = inbox.path(),
+                                 .currentPart = std::nullopt,
+                                 .printProfile = std::nullopt,
+                                 .open = [](const std::filesystem::path&) { return false; },
+                                 .generator = "Zelto 1.0",
+                                 .now = nullptr,
+                             },
+                             fakes::fakeCatalogue()),
+                         "1.2.3");
+  const std::size_t longest = 400'000;  // 2.4 MB escaped: an echo of it whole would pass the bound
+  const std::string title = controls(ZeltoToolbox::maximumTitleBytes);
+  JSON::Object unknownKeys;
+  for (int index = 0; index < 300; ++index) {
+    unknownKeys.emplace(controls(1100, std::to_string(index)), 0);
+  }
+  std::string ignoredElements = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40mm" height="30mm" )"
+                                R"(viewBox="0 0 40 30"><rect width="40" height="30"/>)";
+  for (int index = 0; ignoredElements.size() < 1'000'000; ++index) {
+    ignoredElements += "<x" + std::to_string(index) + std::string(3000, 'x') + "/>";
+  }
+  ignoredElements += "</svg>";
+  const std::string longUnit = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40)" + std::string(1'000'000, 'q') +
+                               R"(" height="30mm"><rect width="40" height="30"/></svg>)";
+  const JSON box = JSON::Object{{"operation", "box"}, {"width", 20}, {"depth", 20}, {"height", 5}};
+  // Each call with a text its reply shows, so that the reply is the one the arguments aim at.
+  const struct {
+    std::string tool;
+    JSON arguments;
+    std::string shows;
+  } calls[] = {
+      {"list_templates", JSON::Object{}, "storage.batteries"},
+      {"describe_template", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
+      {"create_part", JSON::Object{{"template_id", controls(longest)}}, "Unknown template"},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", unknownKeys}}, "and 250 more."},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", JSON::Object{}}, {"title", title}},
+       "Created "},
+      {"create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"title", controls(longest)}}, "title is "},
+      {"create_recipe", JSON::Object{{"recipe", JSON::Object{{"title", title}, {"steps", JSON::Array{box}}}}},
+       "Created "},
+      {"create_recipe",
+       JSON::Object{{"recipe", JSON::Object{{"title", controls(longest)}, {"steps", JSON::Array{box}}}}}, "title is "},
+      {"get_open_part", JSON::Object{}, "No part is shared."},
+      {"lookup_reference", JSON::Object{{"table", controls(longest / 2)}, {"size", controls(longest / 2)}},
+       "\"isError\":true"},
+      {"import_profile", JSON::Object{{"content", ignoredElements}, {"height", 2}, {"title", title}},
+       "Ignored elements without usable geometry: "},
+      {"import_profile", JSON::Object{{"content", longUnit}, {"height", 2}}, "unsupported unit"},
+      {controls(longest), JSON::Object{}, "Unknown tool: "},
+  };
+  for (const auto& c : calls) {
+    const std::string line = call(JSON(JSON::Object{{"name", c.tool}, {"arguments", c.arguments}}).jsonString());
+    ASSERT_LE(line.size(), MCPServer::maximumLineLength) << c.tool.substr(0, 20);
+    const std::optional<std::string> reply = server.handle(line);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_LE(reply->size(), std::size_t{1} << 20) << c.tool.substr(0, 20) << ": " << reply->substr(0, 200);
+    EXPECT_NE(reply->find(c.shows), std::string::npos) << c.tool.substr(0, 20) << ": " << reply->substr(0, 300);
+  }
+  const std::string method = R"({"jsonrpc":"2.0","id":1,"method":")" + std::string(longest, 'm') + R"("})";
+  const std::optional<std::string> unknownMethod = server.handle(method);
+  ASSERT_TRUE(unknownMethod.has_value());
+  EXPECT_LE(unknownMethod->size(), std::size_t{1} << 20);
+  EXPECT_NE(unknownMethod->find("Method not found: mmm"), std::string::npos);
 }
 
 // Records the calls that reach it and answers each with the same result.
@@ -197,6 +287,9 @@ std::string runOver(const std::vector<std::string>& pieces) {
 
 TEST(MCPServerTests, RunAnswersEachLineOfItsInputInOrder) {
   const std::string hugeLine = "[\"" + std::string(std::size_t{17} << 20, 'a') + "\"]\n";
+  const std::string hugeRequest =
+      R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"import_profile","arguments":{"content":")" +
+      std::string(std::size_t{17} << 20, 'a') + "\"}}}\n";
   const struct {
     std::vector<std::string> pieces;
     std::string output;
@@ -205,12 +298,35 @@ TEST(MCPServerTests, RunAnswersEachLineOfItsInputInOrder) {
       {{ping("1") + "\r" + ping("2") + "\r"}, pong("1") + "\n" + pong("2") + "\n"},
       {{ping("1") + "\n\n   \n" + R"({"method":"ping"})" + "\n" + ping("2")}, pong("1") + "\n" + pong("2") + "\n"},
       {{hugeLine, ping("3") + "\n"}, std::string(parseError) + "\n" + pong("3") + "\n"},
+      {{hugeRequest, ping("3") + "\n"}, error("9", -32700, "Parse error") + "\n" + pong("3") + "\n"},
       {{"[]\n", "{\"id\":1,\"method\":\"\xFF\"}\n"},
        std::string(parseError) + "\n" + error("1", -32601, "Method not found: \xEF\xBF\xBD") + "\n"},
       {{}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(runOver(c.pieces), c.output) << (c.pieces.empty() ? "" : c.pieces.front().substr(0, 60));
+  }
+}
+
+TEST(MCPServerTests, ALineTooLongToReadIsAnsweredWithTheIdItsFirstBytesName) {
+  const struct {
+    std::string prefix;
+    std::string id;
+  } cases[] = {
+      {R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"arguments":{"content":"abc)", "9"},
+      {R"( {"id" : "x/y" , "method":"ping","params":[1,)", R"("x/y")"},
+      {R"({"id":3,"id":[4,{"k":null}],"x":{"y":[)", R"([4,{"k":null}])"},
+      {R"({"id":12,)", "12"},
+      {R"({"id":12)", "null"},  // the number may go on
+      {R"({"id":"ab)", "null"},
+      {R"({"id":[1,2)", "null"},
+      {R"({"id":5,"bad" 1,"x":")", "null"},
+      {R"([{"id":3},)", "null"},
+      {R"({"id":3}{"id":4})", "null"},
+      {"", "null"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MCPServer::overlongLineReply(c.prefix), error(c.id, -32700, "Parse error")) << c.prefix;
   }
 }
 

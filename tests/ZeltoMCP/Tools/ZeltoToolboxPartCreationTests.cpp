@@ -176,6 +176,51 @@ TEST_F(PartCreationTests, ArgumentsThatCannotMakeAPartGiveTheirProblems) {
   EXPECT_TRUE(opened_.empty());
 }
 
+TEST_F(PartCreationTests, TitlesLongerThanTheLimitAreRefusedBeforeAnythingIsBuilt) {
+  std::string accents;  // 512 "é" of two bytes each
+  for (int count = 0; count < 512; ++count) {
+    accents += "\u00E9";
+  }
+  const auto tools = toolbox();
+  const auto withTitle = [](JSON title) {
+    return JSON(JSON::Object{{"template_id", "bricks.sampler"},
+                             {"parameters", JSON::Object{}},
+                             {"title", std::move(title)},
+                             {"open_in_zelto", false}});
+  };
+  const struct {
+    std::string title;
+    std::string text;
+  } refused[] = {
+      {accents + "a", "title is 1025 bytes; at most 1024."},
+      {std::string(5000000, 'x'), "title is 5000000 bytes; at most 1024."},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(tools->call("create_part", withTitle(c.title)), ToolResult(c.text, std::nullopt, true));
+  }
+  EXPECT_EQ(names(inbox()), std::set<std::string>{});
+
+  const ToolResult created = tools->call("create_part", withTitle(accents));
+  ASSERT_FALSE(created.isError) << created.text;
+  EXPECT_EQ(*(*created.structured)["title"], JSON(accents));
+}
+
+TEST_F(PartCreationTests, AtMostFiftyProblemsAreListedAndTheRestCounted) {
+  JSON::Object parameters;
+  for (int index = 0; index < 60; ++index) {
+    parameters.emplace("unknown" + std::to_string(100 + index), 1);
+  }
+  const ToolResult result =
+      toolbox()->call("create_part", JSON::Object{{"template_id", "bricks.sampler"}, {"parameters", parameters}});
+  ASSERT_TRUE(result.isError);
+  const JSON::Array& problems = *(*result.structured)["problems"]->array();
+  ASSERT_EQ(problems.size(), 51u);
+  EXPECT_EQ(problems.front(), JSON("unknown100: unknown parameter (see describe_template)."));
+  EXPECT_EQ(problems[49], JSON("unknown149: unknown parameter (see describe_template)."));
+  EXPECT_EQ(problems.back(), JSON("and 10 more."));
+  EXPECT_TRUE(result.text.ends_with("\nunknown149: unknown parameter (see describe_template).\nand 10 more."));
+}
+
 TEST_F(PartCreationTests, OutOfRangeValuesAreRefusedByTheValidationWithTheirType) {
   const ToolResult result =
       toolbox()->call("create_part", object(R"({"template_id":"storage.batteries","parameters":{"count":11}})"));

@@ -94,6 +94,15 @@ TEST_F(RecipeToolsTests, RecipesThatCannotBeBuiltAreRefusedWithWhatToChange) {
        "The recipe was rejected: step 3: count is out of range."},
       {R"({"recipe":{"title":"a","steps":[{"operation":"box","inputs":[]}]}})",
        "The recipe was rejected: step 0 needs width."},
+      {R"({"recipe":{"title":"a","steps":[{"operation":"box","inputs":null,"width":5,"depth":5,"height":5}]}})",
+       malformedRecipe},
+      {R"({"recipe":{"title":"a","steps":[{"operation":"box","width":5,"depth":5,"height":5},)"
+       R"({"operation":"translate","x":1}]}})",
+       "The recipe was rejected: step 1 has 0 inputs, expected 1\u20261."},
+      {R"({"title":")" + std::string(1025, 'x') + R"(","recipe":)" + drilledPlate + "}",
+       "title is 1025 bytes; at most 1024."},
+      {R"({"title":"Plaque","recipe":{"title":")" + std::string(2000, 'x') + R"(","steps":[]}})",
+       "title is 2000 bytes; at most 1024."},
   };
   const ZeltoToolbox tools = toolbox();
   for (const auto& c : cases) {
@@ -306,6 +315,20 @@ TEST_F(RecipeToolsTests, InformationLinesNameWhatWasReadAndWhatWasIgnored) {
       EXPECT_NE(result.text.find("\n- [warning] " + line), std::string::npos) << result.text;
     }
   }
+}
+
+TEST_F(RecipeToolsTests, AStepWithoutInputsIsAPrimitive) {
+  const ToolResult result = toolbox().call(
+      "create_recipe",
+      object(R"({"open_in_zelto":false,"recipe":{"title":"Plain box","steps":[{"operation":"box","width":20,)"
+             R"("depth":20,"height":5}]}})"));
+  ASSERT_FALSE(result.isError) << result.text;
+  EXPECT_EQ(savedRecipe(result).steps.front().inputs, std::vector<std::int64_t>{});
+  const Solid built = RecipeInterpreter::build(savedRecipe(result));
+  EXPECT_NEAR(built.volume().value, 2000, 1e-6);
+  EXPECT_EQ(built.genus(), 0);
+  EXPECT_EQ(*(*result.structured)["closed_mesh"], JSON(true));
+  EXPECT_EQ(*(*result.structured)["size_mm"], JSON(JSON::Array{20, 20, 5}));
 }
 
 TEST_F(RecipeToolsTests, ContentOfExactlyTheLimitIsRead) {

@@ -43,5 +43,40 @@ TEST(ZeltoToolboxTests, NumberTextsAreThoseOfThePosixLocaleWhateverTheCurrentOne
   EXPECT_EQ(ZeltoToolbox::pointText(Point2D{1.005, -3}), "(1.01, -3) mm");
 }
 
+TEST(ZeltoToolboxTests, CoordinatesThatRoundToZeroHaveNoSign) {
+  const struct {
+    Point2D point;
+    std::string text;
+  } cases[] = {
+      {Point2D{-0.004, -0.0}, "(0, 0) mm"},
+      {Point2D{0.0049, -1e-9}, "(0, 0) mm"},
+      {Point2D{-0.005, 0.005}, "(-0.01, 0.01) mm"},
+      {Point2D{-12.344, 7}, "(-12.34, 7) mm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZeltoToolbox::pointText(c.point), c.text);
+  }
+}
+
+TEST(ZeltoToolboxTests, EchoedTextsAreCutAtACharacterBoundaryPastTheTitleLimit) {
+  std::string euros;  // 400 "€" of three bytes each
+  for (int count = 0; count < 400; ++count) {
+    euros += "\u20AC";
+  }
+  const struct {
+    std::string text;
+    std::string echoed;
+  } cases[] = {
+      {"", ""},
+      {std::string(1024, 'a'), std::string(1024, 'a')},
+      {std::string(1025, 'a'), std::string(1024, 'a') + "\u2026"},
+      {euros, euros.substr(0, 1023) + "\u2026"},
+      {std::string(5000000, 'b'), std::string(1024, 'b') + "\u2026"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZeltoToolbox::echoed(c.text), c.echoed) << c.text.size();
+  }
+}
+
 }  // namespace zeltoToolboxTests
 }  // namespace zelto

@@ -80,6 +80,7 @@ TEST(RecipeStep, WritesPresentFieldsInFieldOrder) {
                                           "innerRadius", "thickness", "x",     "y",      "z",      "count",
                                           "text",        "points",    "angle", "profile"};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(keys, std::vector<std::string>(recipeStepKeys.begin(), recipeStepKeys.end()));
 
   const RecipeStep hole = plateWithHole().steps[1];
   EXPECT_EQ(nlohmann::ordered_json(hole).dump(), R"({"operation":"hole","inputs":[0],"radius":3.0,"x":10.0})");
@@ -125,11 +126,13 @@ TEST(RecipeStep, MeasuresMustBeNumbers) {
   }
 }
 
-TEST(Recipe, OperationAndInputsAreRequired) {
-  DecodingError noInputs =
-      recipeFailure(R"({"title":"t","steps":[{"operation":"box","width":1,"depth":1,"height":1}]})");
-  EXPECT_EQ(noInputs.kind(), DecodingError::Kind::keyNotFound);
-  EXPECT_EQ(noInputs.codingPath(), "steps[0]");
+TEST(Recipe, OperationIsRequiredAndAbsentInputsAreNone) {
+  EXPECT_EQ(decodeStep(R"({"operation":"box","width":1,"depth":1,"height":1})"),
+            (RecipeStep{.operation = Op::box, .inputs = {}, .width = 1, .depth = 1, .height = 1}));
+  DecodingError nullInputs =
+      recipeFailure(R"({"title":"t","steps":[{"operation":"box","inputs":null,"width":1,"depth":1,"height":1}]})");
+  EXPECT_EQ(nullInputs.kind(), DecodingError::Kind::valueNotFound);
+  EXPECT_EQ(nullInputs.codingPath(), "steps[0].inputs");
 
   DecodingError noOperation = recipeFailure(R"({"title":"t","steps":[{"inputs":[]}]})");
   EXPECT_EQ(noOperation.kind(), DecodingError::Kind::keyNotFound);

@@ -1,0 +1,201 @@
+// The 3D viewport's costs: the picking structure of a large part and one pick through it (beside
+// testing every triangle), the scene update on pure camera input, the upload of a part's mesh and
+// one whole frame. The last two need an X server (run under xvfb-run) and are skipped without one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QUuid>
+
+#include "ZeltoApp/Viewport/Gl/GlMeshCache.hpp"
+#include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
+#include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
+#include "ZeltoApp/Viewport/Scene/ViewportSceneUpdater.hpp"
+
+namespace zelto::viewportBench {
+
+// A wavy 100 × 100 mm sheet on the bed, 2·n² triangles.
+Mesh wavySheet(int n) {
+  Mesh mesh;
+  mesh.vertices.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const float x = -50 + 100.0f * i / n;
+      const float y = -50 + 100.0f * j / n;
+      mesh.vertices.push_back({x, y, 10 + 5 * std::sin(x * 0.2f) * std::cos(y * 0.15f)});
+    }
+  }
+  const auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      mesh.triangles.push_back({index(i, j), index(i + 1, j), index(i + 1, j + 1)});
+      mesh.triangles.push_back({index(i, j), index(i + 1, j + 1), index(i, j + 1)});
+    }
+  }
+  return mesh;
+}
+
+// 1 000 000 triangles and 200 000 triangles (rounded to the sheet's grid).
+const RenderMesh& millionTriangles() {
+  static const RenderMesh mesh(wavySheet(707));
+  return mesh;
+}
+const std::shared_ptr<const RenderMesh>& partMesh() {
+  static const auto mesh = std::make_shared<const RenderMesh>(wavySheet(316));
+  return mesh;
+}
+
+GeneratedModel partModel() {
+  GeneratedModel model;
+  model.id = QUuid::createUuid();
+  model.render = partMesh();
+  model.bounds = BoundingBox{Vector3D{-50, -50, 5}, Vector3D{50, 50, 15}};
+  model.triangleCount = partMesh()->indices.size() / 3;
+  return model;
+}
+
+void bvhBuild(benchmark::State& state) {
+  const RenderMesh& mesh = millionTriangles();
+  for (auto _ : state) {
+    const MeshBvh bvh(mesh);
+    benchmark::DoNotOptimize(bvh.triangleCount());
+  }
+  state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
+}
+BENCHMARK(bvhBuild)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Rays from above through random points of the sheet.
+std::vector<std::pair<Vector3f, Vector3f>> rays() {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> along(-0.05f, 0.05f);
+  std::vector<std::pair<Vector3f, Vector3f>> result;
+  for (int i = 0; i < 256; ++i) {
+    result.push_back({{along(random), 0.2f, along(random)}, {0.1f * along(random), -1, 0.1f * along(random)}});
+  }
+  return result;
+}
+
+void pickThroughBvh(benchmark::State& state) {
+  static const MeshBvh bvh(millionTriangles());
+  const auto cast = rays();
+  std::size_t i = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const auto& [origin, direction] = cast[i++ % cast.size()];
+    const std::optional<MeshHit> hit = bvh.intersect(origin, direction);
+    hits += hit ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(pickThroughBvh)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void pickTestingEveryTriangle(benchmark::State& state) {
+  const RenderMesh& mesh = millionTriangles();
+  const auto cast = rays();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [origin, direction] = cast[i++ % cast.size()];
+    benchmark::DoNotOptimize(MeshBvh::intersectEach(mesh, origin, direction));
+  }
+}
+BENCHMARK(pickTestingEveryTriangle)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+ViewportColors plainColors(SceneAppearance) { return {}; }
+
+void updateOnCameraInput(benchmark::State& state) {
+  ViewportSceneUpdater updater(plainColors, nullptr);
+  updater.makeScene();
+  ViewportInputs inputs;
+  inputs.model = partModel();
+  updater.updateScene(inputs, 0);
+  const SceneNode* grid = updater.root()->child("zelto.grid");
+  const SceneNode* rulers = updater.root()->child("zelto.rulers");
+  const SceneNode* part = updater.root()->child("zelto.model");
+  double now = 0;
+  for (auto _ : state) {
+    now += 0.016;
+    inputs.zoom = inputs.zoom == 1 ? 1.01f : 1;
+    inputs.spin = Quaternion::fromAxisAngle({0, 1, 0}, static_cast<float>(now));
+    updater.updateScene(inputs, now);
+  }
+  const bool rebuilt = updater.root()->child("zelto.grid") != grid || updater.root()->child("zelto.rulers") != rulers ||
+                       updater.root()->child("zelto.model") != part;
+  state.counters["groupsRebuilt"] = rebuilt ? 1 : 0;
+}
+BENCHMARK(updateOnCameraInput)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// One application for the programs that draw; none without a display.
+QApplication* application() {
+  static int argc = 1;
+  static char name[] = "ViewportBench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = qEnvironmentVariableIsEmpty("DISPLAY") ? nullptr : new QApplication(argc, argv);
+  return instance;
+}
+
+void uploadPartMesh(benchmark::State& state) {
+  if (application() == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext context;
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  context.setFormat(format);
+  if (!context.create() || !context.makeCurrent(&surface)) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  {
+    GlMeshCache cache;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(cache.buffers(partMesh()));
+      context.functions()->glFinish();
+      state.PauseTiming();
+      cache.clear();
+      state.ResumeTiming();
+    }
+    state.counters["uploads"] = cache.uploads();
+  }
+  context.doneCurrent();
+}
+BENCHMARK(uploadPartMesh)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void drawFrame(benchmark::State& state) {
+  if (application() == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  GlModelViewport viewport;
+  viewport.resize(800, 600);
+  ViewportInputs inputs;
+  inputs.model = partModel();
+  viewport.setInputs(inputs);
+  viewport.show();
+  QApplication::processEvents();
+  viewport.grabFramebuffer();
+  const int uploads = viewport.meshUploads();
+  float turn = 0;
+  for (auto _ : state) {
+    // Camera input between frames, as while the user orbits.
+    inputs.spin = Quaternion::fromAxisAngle({0, 1, 0}, turn += 0.01f);
+    viewport.setInputs(inputs);
+    benchmark::DoNotOptimize(viewport.grabFramebuffer());
+  }
+  state.counters["uploadsDuringFrames"] = viewport.meshUploads() - uploads;
+}
+BENCHMARK(drawFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace zelto::viewportBench

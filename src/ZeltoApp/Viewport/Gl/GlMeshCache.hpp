@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QOpenGLBuffer>
+#include <QOpenGLVertexArrayObject>
+
+#include "ZeltoApp/Viewport/RenderMesh.hpp"
+
+namespace zelto {
+
+// The GPU copies of the scene's meshes: one vertex array with its vertex and index buffers per mesh
+// handle, uploaded the first time the mesh is drawn and freed once nobody holds the mesh. Every
+// call needs the widget's context current.
+class GlMeshCache {
+ public:
+  struct Buffers {
+    std::weak_ptr<const RenderMesh> mesh;
+    std::unique_ptr<QOpenGLVertexArrayObject> vertexArray;
+    QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+    int indexCount = 0;
+  };
+
+  GlMeshCache() = default;
+  GlMeshCache(const GlMeshCache&) = delete;
+  GlMeshCache& operator=(const GlMeshCache&) = delete;
+  ~GlMeshCache();
+
+  // The buffers of `mesh`, uploaded now if needed; none for an empty mesh or a failed upload.
+  const Buffers* buffers(const std::shared_ptr<const RenderMesh>& mesh);
+  // Frees the buffers of meshes that are gone.
+  void collect();
+  void clear();
+
+  // How many meshes were uploaded so far.
+  int uploads() const { return uploads_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::map<const RenderMesh*, std::unique_ptr<Buffers>> entries_;
+  int uploads_ = 0;
+};
+
+}  // namespace zelto
