@@ -1,0 +1,82 @@
+#include "ZeltoApp/Main/BoundedFileRead.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "ZeltoApp/Shell/AppText.hpp"
+
+namespace zelto {
+
+namespace boundedFileReadDetail {
+
+std::string systemText(int error) { return std::generic_category().message(error); }
+
+// Closes the descriptor on every path.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  int get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace boundedFileReadDetail
+
+BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int64_t limit) {
+  using boundedFileReadDetail::Descriptor;
+  using boundedFileReadDetail::systemText;
+  const std::int64_t bound = std::max<std::int64_t>(limit, 0);
+  // Opening a FIFO for reading would wait for a writer: open without waiting, look, then read.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) {
+    throw FileReadError(FileReadError::Case::cannotOpen, systemText(errno));
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) {
+    throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw FileReadError(FileReadError::Case::notRegularFile,
+                        appText("Ce n’est pas un fichier ordinaire.").toStdString());
+  }
+  if (status.st_size > bound) {
+    return BoundedFileContents{{}, static_cast<std::int64_t>(status.st_size), true};
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+  // The file may have grown since it was looked at: read one byte past the limit to tell.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(status.st_size, bound) + 1));
+  std::size_t filled = 0;
+  while (static_cast<std::int64_t>(filled) <= bound) {
+    if (filled == bytes.size()) {
+      const std::size_t grown = std::min<std::size_t>(bytes.size() * 2, static_cast<std::size_t>(bound) + 1);
+      bytes.resize(grown);
+    }
+    const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+    }
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  if (static_cast<std::int64_t>(filled) > bound) {
+    return BoundedFileContents{{}, static_cast<std::int64_t>(filled), true};
+  }
+  bytes.resize(filled);
+  return BoundedFileContents{std::move(bytes), static_cast<std::int64_t>(filled), false};
+}
+
+}  // namespace zelto
