@@ -106,7 +106,10 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "minus.magnifyingglass",
                                   "plus.magnifyingglass",
                                   "arrow.up.left.and.down.right.magnifyingglass",
-                                  "pencil.and.ruler"}) {
+                                  "pencil.and.ruler",
+                                  "cloud",
+                                  "laptopcomputer",
+                                  "arrow.up"}) {
       names.emplace(name, name);
     }
     return names;

@@ -33,10 +33,11 @@ Coverage coverage(const QPixmap& pixmap, const QColor& tint) {
 }
 
 TEST(SymbolIconTests, TheApplicationsSymbolsHaveGlyphsOfTheirOwn) {
-  for (const char* name : {"checkmark.circle.fill", "info.circle.fill", "exclamationmark.triangle.fill",
-                           "exclamationmark.triangle", "xmark.octagon.fill", "folder", "clock", "square.and.pencil",
-                           "camera.viewfinder", "sparkle", "sidebar.trailing", "square.and.arrow.up", "printer",
-                           "chevron.backward", "chevron.forward", "cube.transparent"}) {
+  for (const char* name :
+       {"checkmark.circle.fill", "info.circle.fill", "exclamationmark.triangle.fill", "exclamationmark.triangle",
+        "xmark.octagon.fill", "folder", "clock", "square.and.pencil", "camera.viewfinder", "sparkle",
+        "sidebar.trailing", "square.and.arrow.up", "printer", "chevron.backward", "chevron.forward", "cube.transparent",
+        "cloud", "laptopcomputer", "arrow.up"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(SymbolIcon::hasGlyph(name));
     const QColor tint(0x20, 0x80, 0x40);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace zelto {
+
+class FieldControl;
+class FieldGroup;
+class PanelSectionHeader;
+class StatusBadge;
+class WorkspaceViewModel;
+
+// The form of a template part: the issues of no field at the top, then the schema's sections,
+// each with its header and the controls of its visible fields, and the part's overall size under
+// the first section. It keeps no values: it follows the workspace's signals and reads everything
+// again; its controls are built once per template, keyed by field key, so a field being typed in
+// keeps its editor through every refresh.
+class ParameterPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Lengths are shown in `unit`, read by the caller when the inspector is built.
+  ParameterPanel(WorkspaceViewModel& workspace, DisplayUnit unit, QWidget* parent = nullptr);
+
+  // The control of a field, null for a key of no field.
+  FieldControl* control(const std::string& key) const;
+  // The badges of the general issues, in order.
+  std::vector<StatusBadge*> generalBadges() const;
+  // The section of a position in the schema's sections: its widget, header (null without title)
+  // and size line.
+  struct Section {
+    QWidget* widget;
+    PanelSectionHeader* header;
+    FieldGroup* group;
+    QLabel* sizeLine;
+  };
+  const std::vector<Section>& sections() const { return sections_; }
+
+  // Reads values, issues, highlights and model again; `rebuild` also builds the controls anew,
+  // for another template.
+  void refresh();
+  void rebuild();
+
+ private:
+  WorkspaceViewModel& workspace_;
+  DisplayUnit unit_;
+  QVBoxLayout* layout_;
+  QWidget* generalIssues_;
+  QWidget* content_ = nullptr;
+  std::vector<Section> sections_;
+  std::map<std::string, FieldControl*, std::less<>> controls_;
+};
+
+}  // namespace zelto
