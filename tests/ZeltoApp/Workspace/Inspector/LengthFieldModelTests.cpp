@@ -31,7 +31,7 @@ TEST(LengthFieldModelTests, StoredValuesAreWholeStepsHalvesAwayFromZeroThenClamp
       {0, 100, 1e-300, 50, 50},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.step << " " << c.written);
+    SCOPED_TRACE(::testing::Message() << c.step << " " << c.written);
     const LengthFieldModel model{{c.lo, c.hi}, c.step, 1};
     const std::optional<double> stored = model.storable(c.written);
     ASSERT_EQ(stored.has_value(), c.stored.has_value());
@@ -82,7 +82,7 @@ TEST(LengthFieldModelTests, TypedNumbersAreReadForTheLocaleAndOnlyWhenFinite) {
       {"fr_FR", "1,2,3", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.locale << " '" << c.text << "'");
+    SCOPED_TRACE(::testing::Message() << c.locale << " '" << c.text << "'");
     EXPECT_EQ(readLocalizedDecimal(c.text, c.locale), c.number);
   }
 }

@@ -70,7 +70,7 @@ TEST(ParameterPanelTests, AHiddenFirstSectionShowsNothingNotEvenTheOverallSize) 
   };
   for (const Case& c :
        {Case{false, true, false, false}, Case{true, false, true, false}, Case{true, true, true, true}}) {
-    SCOPED_TRACE(testing::Message() << "extras " << c.extras << " model " << c.model);
+    SCOPED_TRACE(::testing::Message() << "extras " << c.extras << " model " << c.model);
     Workspace harness(zelto::descriptor<FormTemplate>(), withExtras(c.extras));
     if (c.model) harness.generator->succeedOldest(FakeModelGenerator::model(42));
     ParameterPanel panel(*harness.workspace, DisplayUnit::millimeters);
