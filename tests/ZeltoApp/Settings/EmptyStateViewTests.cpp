@@ -297,4 +297,16 @@ TEST(EmptyStateViewTests, ScrollsOnlyWhenTheContentDoesNotFit) {
   EXPECT_LE(screen.view->title().width(), 560);
 }
 
+TEST(EmptyStateViewTests, TheDescriptionKeepsEveryLineWhenTheEngineChanges) {
+  Screen screen(AssistantAvailability::available, AssistantEngine::onDevice);
+  screen.window.resize(800, 900);
+  screen.showActive();
+  QLabel& description = screen.view->description();
+  const int before = description.height();
+  screen.view->setEngine(AssistantEngine::claude);
+  // The longer sentence needs one more line at this width; the layout follows within a few passes.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return description.height() == description.heightForWidth(description.width()); }));
+  EXPECT_GT(description.height(), before);
+}
+
 }  // namespace zelto::emptyStateViewTests

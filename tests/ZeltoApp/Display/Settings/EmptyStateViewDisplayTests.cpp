@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -97,8 +98,9 @@ TEST(EmptyStateViewDisplayTests, StoringAKeyAndChoosingClaudeOpensTheRequestRow)
   QObject::connect(&engines, &EngineSettings::hasClaudeKeyChanged, start, follow);
   window.resize(1500, 900);
   window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Xvfb runs no window manager: the window is made active by hand.
   QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
   EXPECT_FALSE(start->field().isEnabled());
   EXPECT_FALSE(start->generateButton().isEnabled());
@@ -117,12 +119,14 @@ TEST(EmptyStateViewDisplayTests, StoringAKeyAndChoosingClaudeOpensTheRequestRow)
   QRadioButton& claude = settings->engineOption(AssistantEngine::claude);
   QTest::mouseClick(&claude, Qt::LeftButton, {}, QPoint(8, claude.height() / 2));
   ASSERT_EQ(engines.preferred(), AssistantEngine::claude);
-  QApplication::processEvents();
+  QLabel& description = start->description();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return description.height() == description.heightForWidth(description.width()); }));
 
   EXPECT_TRUE(start->field().isEnabled());
   EXPECT_TRUE(start->generateButton().isEnabled());
   EXPECT_FALSE(start->statusBadge().isVisible());
   EXPECT_TRUE(start->description().text().contains("traitées par Claude"));
+  QTest::qWait(100);  // the other views' layouts settle too before the screenshots
   const QImage after = start->generateButton().grab().toImage();
   saveArtefact(window.grab().toImage(), "StartScreenAfter");
   saveArtefact(settings->grab().toImage(), "IntelligenceSettings");
