@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "ZeltoApp/Export/DesktopApplications.hpp"
@@ -95,9 +96,12 @@ void intelligenceTabRefreshAndRepaint(benchmark::State& state) {
   tab.resize(640, 900);
   tab.show();
   QCoreApplication::processEvents();
+  // Painted into an image of the window's size, so that every child is drawn whatever the
+  // platform does with exposure.
+  QImage image(tab.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     tab.refresh();
-    tab.repaint();
+    tab.render(&image);
   }
 }
 BENCHMARK(intelligenceTabRefreshAndRepaint)->Unit(benchmark::kMillisecond);

@@ -62,14 +62,22 @@ std::string singleQuoted(std::string_view text) {
 }  // namespace
 
 std::string toolServerConfiguration(std::string_view serverPath) {
-  return "{\n  \"mcpServers\": {\n    \"zelto\": {\n      \"command\": \"" + jsonStringBody(serverPath) +
-         "\"\n    }\n  }\n}";
+  std::string text = "{\n  \"mcpServers\": {\n    \"zelto\": {\n      \"command\": \"";
+  text.append(jsonStringBody(serverPath));
+  text.append("\"\n    }\n  }\n}");
+  return text;
 }
 
 std::string toolServerCommand(std::string_view serverPath) {
-  const std::string argument =
-      keptInsideDoubleQuotes(serverPath) ? "\"" + std::string(serverPath) + "\"" : singleQuoted(serverPath);
-  return "claude mcp add --scope user zelto -- " + argument;
+  std::string command = "claude mcp add --scope user zelto -- ";
+  if (keptInsideDoubleQuotes(serverPath)) {
+    command.push_back('"');
+    command.append(serverPath);
+    command.push_back('"');
+  } else {
+    command.append(singleQuoted(serverPath));
+  }
+  return command;
 }
 
 }  // namespace zelto
