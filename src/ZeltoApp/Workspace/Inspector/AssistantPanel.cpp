@@ -25,6 +25,7 @@
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 
@@ -39,7 +40,7 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
       focusRequest_(std::move(focusRequest)),
       onSend_(std::move(onSend)),
       announcer_(announcer),
-      header_(new QLabel(this)),
+      header_(new PanelSectionHeader(appText("Assistant · %1", QString::fromStdString(badge(engine))), this)),
       list_(new QScrollArea(this)),
       listContent_(new QWidget),
       listLayout_(new QVBoxLayout(listContent_)),
@@ -60,13 +61,11 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
   auto* headerRow = new QHBoxLayout;
   headerRow->setSpacing(4);
   auto* sparkle = new QLabel(this);
+  // The section header's own style: caption, semibold, upper case, dimmed, read as a heading.
   QFont headerFont = Font::zeltoCaption();
   headerFont.setWeight(QFont::DemiBold);
   sparkle->setPixmap(
       SymbolIcon::pixmap("sparkle", SystemColor::accent(), QFontMetrics(headerFont).height(), devicePixelRatioF()));
-  header_->setText(appText("Assistant · %1", QString::fromStdString(badge(engine))).toUpper());
-  header_->setFont(headerFont);
-  setSecondaryForeground(*header_);
   headerRow->addWidget(sparkle);
   headerRow->addWidget(header_, 1);
   layout->addLayout(headerRow);

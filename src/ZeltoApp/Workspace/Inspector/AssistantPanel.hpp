@@ -22,6 +22,7 @@ namespace zelto {
 class Announcer;
 class ConversationViewModel;
 class MessageBubble;
+class PanelSectionHeader;
 class RetryButtons;
 class StatusBadge;
 
@@ -57,7 +58,7 @@ class AssistantPanel : public QWidget {
   // Sends the draft as it stands when a request can be sent; what the button and Ctrl+Entrée do.
   void send();
 
-  QLabel* header() const { return header_; }
+  PanelSectionHeader* header() const { return header_; }
   QScrollArea* messageList() const { return list_; }
   const std::vector<MessageBubble*>& bubbles() const { return bubbles_; }
   QProgressBar* thinkingIndicator() const { return thinking_; }
@@ -89,7 +90,7 @@ class AssistantPanel : public QWidget {
   SendAction onSend_;
   Announcer& announcer_;
   bool reducesMotion_ = false;
-  QLabel* header_;
+  PanelSectionHeader* header_;
   QScrollArea* list_;
   QWidget* listContent_;
   QVBoxLayout* listLayout_;

@@ -1,5 +1,9 @@
 #include "ZeltoApp/Workspace/Inspector/RecipePanel.hpp"
 
+#include <mutex>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,8 +20,38 @@
 
 namespace zelto {
 
+namespace recipePanelDetail {
+
+constexpr const char* stepRowName = "zelto.recipe.step";
+
+// A step line is read as one element, its label ("Étape 2 : box l 20…"); the number and the
+// summary are not read again on their own.
+class StepRowAccessible : public QAccessibleWidget {
+ public:
+  explicit StepRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::StaticText) {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* stepRowAccessible(const QString&, QObject* object) {
+  if (object && object->isWidgetType() && object->objectName() == QLatin1String(stepRowName)) {
+    return new StepRowAccessible(static_cast<QWidget*>(object));
+  }
+  return nullptr;
+}
+
+void installStepRowAccessibility() {
+  static std::once_flag once;
+  std::call_once(once, [] { QAccessible::installFactory(stepRowAccessible); });
+}
+
+}  // namespace recipePanelDetail
+
 RecipePanel::RecipePanel(WorkspaceViewModel& workspace, QWidget* parent)
     : QWidget(parent), workspace_(workspace), layout_(new QVBoxLayout(this)), steps_(new QWidget(this)) {
+  recipePanelDetail::installStepRowAccessibility();
   layout_->setContentsMargins(16, 16, 16, 16);
   layout_->setSpacing(8);
   layout_->addWidget(new PanelSectionHeader(appText("Recette libre"), this));
@@ -71,6 +105,7 @@ void RecipePanel::refresh() {
     const QString number = QString::fromStdString(localizedDecimalText(static_cast<double>(index + 1), 0, locale));
     const QString summary = QString::fromStdString(stepSummary(steps[index], locale));
     auto* row = new QWidget(steps_);
+    row->setObjectName(QLatin1String(recipePanelDetail::stepRowName));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(8);

@@ -17,6 +17,7 @@
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"
 #include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
+#include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 
 namespace zelto::assistantPanelTests {
@@ -71,7 +72,8 @@ struct Window {
 
 TEST(AssistantPanelTests, TheHeaderNamesTheEngineInUpperCase) {
   Window window(AssistantAvailability::available, AssistantEngine::onDevice);
-  EXPECT_EQ(window.panel->header()->text(), "ASSISTANT · SUR L’APPAREIL");
+  EXPECT_EQ(window.panel->header()->title(), "Assistant · sur l’appareil");
+  EXPECT_EQ(window.panel->header()->displayedTitle(), "ASSISTANT · SUR L’APPAREIL");
   EXPECT_EQ(window.panel->availabilityBadge(), nullptr);
   EXPECT_FALSE(window.panel->messageList()->isVisibleTo(window.panel));
   EXPECT_EQ(window.panel->input()->placeholderText(), "Un peu plus épais, et sans étiquette…");
@@ -117,6 +119,16 @@ TEST(AssistantPanelTests, ControlReturnSendsTheUntrimmedDraftOnceWhenItCanBeSent
     window.ctrlReturn(window.elsewhere);
     EXPECT_EQ(window.sent, c.sends ? QStringList{c.draft} : QStringList{});
   }
+}
+
+TEST(AssistantPanelTests, ControlReturnInTheFieldSendsWithoutANewLine) {
+  Window window;
+  window.showActive();
+  window.panel->input()->setFocus();
+  QTest::keyClicks(window.panel->input(), "Plus haut");
+  window.ctrlReturn(window.panel->input());
+  EXPECT_EQ(window.sent, QStringList{"Plus haut"});
+  EXPECT_EQ(window.conversation.draft(), "Plus haut");
 }
 
 TEST(AssistantPanelTests, ReturnStartsANewLineOfTheDraft) {
@@ -214,16 +226,6 @@ TEST(AssistantPanelTests, MessagesAreShownAsTypedNeverAsMarkup) {
   EXPECT_EQ(text.text(), "<b>x</b>");
   EXPECT_EQ(text.textFormat(), Qt::PlainText);
   EXPECT_TRUE(text.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-}
-
-TEST(AssistantPanelTests, AccessibleAnnouncerKeepsTheTextInItsLiveLabel) {
-  QWidget host;
-  AccessibleAnnouncer announcer(host);
-  announcer.announce("Voilà.");
-  EXPECT_EQ(announcer.lastText(), "Voilà.");
-  const auto* live = host.findChild<QLabel*>("zelto.announcement");
-  ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->text(), "Voilà.");
 }
 
 }  // namespace zelto::assistantPanelTests

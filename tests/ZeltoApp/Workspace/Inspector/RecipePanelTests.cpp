@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 
 #include "ZeltoApp/Shell/GenerationError.hpp"
@@ -39,6 +40,10 @@ TEST(RecipePanelTests, StepsAreNumberedLinesReadAsOneElement) {
   EXPECT_EQ(rows[0]->accessibleName(), "Étape 1 : box l 20 p 30 h 10");
   EXPECT_EQ(rows[1]->accessibleName(), "Étape 2 : sphere r 2,34");
   EXPECT_EQ(rows[2]->accessibleName(), "Étape 3 : union ← 1, 2");
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(rows[0]);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->text(QAccessible::Name), "Étape 1 : box l 20 p 30 h 10");
+  EXPECT_EQ(spoken->childCount(), 0);
   ASSERT_EQ(panel.findChildren<PanelSectionHeader*>().size(), 1);
   EXPECT_EQ(panel.findChildren<PanelSectionHeader*>()[0]->title(), "Recette libre");
   EXPECT_TRUE(visibleTexts(panel).contains(
