@@ -32,6 +32,8 @@ packages=(
   unzip libxml2-utils lib3mf-dev prusa-slicer xvfb xauth
   # the STL measure of a fabricated part, and gdbus, the automation service's client in its tests
   admesh libglib2.0-bin
+  # the tool server's registration texts are read back by jq (its configuration)
+  jq
   # the desktop application: Qt Widgets with SVG icons, OpenGL viewport, PDF view and SQLite store
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-pdf-dev libqt6sql6-sqlite libgl-dev
   # the desktop's Secret Service, session bus and keyring the application's tests start their own of
