@@ -32,7 +32,7 @@ struct Toolbar {
   }
 };
 
-class FloatingToolbarGeometryTests : public testing::TestWithParam<double> {};
+class FloatingToolbarGeometryTests : public ::testing::TestWithParam<double> {};
 
 TEST_P(FloatingToolbarGeometryTests, AToolbarThatFitsIsOneCapsule) {
   const designSystemSupport::ScopedTextScale scale(GetParam());
@@ -80,7 +80,7 @@ TEST_P(FloatingToolbarGeometryTests, ATooNarrowToolbarScrollsInsideACapsuleInset
   EXPECT_TRUE(narrow.toolbar.bar().isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(TextScales, FloatingToolbarGeometryTests, testing::Values(1.0, 1.6));
+INSTANTIATE_TEST_SUITE_P(TextScales, FloatingToolbarGeometryTests, ::testing::Values(1.0, 1.6));
 
 TEST(FloatingToolbarTests, ButtonsAnswerClicksAcrossTheirWholeSquare) {
   int runs = 0;

@@ -54,7 +54,7 @@ std::vector<FlowCase> cases() {
   };
 }
 
-class FlowLayoutCaseTests : public testing::TestWithParam<FlowCase> {};
+class FlowLayoutCaseTests : public ::testing::TestWithParam<FlowCase> {};
 
 TEST_P(FlowLayoutCaseTests, RowsSizeAndPlacement) {
   const FlowCase& flow = GetParam();
@@ -73,8 +73,8 @@ TEST_P(FlowLayoutCaseTests, RowsSizeAndPlacement) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlowLayoutCaseTests, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<FlowCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, FlowLayoutCaseTests, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) {
                            std::string name = info.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) {

@@ -33,7 +33,7 @@ struct Panel {
   }
 };
 
-class InspectorRowGeometryTests : public testing::TestWithParam<double> {};
+class InspectorRowGeometryTests : public ::testing::TestWithParam<double> {};
 
 TEST_P(InspectorRowGeometryTests, AControlTakesItsScaledWidthAtTheTrailingEdge) {
   const ScopedTextScale scale(GetParam());
@@ -96,7 +96,7 @@ TEST_P(InspectorRowGeometryTests, AWideControlLeavesTheLabelItsIdealWidth) {
   EXPECT_GT(field->width(), 320 - ideal - 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextScales, InspectorRowGeometryTests, testing::Values(1.0, 1.6));
+INSTANTIATE_TEST_SUITE_P(TextScales, InspectorRowGeometryTests, ::testing::Values(1.0, 1.6));
 
 TEST(InspectorRowTests, TheLargestStandardSizeKeepsARowHorizontal) {
   const ScopedTextScale scale(1.35);
@@ -122,7 +122,7 @@ TEST(InspectorRowTests, ARowFollowsAChangeOfTextSizeInPlace) {
   EXPECT_EQ(field->width(), 120);
 }
 
-class UnitFieldTests : public testing::TestWithParam<double> {};
+class UnitFieldTests : public ::testing::TestWithParam<double> {};
 
 TEST_P(UnitFieldTests, FieldAndUnitLineUpAtTheirScaledWidths) {
   const ScopedTextScale scale(GetParam());
@@ -152,7 +152,7 @@ TEST_P(UnitFieldTests, FieldAndUnitLineUpAtTheirScaledWidths) {
   EXPECT_EQ(static_cast<QDoubleSpinBox*>(longUnit->field())->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextScales, UnitFieldTests, testing::Values(1.0, 1.6));
+INSTANTIATE_TEST_SUITE_P(TextScales, UnitFieldTests, ::testing::Values(1.0, 1.6));
 
 TEST(UnitFieldTests, AUnitFieldInAControlRowSitsAtTheTrailingEdge) {
   auto* unitField = new UnitField(QStringLiteral("mm"), new QDoubleSpinBox);

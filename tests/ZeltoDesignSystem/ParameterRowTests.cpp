@@ -39,7 +39,7 @@ struct Form {
   }
 };
 
-class ParameterRowGeometryTests : public testing::TestWithParam<double> {};
+class ParameterRowGeometryTests : public ::testing::TestWithParam<double> {};
 
 TEST_P(ParameterRowGeometryTests, AnIssueAddsACaptionBadgeBelowWithoutMovingTheLabel) {
   const designSystemSupport::ScopedTextScale scale(GetParam());
@@ -63,7 +63,7 @@ TEST_P(ParameterRowGeometryTests, AnIssueAddsACaptionBadgeBelowWithoutMovingTheL
   EXPECT_EQ(withIssue.row->height(), plain.row->height());
 }
 
-INSTANTIATE_TEST_SUITE_P(TextScales, ParameterRowGeometryTests, testing::Values(1.0, 1.6));
+INSTANTIATE_TEST_SUITE_P(TextScales, ParameterRowGeometryTests, ::testing::Values(1.0, 1.6));
 
 TEST(ParameterRowTests, TheHelpIsTheRowsTooltipAndNoHelpIsNoTooltip) {
   Form helped(QStringLiteral("Hauteur totale, couvercle compris"), std::nullopt);

@@ -47,7 +47,7 @@ struct BarWindow {
   }
 };
 
-class StatusBarGeometryTests : public testing::TestWithParam<double> {};
+class StatusBarGeometryTests : public ::testing::TestWithParam<double> {};
 
 TEST_P(StatusBarGeometryTests, ItemsShareOneRowWhenTheyFitElseOneColumn) {
   const designSystemSupport::ScopedTextScale scale(GetParam());
@@ -88,7 +88,7 @@ TEST_P(StatusBarGeometryTests, OneShortItemSitsAtTheLeadingEdgeOfAFullWidthBar) 
   EXPECT_EQ(window.items[0]->size(), window.items[0]->sizeHint());
 }
 
-INSTANTIATE_TEST_SUITE_P(TextScales, StatusBarGeometryTests, testing::Values(1.0, 1.6));
+INSTANTIATE_TEST_SUITE_P(TextScales, StatusBarGeometryTests, ::testing::Values(1.0, 1.6));
 
 TEST(StatusBarTests, TheBarSwitchesFormAsItsWidthChanges) {
   BarWindow window(4, 2000);
