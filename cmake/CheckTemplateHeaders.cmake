@@ -1,5 +1,7 @@
 # Fails when a file under SOURCE_DIR outside the template folders includes a template's header:
-# front ends find templates through the registry and never name a template type.
+# front ends find templates through the registry and never name a template type. Two templates
+# offer services of their own to the application: the calibration coupon's measures and
+# compensation rule, and the spiral portrait's framing of its photograph.
 set(families "Shapes|Storage|Fixings|Mechanisms|Bricks|Home")
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.hpp" "${SOURCE_DIR}/*.cpp")
 set(strays)
@@ -8,6 +10,7 @@ foreach(file IN LISTS files)
     continue()
   endif()
   file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "#include \"ZeltoTemplates/(${families})/")
+  list(FILTER includes EXCLUDE REGEX "ZeltoTemplates/Home/(CalibrationCoupon|SpiralPortrait)\\.hpp")
   if(includes)
     list(APPEND strays "${file}")
   endif()

@@ -11,7 +11,7 @@
 #include "ZeltoImport/Images/InkImage.hpp"
 #include "ZeltoImport/ImportLimits.hpp"
 #include "ZeltoImport/ProfileImportError.hpp"
-#include "ZeltoTemplates/Storage/GridfinityBin.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
 
@@ -168,7 +168,7 @@ QFuture<void> MainViewModel::openMeasuredDesign(const MeasuredDesign& design) {
   setProject(nullptr);
   setConversation(freshConversation());
   if (const ParameterValues* values = design.asGridfinity()) {
-    openTemplate(zelto::descriptor<GridfinityBin>(), *values);
+    openTemplate(*TemplateRegistry::descriptor(TemplateID("gridfinity.bin")), *values);
     return QtFuture::makeReadyFuture();
   }
   openRecipe(*design.asRecipe());
