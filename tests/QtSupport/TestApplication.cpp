@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -26,6 +27,13 @@ class Environment : public testing::Environment {
   }
 
   void TearDown() override {
+    // Calls a test left queued run now: destroyed with the application, their captures (a view
+    // model owning future watchers) would reach for the posted-event queue the application is
+    // clearing under its lock.
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     application.reset();
     delete home;
     home = nullptr;
