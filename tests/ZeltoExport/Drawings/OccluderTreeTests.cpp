@@ -70,7 +70,10 @@ TEST(OccluderTreeTests, OffersEveryNearerTriangleThatTheSegmentCrosses) {
     const PlanePoint m{place(random), place(random)};
     const double depthLimit = 0;
     std::set<std::int64_t> offered;
-    tree.visit(l, m, 1e-6, depthLimit, [&](const OccluderTree::Triangle& t) { offered.insert(t.face); });
+    tree.visit(l, m, 1e-6, depthLimit, [&](const OccluderTree::Triangle& t) {
+      offered.insert(t.face);
+      return true;
+    });
     for (const OccluderTree::Triangle& t : triangles) {
       const bool nearer = *std::min_element(t.depths.begin(), t.depths.end()) < depthLimit;
       if (nearer && overlaps(t, l, m)) {
@@ -83,7 +86,10 @@ TEST(OccluderTreeTests, OffersEveryNearerTriangleThatTheSegmentCrosses) {
 TEST(OccluderTreeTests, AnEmptyTreeOffersNothing) {
   const OccluderTree tree({});
   int calls = 0;
-  tree.visit({0, 0}, {1, 1}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) { ++calls; });
+  tree.visit({0, 0}, {1, 1}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++calls;
+    return true;
+  });
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(tree.nodes().empty());
 }
