@@ -31,10 +31,11 @@ constexpr double shortestStep = 0.5;
 // Chords near the centre stay on the curve when no step turns further than this.
 constexpr double widestStepAngle = pi / 16;
 constexpr double thinnestBaselessLine = 1.2;
-// The built outline strays at most this far from the sampled one: a fortieth of a nozzle's line,
-// finer than a printer draws. Where the width holds steady one chord then spans several samples,
-// which keeps a default portrait quick to rebuild and to draw.
-constexpr double outlineTolerance = 0.01;
+// The built outline strays at most this far from the sampled one: a twentieth of a nozzle's line,
+// no more than slicers themselves drop when they simplify a path. Where the width holds steady
+// one chord then spans several samples, which keeps a default portrait quick to rebuild and to
+// draw.
+constexpr double outlineTolerance = 0.02;
 // The most samples one chord may span, so that checking a chord stays cheap.
 constexpr std::size_t longestChord = 64;
 

@@ -83,6 +83,50 @@ TEST(OccluderTreeTests, OffersEveryNearerTriangleThatTheSegmentCrosses) {
   }
 }
 
+TEST(OccluderTreeTests, StopsWhenTheActionAsksTo) {
+  const OccluderTree tree(scatteredTriangles(2000));
+  int offered = 0;
+  tree.visit({0, 50}, {100, 50}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++offered;
+    return true;
+  });
+  ASSERT_GT(offered, 1);
+  int calls = 0;
+  tree.visit({0, 50}, {100, 50}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++calls;
+    return false;
+  });
+  EXPECT_EQ(calls, 1);
+}
+
+// Rows of triangles on one side of the segment's line, each touching it at a corner or along a
+// side: none holds a point of the segment inside, so none is offered; one that crosses the line is.
+TEST(OccluderTreeTests, TrianglesThatOnlyTouchTheLineAreNotOffered) {
+  const auto row = [](double side) {
+    std::vector<OccluderTree::Triangle> triangles;
+    for (int i = 0; i < 40; ++i) {
+      const double x = i;
+      const PlanePoint tip = i % 2 == 0 ? PlanePoint{x + 0.5, 5} : PlanePoint{x + 1, 5};
+      triangles.push_back({{x, 5 - side * 5}, {x + 1, 5 - side * 5}, tip, {-1, -1, -1}, i});
+    }
+    return triangles;
+  };
+  const auto offeredBy = [](const std::vector<OccluderTree::Triangle>& triangles) {
+    std::set<std::int64_t> offered;
+    OccluderTree(triangles).visit({0, 5}, {40, 5}, 1e-6, 0, [&](const OccluderTree::Triangle& t) {
+      offered.insert(t.face);
+      return true;
+    });
+    return offered;
+  };
+  EXPECT_TRUE(offeredBy(row(1)).empty());
+  EXPECT_TRUE(offeredBy(row(-1)).empty());
+
+  std::vector<OccluderTree::Triangle> crossing = row(1);
+  crossing.push_back({{10, 4}, {12, 4}, {11, 6}, {-1, -1, -1}, 40});
+  EXPECT_TRUE(offeredBy(crossing).count(40));
+}
+
 TEST(OccluderTreeTests, AnEmptyTreeOffersNothing) {
   const OccluderTree tree({});
   int calls = 0;
