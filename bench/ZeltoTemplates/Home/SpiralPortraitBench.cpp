@@ -19,6 +19,8 @@ using namespace zelto;
 void defaultPortrait(benchmark::State& state) {
   const TemplateDescriptor portrait = descriptor<SpiralPortrait>();
   bench::validateBuildAndMesh(state, portrait, portrait.schema().defaults());
+  // What a simpler outline costs the part, outside the timing.
+  state.counters["volume"] = portrait.build(portrait.schema().defaults(), PrintProfile::standard()).volume().value;
 }
 BENCHMARK(defaultPortrait)->Unit(benchmark::kMillisecond);
 
