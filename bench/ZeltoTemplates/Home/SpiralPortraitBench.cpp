@@ -1,6 +1,7 @@
 // The spiral portrait from stored values to a mesh through its descriptor bound to the drawn face.
-// Release targets: the defaults within 300 ms, the largest portrait (Ø 250 mm, turns 1.2 mm apart
-// for a 0.2 mm nozzle, the longest line the form allows) within 2 s.
+// Release targets on one core: the defaults within 80 ms, as every template's live regeneration,
+// the largest portrait (Ø 250 mm, turns 1.2 mm apart for a 0.2 mm nozzle, the longest line the
+// form allows) within 2 s.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@ using namespace zelto;
 void defaultPortrait(benchmark::State& state) {
   const TemplateDescriptor portrait = descriptor<SpiralPortrait>();
   bench::validateBuildAndMesh(state, portrait, portrait.schema().defaults());
+  // What a simpler outline costs the part, outside the timing.
+  state.counters["volume"] = portrait.build(portrait.schema().defaults(), PrintProfile::standard()).volume().value;
 }
 BENCHMARK(defaultPortrait)->Unit(benchmark::kMillisecond);
 

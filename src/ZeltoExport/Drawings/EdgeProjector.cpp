@@ -107,6 +107,44 @@ std::vector<Interval> merged(std::vector<Interval> intervals, double delta) {
   return result;
 }
 
+// The union of the intervals met so far, merged as `merged` does, to tell when they cover the
+// whole segment: no further occluder can then change what is drawn.
+class Coverage {
+ public:
+  explicit Coverage(double delta) : delta_(delta) {}
+
+  void add(Interval interval) {
+    std::vector<Interval> next;
+    next.reserve(runs_.size() + 1);
+    bool placed = false;
+    for (const Interval& run : runs_) {
+      if (run.second + delta_ < interval.first) {
+        next.push_back(run);
+      } else if (interval.second + delta_ < run.first) {
+        if (!placed) {
+          next.push_back(interval);
+          placed = true;
+        }
+        next.push_back(run);
+      } else {
+        interval = {std::min(interval.first, run.first), std::max(interval.second, run.second)};
+      }
+    }
+    if (!placed) {
+      next.push_back(interval);
+    }
+    runs_ = std::move(next);
+  }
+
+  bool isWhole() const {
+    return runs_.size() == 1 && runs_.front().first <= delta_ && runs_.front().second >= 1 - delta_;
+  }
+
+ private:
+  double delta_;
+  std::vector<Interval> runs_;  // sorted, apart by more than δ
+};
+
 struct ViewSpace {
   std::vector<PlanePoint> points;
   std::vector<double> depths;
@@ -230,18 +268,24 @@ void splitEdge(const EdgeProjector::Edge& edge, const ViewSpace& view, const Occ
   if (!isFinite(l) || !isFinite(m) || !std::isfinite(dl) || !std::isfinite(dm) || !(span > epsilon)) {
     return;
   }
+  const double delta = 4 * epsilon / span;
   std::vector<Interval> intervals;
+  Coverage coverage(delta);
   tree.visit(l, m, epsilon, std::max(dl, dm) - epsilon, [&](const OccluderTree::Triangle& occluder) {
     if (occluder.face == edge.faces[0] || occluder.face == edge.faces[1]) {
-      return;
+      return true;
     }
     if (const auto interval = hiddenBy(occluder, l, d, dl, dm, epsilon)) {
       intervals.push_back(*interval);
+      coverage.add(*interval);
+      // Behind a wall of many turns most edges are hidden whole long before every occluder is met.
+      return !coverage.isWhole();
     }
+    return true;
   });
   const auto at = [&](double s) { return s == 1.0 ? m : l + s * d; };
   double cursor = 0;
-  for (const auto& [start, end] : merged(std::move(intervals), 4 * epsilon / span)) {
+  for (const auto& [start, end] : merged(std::move(intervals), delta)) {
     if (cursor < start) {
       pieces.visible.emplace_back(at(cursor), at(start));
     }

@@ -60,20 +60,21 @@ bool OccluderTree::mayHide(const Node& node, PlanePoint l, PlanePoint m, double 
   }
   const PlanePoint d = m - l;
   const PlanePoint n = {-d.y, d.x};
-  const double limit = margin * length(n);
+  // Touching the line counts as one side: no point of the segment then lies inside a triangle of
+  // the node. The stacked walls of a part seen edge-on all end on the line of their top edges.
   bool allAbove = true;
   bool allBelow = true;
   for (const PlanePoint& corner :
        {node.lower, PlanePoint{node.upper.x, node.lower.y}, node.upper, PlanePoint{node.lower.x, node.upper.y}}) {
     const double side = dot(n, corner - l);
-    allAbove = allAbove && side > limit;
-    allBelow = allBelow && side < -limit;
+    allAbove = allAbove && side >= 0;
+    allBelow = allBelow && side <= 0;
   }
   return !allAbove && !allBelow;
 }
 
 void OccluderTree::visit(PlanePoint l, PlanePoint m, double margin, double depthLimit,
-                         const std::function<void(const Triangle&)>& action) const {
+                         const std::function<bool(const Triangle&)>& action) const {
   if (nodes_.empty()) {
     return;
   }
@@ -87,11 +88,17 @@ void OccluderTree::visit(PlanePoint l, PlanePoint m, double margin, double depth
     }
     if (node.right < 0) {
       for (std::int64_t i = node.start; i < node.start + node.count; ++i) {
-        action(triangles_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])]);
+        if (!action(triangles_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])])) {
+          return;
+        }
       }
     } else {
-      stack.push_back(index + 1);
-      stack.push_back(node.right);
+      // The child popped first is the one pushed last: the nearer one.
+      const std::int64_t left = index + 1;
+      const bool leftNearer =
+          nodes_[static_cast<std::size_t>(left)].nearest <= nodes_[static_cast<std::size_t>(node.right)].nearest;
+      stack.push_back(leftNearer ? node.right : left);
+      stack.push_back(leftNearer ? left : node.right);
     }
   }
 }

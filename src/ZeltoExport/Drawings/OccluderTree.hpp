@@ -37,9 +37,12 @@ class OccluderTree {
   explicit OccluderTree(std::vector<Triangle> triangles);
 
   // Calls `action` with every triangle that may hide part of the segment l→m: nearer somewhere
-  // than `depthLimit`, within `margin` of the segment's box and not wholly on one side of its line.
+  // than `depthLimit`, within `margin` of the segment's box and not wholly on one side of its line
+  // (touching it counts as one side: no point of the segment then lies inside), until it returns
+  // false. Of two subtrees the one holding the nearer triangle comes first, so
+  // that a caller looking for what covers the segment meets the likeliest occluders early.
   void visit(PlanePoint l, PlanePoint m, double margin, double depthLimit,
-             const std::function<void(const Triangle&)>& action) const;
+             const std::function<bool(const Triangle&)>& action) const;
 
   const std::vector<Triangle>& triangles() const { return triangles_; }
   const std::vector<std::int64_t>& order() const { return order_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -18,21 +19,57 @@ namespace {
 using Triangle = std::array<std::uint32_t, 3>;
 using Point = std::array<double, 3>;
 
-std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; }
-
-std::vector<std::uint64_t> sortedDirectedEdges(const std::vector<Triangle>& triangles) {
-  std::vector<std::uint64_t> keys;
-  keys.reserve(3 * triangles.size());
-  for (const Triangle& t : triangles) {
-    for (int c = 0; c < 3; ++c) keys.push_back(edgeKey(t[c], t[(c + 1) % 3]));
+// The half-edges of a triangle list grouped by their start vertex (a counting sort), each group
+// sorted by end vertex, so that the half-edge from one vertex to another is a short search among
+// those leaving that vertex. Corner 3i + c of triangle i starts the half-edge from its vertex c
+// to the next one.
+class HalfEdges {
+ public:
+  HalfEdges(std::size_t vertexCount, const std::vector<Triangle>& triangles) : first_(vertexCount + 1, 0) {
+    for (const Triangle& t : triangles) {
+      for (const std::uint32_t v : t) ++first_[v + 1];
+    }
+    std::partial_sum(first_.begin(), first_.end(), first_.begin());
+    ends_.resize(3 * triangles.size());
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+      for (int c = 0; c < 3; ++c) {
+        ends_[next[triangles[i][c]]++] = entry(triangles[i][(c + 1) % 3], static_cast<std::uint32_t>(3 * i + c));
+      }
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+      std::sort(ends_.begin() + static_cast<std::ptrdiff_t>(first_[v]),
+                ends_.begin() + static_cast<std::ptrdiff_t>(first_[v + 1]));
+    }
   }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
 
-bool hasEdge(const std::vector<std::uint64_t>& sortedKeys, std::uint32_t from, std::uint32_t to) {
-  return std::binary_search(sortedKeys.begin(), sortedKeys.end(), edgeKey(from, to));
-}
+  std::size_t count(std::uint32_t from, std::uint32_t to) const {
+    const auto [low, high] = leaving(from, to);
+    return static_cast<std::size_t>(high - low);
+  }
+
+  // The corner that starts the half-edge from → to, the first in triangle order if several do.
+  std::optional<std::uint32_t> corner(std::uint32_t from, std::uint32_t to) const {
+    const auto [low, high] = leaving(from, to);
+    if (low == high) return std::nullopt;
+    return static_cast<std::uint32_t>(*low);
+  }
+
+ private:
+  using Iterator = std::vector<std::uint64_t>::const_iterator;
+
+  static std::uint64_t entry(std::uint32_t to, std::uint32_t corner) { return (std::uint64_t{to} << 32) | corner; }
+
+  std::pair<Iterator, Iterator> leaving(std::uint32_t from, std::uint32_t to) const {
+    const Iterator begin = ends_.begin() + static_cast<std::ptrdiff_t>(first_[from]);
+    const Iterator end = ends_.begin() + static_cast<std::ptrdiff_t>(first_[from + 1]);
+    return {std::lower_bound(begin, end, entry(to, 0)),
+            std::upper_bound(begin, end, entry(to, std::numeric_limits<std::uint32_t>::max()))};
+  }
+
+  std::vector<std::size_t> first_;   // per vertex, where its half-edges start; the total at the end
+  std::vector<std::uint64_t> ends_;  // end vertex and corner of each half-edge
+};
 
 struct CellKey {
   std::int64_t x, y, z;
@@ -53,12 +90,12 @@ struct CellKeyHash {
 // cells one tolerance wide; representatives are more than a tolerance apart, so every cell holds
 // only a handful and the search stays linear.
 void weldOpenEdges(const std::vector<Point>& vertices, std::vector<Triangle>& triangles) {
-  const std::vector<std::uint64_t> keys = sortedDirectedEdges(triangles);
+  const HalfEdges halfEdges(vertices.size(), triangles);
   std::vector<bool> open(vertices.size(), false);
   for (const Triangle& t : triangles) {
     for (int c = 0; c < 3; ++c) {
       const std::uint32_t a = t[c], b = t[(c + 1) % 3];
-      if (!hasEdge(keys, b, a)) open[a] = open[b] = true;
+      if (halfEdges.count(b, a) == 0) open[a] = open[b] = true;
     }
   }
   double scale = 0.0;
@@ -102,14 +139,16 @@ void weldOpenEdges(const std::vector<Point>& vertices, std::vector<Triangle>& tr
   }
 }
 
-bool isClosedEdgeManifold(const std::vector<Triangle>& triangles) {
+// Every half-edge appears once and has its opposite once.
+bool isClosedEdgeManifold(const HalfEdges& halfEdges, const std::vector<Triangle>& triangles) {
   for (const Triangle& t : triangles) {
     if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) return false;
   }
-  const std::vector<std::uint64_t> keys = sortedDirectedEdges(triangles);
-  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
-  for (std::uint64_t key : keys) {
-    if (!hasEdge(keys, static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32))) return false;
+  for (const Triangle& t : triangles) {
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t a = t[c], b = t[(c + 1) % 3];
+      if (halfEdges.count(a, b) != 1 || halfEdges.count(b, a) != 1) return false;
+    }
   }
   return true;
 }
@@ -117,22 +156,13 @@ bool isClosedEdgeManifold(const std::vector<Triangle>& triangles) {
 // Gives every fan of triangles around a vertex its own vertex, so that solids touching at a single
 // point are stored as separate sheets, and renumbers the used vertices in their original order,
 // the split copies after them.
-TriangleMesh splitPinchedVerticesAndCompact(const std::vector<Point>& vertices,
-                                            const std::vector<Triangle>& triangles) {
+TriangleMesh splitPinchedVerticesAndCompact(const std::vector<Point>& vertices, const std::vector<Triangle>& triangles,
+                                            const HalfEdges& halfEdges) {
   const std::size_t cornerCount = 3 * triangles.size();
-  // Outgoing edge of each corner, sorted, to find the corner that continues a fan.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> outgoing;
-  outgoing.reserve(cornerCount);
-  for (std::size_t i = 0; i < triangles.size(); ++i) {
-    for (int c = 0; c < 3; ++c) {
-      outgoing.emplace_back(edgeKey(triangles[i][c], triangles[i][(c + 1) % 3]), static_cast<std::uint32_t>(3 * i + c));
-    }
-  }
-  std::sort(outgoing.begin(), outgoing.end());
-  auto cornerStarting = [&outgoing](std::uint32_t from, std::uint32_t to) {
-    const auto it = std::lower_bound(outgoing.begin(), outgoing.end(), std::make_pair(edgeKey(from, to), 0u));
-    if (it == outgoing.end() || it->first != edgeKey(from, to)) throw std::logic_error("open fan");
-    return it->second;
+  auto cornerStarting = [&halfEdges](std::uint32_t from, std::uint32_t to) {
+    const std::optional<std::uint32_t> corner = halfEdges.corner(from, to);
+    if (!corner) throw std::logic_error("open fan");
+    return *corner;
   };
 
   constexpr std::uint32_t unassigned = std::numeric_limits<std::uint32_t>::max();
@@ -197,8 +227,9 @@ SolidResult importMesh(std::vector<std::array<double, 3>> vertices, std::span<co
     triangles[i] = {triangleIndices[3 * i], triangleIndices[3 * i + 1], triangleIndices[3 * i + 2]};
   }
   if (welding == Welding::openEdges) weldOpenEdges(vertices, triangles);
-  if (!isClosedEdgeManifold(triangles)) return SolidResult{TriangleMesh{}, statusNotManifold};
-  return SolidResult{splitPinchedVerticesAndCompact(vertices, triangles), 0};
+  const HalfEdges halfEdges(vertices.size(), triangles);
+  if (!isClosedEdgeManifold(halfEdges, triangles)) return SolidResult{TriangleMesh{}, statusNotManifold};
+  return SolidResult{splitPinchedVerticesAndCompact(vertices, triangles, halfEdges), 0};
 }
 
 }  // namespace zelto::meshlib

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "ZeltoGeometry/GeometryError.hpp"
-#include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Profile2D.hpp"
 #include "ZeltoGeometry/Tessellation.hpp"
 #include "ZeltoTemplates/Building/Counts.hpp"
@@ -32,6 +31,13 @@ constexpr double shortestStep = 0.5;
 // Chords near the centre stay on the curve when no step turns further than this.
 constexpr double widestStepAngle = pi / 16;
 constexpr double thinnestBaselessLine = 1.2;
+// The built outline strays at most this far from the sampled one: a twentieth of a nozzle's line,
+// no more than slicers themselves drop when they simplify a path. Where the width holds steady
+// one chord then spans several samples, which keeps a default portrait quick to rebuild and to
+// draw.
+constexpr double outlineTolerance = 0.02;
+// The most samples one chord may span, so that checking a chord stays cheap.
+constexpr std::size_t longestChord = 64;
 
 struct Spiral {
   double spacing;
@@ -255,6 +261,47 @@ std::vector<SpiralPortrait::LineSample> SpiralPortrait::line(const Parameters& p
 
 namespace {
 
+double distanceToSegment(const Point2D& point, const Point2D& from, const Point2D& to) {
+  const double dx = to.x.value - from.x.value;
+  const double dy = to.y.value - from.y.value;
+  const double px = point.x.value - from.x.value;
+  const double py = point.y.value - from.y.value;
+  const double lengthSquared = dx * dx + dy * dy;
+  const double t = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+  return std::hypot(px - t * dx, py - t * dy);
+}
+
+// Whether the chord from `side[from]` to `side[to]` passes within the tolerance of every point
+// between them.
+bool chordHolds(const Contour& side, std::size_t from, std::size_t to) {
+  for (std::size_t i = from + 1; i < to; ++i) {
+    if (distanceToSegment(side[i], side[from], side[to]) > outlineTolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One side of the line with the points dropped that a chord passes within the tolerance of; both
+// ends stay.
+Contour simplifiedSide(const Contour& side) {
+  Contour kept;
+  if (side.empty()) {
+    return kept;
+  }
+  kept.push_back(side.front());
+  std::size_t anchor = 0;
+  while (anchor + 1 < side.size()) {
+    std::size_t end = anchor + 1;
+    while (end + 1 < side.size() && end + 1 - anchor <= longestChord && chordHolds(side, anchor, end + 1)) {
+      ++end;
+    }
+    kept.push_back(side[end]);
+    anchor = end;
+  }
+  return kept;
+}
+
 // The line's outline: its outer side from the inner end outwards, then its inner side back,
 // counter-clockwise.
 Contour outlineOf(const std::vector<SpiralPortrait::LineSample>& samples, double spacing) {
@@ -275,16 +322,18 @@ Contour outlineOf(const std::vector<SpiralPortrait::LineSample>& samples, double
     outer.push_back({Millimeters(sample.x + half * nx), Millimeters(sample.y + half * ny)});
     inner.push_back({Millimeters(sample.x - half * nx), Millimeters(sample.y - half * ny)});
   }
-  outer.insert(outer.end(), inner.rbegin(), inner.rend());
-  return outer;
+  Contour outline = simplifiedSide(outer);
+  const Contour innerKept = simplifiedSide(inner);
+  outline.insert(outline.end(), innerKept.rbegin(), innerKept.rend());
+  return outline;
 }
 
-using Triangles = std::vector<std::array<std::uint32_t, 3>>;
+using Triangles = std::vector<Solid::Triangle>;
+using Vertices = std::vector<Solid::RingPoint>;
 
-void addRing(Mesh& mesh, const Contour& contour, double z) {
+void addRing(Vertices& vertices, const Contour& contour, double z) {
   for (const Point2D& point : contour) {
-    mesh.vertices.push_back(
-        {static_cast<float>(point.x.value), static_cast<float>(point.y.value), static_cast<float>(z)});
+    vertices.push_back({point.x.value, point.y.value, z});
   }
 }
 
@@ -299,19 +348,22 @@ void addWall(Triangles& triangles, std::uint32_t lower, std::uint32_t upper, std
 }
 
 // The disc with the line standing on it, built as one surface: the base's top face is the disc
-// with the line's outline as a hole, so no Boolean has to find where the two meet.
+// with the line's outline as a hole, so no Boolean has to find where the two meet. The vertices
+// are shared by construction and kept in double precision, so nothing needs welding.
 Solid lineOnBase(const Contour& outline, double radius, double baseThickness, double lineHeight) {
   const Contour disc = Profile2D::circle(Millimeters(radius), Tessellation::standard).normalizedWinding().contours[0];
   const auto m = static_cast<std::uint32_t>(disc.size());
   const auto n = static_cast<std::uint32_t>(outline.size());
   const double top = baseThickness + lineHeight;
-  Mesh mesh;
-  addRing(mesh, disc, 0);                 // 0 … m − 1
-  addRing(mesh, disc, baseThickness);     // m … 2m − 1
-  addRing(mesh, outline, baseThickness);  // 2m … 2m + n − 1
-  addRing(mesh, outline, top);            // 2m + n … 2m + 2n − 1
+  Vertices vertices;
+  vertices.reserve(2 * (m + n));
+  addRing(vertices, disc, 0);                 // 0 … m − 1
+  addRing(vertices, disc, baseThickness);     // m … 2m − 1
+  addRing(vertices, outline, baseThickness);  // 2m … 2m + n − 1
+  addRing(vertices, outline, top);            // 2m + n … 2m + 2n − 1
 
-  Triangles& triangles = mesh.triangles;
+  Triangles triangles;
+  triangles.reserve(4 * (m + n));
   for (const Profile2D::Triangle& t : Profile2D(disc).triangulated()) {
     const auto corner = [&](int k) { return static_cast<std::uint32_t>(t[static_cast<std::size_t>(k)]); };
     triangles.push_back({corner(0), corner(2), corner(1)});  // the underside faces down
@@ -319,7 +371,7 @@ Solid lineOnBase(const Contour& outline, double radius, double baseThickness, do
   addWall(triangles, 0, m, m);
   const Contour hole(outline.rbegin(), outline.rend());
   for (const Profile2D::Triangle& t : Profile2D(std::vector<Contour>{disc, hole}).triangulated()) {
-    std::array<std::uint32_t, 3> face{};
+    Solid::Triangle face{};
     for (std::size_t k = 0; k < 3; ++k) {
       const auto index = static_cast<std::uint32_t>(t[k]);
       // The hole's points run backwards along the outline's ring.
@@ -332,7 +384,7 @@ Solid lineOnBase(const Contour& outline, double radius, double baseThickness, do
     triangles.push_back({2 * m + n + static_cast<std::uint32_t>(t[0]), 2 * m + n + static_cast<std::uint32_t>(t[1]),
                          2 * m + n + static_cast<std::uint32_t>(t[2])});
   }
-  return Solid(mesh);
+  return Solid::fromTriangles(vertices, triangles);
 }
 
 }  // namespace

@@ -177,6 +177,46 @@ TEST(EdgeProjectorTests, AnLBlockFromTheLeftHidesTheFoot) {
   EXPECT_EQ(canonical(view.hidden), (std::vector<ProjectedPolyline>{{Points{{-10, 10}, {10, 10}}, false}}));
 }
 
+double drawnLength(const std::vector<ProjectedPolyline>& lines) {
+  double sum = 0;
+  for (const ProjectedPolyline& line : lines) {
+    const std::size_t count = line.points.size();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      sum += length(line.points[i + 1] - line.points[i]);
+    }
+    if (line.isClosed && count > 2) {
+      sum += length(line.points.front() - line.points[count - 1]);
+    }
+  }
+  return sum;
+}
+
+// Ribs 20 wide and 1 deep standing one behind the other, 4 mm apart, seen from the front: the
+// edges of the ribs behind lie on the outlines of those in front, where they are drawn once as
+// visible, or under a taller rib, where they are hidden.
+TEST(EdgeProjectorTests, RibsInARowShowWhatRisesAboveTheRibsInFront) {
+  const struct {
+    std::vector<double> heights;  // front first
+    double visible;
+    double hidden;
+  } cases[] = {
+      {{10, 10, 10, 10}, 60, 0},  // the front rib's outline only
+      {{10, 20}, 100, 0},         // the back rib's top half rises above, the front rib's top between
+      {{20, 10}, 80, 20},         // the back rib's top edge hidden, its other edges on the outline
+      {{10, 20, 30}, 140, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heights.size());
+    std::vector<Solid> ribs;
+    for (std::size_t i = 0; i < c.heights.size(); ++i) {
+      ribs.push_back(Solid::box(20, 1, c.heights[i]).translated(0, 4.0 * static_cast<double>(i), 0));
+    }
+    const ProjectedView view = project(Solid::union_(ribs), ProjectionFrame::front());
+    EXPECT_NEAR(drawnLength(view.visible), c.visible, 1e-6);
+    EXPECT_NEAR(drawnLength(view.hidden), c.hidden, 1e-6);
+  }
+}
+
 TEST(EdgeProjectorTests, BrokenMeshesProjectWithoutFault) {
   const Mesh box = Solid::box(20, 10, 30).toMesh();
   const struct {

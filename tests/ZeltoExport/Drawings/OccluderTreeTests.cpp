@@ -70,7 +70,10 @@ TEST(OccluderTreeTests, OffersEveryNearerTriangleThatTheSegmentCrosses) {
     const PlanePoint m{place(random), place(random)};
     const double depthLimit = 0;
     std::set<std::int64_t> offered;
-    tree.visit(l, m, 1e-6, depthLimit, [&](const OccluderTree::Triangle& t) { offered.insert(t.face); });
+    tree.visit(l, m, 1e-6, depthLimit, [&](const OccluderTree::Triangle& t) {
+      offered.insert(t.face);
+      return true;
+    });
     for (const OccluderTree::Triangle& t : triangles) {
       const bool nearer = *std::min_element(t.depths.begin(), t.depths.end()) < depthLimit;
       if (nearer && overlaps(t, l, m)) {
@@ -80,10 +83,57 @@ TEST(OccluderTreeTests, OffersEveryNearerTriangleThatTheSegmentCrosses) {
   }
 }
 
+TEST(OccluderTreeTests, StopsWhenTheActionAsksTo) {
+  const OccluderTree tree(scatteredTriangles(2000));
+  int offered = 0;
+  tree.visit({0, 50}, {100, 50}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++offered;
+    return true;
+  });
+  ASSERT_GT(offered, 1);
+  int calls = 0;
+  tree.visit({0, 50}, {100, 50}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++calls;
+    return false;
+  });
+  EXPECT_EQ(calls, 1);
+}
+
+// Rows of triangles on one side of the segment's line, each touching it at a corner or along a
+// side: none holds a point of the segment inside, so none is offered; one that crosses the line is.
+TEST(OccluderTreeTests, TrianglesThatOnlyTouchTheLineAreNotOffered) {
+  const auto row = [](double side) {
+    std::vector<OccluderTree::Triangle> triangles;
+    for (int i = 0; i < 40; ++i) {
+      const double x = i;
+      const PlanePoint tip = i % 2 == 0 ? PlanePoint{x + 0.5, 5} : PlanePoint{x + 1, 5};
+      triangles.push_back({{x, 5 - side * 5}, {x + 1, 5 - side * 5}, tip, {-1, -1, -1}, i});
+    }
+    return triangles;
+  };
+  const auto offeredBy = [](const std::vector<OccluderTree::Triangle>& triangles) {
+    std::set<std::int64_t> offered;
+    OccluderTree(triangles).visit({0, 5}, {40, 5}, 1e-6, 0, [&](const OccluderTree::Triangle& t) {
+      offered.insert(t.face);
+      return true;
+    });
+    return offered;
+  };
+  EXPECT_TRUE(offeredBy(row(1)).empty());
+  EXPECT_TRUE(offeredBy(row(-1)).empty());
+
+  std::vector<OccluderTree::Triangle> crossing = row(1);
+  crossing.push_back({{10, 4}, {12, 4}, {11, 6}, {-1, -1, -1}, 40});
+  EXPECT_TRUE(offeredBy(crossing).count(40));
+}
+
 TEST(OccluderTreeTests, AnEmptyTreeOffersNothing) {
   const OccluderTree tree({});
   int calls = 0;
-  tree.visit({0, 0}, {1, 1}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) { ++calls; });
+  tree.visit({0, 0}, {1, 1}, 1e-6, 1e9, [&](const OccluderTree::Triangle&) {
+    ++calls;
+    return true;
+  });
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(tree.nodes().empty());
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -153,6 +155,57 @@ TEST(SpiralPortraitTests, UniformPicturesGiveOneWidthAndTheClosedFormVolume) {
     // Float vertices and the offset's inner side, shorter than the centreline near the centre.
     EXPECT_NEAR(solid.section(Millimeters(b + h / 2)).signedArea().value, area, area * 0.005);
     expectVolume(solid, standardCircleArea(60) * b + area * h, 0.005);
+    // A steady width lets one chord of the outline span several samples: a point of the outline
+    // per sample would give eight triangles per sample.
+    EXPECT_LT(solid.triangleCount(), 4 * static_cast<std::int64_t>(samples.size()));
+  }
+}
+
+double distanceToContours(const Profile2D& profile, double x, double y) {
+  double nearest = INFINITY;
+  for (const Profile2D::Contour& contour : profile.contours) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const Point2D& a = contour[i];
+      const Point2D& b = contour[(i + 1) % contour.size()];
+      const double dx = b.x.value - a.x.value;
+      const double dy = b.y.value - a.y.value;
+      const double px = x - a.x.value;
+      const double py = y - a.y.value;
+      const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(px - t * dx, py - t * dy));
+    }
+  }
+  return nearest;
+}
+
+// Both sides of the line, as its samples place them, lie on the built line's outline within
+// 0.02 mm, whatever the widths do: with and without the base, on a small disc of the face.
+TEST(SpiralPortraitTests, TheOutlineFollowsBothSidesOfTheLineWithinTwoHundredths) {
+  const PrintProfile profile = PrintProfile::standard();
+  const LuminanceGrid demo = SpiralPortrait::demoImage();
+  for (const bool base : {true, false}) {
+    SCOPED_TRACE(base);
+    Portrait small = standard;
+    small.diameter = 40;
+    small.base = base;
+    const std::vector<SpiralPortrait::LineSample> samples = SpiralPortrait::line(small, demo, profile);
+    const Solid solid = SpiralPortrait::makeSolid(small, demo, profile);
+    expectPrintableBody(solid, 0);
+    const Profile2D section = solid.section(Millimeters(small.lineBottom() + small.lineHeight.value / 2));
+    const double b = small.turnSpacing.value / (2 * std::numbers::pi);
+    for (const SpiralPortrait::LineSample& sample : samples) {
+      const double r = std::hypot(sample.x, sample.y);
+      const double c = sample.x / r;
+      const double s = sample.y / r;
+      const double speed = std::hypot(r, b);
+      const double nx = (b * s + r * c) / speed;
+      const double ny = (r * s - b * c) / speed;
+      for (const double side : {-1.0, 1.0}) {
+        const double half = side * sample.width / 2;
+        ASSERT_LE(distanceToContours(section, sample.x + half * nx, sample.y + half * ny), 0.02 + 1e-6)
+            << sample.x << ", " << sample.y << ", side " << side;
+      }
+    }
   }
 }
 
