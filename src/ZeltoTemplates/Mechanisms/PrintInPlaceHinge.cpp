@@ -256,7 +256,8 @@ std::vector<FunctionalDimension> PrintInPlaceHinge::dimensions(const Parameters&
   const Millimeters xs = *sectionPlane(p, profile);
   return {
       featureDimension(Vector3D{-l, -w, 0}, Vector3D{l, -w, 0}, Axis::x, View::top, "length"),
-      FunctionalDimension(Vector3D{l, 0, 0}, Vector3D{l, w, 0}, Axis::y, {View::top}, 1, false, "leafWidth", true,
+      // On the leaf the sheet draws from above: the other leaf is shown from the front alone.
+      FunctionalDimension(Vector3D{l, -w, 0}, Vector3D{l, 0, 0}, Axis::y, {View::top}, 1, false, "leafWidth", true,
                           false, false, std::nullopt, std::nullopt),
       featureDimension(Vector3D{xs, 0, 0}, Vector3D{xs, 0, 2 * r}, Axis::z, View::sectionB, "knuckleDiameter",
                        Symbol::diameter),

@@ -185,12 +185,6 @@ TEST_P(TemplateSheetTests, EveryDeclaredDimensionIsShown) {
       ADD_FAILURE() << label << " lies on no part";
       continue;
     }
-    // The sheet shows a second part from the front alone: its extents along y have no view (the
-    // print-in-place hinge's second leaf declares its width so).
-    if (!onMain && declared.axis == FunctionalDimension::Axis::y) {
-      RecordProperty("undrawable", label);
-      continue;
-    }
     if (declared.symbol == FunctionalDimension::Symbol::radius) {
       EXPECT_TRUE(std::any_of(sheet.callouts.begin(), sheet.callouts.end(), [&](const RadiusCallout& callout) {
         return callout.label == label;

@@ -379,7 +379,7 @@ TEST(PrintInPlaceHingeTests, TheDrawingShowsTheLengthTheLeafTheKnuckleAndThePin)
   const double xs = -8.04;
   const std::vector<FunctionalDimension> expected = {
       singleDimension(Vector3D{-20, -15, 0}, Vector3D{20, -15, 0}, Axis::x, View::top, "length"),
-      FunctionalDimension(Vector3D{20, 0, 0}, Vector3D{20, 15, 0}, Axis::y, {View::top}, 1, false, "leafWidth", true,
+      FunctionalDimension(Vector3D{20, -15, 0}, Vector3D{20, 0, 0}, Axis::y, {View::top}, 1, false, "leafWidth", true,
                           false, false, std::nullopt, std::nullopt),
       singleDimension(Vector3D{xs, 0, 0}, Vector3D{xs, 0, 8}, Axis::z, View::sectionB, "knuckleDiameter",
                       FunctionalDimension::Symbol::diameter),
