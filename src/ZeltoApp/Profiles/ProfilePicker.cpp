@@ -16,6 +16,8 @@ ProfilePicker::ProfilePicker(PrintProfileStore& store, QWidget* parent)
   // Long names must not widen the inspector.
   choice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   choice_->setMinimumContentsLength(8);
+  // The choice takes the row's width beside its label.
+  choice_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   row_ = new InspectorRow(InspectorRowStyle::zeltoInspectorWideControl(), appText("Profil"), choice_, this);
   row_->setToolTip(appText("Les profils se gèrent dans Réglages > Impression."));
   auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QDialog>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -12,7 +13,6 @@
 #include "ZeltoApp/Shell/GeneratedModel.hpp"
 #include "ZeltoApp/Workspace/DisplayUnit.hpp"
 
-class QDialog;
 class QLabel;
 class QVBoxLayout;
 

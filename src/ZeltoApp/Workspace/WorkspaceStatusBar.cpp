@@ -55,6 +55,13 @@ void showUnder(QFrame& frame, QWidget& anchor) {
   frame.show();
 }
 
+// The bar is one strip: its badges keep their text on one line.
+StatusBadge* oneLineBadge(StatusLevel level, const QString& text) {
+  auto* badge = new StatusBadge(level, text);
+  for (QLabel* label : badge->findChildren<QLabel*>()) label->setWordWrap(false);
+  return badge;
+}
+
 void paintFocus(QAbstractButton& button) {
   if (!button.hasFocus()) return;
   QPainter painter(&button);
@@ -100,7 +107,8 @@ StatusBarSnapshot statusBarSnapshot(const WorkspaceViewModel& workspace, Display
 FindingBadge::FindingBadge(PrintFinding finding, QWidget* parent)
     : QAbstractButton(parent),
       finding_(std::move(finding)),
-      label_(new StatusBadge(statusLevel(finding_.level), QString::fromStdString(finding_.title.string()), this)) {
+      label_(workspaceStatusBarDetail::oneLineBadge(statusLevel(finding_.level),
+                                                    QString::fromStdString(finding_.title.string()))) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(label_);
@@ -218,8 +226,7 @@ void WorkspaceStatusBar::refresh() {
   bar_ = new StatusBar(this);
   summary_ = nullptr;
   const auto badge = [this](StatusLevel level, const std::string& text) {
-    auto* item = new StatusBadge(level, QString::fromStdString(text));
-    bar_->addItem(item);
+    bar_->addItem(workspaceStatusBarDetail::oneLineBadge(level, QString::fromStdString(text)));
   };
   for (const StatusBarContent::IssueBadge& issue : content_.issues) badge(statusLevel(issue.severity), issue.text);
   if (content_.generationError) badge(StatusLevel::blocking, *content_.generationError);
@@ -232,6 +239,7 @@ void WorkspaceStatusBar::refresh() {
     spacer->setFixedWidth(12);
     bar_->addItem(spacer);
     summary_ = plainLabel(QString::fromStdString(*content_.summary), nullptr);
+    summary_->setWordWrap(false);
     setSecondaryForeground(*summary_);
     summary_->setToolTip(
         appText("Masse et durée : estimation très approximative, pour 2 périmètres et 15 % de remplissage."));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
@@ -28,7 +30,7 @@ ParameterValues oversizedSheet() {
   ParameterValues values;
   values.set("width", ParameterValue::length(Millimeters(300)));
   values.set("depth", ParameterValue::length(Millimeters(1)));
-  values.set("height", ParameterValue::length(Millimeters(120)));
+  values.set("height", ParameterValue::length(Millimeters(300)));
   values.set("edgeRadius", ParameterValue::length(Millimeters(0)));
   return values;
 }
@@ -58,7 +60,7 @@ TEST(PrintingDisplayTests, AnOversizedBoxShowsItsBedFindingWithItsRemedyInTheBar
   layout->addWidget(scroll, 1, Qt::AlignRight);
   auto* bar = new WorkspaceStatusBar(workspace, 3, DisplayUnit::millimeters, nullptr);
   layout->addWidget(bar);
-  window.resize(1100, 900);
+  window.resize(1440, 900);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -84,26 +86,33 @@ TEST(PrintingDisplayTests, AnOversizedBoxShowsItsBedFindingWithItsRemedyInTheBar
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !bed->showsSolution(); }, 2000));
 
-  if (report.findings.size() > 3) {
-    MoreFindingsButton* more = bar->moreFindingsButton();
-    ASSERT_NE(more, nullptr);
-    EXPECT_EQ(more->findings().size(), report.findings.size() - 3);
-    QTest::mouseClick(more, Qt::LeftButton);
-    ASSERT_TRUE(more->showsList());
-    QTest::qWait(50);
-    EXPECT_EQ(more->list()->findChildren<StatusBadge*>().size(), static_cast<qsizetype>(report.findings.size() - 3));
-    more->list()->grab().save(artifact("MoreFindingsList.png"));
-    more->list()->close();
-  } else {
-    EXPECT_EQ(bar->moreFindingsButton(), nullptr);
+  // A box finds three problems at most, all with a badge of their own in the window's bar; a bar
+  // that gives one finding a badge lists the others behind its button.
+  ASSERT_GE(report.findings.size(), 2u);
+  EXPECT_EQ(bar->findingBadges().size(), std::min<std::size_t>(3, report.findings.size()));
+  auto* narrow = new WorkspaceStatusBar(workspace, 1, DisplayUnit::millimeters, nullptr);
+  layout->addWidget(narrow);
+  QTest::qWait(50);
+  MoreFindingsButton* more = narrow->moreFindingsButton();
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->labelText(), QString("+ %1").arg(report.findings.size() - 1));
+  QTest::mouseClick(more, Qt::LeftButton);
+  ASSERT_TRUE(more->showsList());
+  QTest::qWait(50);
+  QStringList listed;
+  for (const StatusBadge* badge : more->list()->findChildren<StatusBadge*>()) listed << badge->text();
+  QStringList expected;
+  for (std::size_t index = 1; index < report.findings.size(); ++index) {
+    expected << QString::fromStdString(report.findings[index].title.string());
   }
+  EXPECT_EQ(listed, expected);
+  more->list()->grab().save(artifact("MoreFindingsList.png"));
+  more->list()->close();
+  EXPECT_FALSE(more->showsList());
 
   QTest::qWait(50);
   EXPECT_TRUE(scroll->grab().save(artifact("PrintingPanel.png")));
   EXPECT_TRUE(bar->grab().save(artifact("WorkspaceStatusBar.png")));
-  std::string kinds;
-  for (const PrintFinding& finding : report.findings) kinds += std::string(rawValue(finding.kind)) + " ";
-  RecordProperty("findings", kinds);
 }
 
 }  // namespace zelto::printingDisplayTests
