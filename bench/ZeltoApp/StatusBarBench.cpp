@@ -77,27 +77,46 @@ void BM_StatusBarContentAndModelRows(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusBarContentAndModelRows)->Unit(benchmark::kMicrosecond);
 
-void BM_StatusBarAndPrintingPanelRefresh(benchmark::State& state) {
-  application();
+// The workspace of one template part whose every model carries the ten findings.
+struct Window {
   MemoryUserDefaults defaults;
-  PrintProfileStore store(defaults);
-  WorkspaceViewModel workspace(TemplateRegistry::all().front(), std::nullopt, store,
-                               std::make_shared<ReportingGenerator>(), std::chrono::milliseconds(80));
-  while (!workspace.model()) QCoreApplication::processEvents();
-  WorkspaceStatusBar bar(workspace, 3, DisplayUnit::millimeters, nullptr);
-  PrintingPanel panel(workspace, DisplayUnit::millimeters, {});
-  bar.resize(900, 40);
-  panel.resize(320, 1400);
+  PrintProfileStore store{defaults};
+  WorkspaceViewModel workspace{TemplateRegistry::all().front(), std::nullopt, store,
+                               std::make_shared<ReportingGenerator>(), std::chrono::milliseconds(80)};
+
+  Window() {
+    application();
+    while (!workspace.model()) QCoreApplication::processEvents();
+  }
+};
+
+// The replaced widgets go away as they do between two redraws.
+void dropReplacedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void BM_StatusBarRefresh(benchmark::State& state) {
+  Window window;
+  WorkspaceStatusBar bar(window.workspace, 3, DisplayUnit::millimeters, nullptr);
+  bar.resize(1400, 40);
   bar.show();
-  panel.show();
   QCoreApplication::processEvents();
   for (auto _ : state) {
     bar.refresh();
-    panel.refresh();
-    // The replaced widgets go away as they do between two redraws.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dropReplacedWidgets();
   }
 }
-BENCHMARK(BM_StatusBarAndPrintingPanelRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintingPanelRefresh(benchmark::State& state) {
+  Window window;
+  PrintingPanel panel(window.workspace, DisplayUnit::millimeters, {});
+  panel.resize(320, 1400);
+  panel.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    panel.refresh();
+    dropReplacedWidgets();
+  }
+}
+BENCHMARK(BM_PrintingPanelRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace zelto::statusBarBench
