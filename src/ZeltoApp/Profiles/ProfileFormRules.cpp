@@ -135,9 +135,11 @@ std::string lengthFieldText(double millimeters, std::string_view localeIdentifie
 
 std::string rangeHelpText(LengthRange range, std::string_view localeIdentifier) {
   const double upper = std::max(range.lower, range.upper);
+  // A range of one value (the layer of a nozzle too fine) would read "De 0 à 0" with one digit.
+  const int digits = upper > range.lower ? 1 : 2;
   return profileFormRulesDetail::replacedPlaceholders(dgettext("ZeltoApp", "De %@ à %@"),
-                                                      localizedDecimalText(range.lower, 1, localeIdentifier),
-                                                      localizedDecimalText(upper, 1, localeIdentifier));
+                                                      localizedDecimalText(range.lower, digits, localeIdentifier),
+                                                      localizedDecimalText(upper, digits, localeIdentifier));
 }
 
 std::string nozzleOptionText(double millimeters, DisplayUnit unit, std::string_view localeIdentifier) {

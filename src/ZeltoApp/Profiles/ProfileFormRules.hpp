@@ -53,7 +53,8 @@ std::optional<double> committedLength(std::string_view text, LengthRange range, 
 // A length field's text: the millimetres with 0 to 2 fraction digits.
 std::string lengthFieldText(double millimeters, std::string_view localeIdentifier = {});
 
-// The help of a length row, "De 0 à 5": the bounds with 0 to 1 fraction digits.
+// The help of a length row, "De 0 à 5": the bounds with 0 to 1 fraction digits, or 0 to 2 for a
+// range of one value ("De 0,04 à 0,04").
 std::string rangeHelpText(LengthRange range, std::string_view localeIdentifier = {});
 
 // A nozzle option, "0,4 mm" (0 to 1 fraction digits) or "0,016 in" (0 to 3).

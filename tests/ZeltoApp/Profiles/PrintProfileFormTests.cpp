@@ -124,7 +124,7 @@ TEST(PrintProfileFormTests, ValuesFromElsewhereAreShownAndKeptUntilTheirRowIsCom
 
 TEST(PrintProfileFormTests, AnInvertedLayerRangeStaysUsable) {
   Host host(withNozzle(0.01));
-  EXPECT_EQ(host.form.lengthField(ProfileLength::layerHeight)->toolTip(), "De 0 à 0");
+  EXPECT_EQ(host.form.lengthField(ProfileLength::layerHeight)->toolTip(), "De 0,04 à 0,04");
   host.type(ProfileLength::layerHeight, "0,2");
   EXPECT_DOUBLE_EQ(host.profile.layerHeight.value, 0.04);
 }

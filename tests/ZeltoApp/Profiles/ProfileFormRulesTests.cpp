@@ -64,10 +64,9 @@ TEST(ProfileFormRulesTests, HelpTextsGiveTheBoundsWithOneFractionDigitAtMost) {
   const PrintProfile standard = withNozzle(0.4);
   EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::edgeRadius, standard), "fr_FR"), "De 0 à 5");
   EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::layerHeight, standard), "fr_FR"), "De 0 à 0,3");
-  EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::holeCompensation, standard), "fr_FR"),
-            "De -0,5 à 0,5");
+  EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::holeCompensation, standard), "fr_FR"), "De -0,5 à 0,5");
   EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::bedWidth, standard), "fr_FR"), "De 50 à 1\u202f000");
-  EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::layerHeight, withNozzle(0.01)), "fr_FR"), "De 0 à 0");
+  EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::layerHeight, withNozzle(0.01)), "fr_FR"), "De 0,04 à 0,04");
   EXPECT_EQ(rangeHelpText(profileLengthRange(ProfileLength::layerHeight, withNozzle(0.4)), "en_US"), "De 0 à 0.3");
 }
 
