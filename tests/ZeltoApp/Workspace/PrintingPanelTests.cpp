@@ -8,9 +8,11 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileForm.hpp"
 #include "ZeltoApp/Profiles/ProfilePicker.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
+#include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
@@ -164,6 +166,21 @@ TEST_F(PrintingPanelTests, TheFormEditsTheActiveProfileAndCalibrateOpensTheSheet
   panel->form()->calibrateButton()->click();
   EXPECT_EQ(sheets.profiles.size(), 2u);
   EXPECT_TRUE(panel->isCalibrating());
+}
+
+TEST_F(PrintingPanelTests, TheApplicationsPresenterOpensTheCalibrationAssistant) {
+  inspectorSupport::Workspace workspace;
+  testing::RecordingDesktopApplications desktop;
+  QWidget window;
+  auto* panel = new PrintingPanel(*workspace.workspace, DisplayUnit::millimeters,
+                                  calibrationAssistantPresenter(workspace.defaults, desktop), &window);
+  panel->form()->calibrateButton()->click();
+  ASSERT_TRUE(panel->isCalibrating());
+  EXPECT_NE(qobject_cast<CalibrationAssistantDialog*>(panel->calibrationSheet()), nullptr);
+  EXPECT_EQ(panel->calibrationSheet()->parentWidget(), &window);
+  panel->calibrationSheet()->reject();
+  EXPECT_FALSE(panel->isCalibrating());
+  EXPECT_EQ(workspace.store.active().settings, PrintProfile::standard());
 }
 
 }  // namespace zelto::printingPanelTests
