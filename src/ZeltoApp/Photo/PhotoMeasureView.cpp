@@ -237,8 +237,9 @@ PhotoMeasureView::PhotoMeasureView(UserDefaults& defaults, DesignHandler onDesig
   auto* intakeButtons = new QWidget(columnWidget);
   auto* intakeFlow = new FlowLayout(ZeltoSpacing::small, intakeButtons);
   intakeFlow->setContentsMargins(0, 0, 0, 0);
-  QPushButton* choosePhoto = symbolButton(appText("Choisir une photo"), "photo.on.rectangle", intakeButtons);
-  QPushButton* openImage = symbolButton(appText("Ouvrir une image…"), "folder", intakeButtons);
+  QPushButton* choosePhoto =
+      photoMeasureViewDetail::symbolButton(appText("Choisir une photo"), "photo.on.rectangle", intakeButtons);
+  QPushButton* openImage = photoMeasureViewDetail::symbolButton(appText("Ouvrir une image…"), "folder", intakeButtons);
   intakeFlow->addWidget(choosePhoto);
   intakeFlow->addWidget(openImage);
   column->addWidget(intakeButtons, 0, Qt::AlignLeft);

@@ -125,8 +125,9 @@ PortraitPhotoSection::PortraitPhotoSection(WorkspaceViewModel& workspace, Lumina
   row->addWidget(thumbnail_, 0, Qt::AlignTop);
   auto* buttons = new QVBoxLayout();
   buttons->setSpacing(static_cast<int>(ZeltoSpacing::small));
-  QPushButton* choosePhoto = symbolButton(appText("Choisir une photo"), "photo.on.rectangle", this);
-  QPushButton* openImage = symbolButton(appText("Ouvrir une image…"), "folder", this);
+  QPushButton* choosePhoto =
+      portraitPhotoSectionDetail::symbolButton(appText("Choisir une photo"), "photo.on.rectangle", this);
+  QPushButton* openImage = portraitPhotoSectionDetail::symbolButton(appText("Ouvrir une image…"), "folder", this);
   buttons->addWidget(choosePhoto, 0, Qt::AlignLeft);
   buttons->addWidget(openImage, 0, Qt::AlignLeft);
   spinner_ = new QProgressBar(this);
