@@ -9,7 +9,11 @@
 
 namespace zelto {
 
-WorkspaceStage::WorkspaceStage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+WorkspaceStage::WorkspaceStage(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // A click on the viewport focuses the stage, so that its keys (Escape ends measuring) work.
+  setFocusPolicy(Qt::ClickFocus);
+}
 
 void WorkspaceStage::replace(QPointer<QWidget>& place, QWidget* widget) {
   if (place == widget) return;
