@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
 
