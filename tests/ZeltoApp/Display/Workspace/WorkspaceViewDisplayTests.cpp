@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,15 @@ QString artefact(const char* name) {
   const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
   QDir().mkpath(folder);
   return folder + "/" + name;
+}
+
+// Every name a screen reader finds under `root`, walking the accessibility tree as it does.
+QStringList accessibleNames(QAccessibleInterface* root) {
+  QStringList names;
+  if (!root) return names;
+  names << root->text(QAccessible::Name);
+  for (int index = 0; index < root->childCount(); ++index) names << accessibleNames(root->child(index));
+  return names;
 }
 
 // A main window around the workspace view of one part, with the window's undo command.
@@ -111,6 +121,12 @@ TEST(WorkspaceViewDisplayTests, AGridfinityBinAsTheUserMeetsIt) {
   ASSERT_TRUE(centre);
   EXPECT_TRUE(QRectF(host.viewport().rect()).contains(*centre));
   ASSERT_TRUE(host.window.grab().save(artefact("WorkspaceView.png")));
+
+  const QStringList names = accessibleNames(QAccessible::queryAccessibleInterface(&host.window));
+  for (const char* name : {"Aperçu 3D", "Recentrer la vue", "Mesurer", "Message à l’assistant"}) {
+    EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+  }
+  EXPECT_TRUE(names.contains(host.view->sizeLabel()->accessibleName()));
 
   // The view from the top, as the menu command asks for it.
   host.view->requestDirection(ViewDirection::top);
