@@ -15,7 +15,7 @@
 namespace zelto {
 
 InspectorView::InspectorView(WorkspaceViewModel& workspace, const Inputs& inputs, DisplayUnit unit, QWidget* parent)
-    : QWidget(parent), workspace_(workspace), unit_(unit) {
+    : QWidget(parent), workspace_(workspace), unit_(unit), presentCalibration_(inputs.presentCalibration) {
   setFont(Font::zeltoInspector());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ InspectorView::Content InspectorView::wantedContent() const {
 
 void InspectorView::showContent() {
   const Content wanted = wantedContent();
-  if (wanted == content_ && (panel_ || wanted == Content::none || wanted == Content::printing)) return;
+  if (wanted == content_ && (panel_ || wanted == Content::none)) return;
   content_ = wanted;
   QWidget* panel = nullptr;
   switch (wanted) {
@@ -87,7 +87,8 @@ void InspectorView::showContent() {
       panel = new RecipePanel(workspace_);
       break;
     case Content::printing:
-      // The printing panel takes this place once it exists; until then the area stays empty.
+      panel = new PrintingPanel(workspace_, unit_, presentCalibration_);
+      break;
     case Content::none:
       break;
   }

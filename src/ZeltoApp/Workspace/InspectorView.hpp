@@ -5,6 +5,7 @@
 
 #include "ZeltoApp/Workspace/DisplayUnit.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
+#include "ZeltoApp/Workspace/PrintingPanel.hpp"
 
 class QButtonGroup;
 class QScrollArea;
@@ -34,6 +35,8 @@ class InspectorView : public QWidget {
     AssistantPanel::SendAction onSend;
     AssistantPanel::RetryAction onRetry;
     Announcer& announcer;
+    // Opens the calibration sheet from the printing panel; none leaves it closed.
+    CalibrationPresenter presentCalibration;
   };
 
   InspectorView(WorkspaceViewModel& workspace, const Inputs& inputs, DisplayUnit unit, QWidget* parent = nullptr);
@@ -58,6 +61,7 @@ class InspectorView : public QWidget {
 
   WorkspaceViewModel& workspace_;
   DisplayUnit unit_;
+  CalibrationPresenter presentCalibration_;
   Tab tab_ = Tab::parameters;
   QButtonGroup* tabs_;
   QScrollArea* panelArea_;

@@ -23,9 +23,11 @@
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
 #include "ZeltoApp/Viewport/WheelZoom.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/SixAxisLoop.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStage.hpp"
+#include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/FloatingToolbar.hpp"
@@ -240,8 +242,12 @@ void WorkspaceView::buildInspector() {
 }
 
 void WorkspaceView::buildStatusBar() {
-  // The workspace status bar is built in this place, with the unit now in use, once it exists;
-  // until then the place stays empty.
+  // The findings shown in the bar before "more" takes the rest.
+  constexpr std::int64_t visibleFindings = 3;
+  auto* bar = new WorkspaceStatusBar(workspace_, visibleFindings, displayUnit_, &dependencies_.inspector.announcer);
+  delete statusBar_.data();
+  statusBarPlace_->layout()->addWidget(bar);
+  statusBar_ = bar;
   ++statusBarBuilds_;
 }
 
@@ -411,9 +417,9 @@ void WorkspaceView::updateTopLeft() {
     label = new SizeLabel;
     stage_->setTopLeft(label);
   }
-  label->setText(QString::fromStdString(sizeText(model->bounds, displayUnit_)));
-  label->setAccessibleName(appText("Cotes hors tout ") +
-                           QString::fromStdString(spokenSizeText(model->bounds, displayUnit_)));
+  label->setText(QString::fromStdString(sizeText(model->bounds, displayUnit_, currentLocaleIdentifier())));
+  label->setAccessibleName(appText("Cotes hors tout ") + QString::fromStdString(spokenSizeText(
+                                                             model->bounds, displayUnit_, currentLocaleIdentifier())));
   label->adjustSize();
   stage_->arrange();
 }

@@ -35,6 +35,7 @@ class UserDefaults;
 class ViewportCamera;
 class ViewportOrientation;
 class WorkspaceStage;
+class WorkspaceStatusBar;
 class WorkspaceViewModel;
 
 // The content of a main window while a part is open: the 3D stage (canvas, viewport, size label
@@ -98,8 +99,7 @@ class WorkspaceView : public QWidget {
   // The progress indicator, null while it is not shown.
   QWidget* progressIndicator() const;
   InspectorView* inspector() const { return inspector_; }
-  // The place of the workspace status bar under the stage.
-  QWidget* statusBarPlace() const { return statusBarPlace_; }
+  WorkspaceStatusBar* statusBar() const { return statusBar_; }
   // How many times the inspector and the status bar were built.
   int inspectorBuilds() const { return inspectorBuilds_; }
   int statusBarBuilds() const { return statusBarBuilds_; }
@@ -182,6 +182,7 @@ class WorkspaceView : public QWidget {
   } buttons_;
   OrientationTriad* triad_;
   QWidget* statusBarPlace_;
+  QPointer<WorkspaceStatusBar> statusBar_;
   QPointer<InspectorView> inspector_;
   int inspectorBuilds_ = 0;
   int statusBarBuilds_ = 0;

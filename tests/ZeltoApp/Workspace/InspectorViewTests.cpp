@@ -43,7 +43,8 @@ struct Column {
                               {[this] { return focusRequest; }, [this](bool value) { focusRequest = value; }},
                               [](const QString&) {},
                               [](AssistantEngine) {},
-                              announcer},
+                              announcer,
+                              {}},
         DisplayUnit::millimeters);
     inspector->resize(320, 700);
     return *inspector;
@@ -60,9 +61,8 @@ TEST(InspectorViewTests, EachTabShowsItsPanelAndTheAssistantStaysOutsideTheScrol
   const std::vector<Case> cases = {
       {"template, parameters", false, Tab::parameters, "zelto::ParameterPanel"},
       {"recipe, parameters", true, Tab::parameters, "zelto::RecipePanel"},
-      // The printing panel is not part of the column yet: its tab shows an empty area.
-      {"template, printing", false, Tab::printing, nullptr},
-      {"recipe, printing", true, Tab::printing, nullptr},
+      {"template, printing", false, Tab::printing, "zelto::PrintingPanel"},
+      {"recipe, printing", true, Tab::printing, "zelto::PrintingPanel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/SixAxisLoop.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStage.hpp"
+#include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoDesignSystem/FloatingToolbar.hpp"
 
@@ -83,7 +84,8 @@ struct Window {
                       {[this] { return focusRequest; }, [this](bool value) { focusRequest = value; }},
                       [](const QString&) {},
                       [](AssistantEngine) {},
-                      announcer},
+                      announcer,
+                      {}},
         .sixAxis = reader,
         .undoManager = &fixture.undoManager,
         .drawingBoard = nullptr,
@@ -276,9 +278,11 @@ TEST(WorkspaceViewTests, AskingTwiceForTheSameSideTurnsTheViewTwice) {
 TEST(WorkspaceViewTests, TheMeasurePanelReplacesTheSizeLabelAndTurningOffClearsThePoints) {
   Window window;
   window.view->show();
-  window.deliverCube(20);
+  window.deliverCube(20.5f);
   ASSERT_NE(window.view->sizeLabel(), nullptr);
   EXPECT_EQ(window.view->sizeLabel()->accessibleName().left(16), "Cotes hors tout ");
+  // Numbers follow the user's locale, French here.
+  EXPECT_EQ(window.view->sizeLabel()->text(), "20,5 × 20,5 × 20,5 mm");
   EXPECT_EQ(window.view->measurePanel(), nullptr);
 
   window.button("Mesurer")->click();
@@ -427,10 +431,14 @@ TEST(WorkspaceViewTests, AChangeOfUnitRebuildsTheInspectorAndStatusBarButNotTheV
   const int inspectors = window.view->inspectorBuilds();
   const int statusBars = window.view->statusBarBuilds();
   QPointer<InspectorView> old = window.view->inspector();
+  QPointer<WorkspaceStatusBar> oldBar = window.view->statusBar();
+  ASSERT_FALSE(oldBar.isNull());
   QWidget* viewport = window.view->viewportWidget();
 
   window.fixture.defaults.setString("display.unit", "inches");
   EXPECT_TRUE(old.isNull());
+  EXPECT_TRUE(oldBar.isNull());
+  ASSERT_NE(window.view->statusBar(), nullptr);
   EXPECT_EQ(window.view->inspectorBuilds(), inspectors + 1);
   EXPECT_EQ(window.view->statusBarBuilds(), statusBars + 1);
   EXPECT_EQ(window.view->inspector()->tab(), InspectorView::Tab::parameters);

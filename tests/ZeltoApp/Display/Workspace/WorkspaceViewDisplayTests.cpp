@@ -24,6 +24,7 @@
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStage.hpp"
+#include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FloatingToolbar.hpp"
@@ -72,7 +73,8 @@ struct Host {
                                             {},
                                             [](const QString&) {},
                                             [](AssistantEngine) {},
-                                            announcer},
+                                            announcer,
+                                            {}},
                               .sixAxis = nullptr,
                               .undoManager = &undoManager,
                               .drawingBoard = nullptr,
@@ -109,11 +111,17 @@ TEST(WorkspaceViewDisplayTests, AGridfinityBinAsTheUserMeetsIt) {
 
   const GeneratedModel model = *host.workspace.model();
   ASSERT_NE(host.view->sizeLabel(), nullptr);
-  EXPECT_EQ(host.view->sizeLabel()->text(), QString::fromStdString(sizeText(model.bounds, DisplayUnit::millimeters)));
+  EXPECT_EQ(host.view->sizeLabel()->text(),
+            QString::fromStdString(sizeText(model.bounds, DisplayUnit::millimeters, currentLocaleIdentifier())));
   EXPECT_TRUE(host.view->sizeLabel()->isVisible());
   EXPECT_TRUE(host.view->triad().isVisible());
   EXPECT_TRUE(host.view->toolbar().isVisible());
   EXPECT_EQ(host.viewport().inputs().gridPitch.value, 42);
+  ASSERT_NE(host.view->statusBar(), nullptr);
+  EXPECT_TRUE(host.view->statusBar()->isVisible());
+  const QString summary = host.view->statusBar()->summaryLabel()->text();
+  EXPECT_TRUE(summary.startsWith("Volume ")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(" g de PLA · ")) << summary.toStdString();
   // The part stands in the middle of the stage.
   const std::optional<QPointF> centre = host.viewport().projectModelPoint(
       {(model.bounds.min.x.value + model.bounds.max.x.value) / 2,
