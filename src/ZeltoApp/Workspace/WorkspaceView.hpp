@@ -13,6 +13,7 @@
 #include "ZeltoApp/Workspace/DisplayUnit.hpp"
 #include "ZeltoApp/Workspace/InspectorView.hpp"
 #include "ZeltoApp/Workspace/PinchZoom.hpp"
+#include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 class QLabel;
@@ -35,7 +36,6 @@ class UserDefaults;
 class ViewportCamera;
 class ViewportOrientation;
 class WorkspaceStage;
-class WorkspaceStatusBar;
 class WorkspaceViewModel;
 
 // The content of a main window while a part is open: the 3D stage (canvas, viewport, size label
