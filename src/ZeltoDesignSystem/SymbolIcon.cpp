@@ -59,7 +59,6 @@ const std::map<std::string_view, std::string_view, std::less<>>& sharedGlyphs() 
       {"record.circle", "circle"},
       {"righttriangle", "triangle"},
       {"rotate.3d", "cube"},
-      {"ruler", "tag"},
       {"screwdriver", "wrench"},
       {"shippingbox", "box"},
       {"smallcircle.circle", "circle"},
@@ -110,7 +109,12 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "cloud",
                                   "laptopcomputer",
                                   "arrow.up",
-                                  "photo.on.rectangle"}) {
+                                  "photo.on.rectangle",
+                                  "scope",
+                                  "ruler",
+                                  "grid",
+                                  "point.topleft.down.to.point.bottomright.curvepath",
+                                  "square.split.1x2"}) {
       names.emplace(name, name);
     }
     return names;

@@ -56,7 +56,12 @@ TEST(SymbolIconTests, TheApplicationsSymbolsHaveGlyphsOfTheirOwn) {
                            "minus.magnifyingglass",
                            "plus.magnifyingglass",
                            "arrow.up.left.and.down.right.magnifyingglass",
-                           "pencil.and.ruler"}) {
+                           "pencil.and.ruler",
+                           "scope",
+                           "ruler",
+                           "grid",
+                           "point.topleft.down.to.point.bottomright.curvepath",
+                           "square.split.1x2"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(SymbolIcon::hasGlyph(name));
     const QColor tint(0x20, 0x80, 0x40);
