@@ -118,8 +118,9 @@ TEST(ExportSheetDisplayTests, ExportingABinAsInchesThroughTheSaveDialog) {
   const fs::path folder = fs::path(testApplication::homeFolder().toStdString()) / "exports";
   fs::create_directories(folder);
   const fs::path saved = folder / "bac.stl";
-  name->selectAll();
-  QTest::keyClicks(name, QString::fromStdString(saved.string()));
+  // Set as a paste would: typed key by key, the dialog's completer may open its list on a loaded
+  // machine and take the Return for itself.
+  name->setText(QString::fromStdString(saved.string()));
   QTest::keyClick(name, Qt::Key_Return);
   const QPointer<QFileDialog> saveDialog(dialog);
   ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 60000))
