@@ -14,6 +14,7 @@
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationStorage.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/ProjectBlobs.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
@@ -48,38 +49,10 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
   return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
 }
 
-QByteArray byteArray(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
-
-QByteArray byteArray(const std::vector<std::uint8_t>& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 std::optional<std::vector<std::uint8_t>> vectorOf(const std::optional<QByteArray>& data) {
   if (!data) return std::nullopt;
   const std::span<const std::uint8_t> bytes = bytesOf(*data);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
-// A stored blob as T, or nothing when it is absent or does not decode.
-template <class T>
-std::optional<T> decodedBlob(const std::optional<QByteArray>& data) {
-  if (!data) return std::nullopt;
-  try {
-    const nlohmann::json json = parseJson(std::string_view(data->constData(), static_cast<std::size_t>(data->size())));
-    return JsonReader(json).decode<T>();
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// A blob to store, or nothing when the value cannot be written as JSON.
-template <class Encode>
-std::optional<QByteArray> encodedBlob(Encode encode) {
-  try {
-    return byteArray(encode());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 std::optional<ImageProjectState> decodedImageState(const std::optional<QByteArray>& data) {
@@ -273,7 +246,7 @@ void MainViewModel::open(const std::shared_ptr<ZeltoProject>& project) {
                                                    decodeConversationState(vectorOf(project->conversationData())));
   };
   if (project->templateID() == QString::fromLatin1(recipeTemplateID)) {
-    const std::optional<Recipe> recipe = decodedBlob<Recipe>(project->parametersData());
+    const std::optional<Recipe> recipe = ProjectBlobs::decoded<Recipe>(project->parametersData());
     if (!recipe) return;
     setConversation(makeConversation());
     setProject(project);
@@ -281,8 +254,9 @@ void MainViewModel::open(const std::shared_ptr<ZeltoProject>& project) {
     return;
   }
   const std::optional<ImageProjectState> imageState = decodedImageState(project->parametersData());
-  std::optional<ParameterValues> values =
-      imageState ? std::optional(imageState->values) : decodedBlob<ParameterValues>(project->parametersData());
+  std::optional<ParameterValues> values = imageState
+                                              ? std::optional(imageState->values)
+                                              : ProjectBlobs::decoded<ParameterValues>(project->parametersData());
   if (!project->templateID()) return;
   const std::optional<TemplateDescriptor> found =
       descriptor(project->templateID()->toStdString(),
@@ -316,17 +290,18 @@ QFuture<void> MainViewModel::save() {
     const ParameterValues& values = workspace_->values();
     if (shown->image()) {
       const ImageProjectState state{values, *shown->image()};
-      record->setParametersData(encodedBlob([&state] { return state.json(); }));
+      record->setParametersData(ProjectBlobs::encoded([&state] { return state.json(); }));
     } else {
-      record->setParametersData(encodedBlob([&values] { return jsonText(nlohmann::json(values)); }));
+      record->setParametersData(ProjectBlobs::encoded([&values] { return jsonText(nlohmann::json(values)); }));
     }
   } else if (const std::optional<Recipe>& recipe = workspace_->recipe()) {
     record->setTemplateID(QString::fromLatin1(recipeTemplateID));
-    record->setParametersData(encodedBlob([&recipe] { return jsonText(nlohmann::json(*recipe)); }));
+    record->setParametersData(ProjectBlobs::encoded([&recipe] { return jsonText(nlohmann::json(*recipe)); }));
   }
   const std::shared_ptr<ConversationViewModel> conversation = conversation_;
-  record->setMessagesData(encodedBlob([&conversation] { return encodeMessages(conversation->messages()); }));
-  record->setConversationData(encodedBlob([&conversation] { return encodeConversationState(conversation->state()); }));
+  record->setMessagesData(ProjectBlobs::encoded([&conversation] { return encodeMessages(conversation->messages()); }));
+  record->setConversationData(
+      ProjectBlobs::encoded([&conversation] { return encodeConversationState(conversation->state()); }));
 
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();

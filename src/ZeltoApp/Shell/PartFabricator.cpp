@@ -1,4 +1,5 @@
 #include "ZeltoApp/Shell/PartFabricator.hpp"
+#include "ZeltoApp/Shell/ProjectBlobs.hpp"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -54,33 +55,6 @@ void settle(const PartPromise& promise, QFuture<FabricatedPart> future) {
   }
 }
 
-QByteArray byteArray(const std::vector<std::uint8_t>& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-QByteArray byteArray(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
-
-template <class T>
-std::optional<T> decodedBlob(const std::optional<QByteArray>& data) {
-  if (!data) return std::nullopt;
-  try {
-    const nlohmann::json json = parseJson(std::string_view(data->constData(), static_cast<std::size_t>(data->size())));
-    return JsonReader(json).decode<T>();
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// A blob to store, or nothing when the value cannot be written as JSON.
-template <class Encode>
-std::optional<QByteArray> encodedBlob(Encode encode) {
-  try {
-    return byteArray(encode());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 std::optional<Design> proposedDesign(const DesignProposal& proposal) {
   if (const Recipe* recipe = proposal.asRecipe()) return Design::makeRecipe(*recipe);
   const DesignProposal::Template* proposed = proposal.asTemplate();
@@ -96,15 +70,15 @@ std::shared_ptr<ZeltoProject> projectRecord(const Design& design, const QString&
   auto record = std::make_shared<ZeltoProject>(title);
   if (const Design::Template* templated = design.templateDesign()) {
     record->setTemplateID(QString::fromStdString(templated->descriptor.id().rawValue));
-    record->setParametersData(encodedBlob([&] { return jsonText(nlohmann::json(templated->values)); }));
+    record->setParametersData(ProjectBlobs::encoded([&] { return jsonText(nlohmann::json(templated->values)); }));
   } else if (const Recipe* recipe = design.recipe()) {
     record->setTemplateID(QString::fromLatin1(recipeTemplateID));
-    record->setParametersData(encodedBlob([&] { return jsonText(nlohmann::json(*recipe)); }));
+    record->setParametersData(ProjectBlobs::encoded([&] { return jsonText(nlohmann::json(*recipe)); }));
   }
   const std::vector<ChatMessage> messages = {ChatMessage::make(ChatMessage::Role::user, request.toStdString()),
                                              ChatMessage::make(ChatMessage::Role::assistant, reply.message)};
-  record->setMessagesData(encodedBlob([&] { return encodeMessages(messages); }));
-  record->setConversationData(encodedBlob([&] { return encodeConversationState(reply.conversation); }));
+  record->setMessagesData(ProjectBlobs::encoded([&] { return encodeMessages(messages); }));
+  record->setConversationData(ProjectBlobs::encoded([&] { return encodeConversationState(reply.conversation); }));
   return record;
 }
 
@@ -291,7 +265,7 @@ QFuture<FabricatedPart> PartFabricator::exportDesign(const Design& design, Expor
                                                              std::nullopt, model, profile, DisplayUnit::millimeters)
                                         : ExportSource::make(title, std::nullopt, ParameterValues{}, *design.recipe(),
                                                              model, profile, DisplayUnit::millimeters);
-        return byteArray(source.data(options));
+        return ProjectBlobs::byteArray(source.data(options));
       } catch (...) {
         throw AppError::persistenceFailure(exportFailureCause(std::current_exception()));
       }
@@ -332,14 +306,14 @@ QString partFileName(const QString& title, ExportFormat format) {
 std::optional<Design> storedDesign(const ZeltoProject& project) {
   if (!project.templateID()) return std::nullopt;
   if (*project.templateID() == QLatin1String(recipeTemplateID)) {
-    std::optional<Recipe> recipe = decodedBlob<Recipe>(project.parametersData());
+    std::optional<Recipe> recipe = ProjectBlobs::decoded<Recipe>(project.parametersData());
     if (!recipe) return std::nullopt;
     return Design::makeRecipe(std::move(*recipe));
   }
   std::optional<TemplateDescriptor> descriptor =
       TemplateRegistry::descriptor(TemplateID(project.templateID()->toStdString()));
   if (!descriptor) return std::nullopt;
-  const std::optional<ParameterValues> stored = decodedBlob<ParameterValues>(project.parametersData());
+  const std::optional<ParameterValues> stored = ProjectBlobs::decoded<ParameterValues>(project.parametersData());
   ParameterValues values = descriptor->schema().completed(stored.value_or(descriptor->schema().defaults()));
   return Design::makeTemplate(std::move(*descriptor), std::move(values));
 }
