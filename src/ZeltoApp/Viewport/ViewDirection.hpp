@@ -15,6 +15,11 @@ inline constexpr std::array<ViewDirection, 6> allViewDirections = {ViewDirection
                                                                    ViewDirection::back,  ViewDirection::front,
                                                                    ViewDirection::top,   ViewDirection::bottom};
 
+// The order in which menus list the sides; a side's key equivalent is its position here, 1 to 6.
+inline constexpr std::array<ViewDirection, 6> menuOrder = {ViewDirection::front, ViewDirection::back,
+                                                           ViewDirection::left,  ViewDirection::right,
+                                                           ViewDirection::top,   ViewDirection::bottom};
+
 // The case name: "right", "left", "back", "front", "top" or "bottom".
 std::string_view rawValue(ViewDirection direction);
 std::optional<ViewDirection> viewDirectionFromRawValue(std::string_view rawValue);

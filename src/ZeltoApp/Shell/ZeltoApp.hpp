@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include <QString>
+
+#include "ZeltoApp/Drawing/DrawingBoard.hpp"
+#include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Settings/EngineSettings.hpp"
+#include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Shell/AutomationService.hpp"
+#include "ZeltoApp/Shell/PartFabricator.hpp"
+#include "ZeltoApp/Shell/ProjectDatabase.hpp"
+#include "ZeltoApp/Shell/ProjectRepository.hpp"
+#include "ZeltoApp/Shell/SecretStore.hpp"
+#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
+#include "ZeltoApp/Viewport/SixAxis/SixAxisReader.hpp"
+
+namespace zelto {
+
+// The objects every window shares, made once, on the main thread, in this order: the drawing board
+// and the 3D-mouse reader are only declared (each is made when a window first asks for it), then
+// the delegate, the project store (a failure is kept for the main windows to show, and the rest
+// starts anyway), the printer profiles, the engine settings with the keychain, and the one part
+// fabricator that the automation actions use.
+class ZeltoApp {
+ public:
+  // `databasePath` is where the projects are stored.
+  explicit ZeltoApp(const QString& databasePath = ProjectDatabase::defaultPath());
+  ~ZeltoApp();
+
+  ZeltoApp(const ZeltoApp&) = delete;
+  ZeltoApp& operator=(const ZeltoApp&) = delete;
+
+  // The project store, or why it could not be opened.
+  const ProjectDatabase* database() const { return std::get_if<ProjectDatabase>(&containerResult_); }
+  const AppError* startupError() const { return std::get_if<AppError>(&containerResult_); }
+  // A repository over the store; none when it failed to open.
+  std::shared_ptr<ProjectRepository> repository() const { return repository_; }
+
+  ZeltoAppDelegate& delegate() { return delegate_; }
+  UserDefaults& defaults() { return defaults_; }
+  PrintProfileStore& profileStore() { return profileStore_; }
+  EngineSettings& engines() { return engines_; }
+  PartFabricator& fabricator() { return fabricator_; }
+  AutomationService& automation() { return automation_; }
+
+  // Made at the first call: an empty board.
+  DrawingBoard& drawingBoard();
+  // Made at the first call, not started: each main window starts it (again does nothing).
+  SixAxisReader& spaceMouse();
+  bool hasDrawingBoard() const { return drawingBoard_.has_value(); }
+  bool hasSpaceMouse() const { return spaceMouse_.has_value(); }
+
+ private:
+  std::optional<DrawingBoard> drawingBoard_;
+  std::optional<SixAxisReader> spaceMouse_;
+  ZeltoAppDelegate delegate_;
+  std::variant<ProjectDatabase, AppError> containerResult_;
+  QSettingsUserDefaults defaults_;
+  PrintProfileStore profileStore_;
+  KeychainSecretStore secrets_;
+  EngineSettings engines_;
+  TemplateModelGenerator generator_;
+  std::shared_ptr<ProjectRepository> repository_;
+  PartFabricator fabricator_;
+  AutomationService automation_;
+};
+
+}  // namespace zelto
