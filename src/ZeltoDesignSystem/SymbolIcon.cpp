@@ -110,7 +110,12 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "cloud",
                                   "laptopcomputer",
                                   "arrow.up",
-                                  "photo.on.rectangle"}) {
+                                  "photo.on.rectangle",
+                                  "plus",
+                                  "minus",
+                                  "square.and.arrow.down",
+                                  "puzzlepiece.extension",
+                                  "info.circle"}) {
       names.emplace(name, name);
     }
     return names;

@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,7 +23,6 @@ class QVBoxLayout;
 
 namespace zelto {
 
-class CalibrationAssistantDialog;
 class DesktopApplications;
 class PrintProfileStore;
 class StatusBadge;

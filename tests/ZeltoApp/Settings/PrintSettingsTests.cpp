@@ -25,6 +25,7 @@
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
+#include "ZeltoDesignSystem/SymbolIcon.hpp"
 
 namespace zelto::printSettingsTests {
 
@@ -255,6 +256,9 @@ TEST(PrintSettings, BarButtonsShowTheirSymbolAndSayWhatTheyDo) {
     EXPECT_EQ(row.button->toolTip(), row.help);
     EXPECT_EQ(row.button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_FALSE(row.button->icon().isNull());
+  }
+  for (const char* symbol : {"plus", "minus", "square.and.arrow.up", "square.and.arrow.down"}) {
+    EXPECT_TRUE(SymbolIcon::hasGlyph(symbol)) << symbol;
   }
   EXPECT_EQ(view.profileList().width(), view.profileList().minimumWidth());
   EXPECT_GE(view.profileList().height(), 190);
