@@ -170,7 +170,9 @@ PrintSettings::PrintSettings(PrintProfileStore& store, UserDefaults& defaults, D
     selection_ = selected.isEmpty() ? std::nullopt : std::optional(selected.first()->data(Qt::UserRole).toUuid());
     showSelection();
   });
-  connect(&store_, &PrintProfileStore::profilesChanged, this, &PrintSettings::rebuildList);
+  connect(&store_, &PrintProfileStore::profilesChanged, this, [this] {
+    if (!renameRowsInPlace()) rebuildList();
+  });
   connect(&store_, &PrintProfileStore::defaultIDChanged, this, &PrintSettings::rebuildList);
   rebuildList();
 }
@@ -212,6 +214,25 @@ void PrintSettings::rebuildList() {
   }
   rebuilding_ = false;
   showSelection();
+}
+
+bool PrintSettings::renameRowsInPlace() {
+  // A keystroke in the name field changes one name: the rows stay, only their texts change.
+  const QList<NamedPrintProfile>& profiles = store_.profiles();
+  if (list_->count() != profiles.size()) return false;
+  for (int index = 0; index < list_->count(); ++index) {
+    const bool isDefault = profiles[index].id == store_.defaultID();
+    if (list_->item(index)->data(Qt::UserRole).toUuid() != profiles[index].id || row(index) == nullptr ||
+        (row(index)->defaultLabel() != nullptr) != isDefault) {
+      return false;
+    }
+  }
+  for (int index = 0; index < list_->count(); ++index) {
+    row(index)->nameLabel().setText(profiles[index].name);
+    list_->item(index)->setData(Qt::AccessibleTextRole, profiles[index].name);
+  }
+  showSelection();
+  return true;
 }
 
 void PrintSettings::showSelection() {

@@ -124,6 +124,7 @@ class PrintSettings : public QWidget {
 
  private:
   void rebuildList();
+  bool renameRowsInPlace();
   void showSelection();
   QToolButton* barButton(const char* symbol, const QString& title, const QString& help);
 
