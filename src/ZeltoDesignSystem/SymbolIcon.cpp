@@ -114,7 +114,12 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "ruler",
                                   "grid",
                                   "point.topleft.down.to.point.bottomright.curvepath",
-                                  "square.split.1x2"}) {
+                                  "square.split.1x2",
+                                  "plus",
+                                  "minus",
+                                  "square.and.arrow.down",
+                                  "puzzlepiece.extension",
+                                  "info.circle"}) {
       names.emplace(name, name);
     }
     return names;

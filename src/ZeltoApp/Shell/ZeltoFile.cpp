@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "ZeltoApp/Settings/ProfileFileName.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 
 namespace zelto {
@@ -61,9 +62,7 @@ ZeltoProfileFile ZeltoProfileFile::read(const std::filesystem::path& path) {
 
 void ZeltoProfileFile::write(const std::filesystem::path& path) const { atomicWrite(path, data()); }
 
-std::string ZeltoProfileFile::suggestedFileName() const {
-  return safeFileName(document.name, "." + ContentType::zeltoProfile().extension);
-}
+std::string ZeltoProfileFile::suggestedFileName() const { return profileFileName(document.name); }
 
 std::string safeFileName(const std::string& name, const std::string& extension) {
   std::string stem;

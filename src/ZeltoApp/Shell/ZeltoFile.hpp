@@ -56,7 +56,7 @@ struct ZeltoProfileFile {
   std::vector<std::uint8_t> data() const { return document.data(); }
   void write(const std::filesystem::path& path) const;
 
-  // The profile's name followed by ".zeltoprofile", as a name any folder accepts.
+  // The profile's name followed by ".zeltoprofile", made harmless (see `profileFileName`).
   std::string suggestedFileName() const;
 };
 

@@ -107,17 +107,18 @@ TEST(ZeltoProfileFileNames, ProfileNamesBecomeSafeFileNames) {
     accents += "é";
   }
   std::string cutAccents;
-  for (int index = 0; index < 121; ++index) {
+  for (int index = 0; index < 100; ++index) {
     cutAccents += "é";
   }
   const std::vector<std::pair<std::string, std::string>> table{
       {"Atelier", "Atelier.zeltoprofile"},
       {"a/b", "a-b.zeltoprofile"},
       {std::string("a\0b", 3), "a-b.zeltoprofile"},
-      {"a\tb\x7f", "ab.zeltoprofile"},
+      {"a\tb\x7f", "a-b-.zeltoprofile"},
+      {"../../.bashrc", "bashrc.zeltoprofile"},
       {accents, cutAccents + ".zeltoprofile"},
-      {"..", "Zelto.zeltoprofile"},
-      {"", "Zelto.zeltoprofile"},
+      {"..", "profil.zeltoprofile"},
+      {"", "profil.zeltoprofile"},
       {"a:b", "a:b.zeltoprofile"},
   };
   for (const auto& [name, expected] : table) {

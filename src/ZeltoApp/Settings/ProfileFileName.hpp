@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelto {
+
+// The longest stem of a suggested profile file name, in UTF-8 bytes.
+inline constexpr std::size_t longestProfileFileStem = 200;
+
+// The file name a printer profile is saved under for sharing: its name followed by
+// ".zeltoprofile". A profile's name may come from a received file ("../../.bashrc"), so "/", NUL
+// and control characters become "-", leading dots and hyphens go (no hidden file, no option-like
+// name), the stem is cut to 200 bytes on a character boundary, and an empty stem is "profil".
+std::string profileFileName(std::string_view profileName);
+
+}  // namespace zelto
