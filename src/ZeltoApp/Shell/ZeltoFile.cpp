@@ -46,8 +46,6 @@ Document readDocument(const std::filesystem::path& path, std::size_t limit) {
   return Document::read(*bytes);
 }
 
-bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 ZeltoFile ZeltoFile::read(const std::filesystem::path& path) {
@@ -63,30 +61,5 @@ ZeltoProfileFile ZeltoProfileFile::read(const std::filesystem::path& path) {
 void ZeltoProfileFile::write(const std::filesystem::path& path) const { atomicWrite(path, data()); }
 
 std::string ZeltoProfileFile::suggestedFileName() const { return profileFileName(document.name); }
-
-std::string safeFileName(const std::string& name, const std::string& extension) {
-  std::string stem;
-  for (const char character : name) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (character == '/' || character == '\0') {
-      stem += '-';
-    } else if (byte >= 0x20 && byte != 0x7F) {
-      stem += character;
-    }
-  }
-  if (std::all_of(stem.begin(), stem.end(), [](char c) { return c == '.'; })) {
-    stem = "Zelto";
-  }
-  constexpr std::size_t longestName = 255;
-  const std::size_t room = longestName > extension.size() ? longestName - extension.size() : 0;
-  if (stem.size() > room) {
-    std::size_t cut = room;
-    while (cut > 0 && isContinuationByte(static_cast<unsigned char>(stem[cut]))) {
-      --cut;
-    }
-    stem.resize(cut);
-  }
-  return stem + extension;
-}
 
 }  // namespace zelto

@@ -60,9 +60,4 @@ struct ZeltoProfileFile {
   std::string suggestedFileName() const;
 };
 
-// `name` as one file name with `extension` appended: "/" and NUL become "-", other control
-// characters go, the whole is cut to 255 bytes on a character boundary, and a name left empty or
-// made only of dots becomes "Zelto".
-std::string safeFileName(const std::string& name, const std::string& extension);
-
 }  // namespace zelto
