@@ -55,7 +55,7 @@ struct MockStore {
 };
 
 template <class Store>
-class ProjectRepositoryTests : public testing::Test {
+class ProjectRepositoryTests : public ::testing::Test {
  protected:
   Store store;
 
@@ -85,7 +85,7 @@ class ProjectRepositoryTests : public testing::Test {
   }
 };
 
-using Stores = testing::Types<PersistentStore, MockStore>;
+using Stores = ::testing::Types<PersistentStore, MockStore>;
 TYPED_TEST_SUITE(ProjectRepositoryTests, Stores);
 
 TYPED_TEST(ProjectRepositoryTests, RecentProjectsAreTheNewestFirstAndAtMostTheLimit) {
