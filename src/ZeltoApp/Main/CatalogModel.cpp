@@ -36,6 +36,7 @@ QStandardItem* familyRow(const MainViewModel::FamilyEntry& entry) {
   item->setData(QVariant::fromValue(std::optional<CatalogItem>(CatalogItem::family(entry.family))),
                 CatalogModel::itemRole);
   item->setData(static_cast<int>(entry.templates.size()), CatalogModel::countRole);
+  item->setData(QStringLiteral("folder"), CatalogModel::symbolRole);
   item->setData(QStringLiteral("zelto.family.") + QString::fromUtf8(rawValue(entry.family)),
                 CatalogModel::accessibleIdRole);
   return item;
@@ -48,6 +49,7 @@ QStandardItem* templateRow(const TemplateDescriptor& descriptor) {
   item->setData(QVariant::fromValue(std::optional<CatalogItem>(CatalogItem::forTemplate(descriptor.id()))),
                 CatalogModel::itemRole);
   item->setData(QString::fromStdString(descriptor.summary().string()), CatalogModel::summaryRole);
+  item->setData(QString::fromStdString(descriptor.symbolName()), CatalogModel::symbolRole);
   item->setData(QStringLiteral("zelto.template.") + QString::fromStdString(descriptor.id().rawValue),
                 CatalogModel::accessibleIdRole);
   return item;

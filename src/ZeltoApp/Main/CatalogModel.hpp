@@ -48,6 +48,8 @@ class CatalogModel : public QStandardItemModel {
     accessibleIdRole,
     // True on the disclaimer row under a family's templates.
     footerRole,
+    // The symbol of the row's icon, redrawn in the selection's text colour on a selected row.
+    symbolRole,
   };
 
   explicit CatalogModel(QObject* parent = nullptr) : QStandardItemModel(parent) {}

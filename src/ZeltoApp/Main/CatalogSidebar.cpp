@@ -14,6 +14,7 @@
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
 namespace zelto {
@@ -37,12 +38,16 @@ class CatalogRowDelegate : public QStyledItemDelegate {
     initStyleOption(&item, index);
     const QString title = item.text;
     item.text.clear();
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) {
+      const QColor onSelection = option.palette.color(QPalette::HighlightedText);
+      item.icon = SymbolIcon::named(index.data(CatalogModel::symbolRole).toString().toStdString(), onSelection);
+    }
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -6, 0);
-    const bool selected = option.state & QStyle::State_Selected;
     const QColor primary = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? primary : SystemColor::secondaryLabel();
     painter->save();
