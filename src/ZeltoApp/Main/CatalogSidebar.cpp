@@ -1,0 +1,252 @@
+#include "ZeltoApp/Main/CatalogSidebar.hpp"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ZeltoApp/Main/MainViewModel.hpp"
+#include "ZeltoApp/Main/RecentsFooter.hpp"
+#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoDesignSystem/FontTokens.hpp"
+#include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/SymbolIcon.hpp"
+#include "ZeltoDesignSystem/Tokens.hpp"
+
+namespace zelto {
+
+namespace catalogSidebarDetail {
+
+// Draws a template row as its name over its summary, and a family row with its template count
+// as a badge at the trailing edge; headers and the disclaimer keep the standard look.
+class CatalogRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant summary = index.data(CatalogModel::summaryRole);
+    const QVariant count = index.data(CatalogModel::countRole);
+    if (!summary.isValid() && !count.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString title = item.text;
+    item.text.clear();
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) {
+      const QColor onSelection = option.palette.color(QPalette::HighlightedText);
+      item.icon = SymbolIcon::named(index.data(CatalogModel::symbolRole).toString().toStdString(), onSelection);
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -6, 0);
+    const QColor primary = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor secondary = selected ? primary : SystemColor::secondaryLabel();
+    painter->save();
+    if (summary.isValid()) {
+      const QFont nameFont = option.font;
+      const QFont captionFont = Font::zeltoCaption();
+      const int nameHeight = QFontMetrics(nameFont).height();
+      const int captionHeight = QFontMetrics(captionFont).height();
+      const int top = textRect.top() + (textRect.height() - nameHeight - 2 - captionHeight) / 2;
+      painter->setFont(nameFont);
+      painter->setPen(primary);
+      painter->drawText(QRect(textRect.left(), top, textRect.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(nameFont).elidedText(title, Qt::ElideRight, textRect.width()));
+      painter->setFont(captionFont);
+      painter->setPen(secondary);
+      painter->drawText(QRect(textRect.left(), top + nameHeight + 2, textRect.width(), captionHeight),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(captionFont).elidedText(summary.toString(), Qt::ElideRight, textRect.width()));
+    } else {
+      const QString badge = QString::number(count.toInt());
+      const QFont badgeFont = Font::zeltoCaption();
+      const QFontMetrics badgeMetrics(badgeFont);
+      const int badgeWidth = std::max(badgeMetrics.horizontalAdvance(badge) + 10, badgeMetrics.height() + 4);
+      const QRect badgeRect(textRect.right() - badgeWidth, textRect.center().y() - badgeMetrics.height() / 2 - 1,
+                            badgeWidth, badgeMetrics.height() + 2);
+      painter->setFont(option.font);
+      painter->setPen(primary);
+      painter->drawText(textRect.adjusted(0, 0, -badgeWidth - 4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(option.font).elidedText(title, Qt::ElideRight, textRect.width() - badgeWidth - 4));
+      painter->setRenderHint(QPainter::Antialiasing);
+      QColor fill = secondary;
+      fill.setAlphaF(0.18);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(fill);
+      painter->drawRoundedRect(badgeRect, badgeRect.height() / 2.0, badgeRect.height() / 2.0);
+      painter->setFont(badgeFont);
+      painter->setPen(secondary);
+      painter->drawText(badgeRect, Qt::AlignCenter, badge);
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(CatalogModel::summaryRole).isValid()) {
+      const int lines = QFontMetrics(option.font).height() + 2 + QFontMetrics(Font::zeltoCaption()).height();
+      size.setHeight(std::max(size.height(), lines + 8));
+    } else if (index.data(CatalogModel::countRole).isValid()) {
+      size.setHeight(std::max(size.height(), QFontMetrics(option.font).height() + 8));
+    }
+    return size;
+  }
+};
+
+}  // namespace catalogSidebarDetail
+
+using namespace catalogSidebarDetail;
+
+CatalogSidebar::CatalogSidebar(MainViewModel& viewModel, OpenWindow openWindow, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      openWindow_(std::move(openWindow)),
+      search_(new QLineEdit(this)),
+      list_(new QTreeView(this)),
+      model_(new CatalogModel(this)),
+      recents_(new RecentsFooter([this](const std::shared_ptr<ZeltoProject>& project) { viewModel_.open(project); },
+                                 [this](const std::shared_ptr<ZeltoProject>& project) {
+                                   openInNewWindow(WindowRequest::forProject(project->id()));
+                                 },
+                                 static_cast<bool>(openWindow_), {}, this)) {
+  setObjectName(QStringLiteral("zelto.sidebar"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  search_->setObjectName(QStringLiteral("zelto.search"));
+  search_->setPlaceholderText(appText("Rechercher un gabarit"));
+  search_->setClearButtonEnabled(true);
+  search_->setText(viewModel_.searchText());
+  auto* searchHolder = new QWidget(this);
+  auto* searchLayout = new QVBoxLayout(searchHolder);
+  searchLayout->setContentsMargins(8, 8, 8, 4);
+  searchLayout->addWidget(search_);
+  layout->addWidget(searchHolder);
+
+  list_->setObjectName(QStringLiteral("zelto.catalogue"));
+  list_->setModel(model_);
+  list_->setItemDelegate(new CatalogRowDelegate(list_));
+  list_->setHeaderHidden(true);
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setIndentation(0);
+  list_->setWordWrap(true);
+  list_->setUniformRowHeights(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setIconSize(QSize(18, 18));
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(list_, 1);
+  layout->addWidget(recents_);
+  setMinimumWidth(200);
+
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { viewModel_.setSearchText(text); });
+  connect(&viewModel_, &MainViewModel::searchTextChanged, this, [this] {
+    if (search_->text() != viewModel_.searchText()) search_->setText(viewModel_.searchText());
+    refresh();
+  });
+  connect(&viewModel_, &MainViewModel::activeFamilyChanged, this, &CatalogSidebar::refresh);
+  connect(&viewModel_, &MainViewModel::workspaceChanged, this, &CatalogSidebar::showSelection);
+  connect(&viewModel_, &MainViewModel::recentProjectsChanged, this,
+          [this] { recents_->setProjects(viewModel_.recentProjects()); });
+  // Queued so that the list is never rebuilt inside its own selection signal.
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CatalogSidebar::userSelectionChanged,
+          Qt::QueuedConnection);
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+    std::unique_ptr<QMenu> menu(contextMenuFor(list_->indexAt(point)));
+    if (menu) menu->exec(list_->viewport()->mapToGlobal(point));
+  });
+
+  recents_->setProjects(viewModel_.recentProjects());
+  refresh();
+}
+
+CatalogSidebar::Item CatalogSidebar::selection() const {
+  if (const auto& workspace = viewModel_.workspace()) {
+    if (const auto& descriptor = workspace->templateDescriptor()) return Item::forTemplate(descriptor->id());
+  }
+  return Item::family(viewModel_.activeFamily());
+}
+
+void CatalogSidebar::select(const std::optional<Item>& item) {
+  if (!item) return;
+  if (const TemplateFamily* family = item->familyValue()) {
+    if (*family != viewModel_.activeFamily()) viewModel_.setActiveFamily(*family);
+    return;
+  }
+  const TemplateID& id = *item->templateID();
+  for (const MainViewModel::FamilyEntry& entry : viewModel_.families()) {
+    for (const TemplateDescriptor& descriptor : entry.templates) {
+      if (descriptor.id() != id) continue;
+      if (const auto& workspace = viewModel_.workspace()) {
+        const auto& open = workspace->templateDescriptor();
+        if (open && open->id() == id) return;
+      }
+      viewModel_.browseTemplate(descriptor);
+      return;
+    }
+  }
+}
+
+QMenu* CatalogSidebar::contextMenuFor(const QModelIndex& index, QWidget* parent) const {
+  const std::optional<Item> item = CatalogModel::itemAt(index);
+  if (!item || !item->templateID()) return nullptr;
+  const TemplateID id = *item->templateID();
+  auto* menu = new QMenu(parent);
+  menu->addAction(appText("Ouvrir"), [this, id] {
+    for (const MainViewModel::FamilyEntry& entry : viewModel_.families()) {
+      for (const TemplateDescriptor& descriptor : entry.templates) {
+        if (descriptor.id() == id) {
+          viewModel_.browseTemplate(descriptor);
+          return;
+        }
+      }
+    }
+  });
+  if (openWindow_) {
+    menu->addAction(appText("Ouvrir dans une nouvelle fenêtre"),
+                    [this, id] { openInNewWindow(WindowRequest::forTemplate(id.rawValue)); });
+  }
+  return menu;
+}
+
+void CatalogSidebar::refresh() {
+  model_->rebuild(viewModel_);
+  list_->expandAll();
+  showSelection();
+}
+
+void CatalogSidebar::showSelection() {
+  const QModelIndex index = model_->indexOf(selection());
+  if (index.isValid()) {
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  } else {
+    list_->selectionModel()->clearSelection();
+  }
+}
+
+void CatalogSidebar::userSelectionChanged() {
+  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+  if (!selected.isEmpty()) {
+    const std::optional<Item> item = CatalogModel::itemAt(selected.front());
+    if (item && *item != selection()) select(item);
+  }
+  showSelection();
+}
+
+void CatalogSidebar::openInNewWindow(WindowRequest request) const {
+  if (openWindow_) openWindow_(request);
+}
+
+}  // namespace zelto

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QWidget>
+
+#include "ZeltoApp/Main/CatalogModel.hpp"
+#include "ZeltoApp/Shell/WindowRequest.hpp"
+
+class QLineEdit;
+class QMenu;
+class QTreeView;
+
+namespace zelto {
+
+class MainViewModel;
+class RecentsFooter;
+
+// The catalogue column of a main window: the search field, the families while nothing is
+// searched, the listed templates and, under the list, the recent projects. It keeps nothing of its
+// own: what it shows is read from the window's view model, redrawn when that changes, and every
+// choice goes back to it or opens a new window.
+class CatalogSidebar : public QWidget {
+  Q_OBJECT
+
+ public:
+  using Item = CatalogItem;
+  // Opens a new main window for the request.
+  using OpenWindow = std::function<void(const WindowRequest&)>;
+
+  // `openWindow` empty means the platform shows a single window: nothing offers a new one.
+  CatalogSidebar(MainViewModel& viewModel, OpenWindow openWindow, QWidget* parent = nullptr);
+
+  // The item the list shows selected: the open template, or else the active family.
+  Item selection() const;
+  // What choosing `item` in the list does; nothing for no item.
+  void select(const std::optional<Item>& item);
+  // The context menu of a template row, owned by the caller; none for other rows.
+  QMenu* contextMenuFor(const QModelIndex& index, QWidget* parent = nullptr) const;
+
+  QLineEdit& searchField() const { return *search_; }
+  QTreeView& list() const { return *list_; }
+  const CatalogModel& model() const { return *model_; }
+  RecentsFooter& recents() const { return *recents_; }
+
+ private:
+  void refresh();
+  void showSelection();
+  void userSelectionChanged();
+  void openInNewWindow(WindowRequest request) const;
+
+  MainViewModel& viewModel_;
+  OpenWindow openWindow_;
+  QLineEdit* search_;
+  QTreeView* list_;
+  CatalogModel* model_;
+  RecentsFooter* recents_;
+};
+
+}  // namespace zelto
