@@ -1,4 +1,5 @@
 #include "ZeltoApp/Settings/PrintSettings.hpp"
+#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 
 #include <exception>
 #include <memory>
@@ -76,14 +77,21 @@ ProfileRow::ProfileRow(const NamedPrintProfile& profile, bool isDefault, QWidget
   }
 }
 
-ProfileEditor::ProfileEditor(PrintProfileStore& store, const QUuid& id, QWidget* parent)
+ProfileEditor::ProfileEditor(PrintProfileStore& store, const QUuid& id, std::function<void()> onCalibrate,
+                             DisplayUnit unit, QWidget* parent)
     : QWidget(parent),
       store_(store),
       id_(id),
       nameField_(new QLineEdit),
       defaultBadge_(new StatusBadge(StatusLevel::ok, appText("Profil par défaut"))),
       makeDefault_(new QPushButton(appText("Utiliser par défaut"))),
-      calibration_(printCaption(QString())) {
+      calibration_(printCaption(QString())),
+      form_(new PrintProfileForm({[this] {
+                                    const std::optional<NamedPrintProfile> profile = store_.profile(id_);
+                                    return profile ? profile->settings : PrintProfile::standard();
+                                  },
+                                  [this](const PrintProfile& settings) { store_.update(id_, settings); }},
+                                 std::move(onCalibrate), unit)) {
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(12);
@@ -96,6 +104,7 @@ ProfileEditor::ProfileEditor(PrintProfileStore& store, const QUuid& id, QWidget*
   line->addStretch(1);
   line->addWidget(calibration_);
   stack->addLayout(line);
+  stack->addWidget(form_);
   stack->addStretch(1);
 
   connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& name) { store_.rename(id_, name); });
@@ -117,6 +126,7 @@ void ProfileEditor::refresh() {
   defaultBadge_->setVisible(isDefault);
   makeDefault_->setVisible(!isDefault);
   calibration_->setText(calibrationLine(profile->calibratedAt));
+  form_->refresh();
 }
 
 PrintSettings::PrintSettings(PrintProfileStore& store, UserDefaults& defaults, DesktopApplications& desktop,
@@ -244,7 +254,9 @@ void PrintSettings::showSelection() {
     editor_ = nullptr;
   }
   if (exists && editor_ == nullptr) {
-    editor_ = new ProfileEditor(store_, *selection_);
+    const QUuid id = *selection_;
+    editor_ = new ProfileEditor(
+        store_, id, [this, id] { calibrate(id); }, currentDisplayUnit(defaults_));
     editorColumn_->addWidget(editor_);
     editor_->show();
   }

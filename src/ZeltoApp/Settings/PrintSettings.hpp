@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
+#include "ZeltoApp/Profiles/PrintProfileForm.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -55,13 +58,17 @@ class ProfileEditor : public QWidget {
   Q_OBJECT
 
  public:
-  ProfileEditor(PrintProfileStore& store, const QUuid& id, QWidget* parent = nullptr);
+  // `onCalibrate` opens the calibration assistant for the profile; the form's nozzle options are
+  // written in `unit`.
+  ProfileEditor(PrintProfileStore& store, const QUuid& id, std::function<void()> onCalibrate, DisplayUnit unit,
+                QWidget* parent = nullptr);
 
   QUuid id() const { return id_; }
   QLineEdit& nameField() const { return *nameField_; }
   StatusBadge& defaultBadge() const { return *defaultBadge_; }
   QPushButton& makeDefaultButton() const { return *makeDefault_; }
   QLabel& calibrationLabel() const { return *calibration_; }
+  PrintProfileForm& form() const { return *form_; }
 
   // Shows the stored profile again.
   void refresh();
@@ -73,6 +80,7 @@ class ProfileEditor : public QWidget {
   StatusBadge* defaultBadge_;
   QPushButton* makeDefault_;
   QLabel* calibration_;
+  PrintProfileForm* form_;
 };
 
 // The Printing tab of the settings: the shared store's profiles, with buttons to copy, remove,

@@ -305,6 +305,27 @@ TEST(PrintSettings, CalibratingOpensTheAssistantForThatProfile) {
   Tab::deleteClosedDialogs();
 }
 
+// The editor's form writes into the store and its "Calibrer…" opens the assistant for that profile.
+TEST(PrintSettings, TheEditorsFormEditsAndCalibratesTheSelectedProfile) {
+  Tab tab(2);
+  PrintSettings& view = tab.show();
+  ASSERT_NE(view.editor(), nullptr);
+  const QUuid selected = view.editor()->id();
+  auto* calibrate = view.editor()->form().findChild<QPushButton*>("zelto.calibrate");
+  ASSERT_NE(calibrate, nullptr);
+  QTest::mouseClick(calibrate, Qt::LeftButton);
+  ASSERT_NE(view.calibrationSheet(), nullptr);
+  EXPECT_EQ(view.calibrationSheet()->profile().id, selected);
+  view.calibrationSheet()->reject();
+  Tab::deleteClosedDialogs();
+
+  QLineEdit* fit = view.editor()->form().lengthField(ProfileLength::fitClearance);
+  fit->selectAll();
+  QTest::keyClicks(fit, "0,35");
+  QTest::keyClick(fit, Qt::Key_Return);
+  EXPECT_NEAR(tab.store.profile(selected)->settings.fitClearance.value, 0.35, 1e-12);
+}
+
 TEST(PrintSettings, CalibrationLineUsesTheLocalesAbbreviatedDate) {
   EXPECT_EQ(calibrationLine(std::nullopt), "Jamais calibré");
   EXPECT_EQ(calibrationLine(twelfthOfJanuary, QLocale("fr_FR")), "Calibré le 12 janv. 2025");
