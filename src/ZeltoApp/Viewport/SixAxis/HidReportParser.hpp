@@ -21,8 +21,8 @@ struct HidInputEvent {
 // Variable input fields are decoded (axes, button bitmaps); array and constant fields are skipped.
 class HidReportParser {
  public:
-  // Limits that keep a hostile descriptor from costing much: the largest descriptor the HID
-  // specification allows, and bounds on fields and report sizes.
+  // Limits that keep a hostile descriptor from costing much: the largest descriptor a HID device
+  // may declare, and bounds on fields and report sizes.
   static constexpr std::size_t maximumDescriptorSize = 4096;
   static constexpr std::size_t maximumFields = 256;
   static constexpr std::uint32_t maximumReportBits = 8 * 1024;
