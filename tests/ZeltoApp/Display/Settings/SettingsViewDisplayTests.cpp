@@ -87,7 +87,9 @@ TEST(SettingsViewDisplay, AReceivedProfileArrivesThroughTheFileDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(fileName, nullptr);
-  QTest::keyClicks(fileName, QString::fromStdString(fixture));
+  // Typed whole: keystrokes would open the completer's popup once the folder model fills, and the
+  // popup, not the dialog, would take the Return.
+  fileName->setText(QString::fromStdString(fixture));
   QTest::keyClick(fileName, Qt::Key_Return);
   QCoreApplication::processEvents();
 
