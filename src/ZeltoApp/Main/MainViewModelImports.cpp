@@ -4,6 +4,7 @@
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Profiles/ReceivedProfile.hpp"
 #include "ZeltoApp/Settings/ConversationStorage.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
@@ -27,18 +28,6 @@ QString documentReason(const DocumentReadError& error) {
       break;
   }
   return appText("Ce fichier n’est pas un document Zelto.");
-}
-
-QString profileReason(const DocumentReadError& error) {
-  switch (error.errorCase()) {
-    case DocumentReadError::Case::newerVersion:
-      return appText("Ce profil vient d’une version plus récente de Zelto.");
-    case DocumentReadError::Case::malformed:
-      return appText("Ce profil d’impression est incomplet ou abîmé.");
-    case DocumentReadError::Case::foreign:
-      break;
-  }
-  return appText("Ce fichier n’est pas un profil d’impression Zelto.");
 }
 
 AppError readFailure(const FileReadError& error) {
@@ -80,18 +69,11 @@ QFuture<void> MainViewModel::importFile(const std::filesystem::path& path) {
 }
 
 void MainViewModel::importProfile(const std::filesystem::path& path) {
-  using namespace mainViewModelImportsDetail;
-  try {
-    const BoundedFileContents contents = readBoundedFile(path, ZeltoProfileFile::maximumSize);
-    if (contents.isTooLarge) throw DocumentReadError::foreign();
-    const NamedPrintProfile added = profileStore_.importProfile(PrintProfileDocument::read(contents.bytes));
-    setImportedProfileName(added.name);
-    setError(std::nullopt);
-  } catch (const DocumentReadError& error) {
-    setError(AppError::unreadableDocument(profileReason(error)));
-  } catch (const FileReadError& error) {
-    setError(readFailure(error));
-  }
+  std::variant<PrintProfileDocument, AppError> received = readReceivedProfile(path);
+  if (const AppError* failure = std::get_if<AppError>(&received)) return setError(*failure);
+  const NamedPrintProfile added = profileStore_.importProfile(std::get<PrintProfileDocument>(received));
+  setImportedProfileName(added.name);
+  setError(std::nullopt);
 }
 
 void MainViewModel::importOutline(const std::filesystem::path& path, ProfileFormat format) {

@@ -17,6 +17,7 @@
 
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Profiles/ReceivedProfile.hpp"
 #include "ZeltoApp/Settings/ProfileFileName.hpp"
 #include "ZeltoApp/Shell/AppError.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
@@ -346,12 +347,17 @@ void PrintSettings::chooseImport() {
 }
 
 void PrintSettings::importProfile(const std::filesystem::path& path) {
-  try {
-    const ZeltoProfileFile file = ZeltoProfileFile::read(path);
-    select(store_.importProfile(file.document).id);
-  } catch (const std::exception&) {
-    // A file that is no profile (or cannot be read) is simply not added: the list shows it.
+  std::variant<PrintProfileDocument, AppError> received = readReceivedProfile(path);
+  if (const auto* document = std::get_if<PrintProfileDocument>(&received)) {
+    select(store_.importProfile(*document).id);
+    return;
   }
+  if (importWarning_) importWarning_->close();
+  auto* warning = new QMessageBox(QMessageBox::Warning, appText("Importer un profil"),
+                                  std::get<AppError>(received).description(), QMessageBox::Ok, this);
+  warning->setAttribute(Qt::WA_DeleteOnClose);
+  importWarning_ = warning;
+  warning->open();
 }
 
 void PrintSettings::calibrate(const QUuid& id) {

@@ -108,7 +108,7 @@ class PrintSettings : public QWidget {
   // "Importer un profil": asks for a received file.
   void chooseImport();
   // Adds the profile a file holds and selects it; a file that cannot be read or holds no profile
-  // changes nothing, silently.
+  // changes nothing and says why in a warning.
   void importProfile(const std::filesystem::path& path);
   // Opens the calibration assistant for the profile.
   void calibrate(const QUuid& id);
@@ -125,6 +125,7 @@ class PrintSettings : public QWidget {
   QFileDialog* importer() const { return importer_.data(); }
   QFileDialog* shareDialog() const { return shareDialog_.data(); }
   QMessageBox* saveWarning() const { return saveWarning_.data(); }
+  QMessageBox* importWarning() const { return importWarning_.data(); }
   CalibrationAssistantDialog* calibrationSheet() const { return calibrationSheet_.data(); }
 
  protected:
@@ -152,6 +153,7 @@ class PrintSettings : public QWidget {
   QPointer<QFileDialog> importer_;
   QPointer<QFileDialog> shareDialog_;
   QPointer<QMessageBox> saveWarning_;
+  QPointer<QMessageBox> importWarning_;
   QPointer<CalibrationAssistantDialog> calibrationSheet_;
 };
 

@@ -163,30 +163,39 @@ TEST(PrintSettings, AReceivedProfileIsAddedUnderAFreeNameWithItsDate) {
   EXPECT_EQ(view.editor()->calibrationLabel().text(), "Calibré le 12 janv. 2025");
 }
 
-TEST(PrintSettings, AFileThatHoldsNoProfileIsIgnoredSilently) {
+TEST(PrintSettings, AFileThatHoldsNoProfileChangesNothingAndSaysWhy) {
   Tab tab;
   QJsonObject newer = QJsonDocument::fromJson(documentBytes(PrintProfileDocument("Neuf", PrintProfile::standard(),
                                                                                  std::nullopt, "Zelto 9")))
                           .object();
   newer["version"] = 99;
   fs::create_directory(tab.path("folder.zeltoprofile"));
-  const fs::path files[] = {
-      tab.writeFile("other.zeltoprofile", R"({"format":"io.example.other","version":1})"),
-      tab.writeFile("newer.zeltoprofile", QJsonDocument(newer).toJson()),
-      tab.writeFile("broken.zeltoprofile", "{\"format\":"),
-      tab.writeFile("huge.zeltoprofile", QByteArray(2 * 1024 * 1024, ' ')),
-      tab.path("folder.zeltoprofile"),
-      tab.path("missing.zeltoprofile"),
+  const std::pair<fs::path, QString> cases[] = {
+      {tab.writeFile("other.zeltoprofile", R"({"format":"io.example.other","version":1})"),
+       "Ce fichier n’est pas un profil d’impression Zelto."},
+      {tab.writeFile("newer.zeltoprofile", QJsonDocument(newer).toJson()),
+       "Ce profil vient d’une version plus récente de Zelto."},
+      {tab.writeFile("broken.zeltoprofile", "{\"format\":"), "Ce fichier n’est pas un profil d’impression Zelto."},
+      {tab.writeFile("hollow.zeltoprofile", R"({"format":"io.zelto.zelto.profile","version":1})"),
+       "Ce profil d’impression est incomplet ou abîmé."},
+      {tab.writeFile("huge.zeltoprofile", QByteArray(2 * 1024 * 1024, ' ')),
+       "Ce fichier n’est pas un profil d’impression Zelto."},
+      {tab.path("folder.zeltoprofile"), "L’enregistrement a échoué : "},
+      {tab.path("missing.zeltoprofile"), "L’enregistrement a échoué : "},
   };
   PrintSettings& view = tab.show();
   const auto selected = view.selection();
-  for (const fs::path& file : files) {
+  for (const auto& [file, reason] : cases) {
     view.importProfile(file);
     EXPECT_EQ(tab.store.profiles().size(), 1) << file;
     EXPECT_EQ(view.selection(), selected);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(view.findChildren<QMessageBox*>().isEmpty());
+    ASSERT_NE(view.importWarning(), nullptr) << file;
+    EXPECT_EQ(view.importWarning()->windowTitle(), "Importer un profil");
+    EXPECT_TRUE(view.importWarning()->text().startsWith(reason)) << file << view.importWarning()->text().toStdString();
   }
+  view.importWarning()->accept();
+  Tab::deleteClosedDialogs();
+  EXPECT_TRUE(view.findChildren<QMessageBox*>().isEmpty());
 }
 
 TEST(PrintSettings, EveryKeystrokeRenamesTheProfileEvenToNothing) {
