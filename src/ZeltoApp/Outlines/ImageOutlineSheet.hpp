@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <QWidget>
 
 #include "ZeltoApp/Outlines/ImageOutlineViewModel.hpp"
+#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
 #include "ZeltoImport/Tracing/TracedImage.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
@@ -25,7 +25,6 @@ class QSlider;
 namespace zelto {
 
 class ImportValueRow;
-class OutlineRecipeTrial;
 class SegmentedPicker;
 class StatusBadge;
 
@@ -87,13 +86,13 @@ class ImageOutlineSheet : public QDialog {
   QSlider& speckSlider() const { return *speck_; }
   SegmentedPicker& sidePicker() const { return *sidePicker_; }
   ImportValueRow& sizeRow() const { return *sizeRow_; }
-  SegmentedPicker& operationPicker() const { return *operationPicker_; }
-  ImportValueRow& heightRow() const { return *heightRow_; }
-  ImportValueRow& angleRow() const { return *angleRow_; }
-  QLabel& explanation() const { return *explanation_; }
-  StatusBadge& failureBadge() const { return *failureBadge_; }
-  QPushButton& importButton() const { return *importButton_; }
-  QPushButton& cancelButton() const { return *cancelButton_; }
+  SegmentedPicker& operationPicker() const { return solid_->operationPicker(); }
+  ImportValueRow& heightRow() const { return solid_->heightRow(); }
+  ImportValueRow& angleRow() const { return solid_->angleRow(); }
+  QLabel& explanation() const { return solid_->note(); }
+  StatusBadge& failureBadge() const { return solid_->failureBadge(); }
+  QPushButton& importButton() const { return solid_->importButton(); }
+  QPushButton& cancelButton() const { return solid_->cancelButton(); }
   // Whether a row of the form is shown.
   bool showsRow(QWidget* field) const;
   bool isImporting() const;
@@ -110,10 +109,7 @@ class ImageOutlineSheet : public QDialog {
   void changeSettings(const std::function<void(TraceSettings&)>& change);
 
   std::shared_ptr<ImageOutlineViewModel> model_;
-  ImportHandler onImport_;
-  OutlineRecipeTrial* trial_;
-  // Every change of the model counts; a trial started before the latest one is stale.
-  std::uint64_t changes_ = 0;
+  OutlineSolidForm* solid_;
   TracePreview* preview_ = nullptr;
   QLabel* count_;
   StatusBadge* traceBadge_;
@@ -125,13 +121,6 @@ class ImageOutlineSheet : public QDialog {
   QSlider* speck_;
   SegmentedPicker* sidePicker_;
   ImportValueRow* sizeRow_;
-  SegmentedPicker* operationPicker_;
-  ImportValueRow* heightRow_;
-  ImportValueRow* angleRow_;
-  QLabel* explanation_;
-  StatusBadge* failureBadge_;
-  QPushButton* cancelButton_;
-  QPushButton* importButton_;
 };
 
 }  // namespace zelto

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include <QString>
 
 #include "ZeltoApp/Outlines/OutlineImportViewModel.hpp"
+#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
 class QFormLayout;
@@ -18,7 +18,6 @@ class QPushButton;
 namespace zelto {
 
 class ImportValueRow;
-class OutlineRecipeTrial;
 class SegmentedPicker;
 class StatusBadge;
 
@@ -41,14 +40,14 @@ class OutlineImportSheet : public QDialog {
   OutlineImportViewModel& model() const { return *model_; }
   QLabel& summary() const { return *summary_; }
   QLabel& ignoredLine() const { return *ignored_; }
-  QLabel& placementNote() const { return *note_; }
+  QLabel& placementNote() const { return solid_->note(); }
   SegmentedPicker& unitPicker() const { return *unitPicker_; }
-  SegmentedPicker& operationPicker() const { return *operationPicker_; }
-  ImportValueRow& heightRow() const { return *heightRow_; }
-  ImportValueRow& angleRow() const { return *angleRow_; }
-  StatusBadge& failureBadge() const { return *badge_; }
-  QPushButton& importButton() const { return *importButton_; }
-  QPushButton& cancelButton() const { return *cancelButton_; }
+  SegmentedPicker& operationPicker() const { return solid_->operationPicker(); }
+  ImportValueRow& heightRow() const { return solid_->heightRow(); }
+  ImportValueRow& angleRow() const { return solid_->angleRow(); }
+  StatusBadge& failureBadge() const { return solid_->failureBadge(); }
+  QPushButton& importButton() const { return solid_->importButton(); }
+  QPushButton& cancelButton() const { return solid_->cancelButton(); }
   // Whether a row of the form is shown.
   bool showsRow(QWidget* field) const;
   // Whether a trial build of the recipe is running.
@@ -65,21 +64,11 @@ class OutlineImportSheet : public QDialog {
   void showSummary();
 
   std::shared_ptr<OutlineImportViewModel> model_;
-  ImportHandler onImport_;
-  OutlineRecipeTrial* trial_;
-  // Every change of the model counts; a trial started before the latest one is stale.
-  std::uint64_t changes_ = 0;
+  OutlineSolidForm* solid_;
   QLabel* summary_;
   QLabel* ignored_;
   QFormLayout* form_;
   SegmentedPicker* unitPicker_;
-  SegmentedPicker* operationPicker_;
-  ImportValueRow* heightRow_;
-  ImportValueRow* angleRow_;
-  QLabel* note_;
-  StatusBadge* badge_;
-  QPushButton* cancelButton_;
-  QPushButton* importButton_;
 };
 
 }  // namespace zelto
