@@ -5,7 +5,7 @@ Usage: atspi_names.py PID [SECONDS]
 
 Waits up to SECONDS (default 20) for the application of process PID to join the desktop's
 accessibility registry, then walks its tree and prints one JSON object per line:
-{"name": ..., "role": ..., "actions": [...]}. Exits 1 when the application never shows.
+{"name": ..., "actions": [...]} (actions of named nodes only). Exits 1 when the application never shows.
 """
 
 import json
@@ -46,8 +46,11 @@ def walk(root):
         if node is None:
             continue
         seen += 1
-        print(json.dumps({"name": node.name, "role": node.getRoleName(), "actions": action_names(node)},
-                         ensure_ascii=False), flush=True)
+        name = node.name
+        # Only named nodes offer anything to look for; asking every node for its actions would
+        # cost one more round trip each.
+        actions = action_names(node) if name else []
+        print(json.dumps({"name": name, "actions": actions}, ensure_ascii=False), flush=True)
         stack.extend(node.getChildAtIndex(index) for index in reversed(range(node.childCount)))
 
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
@@ -220,8 +222,13 @@ TEST(WorkspaceViewDisplayTests, AScreenReaderFindsThePreviewItsCommandsAndTheAss
   QProcess client;
   client.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(ZELTO_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()), "30"});
-  // The client's calls are answered by this event loop.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 90000));
+  // The client's calls are answered by this event loop, at once: QTest::qWaitFor would sleep
+  // between its rounds, once per call.
+  QEventLoop loop;
+  QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+  if (client.state() != QProcess::NotRunning) loop.exec();
+  ASSERT_EQ(client.state(), QProcess::NotRunning) << "the screen reader's client did not finish";
   ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
 
   QStringList names;
