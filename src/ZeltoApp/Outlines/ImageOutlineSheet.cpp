@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
-#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
@@ -128,53 +127,47 @@ void TracePreview::paintEvent(QPaintEvent*) {
 
 ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> model, ImportHandler onImport,
                                      QWidget* parent)
-    : QDialog(parent), model_(std::move(model)) {
-  solid_ = new OutlineSolidForm(*this, appText("Détourer « %1 »", model_->title()), *model_, std::move(onImport));
-  QVBoxLayout* header = &solid_->header();
-  QVBoxLayout* column = &solid_->column();
+    : OutlineSheet(appText("Détourer « %1 »", model->title()), *model, std::move(onImport),
+                   QFormLayout::ExpandingFieldsGrow, parent),
+      model_(std::move(model)) {
   QLabel* guide = makeSecondaryCaption(this);
   guide->setText(
       appText("Le contour proposé est tracé en couleur sur l’image. Réglez le seuil jusqu’à ce qu’il "
               "suive la forme voulue."));
-  header->addWidget(guide);
+  header().addWidget(guide);
 
   if (!model_->preview().isNull()) {
     preview_ = new TracePreview(model_->preview(), this);
-    column->addWidget(preview_);
+    column().addWidget(preview_);
   }
   count_ = makeSecondaryCaption(this);
-  column->addWidget(count_);
+  column().addWidget(count_);
   traceBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
-  column->addWidget(traceBadge_);
+  column().addWidget(traceBadge_);
 
-  form_ = new QFormLayout();
-  form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   channelPicker_ = new SegmentedPicker(appText("Détourer selon"), this);
   channelPicker_->addSegment(appText("Transparence"), static_cast<int>(Channel::opacity));
   channelPicker_->addSegment(appText("Luminosité"), static_cast<int>(Channel::luminance));
-  form_->addRow(appText("Détourer selon"), channelPicker_);
-  form_->setRowVisible(channelPicker_, model_->image().opacity().has_value());
+  form().addRow(appText("Détourer selon"), channelPicker_);
+  form().setRowVisible(channelPicker_, model_->image().opacity().has_value());
   threshold_ = fractionSlider(appText("Seuil"), this);
-  form_->addRow(appText("Seuil"), threshold_);
+  form().addRow(appText("Seuil"), threshold_);
   inverted_ = toggle(appText("Motif clair sur fond foncé"), this);
-  form_->addRow(appText("Motif clair sur fond foncé"), inverted_);
+  form().addRow(appText("Motif clair sur fond foncé"), inverted_);
   holes_ = toggle(appText("Garder les contours intérieurs (trous)"), this);
-  form_->addRow(appText("Garder les contours intérieurs (trous)"), holes_);
+  form().addRow(appText("Garder les contours intérieurs (trous)"), holes_);
   speck_ = fractionSlider(appText("Ignorer les petites taches"), this);
-  form_->addRow(appText("Ignorer les petites taches"), speck_);
+  form().addRow(appText("Ignorer les petites taches"), speck_);
   sidePicker_ = new SegmentedPicker(appText("Taille imposée"), this);
   sidePicker_->addSegment(appText("Largeur"), static_cast<int>(Side::width));
   sidePicker_->addSegment(appText("Hauteur"), static_cast<int>(Side::height));
-  form_->addRow(appText("Taille imposée"), sidePicker_);
+  form().addRow(appText("Taille imposée"), sidePicker_);
   ImageOutlineViewModel* raw = model_.get();
   sizeRow_ = new ImportValueRow(
       appText("Taille"), [raw] { return raw->size(); }, [raw](double value) { raw->setSize(value); }, {1, 300},
       appText("mm"), this);
-  form_->addRow(sizeRow_->title(), sizeRow_);
-  solid_->addRows(*form_);
-  column->addLayout(form_);
-  solid_->addFooter();
+  form().addRow(sizeRow_->title(), sizeRow_);
+  finishForm();
 
   connect(channelPicker_, &SegmentedPicker::picked, this, [this](int value) {
     changeSettings([value](TraceSettings& settings) { settings.channel = static_cast<Channel>(value); });
@@ -198,18 +191,18 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
   for (auto changed : {&ImageOutlineViewModel::settingsChanged, &ImageOutlineViewModel::sideChanged,
                        &ImageOutlineViewModel::sizeChanged}) {
     connect(raw, changed, this, [this] {
-      solid_->noteChange();
+      noteChange();
       showModel();
     });
   }
   for (auto changed : {&ImageOutlineViewModel::tracedChanged, &ImageOutlineViewModel::traceFailureChanged}) {
     connect(raw, changed, this, [this] {
-      solid_->noteChange();
+      noteChange();
       showTrace();
     });
   }
-  connect(solid_, &OutlineSolidForm::changed, this, &ImageOutlineSheet::showModel);
-  connect(solid_, &OutlineSolidForm::importingChanged, this, &ImageOutlineSheet::showModel);
+  connect(this, &OutlineSheet::solidChanged, this, &ImageOutlineSheet::showModel);
+  connect(this, &OutlineSheet::importingChanged, this, &ImageOutlineSheet::showModel);
   showTrace();
   showModel();
 }
@@ -230,15 +223,9 @@ QString ImageOutlineSheet::speckToolTip(double minimumArea, const QLocale& local
   return appText("Taches de moins de %1 de l’image", QString::fromStdString(share));
 }
 
-bool ImageOutlineSheet::showsRow(QWidget* field) const { return form_->isRowVisible(field); }
-
-bool ImageOutlineSheet::isImporting() const { return solid_->isImporting(); }
-
-void ImageOutlineSheet::import() { solid_->import(); }
-
 bool ImageOutlineSheet::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) speck_->setToolTip(speckToolTip(model_->settings().minimumArea));
-  return QDialog::event(event);
+  return OutlineSheet::event(event);
 }
 
 void ImageOutlineSheet::changeSettings(const std::function<void(TraceSettings&)>& change) {
@@ -261,14 +248,13 @@ void ImageOutlineSheet::showModel() {
     speck_->setValue(positionOf(settings.minimumArea, 0, largestMinimumArea));
   }
   channelPicker_->setValue(static_cast<int>(settings.channel));
-  form_->setRowVisible(inverted_, settings.channel == Channel::luminance);
+  form().setRowVisible(inverted_, settings.channel == Channel::luminance);
   speck_->setToolTip(speckToolTip(settings.minimumArea));
   sidePicker_->setValue(static_cast<int>(model_->side()));
   sizeRow_->refresh();
-  solid_->show(*form_,
-               appText("Le contour tourne autour de son bord gauche ; la pièce repose sur le "
-                       "plateau."),
-               model_->traced().has_value());
+  showSolid(appText("Le contour tourne autour de son bord gauche ; la pièce repose sur le "
+                    "plateau."),
+            model_->traced().has_value());
 }
 
 void ImageOutlineSheet::showTrace() {
@@ -280,7 +266,7 @@ void ImageOutlineSheet::showTrace() {
   count_->setVisible(!traceFailure && traced);
   if (traced)
     count_->setText(appText("Contours : %1", QString::number(static_cast<qlonglong>(traced->contours.size()))));
-  solid_->enableImport(traced.has_value());
+  enableImport(traced.has_value());
 }
 
 }  // namespace zelto

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "ZeltoApp/Outlines/ImageOutlineViewModel.hpp"
-#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
+#include "ZeltoApp/Outlines/OutlineSheet.hpp"
 #include "ZeltoImport/Tracing/TracedImage.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
@@ -58,12 +58,10 @@ class TracePreview : public QWidget {
 // the picture with the proposed contours, the trace settings, the imposed size, extrusion or
 // revolution with its measure. It hands the recipe to its owner and never closes itself after an
 // import; "Annuler" and Escape close it.
-class ImageOutlineSheet : public QDialog {
+class ImageOutlineSheet : public OutlineSheet {
   Q_OBJECT
 
  public:
-  using ImportHandler = std::function<void(const Recipe&)>;
-
   // The slider positions, for their fractions.
   static constexpr int sliderSteps = 1000;
   static constexpr double largestMinimumArea = 0.02;
@@ -86,19 +84,7 @@ class ImageOutlineSheet : public QDialog {
   QSlider& speckSlider() const { return *speck_; }
   SegmentedPicker& sidePicker() const { return *sidePicker_; }
   ImportValueRow& sizeRow() const { return *sizeRow_; }
-  SegmentedPicker& operationPicker() const { return solid_->operationPicker(); }
-  ImportValueRow& heightRow() const { return solid_->heightRow(); }
-  ImportValueRow& angleRow() const { return solid_->angleRow(); }
-  QLabel& explanation() const { return solid_->note(); }
-  StatusBadge& failureBadge() const { return solid_->failureBadge(); }
-  QPushButton& importButton() const { return solid_->importButton(); }
-  QPushButton& cancelButton() const { return solid_->cancelButton(); }
-  // Whether a row of the form is shown.
-  bool showsRow(QWidget* field) const;
-  bool isImporting() const;
-
-  // What "Importer" does.
-  void import();
+  QLabel& explanation() const { return note(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -109,11 +95,9 @@ class ImageOutlineSheet : public QDialog {
   void changeSettings(const std::function<void(TraceSettings&)>& change);
 
   std::shared_ptr<ImageOutlineViewModel> model_;
-  OutlineSolidForm* solid_;
   TracePreview* preview_ = nullptr;
   QLabel* count_;
   StatusBadge* traceBadge_;
-  QFormLayout* form_;
   SegmentedPicker* channelPicker_;
   QSlider* threshold_;
   QCheckBox* inverted_;

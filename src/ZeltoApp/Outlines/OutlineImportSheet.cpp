@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
-#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
@@ -30,37 +29,33 @@ using namespace outlineImportSheetDetail;
 
 OutlineImportSheet::OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> model, ImportHandler onImport,
                                        QWidget* parent)
-    : QDialog(parent), model_(std::move(model)) {
-  solid_ = new OutlineSolidForm(*this, appText("Importer « %1 »", model_->title()), *model_, std::move(onImport));
+    : OutlineSheet(appText("Importer « %1 »", model->title()), *model, std::move(onImport),
+                   QFormLayout::FieldsStayAtSizeHint, parent),
+      model_(std::move(model)) {
   summary_ = makeSecondaryCaption(this);
-  solid_->header().addWidget(summary_);
+  header().addWidget(summary_);
   ignored_ = makeSecondaryCaption(this);
-  solid_->header().addWidget(ignored_);
+  header().addWidget(ignored_);
 
-  form_ = new QFormLayout();
-  form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   unitPicker_ = new SegmentedPicker(appText("Unité du fichier"), this);
   unitPicker_->addSegment(appText("Millimètres"), static_cast<int>(DrawingUnit::millimeter));
   unitPicker_->addSegment(appText("Centimètres"), static_cast<int>(DrawingUnit::centimeter));
   unitPicker_->addSegment(appText("Pouces"), static_cast<int>(DrawingUnit::inch));
   unitPicker_->setToolTip(appText("Le fichier n’indique pas son unité."));
-  form_->addRow(appText("Unité du fichier"), unitPicker_);
-  form_->setRowVisible(unitPicker_, model_->asksUnit());
-  solid_->addRows(*form_);
-  solid_->column().addLayout(form_);
-  solid_->addFooter();
+  form().addRow(appText("Unité du fichier"), unitPicker_);
+  form().setRowVisible(unitPicker_, model_->asksUnit());
+  finishForm();
 
   connect(unitPicker_, &SegmentedPicker::picked, this,
           [this](int value) { model_->setUnit(static_cast<DrawingUnit>(value)); });
   for (auto changed : {&OutlineImportViewModel::importedChanged, &OutlineImportViewModel::unitChanged}) {
     connect(model_.get(), changed, this, [this] {
-      solid_->noteChange();
+      noteChange();
       showModel();
     });
   }
-  connect(solid_, &OutlineSolidForm::changed, this, &OutlineImportSheet::showModel);
-  connect(solid_, &OutlineSolidForm::importingChanged, this, &OutlineImportSheet::showModel);
+  connect(this, &OutlineSheet::solidChanged, this, &OutlineImportSheet::showModel);
+  connect(this, &OutlineSheet::importingChanged, this, &OutlineImportSheet::showModel);
   showModel();
 }
 
@@ -75,15 +70,9 @@ QString OutlineImportSheet::summaryText(const ImportedProfile& imported, const Q
   return contours + QStringLiteral(" · ") + extent + QStringLiteral(" · ") + format;
 }
 
-bool OutlineImportSheet::showsRow(QWidget* field) const { return form_->isRowVisible(field); }
-
-bool OutlineImportSheet::isImporting() const { return solid_->isImporting(); }
-
-void OutlineImportSheet::import() { solid_->import(); }
-
 bool OutlineImportSheet::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) showSummary();
-  return QDialog::event(event);
+  return OutlineSheet::event(event);
 }
 
 void OutlineImportSheet::showModel() {
@@ -94,10 +83,9 @@ void OutlineImportSheet::showModel() {
   for (const std::string& name : imported.ignored) names << QString::fromStdString(name);
   ignored_->setText(appText("Éléments ignorés, sans contour utile : %1", names.join(QStringLiteral(", "))));
   unitPicker_->setValue(static_cast<int>(model_->unit()));
-  solid_->show(*form_,
-               appText("Le contour tourne autour de l’axe vertical x = 0 du fichier ; la pièce repose sur le "
-                       "plateau."),
-               true);
+  showSolid(appText("Le contour tourne autour de l’axe vertical x = 0 du fichier ; la pièce repose sur le "
+                    "plateau."),
+            true);
 }
 
 void OutlineImportSheet::showSummary() { summary_->setText(summaryText(model_->imported())); }

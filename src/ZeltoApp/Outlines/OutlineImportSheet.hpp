@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "ZeltoApp/Outlines/OutlineImportViewModel.hpp"
-#include "ZeltoApp/Outlines/OutlineSolidForm.hpp"
+#include "ZeltoApp/Outlines/OutlineSheet.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
 class QFormLayout;
@@ -25,12 +25,10 @@ class StatusBadge;
 // file's unit when it states none, extrusion or revolution with its measure, and why the import is
 // refused when it is. It hands the recipe to its owner and never closes itself after an import;
 // "Annuler" and Escape close it without touching the model.
-class OutlineImportSheet : public QDialog {
+class OutlineImportSheet : public OutlineSheet {
   Q_OBJECT
 
  public:
-  using ImportHandler = std::function<void(const Recipe&)>;
-
   OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> model, ImportHandler onImport, QWidget* parent = nullptr);
   ~OutlineImportSheet() override;
 
@@ -40,21 +38,8 @@ class OutlineImportSheet : public QDialog {
   OutlineImportViewModel& model() const { return *model_; }
   QLabel& summary() const { return *summary_; }
   QLabel& ignoredLine() const { return *ignored_; }
-  QLabel& placementNote() const { return solid_->note(); }
+  QLabel& placementNote() const { return note(); }
   SegmentedPicker& unitPicker() const { return *unitPicker_; }
-  SegmentedPicker& operationPicker() const { return solid_->operationPicker(); }
-  ImportValueRow& heightRow() const { return solid_->heightRow(); }
-  ImportValueRow& angleRow() const { return solid_->angleRow(); }
-  StatusBadge& failureBadge() const { return solid_->failureBadge(); }
-  QPushButton& importButton() const { return solid_->importButton(); }
-  QPushButton& cancelButton() const { return solid_->cancelButton(); }
-  // Whether a row of the form is shown.
-  bool showsRow(QWidget* field) const;
-  // Whether a trial build of the recipe is running.
-  bool isImporting() const;
-
-  // What "Importer" does.
-  void import();
 
  protected:
   bool event(QEvent* event) override;
@@ -64,10 +49,8 @@ class OutlineImportSheet : public QDialog {
   void showSummary();
 
   std::shared_ptr<OutlineImportViewModel> model_;
-  OutlineSolidForm* solid_;
   QLabel* summary_;
   QLabel* ignored_;
-  QFormLayout* form_;
   SegmentedPicker* unitPicker_;
 };
 
