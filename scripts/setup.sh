@@ -40,6 +40,8 @@ packages=(
   libsecret-1-dev libsecret-tools dbus dbus-x11 gnome-keyring
   # whole-application tests: file watching, synthetic input, screenshots, desktop and MIME databases
   inotify-tools xdotool imagemagick desktop-file-utils shared-mime-info
+  # what a screen reader finds of a window: the AT-SPI registry and a client that reads it
+  at-spi2-core python3-pyatspi
   # the 3D mouse
   libhidapi-dev
   # the bank card and the object's contour in a measured photo

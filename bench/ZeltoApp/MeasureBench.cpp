@@ -5,16 +5,16 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <numbers>
 
 #include <QApplication>
 #include <QImage>
 
+#include "../../tests/ZeltoApp/Support/MeasureMeshes.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSnapper.hpp"
 #include "ZeltoApp/Viewport/OrientationTriad.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
@@ -66,40 +66,15 @@ namespace zelto::measureBench {
 // has two hole rims and a sharp outline, so every step of the build has work to do.
 Mesh perforatedTiles(int tiles) {
   constexpr int facets = 32;
-  constexpr double radius = 3;
-  constexpr double half = 5;
+  constexpr float radius = 3;
+  constexpr float half = 5;
   constexpr float thickness = 2;
   Mesh mesh;
   mesh.vertices.reserve(static_cast<std::size_t>(tiles) * tiles * 4 * facets);
   mesh.triangles.reserve(static_cast<std::size_t>(tiles) * tiles * 8 * facets);
-  const auto n = static_cast<std::uint32_t>(facets);
   for (int row = 0; row < tiles; ++row) {
     for (int column = 0; column < tiles; ++column) {
-      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      const double x0 = column * 12.0;
-      const double y0 = row * 12.0;
-      for (int ring = 0; ring < 4; ++ring) {
-        const float z = ring % 2 == 0 ? 0.0f : thickness;
-        for (int index = 0; index < facets; ++index) {
-          const double angle = 2 * std::numbers::pi * index / facets;
-          const double c = std::cos(angle);
-          const double s = std::sin(angle);
-          const double scale = ring < 2 ? radius : half / std::max(std::abs(c), std::abs(s));
-          mesh.vertices.push_back({static_cast<float>(x0 + c * scale), static_cast<float>(y0 + s * scale), z});
-        }
-      }
-      const auto at = [base, n](std::uint32_t ring, std::uint32_t index) { return base + ring * n + index % n; };
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t j = i + 1;
-        mesh.triangles.push_back({at(0, i), at(1, i), at(0, j)});
-        mesh.triangles.push_back({at(0, j), at(1, i), at(1, j)});
-        mesh.triangles.push_back({at(2, i), at(2, j), at(3, i)});
-        mesh.triangles.push_back({at(2, j), at(3, j), at(3, i)});
-        mesh.triangles.push_back({at(1, i), at(3, i), at(1, j)});
-        mesh.triangles.push_back({at(1, j), at(3, i), at(3, j)});
-        mesh.triangles.push_back({at(0, i), at(0, j), at(2, i)});
-        mesh.triangles.push_back({at(0, j), at(2, j), at(2, i)});
-      }
+      measureMeshes::addPlateWithHole(mesh, facets, radius, half, thickness, column * 12.0, row * 12.0);
     }
   }
   return mesh;

@@ -9,20 +9,16 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
-#include "ZeltoApp/Outlines/OutlineRecipeTrial.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
@@ -32,7 +28,6 @@ namespace zelto {
 
 namespace imageOutlineSheetDetail {
 
-using Operation = OutlineRecipe::Operation;
 using Side = ImageOutlineViewModel::Side;
 using Channel = TraceSettings::Channel;
 
@@ -132,95 +127,48 @@ void TracePreview::paintEvent(QPaintEvent*) {
 
 ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> model, ImportHandler onImport,
                                      QWidget* parent)
-    : QDialog(parent), model_(std::move(model)), onImport_(std::move(onImport)), trial_(new OutlineRecipeTrial(this)) {
-  setModal(true);
-  setFixedWidth(static_cast<int>(ZeltoLayout::exportSheetWidth));
-  const QString title = appText("Détourer « %1 »", model_->title());
-  setWindowTitle(title);
-
-  auto* column = new QVBoxLayout(this);
-  const int margin = static_cast<int>(ZeltoSpacing::xLarge);
-  column->setContentsMargins(margin, margin, margin, margin);
-  column->setSpacing(static_cast<int>(ZeltoSpacing::large));
-
-  auto* header = new QVBoxLayout();
-  header->setSpacing(static_cast<int>(ZeltoSpacing::xSmall));
-  auto* headline = new QLabel(title, this);
-  headline->setFont(Font::zeltoSectionTitle());
-  headline->setWordWrap(true);
-  header->addWidget(headline);
+    : OutlineSheet(appText("Détourer « %1 »", model->title()), *model, std::move(onImport),
+                   QFormLayout::ExpandingFieldsGrow, parent),
+      model_(std::move(model)) {
   QLabel* guide = makeSecondaryCaption(this);
   guide->setText(
       appText("Le contour proposé est tracé en couleur sur l’image. Réglez le seuil jusqu’à ce qu’il "
               "suive la forme voulue."));
-  header->addWidget(guide);
-  column->addLayout(header);
+  header().addWidget(guide);
 
   if (!model_->preview().isNull()) {
     preview_ = new TracePreview(model_->preview(), this);
-    column->addWidget(preview_);
+    column().addWidget(preview_);
   }
   count_ = makeSecondaryCaption(this);
-  column->addWidget(count_);
+  column().addWidget(count_);
   traceBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
-  column->addWidget(traceBadge_);
+  column().addWidget(traceBadge_);
 
-  form_ = new QFormLayout();
-  form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   channelPicker_ = new SegmentedPicker(appText("Détourer selon"), this);
   channelPicker_->addSegment(appText("Transparence"), static_cast<int>(Channel::opacity));
   channelPicker_->addSegment(appText("Luminosité"), static_cast<int>(Channel::luminance));
-  form_->addRow(appText("Détourer selon"), channelPicker_);
-  form_->setRowVisible(channelPicker_, model_->image().opacity().has_value());
+  form().addRow(appText("Détourer selon"), channelPicker_);
+  form().setRowVisible(channelPicker_, model_->image().opacity().has_value());
   threshold_ = fractionSlider(appText("Seuil"), this);
-  form_->addRow(appText("Seuil"), threshold_);
+  form().addRow(appText("Seuil"), threshold_);
   inverted_ = toggle(appText("Motif clair sur fond foncé"), this);
-  form_->addRow(appText("Motif clair sur fond foncé"), inverted_);
+  form().addRow(appText("Motif clair sur fond foncé"), inverted_);
   holes_ = toggle(appText("Garder les contours intérieurs (trous)"), this);
-  form_->addRow(appText("Garder les contours intérieurs (trous)"), holes_);
+  form().addRow(appText("Garder les contours intérieurs (trous)"), holes_);
   speck_ = fractionSlider(appText("Ignorer les petites taches"), this);
-  form_->addRow(appText("Ignorer les petites taches"), speck_);
+  form().addRow(appText("Ignorer les petites taches"), speck_);
   sidePicker_ = new SegmentedPicker(appText("Taille imposée"), this);
   sidePicker_->addSegment(appText("Largeur"), static_cast<int>(Side::width));
   sidePicker_->addSegment(appText("Hauteur"), static_cast<int>(Side::height));
-  form_->addRow(appText("Taille imposée"), sidePicker_);
+  form().addRow(appText("Taille imposée"), sidePicker_);
   ImageOutlineViewModel* raw = model_.get();
   sizeRow_ = new ImportValueRow(
       appText("Taille"), [raw] { return raw->size(); }, [raw](double value) { raw->setSize(value); }, {1, 300},
       appText("mm"), this);
-  form_->addRow(sizeRow_->title(), sizeRow_);
-  operationPicker_ = new SegmentedPicker(appText("Pièce"), this);
-  operationPicker_->addSegment(appText("Extrusion"), static_cast<int>(Operation::extrude));
-  operationPicker_->addSegment(appText("Révolution"), static_cast<int>(Operation::revolve));
-  form_->addRow(appText("Pièce"), operationPicker_);
-  heightRow_ = new ImportValueRow(
-      appText("Hauteur"), [raw] { return raw->height(); }, [raw](double value) { raw->setHeight(value); }, {0.1, 300},
-      appText("mm"), this);
-  form_->addRow(heightRow_->title(), heightRow_);
-  angleRow_ = new ImportValueRow(
-      appText("Angle"), [raw] { return raw->angle(); }, [raw](double value) { raw->setAngle(value); }, {0.1, 360},
-      QStringLiteral("°"), this);
-  form_->addRow(angleRow_->title(), angleRow_);
-  column->addLayout(form_);
+  form().addRow(sizeRow_->title(), sizeRow_);
+  finishForm();
 
-  explanation_ = makeSecondaryCaption(this);
-  column->addWidget(explanation_);
-  failureBadge_ = new StatusBadge(StatusLevel::blocking, QString(), this);
-  column->addWidget(failureBadge_);
-
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  cancelButton_ = new QPushButton(appText("Annuler"), this);
-  cancelButton_->setAutoDefault(false);
-  importButton_ = new QPushButton(appText("Importer"), this);
-  importButton_->setDefault(true);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(importButton_);
-  column->addLayout(buttons);
-
-  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(importButton_, &QPushButton::clicked, this, &ImageOutlineSheet::import);
   connect(channelPicker_, &SegmentedPicker::picked, this, [this](int value) {
     changeSettings([value](TraceSettings& settings) { settings.channel = static_cast<Channel>(value); });
   });
@@ -240,24 +188,21 @@ ImageOutlineSheet::ImageOutlineSheet(std::shared_ptr<ImageOutlineViewModel> mode
   });
   connect(sidePicker_, &SegmentedPicker::picked, this,
           [this](int value) { model_->setSide(static_cast<Side>(value)); });
-  connect(operationPicker_, &SegmentedPicker::picked, this,
-          [this](int value) { model_->setOperation(static_cast<Operation>(value)); });
   for (auto changed : {&ImageOutlineViewModel::settingsChanged, &ImageOutlineViewModel::sideChanged,
-                       &ImageOutlineViewModel::sizeChanged, &ImageOutlineViewModel::operationChanged,
-                       &ImageOutlineViewModel::heightChanged, &ImageOutlineViewModel::angleChanged,
-                       &ImageOutlineViewModel::failureChanged}) {
+                       &ImageOutlineViewModel::sizeChanged}) {
     connect(raw, changed, this, [this] {
-      ++changes_;
+      noteChange();
       showModel();
     });
   }
   for (auto changed : {&ImageOutlineViewModel::tracedChanged, &ImageOutlineViewModel::traceFailureChanged}) {
     connect(raw, changed, this, [this] {
-      ++changes_;
+      noteChange();
       showTrace();
     });
   }
-  connect(trial_, &OutlineRecipeTrial::runningChanged, this, &ImageOutlineSheet::showModel);
+  connect(this, &OutlineSheet::solidChanged, this, &ImageOutlineSheet::showModel);
+  connect(this, &OutlineSheet::importingChanged, this, &ImageOutlineSheet::showModel);
   showTrace();
   showModel();
 }
@@ -278,29 +223,9 @@ QString ImageOutlineSheet::speckToolTip(double minimumArea, const QLocale& local
   return appText("Taches de moins de %1 de l’image", QString::fromStdString(share));
 }
 
-bool ImageOutlineSheet::showsRow(QWidget* field) const { return form_->isRowVisible(field); }
-
-bool ImageOutlineSheet::isImporting() const { return trial_->isRunning(); }
-
-void ImageOutlineSheet::import() {
-  if (!importButton_->isEnabled()) return;
-  std::optional<Recipe> recipe = model_->formRecipe();
-  if (!recipe) return;
-  const std::uint64_t changes = changes_;
-  trial_->start(std::move(*recipe), [this, changes](const Recipe& built, bool builds) {
-    // The user changed something meanwhile: this recipe is no longer the one asked for.
-    if (changes != changes_) return;
-    if (builds) {
-      onImport_(built);
-    } else {
-      model_->refuseUnbuildable();
-    }
-  });
-}
-
 bool ImageOutlineSheet::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) speck_->setToolTip(speckToolTip(model_->settings().minimumArea));
-  return QDialog::event(event);
+  return OutlineSheet::event(event);
 }
 
 void ImageOutlineSheet::changeSettings(const std::function<void(TraceSettings&)>& change) {
@@ -323,23 +248,13 @@ void ImageOutlineSheet::showModel() {
     speck_->setValue(positionOf(settings.minimumArea, 0, largestMinimumArea));
   }
   channelPicker_->setValue(static_cast<int>(settings.channel));
-  form_->setRowVisible(inverted_, settings.channel == Channel::luminance);
+  form().setRowVisible(inverted_, settings.channel == Channel::luminance);
   speck_->setToolTip(speckToolTip(settings.minimumArea));
   sidePicker_->setValue(static_cast<int>(model_->side()));
   sizeRow_->refresh();
-  const bool revolves = model_->operation() == Operation::revolve;
-  operationPicker_->setValue(static_cast<int>(model_->operation()));
-  form_->setRowVisible(heightRow_, !revolves);
-  form_->setRowVisible(angleRow_, revolves);
-  heightRow_->refresh();
-  angleRow_->refresh();
-  explanation_->setText(revolves ? appText("Le contour tourne autour de son bord gauche ; la pièce repose sur le "
-                                           "plateau.")
-                                 : appText("Le contour est extrudé selon la verticale, centré sur la pièce."));
-  const std::optional<QString>& failure = model_->failure();
-  failureBadge_->setVisible(failure.has_value());
-  if (failure) failureBadge_->setText(*failure);
-  importButton_->setEnabled(model_->traced() && !failure && !trial_->isRunning());
+  showSolid(appText("Le contour tourne autour de son bord gauche ; la pièce repose sur le "
+                    "plateau."),
+            model_->traced().has_value());
 }
 
 void ImageOutlineSheet::showTrace() {
@@ -351,7 +266,7 @@ void ImageOutlineSheet::showTrace() {
   count_->setVisible(!traceFailure && traced);
   if (traced)
     count_->setText(appText("Contours : %1", QString::number(static_cast<qlonglong>(traced->contours.size()))));
-  importButton_->setEnabled(traced && !model_->failure() && !trial_->isRunning());
+  enableImport(traced.has_value());
 }
 
 }  // namespace zelto

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <QWidget>
 
 #include "ZeltoApp/Outlines/ImageOutlineViewModel.hpp"
+#include "ZeltoApp/Outlines/OutlineSheet.hpp"
 #include "ZeltoImport/Tracing/TracedImage.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
@@ -25,7 +25,6 @@ class QSlider;
 namespace zelto {
 
 class ImportValueRow;
-class OutlineRecipeTrial;
 class SegmentedPicker;
 class StatusBadge;
 
@@ -59,12 +58,10 @@ class TracePreview : public QWidget {
 // the picture with the proposed contours, the trace settings, the imposed size, extrusion or
 // revolution with its measure. It hands the recipe to its owner and never closes itself after an
 // import; "Annuler" and Escape close it.
-class ImageOutlineSheet : public QDialog {
+class ImageOutlineSheet : public OutlineSheet {
   Q_OBJECT
 
  public:
-  using ImportHandler = std::function<void(const Recipe&)>;
-
   // The slider positions, for their fractions.
   static constexpr int sliderSteps = 1000;
   static constexpr double largestMinimumArea = 0.02;
@@ -87,19 +84,7 @@ class ImageOutlineSheet : public QDialog {
   QSlider& speckSlider() const { return *speck_; }
   SegmentedPicker& sidePicker() const { return *sidePicker_; }
   ImportValueRow& sizeRow() const { return *sizeRow_; }
-  SegmentedPicker& operationPicker() const { return *operationPicker_; }
-  ImportValueRow& heightRow() const { return *heightRow_; }
-  ImportValueRow& angleRow() const { return *angleRow_; }
-  QLabel& explanation() const { return *explanation_; }
-  StatusBadge& failureBadge() const { return *failureBadge_; }
-  QPushButton& importButton() const { return *importButton_; }
-  QPushButton& cancelButton() const { return *cancelButton_; }
-  // Whether a row of the form is shown.
-  bool showsRow(QWidget* field) const;
-  bool isImporting() const;
-
-  // What "Importer" does.
-  void import();
+  QLabel& explanation() const { return note(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -110,14 +95,9 @@ class ImageOutlineSheet : public QDialog {
   void changeSettings(const std::function<void(TraceSettings&)>& change);
 
   std::shared_ptr<ImageOutlineViewModel> model_;
-  ImportHandler onImport_;
-  OutlineRecipeTrial* trial_;
-  // Every change of the model counts; a trial started before the latest one is stale.
-  std::uint64_t changes_ = 0;
   TracePreview* preview_ = nullptr;
   QLabel* count_;
   StatusBadge* traceBadge_;
-  QFormLayout* form_;
   SegmentedPicker* channelPicker_;
   QSlider* threshold_;
   QCheckBox* inverted_;
@@ -125,13 +105,6 @@ class ImageOutlineSheet : public QDialog {
   QSlider* speck_;
   SegmentedPicker* sidePicker_;
   ImportValueRow* sizeRow_;
-  SegmentedPicker* operationPicker_;
-  ImportValueRow* heightRow_;
-  ImportValueRow* angleRow_;
-  QLabel* explanation_;
-  StatusBadge* failureBadge_;
-  QPushButton* cancelButton_;
-  QPushButton* importButton_;
 };
 
 }  // namespace zelto

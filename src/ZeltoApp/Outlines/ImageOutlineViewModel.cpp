@@ -58,7 +58,7 @@ ImageOutlineViewModel::ImageOutlineViewModel(QString title, const QByteArray& da
     : ImageOutlineViewModel(std::move(title), data, &ImageTracer::trace, parent) {}
 
 ImageOutlineViewModel::ImageOutlineViewModel(QString title, const QByteArray& data, Tracer tracer, QObject* parent)
-    : QObject(parent),
+    : OutlineSolidModel(parent),
       title_(std::move(title)),
       image_(std::make_shared<const InkImage>(InkImage::decode(bytesOf(data)))),
       preview_(previewOf(data)),
@@ -83,62 +83,23 @@ void ImageOutlineViewModel::setSettings(TraceSettings settings) {
 }
 
 void ImageOutlineViewModel::setSide(Side side) {
-  setFailure(std::nullopt);
-  if (side == side_) return;
-  side_ = side;
-  emit sideChanged();
+  if (assignChoice(side_, side)) emit sideChanged();
 }
 
 void ImageOutlineViewModel::setSize(double size) {
-  setFailure(std::nullopt);
-  if (size == size_) return;
-  size_ = size;
-  emit sizeChanged();
-}
-
-void ImageOutlineViewModel::setOperation(OutlineRecipe::Operation operation) {
-  setFailure(std::nullopt);
-  if (operation == operation_) return;
-  operation_ = operation;
-  emit operationChanged();
-}
-
-void ImageOutlineViewModel::setHeight(double height) {
-  setFailure(std::nullopt);
-  if (height == height_) return;
-  height_ = height;
-  emit heightChanged();
-}
-
-void ImageOutlineViewModel::setAngle(double angle) {
-  setFailure(std::nullopt);
-  if (angle == angle_) return;
-  angle_ = angle;
-  emit angleChanged();
-}
-
-std::optional<Recipe> ImageOutlineViewModel::makeRecipe() {
-  std::optional<Recipe> recipe = formRecipe();
-  if (!recipe) return std::nullopt;
-  if (!OutlineRecipe::builds(*recipe)) {
-    refuseUnbuildable();
-    return std::nullopt;
-  }
-  return recipe;
+  if (assignChoice(size_, size)) emit sizeChanged();
 }
 
 std::optional<Recipe> ImageOutlineViewModel::formRecipe() {
-  if (!traced_ || failure_) return std::nullopt;
+  if (!traced_ || failure()) return std::nullopt;
   const Profile2D profile =
       side_ == Side::width ? traced_->profile(size_, std::nullopt) : traced_->profile(std::nullopt, size_);
   // The revolution turns the trace about its left edge, as the trace already lies on the origin.
   OutlineRecipe::Formed formed =
-      OutlineRecipe::form(title_, operation_, OutlineRecipe::centredOnOrigin(profile), profile, height_, angle_);
+      OutlineRecipe::form(title_, operation(), OutlineRecipe::centredOnOrigin(profile), profile, height(), angle());
   if (!formed.recipe) setFailure(formed.failure);
   return std::move(formed.recipe);
 }
-
-void ImageOutlineViewModel::refuseUnbuildable() { setFailure(OutlineRecipe::unbuildableText()); }
 
 void ImageOutlineViewModel::retrace() {
   setFailure(std::nullopt);
@@ -198,12 +159,6 @@ void ImageOutlineViewModel::showTrace(TraceOutcome outcome) {
     traceFailure_ = std::move(failure);
     emit traceFailureChanged();
   }
-}
-
-void ImageOutlineViewModel::setFailure(std::optional<QString> failure) {
-  if (failure == failure_) return;
-  failure_ = std::move(failure);
-  emit failureChanged();
 }
 
 void ImageOutlineViewModel::setTracing(bool tracing) {

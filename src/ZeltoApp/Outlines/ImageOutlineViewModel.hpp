@@ -11,7 +11,7 @@
 #include <QString>
 #include <QUuid>
 
-#include "ZeltoApp/Outlines/OutlineRecipe.hpp"
+#include "ZeltoApp/Outlines/OutlineSolidModel.hpp"
 #include "ZeltoImport/Images/InkImage.hpp"
 #include "ZeltoImport/Tracing/TraceSettings.hpp"
 #include "ZeltoImport/Tracing/TracedImage.hpp"
@@ -30,7 +30,7 @@ namespace zelto {
 // previous trace stays shown meanwhile. The worker holds the model weakly: make it with
 // std::make_shared, or later traces have nowhere to go; releasing the model drops a running
 // trace's result.
-class ImageOutlineViewModel : public QObject, public std::enable_shared_from_this<ImageOutlineViewModel> {
+class ImageOutlineViewModel : public OutlineSolidModel, public std::enable_shared_from_this<ImageOutlineViewModel> {
   Q_OBJECT
 
  public:
@@ -58,10 +58,6 @@ class ImageOutlineViewModel : public QObject, public std::enable_shared_from_thi
   const std::optional<QString>& traceFailure() const { return traceFailure_; }
   Side side() const { return side_; }
   double size() const { return size_; }
-  OutlineRecipe::Operation operation() const { return operation_; }
-  double height() const { return height_; }
-  double angle() const { return angle_; }
-  const std::optional<QString>& failure() const { return failure_; }
   // Whether the trace of the current settings is still to come.
   bool isTracing() const { return tracing_; }
 
@@ -70,17 +66,9 @@ class ImageOutlineViewModel : public QObject, public std::enable_shared_from_thi
   void setSettings(TraceSettings settings);
   void setSide(Side side);
   void setSize(double size);
-  void setOperation(OutlineRecipe::Operation operation);
-  void setHeight(double height);
-  void setAngle(double angle);
 
-  // The recipe of the current trace and choices, proved buildable, or nothing: without a trace or
-  // while `failure` is set, with no change; otherwise after storing why in `failure`.
-  std::optional<Recipe> makeRecipe();
-  // The first half of makeRecipe, without the trial build, for callers that run it elsewhere.
-  std::optional<Recipe> formRecipe();
-  // What makeRecipe does when the trial build fails.
-  void refuseUnbuildable();
+  // Nothing, and no change, without a trace or while `failure` is set.
+  std::optional<Recipe> formRecipe() override;
 
   // A trace's result: the contours, or the French text of why there are none.
   using TraceOutcome = std::variant<TracedImage, QString>;
@@ -91,10 +79,6 @@ class ImageOutlineViewModel : public QObject, public std::enable_shared_from_thi
   void traceFailureChanged();
   void sideChanged();
   void sizeChanged();
-  void operationChanged();
-  void heightChanged();
-  void angleChanged();
-  void failureChanged();
   void tracingChanged();
 
  private:
@@ -103,7 +87,6 @@ class ImageOutlineViewModel : public QObject, public std::enable_shared_from_thi
   void retrace();
   void applyTrace(const TraceSettings& settings, TraceOutcome outcome);
   void showTrace(TraceOutcome outcome);
-  void setFailure(std::optional<QString> failure);
   void setTracing(bool tracing);
 
   QUuid id_ = QUuid::createUuid();
@@ -117,10 +100,6 @@ class ImageOutlineViewModel : public QObject, public std::enable_shared_from_thi
   std::optional<QString> traceFailure_;
   Side side_ = Side::width;
   double size_ = 50;
-  OutlineRecipe::Operation operation_ = OutlineRecipe::Operation::extrude;
-  double height_ = 5;
-  double angle_ = 360;
-  std::optional<QString> failure_;
   bool tracing_ = false;
 };
 

@@ -24,7 +24,7 @@ using namespace outlineImportViewModelDetail;
 
 OutlineImportViewModel::OutlineImportViewModel(QString title, QByteArray data, std::optional<ProfileFormat> format,
                                                QObject* parent)
-    : QObject(parent), title_(std::move(title)), data_(std::move(data)), format_(format) {
+    : OutlineSolidModel(parent), title_(std::move(title)), data_(std::move(data)), format_(format) {
   try {
     imported_ = read(data_, format_, std::nullopt);
   } catch (const ProfileImportError& error) {
@@ -35,7 +35,7 @@ OutlineImportViewModel::OutlineImportViewModel(QString title, QByteArray data, s
 }
 
 OutlineImportViewModel::OutlineImportViewModel(QString title, ImportedProfile imported, QObject* parent)
-    : QObject(parent), title_(std::move(title)), format_(imported.format), imported_(std::move(imported)) {}
+    : OutlineSolidModel(parent), title_(std::move(title)), format_(imported.format), imported_(std::move(imported)) {}
 
 void OutlineImportViewModel::setUnit(DrawingUnit unit) {
   if (unit != unit_) {
@@ -50,58 +50,19 @@ void OutlineImportViewModel::setUnit(DrawingUnit unit) {
   }
 }
 
-void OutlineImportViewModel::setOperation(OutlineRecipe::Operation operation) {
-  setFailure(std::nullopt);
-  if (operation == operation_) return;
-  operation_ = operation;
-  emit operationChanged();
-}
-
-void OutlineImportViewModel::setHeight(double height) {
-  setFailure(std::nullopt);
-  if (height == height_) return;
-  height_ = height;
-  emit heightChanged();
-}
-
-void OutlineImportViewModel::setAngle(double angle) {
-  setFailure(std::nullopt);
-  if (angle == angle_) return;
-  angle_ = angle;
-  emit angleChanged();
-}
-
-std::optional<Recipe> OutlineImportViewModel::makeRecipe() {
-  std::optional<Recipe> recipe = formRecipe();
-  if (!recipe) return std::nullopt;
-  if (!OutlineRecipe::builds(*recipe)) {
-    refuseUnbuildable();
-    return std::nullopt;
-  }
-  return recipe;
-}
-
 std::optional<Recipe> OutlineImportViewModel::formRecipe() {
-  if (failure_) return std::nullopt;
+  if (failure()) return std::nullopt;
   // The revolution keeps the file's x, whose line x = 0 is the axis, and stands on the bed.
   OutlineRecipe::Formed formed =
-      OutlineRecipe::form(title_, operation_, imported_.centered(), imported_.grounded(), height_, angle_);
+      OutlineRecipe::form(title_, operation(), imported_.centered(), imported_.grounded(), height(), angle());
   if (!formed.recipe) setFailure(formed.failure);
   return std::move(formed.recipe);
 }
-
-void OutlineImportViewModel::refuseUnbuildable() { setFailure(OutlineRecipe::unbuildableText()); }
 
 void OutlineImportViewModel::setImported(ImportedProfile imported) {
   if (imported == imported_) return;
   imported_ = std::move(imported);
   emit importedChanged();
-}
-
-void OutlineImportViewModel::setFailure(std::optional<QString> failure) {
-  if (failure == failure_) return;
-  failure_ = std::move(failure);
-  emit failureChanged();
 }
 
 }  // namespace zelto

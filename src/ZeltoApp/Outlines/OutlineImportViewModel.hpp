@@ -8,7 +8,7 @@
 #include <QString>
 #include <QUuid>
 
-#include "ZeltoApp/Outlines/OutlineRecipe.hpp"
+#include "ZeltoApp/Outlines/OutlineSolidModel.hpp"
 #include "ZeltoImport/DrawingUnit.hpp"
 #include "ZeltoImport/ImportedProfile.hpp"
 #include "ZeltoImport/ProfileFormat.hpp"
@@ -20,7 +20,7 @@ namespace zelto {
 // the user gives a file that states none, and the solid made of it. Confined to the main thread;
 // each observed field has its own change signal, which fires only when the value really changed.
 // Every assignment of a choice clears `failure`, even of the value already held.
-class OutlineImportViewModel : public QObject, public std::enable_shared_from_this<OutlineImportViewModel> {
+class OutlineImportViewModel : public OutlineSolidModel, public std::enable_shared_from_this<OutlineImportViewModel> {
   Q_OBJECT
 
  public:
@@ -41,38 +41,19 @@ class OutlineImportViewModel : public QObject, public std::enable_shared_from_th
 
   const ImportedProfile& imported() const { return imported_; }
   DrawingUnit unit() const { return unit_; }
-  OutlineRecipe::Operation operation() const { return operation_; }
-  double height() const { return height_; }
-  double angle() const { return angle_; }
-  const std::optional<QString>& failure() const { return failure_; }
 
   // Reads the file again in this unit; a failed read keeps the last outline and sets `failure`.
   void setUnit(DrawingUnit unit);
-  void setOperation(OutlineRecipe::Operation operation);
-  // Neither measure is clamped here: the sheet's value rows keep them in range.
-  void setHeight(double height);
-  void setAngle(double angle);
 
-  // The recipe of the current choices, proved buildable, or nothing after storing why in `failure`.
   // Nothing, and no change, while `failure` is set.
-  std::optional<Recipe> makeRecipe();
-  // The first half of makeRecipe: the recipe formed and the quick refusals decided, without the
-  // trial build, so that a caller may run that build away from the main thread.
-  std::optional<Recipe> formRecipe();
-  // What makeRecipe does when the trial build fails.
-  void refuseUnbuildable();
+  std::optional<Recipe> formRecipe() override;
 
  signals:
   void importedChanged();
   void unitChanged();
-  void operationChanged();
-  void heightChanged();
-  void angleChanged();
-  void failureChanged();
 
  private:
   void setImported(ImportedProfile imported);
-  void setFailure(std::optional<QString> failure);
 
   QUuid id_ = QUuid::createUuid();
   QString title_;
@@ -81,10 +62,6 @@ class OutlineImportViewModel : public QObject, public std::enable_shared_from_th
   bool asksUnit_ = false;
   ImportedProfile imported_;
   DrawingUnit unit_ = DrawingUnit::millimeter;
-  OutlineRecipe::Operation operation_ = OutlineRecipe::Operation::extrude;
-  double height_ = 5;
-  double angle_ = 360;
-  std::optional<QString> failure_;
 };
 
 }  // namespace zelto

@@ -41,7 +41,8 @@ WorkspaceView::Viewport makeGlViewport(ViewportOrientation& orientation) {
   auto* viewport = new GlModelViewport;
   viewport->setOrientation(&orientation);
   return {viewport, [viewport](ViewportInputs inputs) { viewport->setInputs(std::move(inputs)); },
-          [viewport] { viewport->resetScene(); }};
+          [viewport] { viewport->resetScene(); },
+          [viewport](std::vector<ViewportAction> actions) { viewport->setAccessibleActions(std::move(actions)); }};
 }
 
 // The overall size of the part on a translucent capsule.
@@ -133,6 +134,10 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
   viewport_.widget->installEventFilter(this);
   new WheelZoom(viewport_.widget, [this](float step) { zoomCamera(step); });
   stage_->setViewport(viewport_.widget);
+  if (viewport_.setAccessibleActions) {
+    viewport_.setAccessibleActions({{appText("Recentrer la vue"), [this] { requestCameraReset(); }},
+                                    {appText("Vue en coupe"), [this] { toggleSection(); }}});
+  }
 
   triad_ = new OrientationTriad(*orientation_);
   triad_->setOnSelect([this](ViewDirection direction) { requestDirection(direction); });

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "ZeltoApp/Drawing/DrawingInset.hpp"
+#include "ZeltoApp/Viewport/Gl/ViewportAction.hpp"
 #include "ZeltoApp/Viewport/Scene/ViewportSceneUpdater.hpp"
 #include "ZeltoApp/Viewport/ViewDirection.hpp"
 #include "ZeltoApp/Workspace/DisplayUnit.hpp"
@@ -54,6 +56,8 @@ class WorkspaceView : public QWidget {
     QWidget* widget = nullptr;
     std::function<void(ViewportInputs)> setInputs;
     std::function<void()> resetScene;
+    // The commands screen readers offer on the viewport.
+    std::function<void(std::vector<ViewportAction>)> setAccessibleActions;
   };
   using ViewportMaker = std::function<Viewport(ViewportOrientation&)>;
 

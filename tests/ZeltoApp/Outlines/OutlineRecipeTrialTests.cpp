@@ -7,18 +7,13 @@
 #include <QThreadPool>
 
 #include "ZeltoApp/Outlines/OutlineRecipe.hpp"
+#include "ZeltoApp/Support/OutlineFixtures.hpp"
 
 namespace zelto::outlineRecipeTrialTests {
 
 constexpr int waitMilliseconds = 20000;
 
-Recipe block(double height) {
-  const Profile2D square(Profile2D::Contour{{Millimeters(0), Millimeters(0)},
-                                            {Millimeters(10), Millimeters(0)},
-                                            {Millimeters(10), Millimeters(10)},
-                                            {Millimeters(0), Millimeters(10)}});
-  return Recipe::extrusion("bloc", square, height);
-}
+using outlineFixtures::block;
 
 TEST(OutlineRecipeTrialTests, TheOutcomeComesBackOnTheMainThreadWithTheRecipe) {
   OutlineRecipeTrial trial;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Small closed meshes with known measures, shared by the measure tool's tests and benchmark.
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,13 +22,14 @@ inline Mesh cube(float size) {
   return mesh;
 }
 
-// A closed plate `thickness` thick with a round hole of `facets` wall facets and radius `radius`
-// through its middle, centred on the origin. The outline is a square of side 2 × `half`, cut at
-// the hole's angles, so its rim is no circle. Bottom rim vertices come first: 0 … facets − 1.
-inline Mesh plateWithHole(int facets, float radius, float half, float thickness) {
-  Mesh mesh;
+// Adds a closed plate `thickness` thick with a round hole of `facets` wall facets and radius
+// `radius` through its middle, centred on (x, y). The outline is a square of side 2 × `half`, cut
+// at the hole's angles, so its rim is no circle. The plate's vertices come in four rings of
+// `facets` each, after those already there: bottom rim, top rim, bottom outline, top outline.
+inline void addPlateWithHole(Mesh& mesh, int facets, float radius, float half, float thickness, double x = 0,
+                             double y = 0) {
   const auto n = static_cast<std::uint32_t>(facets);
-  // Rings: 0 bottom rim, 1 top rim, 2 bottom outline, 3 top outline.
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   for (int ring = 0; ring < 4; ++ring) {
     const float z = (ring % 2 == 0) ? 0.0f : thickness;
     for (int index = 0; index < facets; ++index) {
@@ -34,10 +37,10 @@ inline Mesh plateWithHole(int facets, float radius, float half, float thickness)
       const double c = std::cos(angle);
       const double s = std::sin(angle);
       const double scale = ring < 2 ? radius : half / std::max(std::abs(c), std::abs(s));
-      mesh.vertices.push_back({static_cast<float>(c * scale), static_cast<float>(s * scale), z});
+      mesh.vertices.push_back({static_cast<float>(x + c * scale), static_cast<float>(y + s * scale), z});
     }
   }
-  const auto at = [n](std::uint32_t ring, std::uint32_t index) { return ring * n + index % n; };
+  const auto at = [base, n](std::uint32_t ring, std::uint32_t index) { return base + ring * n + index % n; };
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint32_t j = i + 1;
     // Hole wall, facing the axis.
@@ -53,6 +56,12 @@ inline Mesh plateWithHole(int facets, float radius, float half, float thickness)
     mesh.triangles.push_back({at(0, i), at(0, j), at(2, i)});
     mesh.triangles.push_back({at(0, j), at(2, j), at(2, i)});
   }
+}
+
+// One such plate centred on the origin: bottom rim vertices come first, 0 … facets − 1.
+inline Mesh plateWithHole(int facets, float radius, float half, float thickness) {
+  Mesh mesh;
+  addPlateWithHole(mesh, facets, radius, half, thickness);
   return mesh;
 }
 

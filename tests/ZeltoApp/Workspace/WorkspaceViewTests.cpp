@@ -64,6 +64,7 @@ struct ViewportRecord {
   int made = 0;
   int resets = 0;
   std::optional<ViewportInputs> inputs;
+  std::vector<ViewportAction> actions;
 };
 
 // One workspace window: a view over a template part (or a recipe) on the fake generator and clock.
@@ -97,8 +98,10 @@ struct Window {
         .makeViewport =
             [this](ViewportOrientation&) {
               ++viewport.made;
-              return WorkspaceView::Viewport{new QWidget, [this](ViewportInputs inputs) { viewport.inputs = inputs; },
-                                             [this] { ++viewport.resets; }};
+              return WorkspaceView::Viewport{
+                  new QWidget, [this](ViewportInputs inputs) { viewport.inputs = inputs; },
+                  [this] { ++viewport.resets; },
+                  [this](std::vector<ViewportAction> actions) { viewport.actions = std::move(actions); }};
             }};
     view = std::make_unique<WorkspaceView>(*fixture.workspace, std::move(dependencies));
     view->resize(1200, 800);
@@ -171,6 +174,34 @@ TEST(WorkspaceViewTests, RecentringBumpsTheTokenAndResetsTheCameraAndScene) {
   // The viewport is handed the reset camera.
   ASSERT_TRUE(window.viewport.inputs);
   EXPECT_EQ(window.viewport.inputs->zoom, 1.0f);
+}
+
+TEST(WorkspaceViewTests, TheViewportOffersScreenReadersTheRecentreAndSectionCommands) {
+  Window window;
+  window.deliverCube(20);
+  QStringList names;
+  for (const ViewportAction& action : window.viewport.actions) names << action.name;
+  ASSERT_EQ(names, QStringList({"Recentrer la vue", "Vue en coupe"}));
+  const auto run = [&](const QString& name) {
+    for (const ViewportAction& action : window.viewport.actions) {
+      if (action.name == name) action.run();
+    }
+  };
+
+  const int token = window.workspace().cameraResetToken();
+  window.view->camera().setZoom(3);
+  run("Recentrer la vue");
+  EXPECT_EQ(window.workspace().cameraResetToken(), token + 1);
+  EXPECT_EQ(window.view->camera().zoom(), 1.0f);
+  EXPECT_EQ(window.viewport.resets, 1);
+
+  // From the top view the section leads to the section, then back to the perspective.
+  window.workspace().setViewMode(ViewMode::top);
+  for (ViewMode expected : {ViewMode::section, ViewMode::perspective}) {
+    run("Vue en coupe");
+    EXPECT_EQ(window.workspace().viewMode(), expected);
+  }
+  EXPECT_EQ(window.workspace().cameraResetToken(), token + 1);
 }
 
 TEST(WorkspaceViewTests, TheToolbarTogglesFollowTheWorkspace) {

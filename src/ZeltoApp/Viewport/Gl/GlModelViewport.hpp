@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
@@ -12,6 +13,7 @@
 #include "ZeltoApp/Viewport/Gl/GlMeshCache.hpp"
 #include "ZeltoApp/Viewport/Gl/LabelTextures.hpp"
 #include "ZeltoApp/Viewport/Gl/OrbitController.hpp"
+#include "ZeltoApp/Viewport/Gl/ViewportAction.hpp"
 #include "ZeltoApp/Viewport/Scene/ViewportSceneUpdater.hpp"
 
 namespace zelto {
@@ -59,6 +61,9 @@ class GlModelViewport : public QOpenGLWidget {
 
   // What a screen reader says of the part: its spoken size, empty without a part.
   QString accessibleValue() const;
+  // The named commands screen readers offer on the view, in this order; the host decides them.
+  void setAccessibleActions(std::vector<ViewportAction> actions) { accessibleActions_ = std::move(actions); }
+  const std::vector<ViewportAction>& accessibleActions() const { return accessibleActions_; }
 
  protected:
   void initializeGL() override;
@@ -113,6 +118,7 @@ class GlModelViewport : public QOpenGLWidget {
   std::optional<QPointF> pressPosition_;
   QPointF lastPosition_;
   bool dragging_ = false;
+  std::vector<ViewportAction> accessibleActions_;
 };
 
 }  // namespace zelto

@@ -13,10 +13,39 @@ QString ViewportAccessibility::text(QAccessible::Text kind) const {
     case QAccessible::Name:
       return appText("Aperçu 3D");
     case QAccessible::Value:
-      return static_cast<const GlModelViewport*>(widget())->accessibleValue();
+      return viewport().accessibleValue();
     default:
       return QAccessibleWidget::text(kind);
   }
+}
+
+QStringList ViewportAccessibility::actionNames() const {
+  QStringList names;
+  for (const ViewportAction& action : viewport().accessibleActions()) names << action.name;
+  return names + QAccessibleWidget::actionNames();
+}
+
+void ViewportAccessibility::doAction(const QString& actionName) {
+  for (const ViewportAction& action : viewport().accessibleActions()) {
+    if (action.name == actionName) {
+      // A copy: the command may hand the view new actions while it runs.
+      const std::function<void()> run = action.run;
+      if (run) run();
+      return;
+    }
+  }
+  QAccessibleWidget::doAction(actionName);
+}
+
+QStringList ViewportAccessibility::keyBindingsForAction(const QString& actionName) const {
+  for (const ViewportAction& action : viewport().accessibleActions()) {
+    if (action.name == actionName) return {};
+  }
+  return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+const GlModelViewport& ViewportAccessibility::viewport() const {
+  return *static_cast<const GlModelViewport*>(widget());
 }
 
 QAccessibleInterface* ViewportAccessibility::factory(const QString&, QObject* object) {

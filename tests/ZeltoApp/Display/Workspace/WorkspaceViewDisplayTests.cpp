@@ -4,10 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
@@ -190,6 +196,56 @@ TEST(WorkspaceViewDisplayTests, AGridfinityBinAsTheUserMeetsIt) {
       QTest::qWaitFor([&] { return host.workspace.model()->id != edited && !host.workspace.isGenerating(); }, 120000));
   EXPECT_EQ(host.workspace.model()->bounds, boundsBefore);
   EXPECT_EQ(host.workspace.model()->volume.value, model.volume.value);
+
+  // The 3D view's own commands, as a screen reader runs them.
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&host.viewport())->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_TRUE(actions->actionNames().contains("Recentrer la vue"));
+  EXPECT_TRUE(actions->actionNames().contains("Vue en coupe"));
+  const int token = host.workspace.cameraResetToken();
+  host.view->camera().setZoom(2);
+  actions->doAction("Recentrer la vue");
+  EXPECT_EQ(host.workspace.cameraResetToken(), token + 1);
+  EXPECT_EQ(host.view->camera().zoom(), 1.0f);
+  actions->doAction("Vue en coupe");
+  EXPECT_EQ(host.workspace.viewMode(), ViewMode::section);
+}
+
+// What an assistive technology reads of the window over AT-SPI, from its own process. Runs on a
+// session bus of its own with Qt's bridge switched on (ctest's ScreenReaderAtSpi).
+TEST(WorkspaceViewDisplayTests, AScreenReaderFindsThePreviewItsCommandsAndTheAssistantField) {
+  if (!qEnvironmentVariableIsSet("ZELTO_ATSPI_BUS")) GTEST_SKIP() << "needs its own session bus with AT-SPI";
+  Host host;
+  host.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+
+  QProcess client;
+  client.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ZELTO_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()), "30"});
+  // The client's calls are answered by this event loop, at once: QTest::qWaitFor would sleep
+  // between its rounds, once per call.
+  QEventLoop loop;
+  QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+  if (client.state() != QProcess::NotRunning) loop.exec();
+  ASSERT_EQ(client.state(), QProcess::NotRunning) << "the screen reader's client did not finish";
+  ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+
+  QStringList names;
+  QStringList previewActions;
+  for (const QByteArray& line : client.readAllStandardOutput().split('\n')) {
+    if (line.isEmpty()) continue;
+    const QJsonObject node = QJsonDocument::fromJson(line).object();
+    names << node["name"].toString();
+    if (node["name"].toString() == "Aperçu 3D") {
+      for (const QJsonValue& action : node["actions"].toArray()) previewActions << action.toString();
+    }
+  }
+  for (const char* name : {"Aperçu 3D", "Recentrer la vue", "Message à l’assistant"}) {
+    EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+  }
+  EXPECT_TRUE(previewActions.contains("Recentrer la vue")) << previewActions.join(", ").toStdString();
+  EXPECT_TRUE(previewActions.contains("Vue en coupe")) << previewActions.join(", ").toStdString();
 }
 
 }  // namespace zelto::workspaceViewDisplayTests

@@ -330,4 +330,33 @@ TEST(GlModelViewportTests, screenReadersHearAGraphicNamedAfterThePreview) {
   EXPECT_EQ(accessible->text(QAccessible::Value), QString());
 }
 
+TEST(GlModelViewportTests, screenReadersRunTheHostsCommandsByName) {
+  Viewport viewport;
+  std::vector<QString> ran;
+  viewport.widget.setAccessibleActions({{"Recentrer la vue", [&] { ran.push_back("Recentrer la vue"); }},
+                                        {"Vue en coupe", [&] { ran.push_back("Vue en coupe"); }}});
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&viewport.widget)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  const QStringList names = actions->actionNames();
+  ASSERT_GE(names.size(), 2);
+  EXPECT_EQ(names.mid(0, 2), QStringList({"Recentrer la vue", "Vue en coupe"}));
+
+  struct Case {
+    QString action;
+    std::vector<QString> ran;
+  };
+  const std::vector<Case> cases = {
+      {"Vue en coupe", {"Vue en coupe"}},
+      {"Recentrer la vue", {"Recentrer la vue"}},
+      // A name the view does not offer runs nothing.
+      {"Tourner vers la gauche", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action.toStdString());
+    ran.clear();
+    actions->doAction(c.action);
+    EXPECT_EQ(ran, c.ran);
+  }
+}
+
 }  // namespace zelto::glModelViewportTests
