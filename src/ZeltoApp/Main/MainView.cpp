@@ -241,6 +241,8 @@ void MainView::publishOpenPart() {
 void MainView::designMayHaveChanged() { publishTimer_.start(); }
 
 void MainView::publishIfDesignChanged() {
+  // The first publication is the first show's.
+  if (!startRequested_) return;
   if (publishedDesign_ && *publishedDesign_ == viewModel_.currentDesign()) return;
   publishOpenPart();
 }
