@@ -107,6 +107,11 @@ TEST(MainWindowTests, MenusActOnTheWindowInFront) {
       EXPECT_EQ(row.state(*front->mainView()), before);
     }
   }
+  // The front window's measure tool is the menus'.
+  application.router.setFrontWindow(second.get());
+  ASSERT_NE(second->mainView()->workspaceView(), nullptr);
+  EXPECT_EQ(application.router.measureSession(), &second->mainView()->workspaceView()->measureSession());
+  EXPECT_TRUE(application.app->hasDrawingBoard());
   application.router.setFrontWindow(nullptr);
   EXPECT_EQ(application.router.context(), nullptr);
 }
