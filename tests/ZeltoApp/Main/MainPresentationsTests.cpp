@@ -17,6 +17,7 @@
 
 #include "QtSupport/TestApplication.hpp"
 #include "ZeltoApp/Export/ExportSheet.hpp"
+#include "ZeltoApp/Main/MainToolbar.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineImportViewModel.hpp"
@@ -318,6 +319,36 @@ TEST(MainPresentationsTests, OutlineSheetsFollowTheirModelByIdentity) {
   // Closing the sheet by its own controls lets the model go.
   next->reject();
   EXPECT_EQ(fixture.window.model->outlineImport(), nullptr);
+}
+
+}  // namespace zelto::mainPresentationsTests
+
+namespace zelto::mainPresentationsTests {
+
+TEST(MainPresentationsTests, ToolbarItemsPresentWhatTheyName) {
+  struct Row {
+    const char* item;
+    std::function<bool(View&)> presented;
+  };
+  const Row rows[] = {
+      {"measurePhoto", [](View& fixture) { return fixture.presentations().photoSheet() != nullptr; }},
+      {"export", [](View& fixture) { return fixture.presentations().exportSheet() != nullptr; }},
+      {"inspector", [](View& fixture) { return !fixture.view->showsInspector(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.item);
+    View fixture;
+    fixture.openBin();
+    EXPECT_FALSE(row.presented(fixture));
+    fixture.view->toolbar().action(row.item).trigger();
+    EXPECT_TRUE(row.presented(fixture));
+  }
+
+  View slicing;
+  slicing.slice = [] { return false; };
+  slicing.openBin();
+  slicing.view->toolbar().sliceButton().click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slicing.presentations().sliceAlert() != nullptr; }, 5000));
 }
 
 }  // namespace zelto::mainPresentationsTests
