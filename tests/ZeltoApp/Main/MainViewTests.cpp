@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 
@@ -236,6 +238,30 @@ TEST(MainViewTests, FocusingTheAssistantShowsTheInspectorAndAsksForTheField) {
   // Once on screen, the start screen's field takes the request.
   ASSERT_TRUE(fixture.start());
   EXPECT_FALSE(fixture.window.model->assistantFocusPending());
+}
+
+TEST(MainViewTests, TheDetailFollowsThePartAndItsConversation) {
+  View fixture(WindowRequest::forTemplate("gridfinity.bin"));
+  fixture.addProject(QStringLiteral("Bac"));
+  ASSERT_TRUE(fixture.start());
+  ASSERT_NE(fixture.view->workspaceView(), nullptr);
+
+  // A project brings its part and its conversation: one new view for both.
+  QSignalSpy rebuilt(fixture.view.get(), &MainView::workspaceViewChanged);
+  fixture.window.model->open(fixture.window.model->recentProjects().front());
+  fixture.window.settle();
+  EXPECT_EQ(rebuilt.count(), 1);
+  ASSERT_NE(fixture.view->workspaceView(), nullptr);
+  EXPECT_EQ(&fixture.view->workspaceView()->workspace(), fixture.window.model->workspace().get());
+
+  // Back to the start screen with a fresh conversation, whose empty draft the field shows.
+  fixture.window.model->conversation()->setDraft(QStringLiteral("un crochet"));
+  fixture.window.model->newProject();
+  fixture.window.settle();
+  ASSERT_NE(fixture.view->emptyState(), nullptr);
+  EXPECT_EQ(fixture.view->emptyState()->field().text(), "");
+  fixture.window.model->conversation()->setDraft(QStringLiteral("une équerre"));
+  EXPECT_EQ(fixture.view->emptyState()->field().text(), "une équerre");
 }
 
 TEST(MainViewTests, TheDockMenuListsTheRecentProjectsAndOpensWindowsThroughTheView) {
