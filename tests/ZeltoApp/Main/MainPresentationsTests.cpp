@@ -57,7 +57,7 @@ struct View {
                                .openDrawing = {},
                                .makeViewport =
                                    [](ViewportOrientation&) {
-                                     return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}};
+                                     return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
                                    },
                                .presentCalibration = {},
                                .slice = [this](const ExportSource&) -> bool { return slice(); },

@@ -40,7 +40,7 @@ TEST(MainWindowDisplayTests, ANewWindowShowsTheStorageFamilyAndTheStartScreen) {
   CommandRouter router(false);
   MainWindow::Options options;
   options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}};
+    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
   };
   options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
   MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
