@@ -103,6 +103,7 @@ class MainViewModel : public QObject {
   const std::vector<FamilyEntry>& families() const { return families_; }
   ProjectRepository& repository() const { return *repository_; }
   PrintProfileStore& profileStore() const { return profileStore_; }
+  AssistantEngines& engines() const { return engines_; }
 
   // An error has no equality: every assignment notifies.
   void setError(std::optional<AppError> error);

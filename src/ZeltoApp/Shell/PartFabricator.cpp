@@ -286,7 +286,9 @@ QFuture<FabricatedPart> PartFabricator::exportDesign(const Design& design, Expor
   return future;
 }
 
-QString partFileName(const QString& title, ExportFormat format) {
+QString partFileName(const QString& title, ExportFormat format) { return partFileName(title, fileExtension(format)); }
+
+QString partFileName(const QString& title, std::string_view extension) {
   QString name;
   name.reserve(title.size());
   for (const QChar character : title) {
@@ -296,11 +298,9 @@ QString partFileName(const QString& title, ExportFormat format) {
   }
   const bool onlyDots = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'.'; });
   if (name.isEmpty() || onlyDots) name = QStringLiteral("Zelto");
-  const QByteArray extension =
-      QByteArray(".") + QByteArray(fileExtension(format).data(), static_cast<qsizetype>(fileExtension(format).size()));
-  const QByteArray stem =
-      cutOnCharacter(name.toUtf8(), maximumFileNameBytes - static_cast<std::size_t>(extension.size()));
-  return QString::fromUtf8(stem + extension);
+  const QByteArray dotted = QByteArray(".") + QByteArray(extension.data(), static_cast<qsizetype>(extension.size()));
+  const QByteArray stem = cutOnCharacter(name.toUtf8(), maximumFileNameBytes - static_cast<std::size_t>(dotted.size()));
+  return QString::fromUtf8(stem + dotted);
 }
 
 std::optional<Design> storedDesign(const ZeltoProject& project) {

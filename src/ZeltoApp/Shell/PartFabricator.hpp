@@ -81,6 +81,8 @@ class PartFabricator final : public QObject, public PartFabricating {
 // character boundary so that the whole name with its extension fits in 255 bytes; an empty title or
 // one made only of dots is "Zelto". Other characters, the colon included, are kept.
 QString partFileName(const QString& title, ExportFormat format);
+// The same name with any extension (without its dot), the native document's for one.
+QString partFileName(const QString& title, std::string_view extension);
 
 // The design a stored project holds, or nothing when it cannot be rebuilt: no template, a template
 // the catalogue does not know, or a recipe that does not decode. Damaged values of a known template

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
+#include "ZeltoApp/Export/DesktopApplications.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Shell/AppError.hpp"
@@ -48,6 +49,8 @@ class ZeltoApp {
   EngineSettings& engines() { return engines_; }
   PartFabricator& fabricator() { return fabricator_; }
   AutomationService& automation() { return automation_; }
+  // The desktop's applications, which exports and the slicer hand-off open files with.
+  DesktopApplications& desktop() { return desktop_; }
 
   // Made at the first call: an empty board.
   DrawingBoard& drawingBoard();
@@ -69,6 +72,7 @@ class ZeltoApp {
   std::shared_ptr<ProjectRepository> repository_;
   PartFabricator fabricator_;
   AutomationService automation_;
+  XdgDesktopApplications desktop_;
 };
 
 }  // namespace zelto

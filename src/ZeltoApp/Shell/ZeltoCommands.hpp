@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "ZeltoApp/Shell/KeyBindings.hpp"
+#include "ZeltoApp/Shell/WindowRequest.hpp"
 
 class QAction;
 class QMenu;
@@ -45,6 +46,9 @@ class ZeltoCommands : public QObject {
     // Opens the window of a scene: "main" (a new main window), "drawing", "help", "about" or
     // "settings".
     std::function<void(const QString& scene)> openWindow;
+    // Opens a new main window for a template or a project; the windows' own catalogue and menu of
+    // windows use it. None falls back to openWindow("main"), without the request.
+    std::function<void(const std::optional<WindowRequest>&)> openMainWindow;
     std::function<void(const QUrl&)> openURL;
     // The help booklet's start page for the current locale, when the booklet has one.
     std::function<std::optional<QUrl>()> helpStartPage;
