@@ -75,7 +75,7 @@ int runApplication(QApplication& application, const zelto::LaunchRequest& reques
         [](const QUrl& url) { QDesktopServices::openUrl(url); }, [] { QCoreApplication::quit(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &scenes,
                      [&scenes] { scenes.saveOpenMainWindows(); });
-    const zelto::TerminationSignals signals([](int) { QCoreApplication::quit(); });
+    const zelto::TerminationSignals quitOnSignals([](int) { QCoreApplication::quit(); });
     if (service) {
       service->setHandlers({[&scenes] { scenes.activate(); },
                             [&scenes](const QList<QUrl>& files) {

@@ -40,7 +40,7 @@ TerminationSignals::TerminationSignals(std::function<void(int signal)> onSignal,
   notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignals);
   for (std::size_t index = 0; index < handledSignals.size(); ++index) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = writeSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

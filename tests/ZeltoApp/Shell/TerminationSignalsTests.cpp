@@ -13,8 +13,8 @@ namespace zelto::terminationSignalsTests {
 TEST(TerminationSignalsTests, EachSignalReachesTheEventLoopAndTheOldHandlersComeBack) {
   std::vector<int> received;
   {
-    TerminationSignals signals([&](int signal) { received.push_back(signal); });
-    ASSERT_TRUE(signals.isActive());
+    TerminationSignals quitOnSignals([&](int signal) { received.push_back(signal); });
+    ASSERT_TRUE(quitOnSignals.isActive());
     // Only one set of handlers at a time: a second one stays inactive.
     const TerminationSignals second([](int) {});
     EXPECT_FALSE(second.isActive());
@@ -28,7 +28,7 @@ TEST(TerminationSignalsTests, EachSignalReachesTheEventLoopAndTheOldHandlersCome
     }
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT}));
   }
-  struct sigaction current{};
+  struct sigaction current {};
   ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
   EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
