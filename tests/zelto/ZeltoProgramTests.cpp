@@ -311,8 +311,21 @@ TEST_F(ZeltoProgramTests, AUserOpensForwardsExportsQuitsAndFindsTheWindowAgain) 
   session.start(zelto);
   const std::optional<QString> restored = session.findWindow(bracketTitle);
   ASSERT_TRUE(restored.has_value());
-  ::kill(static_cast<pid_t>(session.application().processId()), SIGTERM);
-  ASSERT_TRUE(session.application().waitForFinished(hangLimitMilliseconds));
+
+  // Ctrl+Q quits with status 0. The key goes to the window in front, whose native window may be
+  // made anew while the restored part's 3D view appears: it is sent again until the program ends.
+  QDeadlineTimer deadline(hangLimitMilliseconds);
+  while (session.application().state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    const ToolRun search =
+        runTool("xdotool", {"search", "--onlyvisible", "--name", bracketTitle}, session.environment());
+    const QString window = search.out.split('\n', Qt::SkipEmptyParts).value(0);
+    if (!window.isEmpty()) {
+      runTool("xdotool", {"windowfocus", "--sync", window, "key", "ctrl+q"}, session.environment());
+    }
+    session.application().waitForFinished(1000);
+  }
+  ASSERT_EQ(session.application().state(), QProcess::NotRunning);
+  EXPECT_EQ(session.application().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(session.application().exitCode(), 0);
 }
 
