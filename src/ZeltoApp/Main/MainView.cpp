@@ -363,7 +363,7 @@ WorkspaceView* MainView::makeWorkspaceView(WorkspaceViewModel& workspace, Conver
       .undoManager = &undoManager_,
       .drawingBoard = dependencies_.drawingBoard,
       .openDrawing = dependencies_.openDrawing,
-      .drawing = {},
+      .drawing = DrawingInset::Dependencies(),
       .makeViewport = dependencies_.makeViewport};
   auto* view = new WorkspaceView(workspace, std::move(dependencies), detail_);
   view->setShowsInspector(showsInspector_);

@@ -20,7 +20,10 @@ QList<QUrl> localFiles(const QStringList& uris) {
   QList<QUrl> files;
   for (const QString& uri : uris) {
     const QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile()) continue;
+    // "file://server/…" names another machine's file, even when this one has the same path.
+    if (!url.isValid() || !url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
+      continue;
+    }
     const QFileInfo file(url.toLocalFile());
     if (!file.isAbsolute() || !file.isFile()) continue;
     files.append(QUrl::fromLocalFile(file.absoluteFilePath()));

@@ -24,7 +24,10 @@ QString localFile(const QString& argument, const QString& workingFolder) {
   QString path;
   if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
     const QUrl url(argument);
-    if (!url.isValid() || !url.isLocalFile()) return {};
+    // "file://server/…" names another machine's file, even when this one has the same path.
+    if (!url.isValid() || !url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
+      return {};
+    }
     path = url.toLocalFile();
   } else if (isForeignURL(argument)) {
     return {};

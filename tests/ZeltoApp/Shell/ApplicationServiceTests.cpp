@@ -128,10 +128,11 @@ TEST_F(ApplicationServiceBusTests, OnlyExistingLocalFilesAreOpenedAndUnknownActi
   Calls calls;
   service->setHandlers(calls.handlers());
   const QUrl plate = QUrl::fromLocalFile(makeFile("plate.svg"));
-  const QString uris = QStringLiteral(
-                           "['%1', 'file:///nowhere/missing.svg', 'https://example.org/plate.svg', "
-                           "'plate.svg', 'file://%2', '%3']")
-                           .arg(plate.toString(QUrl::FullyEncoded), folder.path(), "ftp://host/x.svg");
+  const QString uris =
+      QStringLiteral(
+          "['%1', 'file:///nowhere/missing.svg', 'https://example.org/plate.svg', "
+          "'plate.svg', 'file://%2', '%3', 'file://server%4']")
+          .arg(plate.toString(QUrl::FullyEncoded), folder.path(), "ftp://host/x.svg", plate.path(QUrl::FullyEncoded));
   const auto gdbus = [](QStringList arguments) {
     auto process = std::make_unique<QProcess>();
     process->start("gdbus", QStringList{"call", "--session", "--dest", "io.zelto.Zelto", "--object-path",
