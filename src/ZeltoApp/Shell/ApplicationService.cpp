@@ -24,7 +24,8 @@ QList<QUrl> localFiles(const QStringList& uris) {
     if (!url.isValid() || !url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
       continue;
     }
-    const QFileInfo file(url.toLocalFile());
+    // Qt keeps "localhost" as an SMB-style "//localhost/…" path.
+    const QFileInfo file(url.host().isEmpty() ? url.toLocalFile() : url.path());
     if (!file.isAbsolute() || !file.isFile()) continue;
     files.append(QUrl::fromLocalFile(file.absoluteFilePath()));
   }

@@ -28,7 +28,8 @@ QString localFile(const QString& argument, const QString& workingFolder) {
     if (!url.isValid() || !url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
       return {};
     }
-    path = url.toLocalFile();
+    // Qt keeps "localhost" as an SMB-style "//localhost/…" path.
+    path = url.host().isEmpty() ? url.toLocalFile() : url.path();
   } else if (isForeignURL(argument)) {
     return {};
   } else {
@@ -47,7 +48,9 @@ std::variant<LaunchRequest, LaunchExit> parseLaunchCommandLine(const QStringList
                                                                const QString& workingFolder, QTextStream& err) {
   QCommandLineParser parser;
   parser.setApplicationDescription(appText("Pièces paramétriques prêtes à imprimer."));
-  const QCommandLineOption help = parser.addHelpOption();
+  // Qt's own help option is described in English only.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, appText("Affiche cette aide."));
+  parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption newWindow(QStringLiteral("new-window"), appText("Ouvre une nouvelle fenêtre."));
   const QCommandLineOption generate(QStringLiteral("generate"),

@@ -131,7 +131,7 @@ TEST_F(ApplicationServiceBusTests, OnlyExistingLocalFilesAreOpenedAndUnknownActi
   const QString uris =
       QStringLiteral(
           "['%1', 'file:///nowhere/missing.svg', 'https://example.org/plate.svg', "
-          "'plate.svg', 'file://%2', '%3', 'file://server%4']")
+          "'plate.svg', 'file://%2', '%3', 'file://server%4', 'file://localhost%4']")
           .arg(plate.toString(QUrl::FullyEncoded), folder.path(), "ftp://host/x.svg", plate.path(QUrl::FullyEncoded));
   const auto gdbus = [](QStringList arguments) {
     auto process = std::make_unique<QProcess>();
@@ -159,7 +159,7 @@ TEST_F(ApplicationServiceBusTests, OnlyExistingLocalFilesAreOpenedAndUnknownActi
   processEventsUntil([&] { return calls.log.size() >= 2; });
   QCoreApplication::processEvents();
   EXPECT_EQ(calls.log, (std::vector<QString>{"open", "new-window"}));
-  EXPECT_EQ(calls.opened, (std::vector<QList<QUrl>>{{plate}}));
+  EXPECT_EQ(calls.opened, (std::vector<QList<QUrl>>{{plate, plate}}));
 }
 
 }  // namespace zelto::applicationServiceTests

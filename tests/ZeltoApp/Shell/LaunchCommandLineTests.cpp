@@ -74,6 +74,7 @@ TEST(LaunchCommandLineTests, HelpVersionAndRefusedOptionsStopTheProgram) {
   const std::vector<Row> rows{
       {{"--help"}, 0, "--new-window"},
       {{"--help"}, 0, "--export-last"},
+      {{"-h"}, 0, "Affiche cette aide."},
       {{"--version"}, 0, ""},
       {{"--frobnicate"}, 1, "frobnicate"},
       {{"--format", "stl"}, 1, "--generate ou --export-last"},
