@@ -4,7 +4,10 @@
 #include <functional>
 #include <optional>
 
+#include <QDialog>
+#include <QFileDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,11 +17,6 @@
 
 #include "ZeltoApp/Photo/PhotoDesigns.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
-
-class QDialog;
-class QFileDialog;
-class QMessageBox;
-class QWidget;
 
 namespace zelto {
 

@@ -100,7 +100,8 @@ MainView::MainView(MainViewModel& viewModel, WindowStorage storage, std::optiona
   connect(toolbar_, &MainToolbar::sliceRequested, this, [this] { sliceOpenPart(); });
 
   connect(&viewModel_, &MainViewModel::workspaceChanged, this, &MainView::followWorkspace);
-  connect(&viewModel_, &MainViewModel::conversationChanged, this, &MainView::showDetail);
+  // A project brings its conversation just before its part: the detail is rebuilt once, for both.
+  connect(&viewModel_, &MainViewModel::conversationChanged, this, &MainView::showDetail, Qt::QueuedConnection);
   connect(&viewModel_, &MainViewModel::projectChanged, this, &MainView::followProject);
   connect(&viewModel_, &MainViewModel::recentProjectsChanged, this, &MainView::updateDockRecents);
   connect(&viewModel_, &MainViewModel::assistantFocusPendingChanged, this, [this] {
@@ -243,6 +244,8 @@ void MainView::publishOpenPart() {
 void MainView::designMayHaveChanged() { publishTimer_.start(); }
 
 void MainView::publishIfDesignChanged() {
+  // The first publication is the first show's.
+  if (!startRequested_) return;
   if (publishedDesign_ && *publishedDesign_ == viewModel_.currentDesign()) return;
   publishOpenPart();
 }
