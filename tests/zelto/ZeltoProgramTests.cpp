@@ -161,6 +161,7 @@ class Session {
   }
 
   const QProcessEnvironment& environment() const { return environment_; }
+  QProcessEnvironment& environment() { return environment_; }
   QString home() const { return home_.path(); }
 
   void start(const QString& program) {
@@ -327,6 +328,37 @@ TEST_F(ZeltoProgramTests, AUserOpensForwardsExportsQuitsAndFindsTheWindowAgain) 
   ASSERT_EQ(session.application().state(), QProcess::NotRunning);
   EXPECT_EQ(session.application().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(session.application().exitCode(), 0);
+}
+
+TEST_F(ZeltoProgramTests, HelpInALanguageWithoutBookletOpensTheSupportPageInTheBrowser) {
+  Session session;
+  session.environment().insert("LANG", "en_US.UTF-8");
+  session.environment().insert("LC_ALL", "en_US.UTF-8");
+  // The desktop's opener, replaced by one that writes down what it is given.
+  QTemporaryDir tools;
+  ASSERT_TRUE(tools.isValid());
+  const QString received = tools.filePath("received.txt");
+  QFile opener(tools.filePath("xdg-open"));
+  ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+  opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(received).toUtf8());
+  opener.close();
+  ASSERT_TRUE(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+  session.environment().insert("PATH", tools.path() + ":" + session.environment().value("PATH"));
+
+  session.start(installedFile("bin/zelto"));
+  ASSERT_TRUE(session.findWindow("Sans titre").has_value());
+  // F1, sent again until the opener is called, should the window be made anew meanwhile.
+  QDeadlineTimer deadline(hangLimitMilliseconds);
+  while (!QFileInfo::exists(received) && !deadline.hasExpired()) {
+    const ToolRun search =
+        runTool("xdotool", {"search", "--onlyvisible", "--name", "Sans titre"}, session.environment());
+    const QString window = search.out.split('\n', Qt::SkipEmptyParts).value(0);
+    if (!window.isEmpty()) runTool("xdotool", {"windowfocus", "--sync", window, "key", "F1"}, session.environment());
+    QThread::msleep(200);
+  }
+  QFile file(received);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), "https://zelto.io/en/zelto/support.html");
 }
 
 }  // namespace zelto::zeltoProgramTests
