@@ -6,15 +6,16 @@ JOBS ?= $(shell nproc)
 setup:
 	./scripts/setup.sh
 
-# Until the desktop application exists, the main program is the tool server: it is built and
-# started here, and speaks the Model Context Protocol on standard input (Ctrl+D ends it).
+# Builds the application and the tool server (Release, no tests) and starts the application. It
+# needs a display; a machine without one runs `xvfb-run make run`.
 run: setup
 	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF
-	cmake --build build/run -j $(JOBS) --target zelto-mcp
-	@echo "zelto-mcp speaks the Model Context Protocol on standard input and output. Register it in an" \
-		"assistant client as the command $(CURDIR)/build/run/src/zelto_mcp/zelto-mcp, or install it into" \
-		"~/.local/bin with 'cmake --install build/run' (see README.md). Ctrl+D stops it." >&2
-	./build/run/src/zelto_mcp/zelto-mcp
+	cmake --build build/run -j $(JOBS)
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "Zelto a besoin d’un écran : ni DISPLAY ni WAYLAND_DISPLAY n’est défini. Sur une machine sans écran, lancez « xvfb-run make run »." >&2; \
+		exit 1; \
+	fi
+	./build/run/src/zelto/zelto
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer. Light optimisation and no debug
 # information: CGAL's templates otherwise make single files take many minutes to compile. Files are

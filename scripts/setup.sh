@@ -44,6 +44,9 @@ packages=(
   at-spi2-core python3-pyatspi
   # the 3D mouse
   libhidapi-dev
+  # Qt's own texts in French (shortcut names such as "Ctrl+Maj+T"), and the application icon's
+  # bitmaps rendered from its SVG at build time
+  qt6-translations-l10n librsvg2-bin
   # the bank card and the object's contour in a measured photo
   libopencv-dev
 )

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QSplitter>
@@ -366,7 +368,7 @@ WorkspaceView* MainView::makeWorkspaceView(WorkspaceViewModel& workspace, Conver
       .undoManager = &undoManager_,
       .drawingBoard = dependencies_.drawingBoard,
       .openDrawing = dependencies_.openDrawing,
-      .drawing = {},
+      .drawing = DrawingInset::Dependencies(),
       .makeViewport = dependencies_.makeViewport};
   auto* view = new WorkspaceView(workspace, std::move(dependencies), detail_);
   view->setShowsInspector(showsInspector_);

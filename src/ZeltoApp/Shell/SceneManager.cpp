@@ -1,14 +1,24 @@
 #include "ZeltoApp/Shell/SceneManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "ZeltoApp/Drawing/DrawingWindow.hpp"
+#include "ZeltoApp/Main/WindowStorage.hpp"
+#include "ZeltoApp/Settings/SettingsView.hpp"
 #include "ZeltoApp/Shell/AboutView.hpp"
+#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
+#include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
@@ -17,8 +27,155 @@ namespace zelto {
 SceneManager::SceneManager(ZeltoApp& app, HelpStartPage helpStartPage, OpenURL openURL, QObject* parent)
     : QObject(parent), app_(app), helpStartPage_(std::move(helpStartPage)), openURL_(std::move(openURL)) {}
 
+SceneManager::SceneManager(ZeltoApp& app, CommandRouter& router, HelpStartPage helpStartPage, OpenURL openURL,
+                           std::function<void()> quit, QObject* parent)
+    : SceneManager(app, std::move(helpStartPage), std::move(openURL), parent) {
+  router_ = &router;
+  quit_ = std::move(quit);
+  app_.delegate().setOpenWindow([this](const std::optional<WindowRequest>& request) { openMain(request); });
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &SceneManager::followFocus);
+}
+
 SceneManager::~SceneManager() {
   for (auto& [scene, window] : singles_) delete window.data();
+  delete settings_.data();
+  for (const QPointer<MainWindow>& window : mains_) delete window.data();
+}
+
+ZeltoCommands::Environment SceneManager::environment() {
+  ZeltoCommands::Environment environment;
+  environment.openWindow = [this](const QString& scene) { openScene(scene); };
+  environment.openMainWindow = [this](const std::optional<WindowRequest>& request) { openMain(request); };
+  environment.openURL = openURL_;
+  environment.helpStartPage = helpStartPage_;
+  environment.quit = quit_;
+  environment.delegate = &app_.delegate();
+  return environment;
+}
+
+void SceneManager::openScene(const QString& scene) {
+  if (scene == QLatin1String("main")) {
+    openMain();
+  } else if (scene == QLatin1String("settings")) {
+    openSettings();
+  } else {
+    openSingle(scene);
+  }
+}
+
+MainWindow* SceneManager::openMain(std::optional<WindowRequest> request) {
+  return openMain(std::move(request), QUuid::createUuid());
+}
+
+MainWindow* SceneManager::openMain(std::optional<WindowRequest> request, QUuid windowID) {
+  if (!router_) return nullptr;
+  auto* window = new MainWindow(app_, *router_, environment(), WindowStorage(windowID), std::move(request));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setMinimumSize(MainWindow::minimumWidth, MainWindow::minimumHeight);
+  window->resize(window->size().expandedTo(window->minimumSize()));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+  }
+  mains_.erase(std::remove(mains_.begin(), mains_.end(), nullptr), mains_.end());
+  mains_.emplace_back(window);
+  // The newest window is the one in front until the desktop says otherwise.
+  front_ = window;
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+QWidget* SceneManager::openSettings() {
+  if (!settings_) {
+    auto* window = new QWidget;
+    window->setWindowTitle(appText("Réglages"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(window);
+    layout->setMenuBar(bar);
+    if (router_) new ZeltoCommands(*router_, app_.defaults(), environment(), bar);
+    layout->addWidget(new SettingsView(app_.profileStore(), app_.engines(), app_.desktop()));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    settings_ = window;
+  }
+  settings_->show();
+  settings_->raise();
+  settings_->activateWindow();
+  return settings_.data();
+}
+
+std::vector<MainWindow*> SceneManager::mainWindows() const {
+  std::vector<MainWindow*> windows;
+  for (const QPointer<MainWindow>& window : mains_) {
+    if (window) windows.push_back(window.data());
+  }
+  return windows;
+}
+
+MainWindow* SceneManager::frontMainWindow() const {
+  if (front_) return front_.data();
+  const std::vector<MainWindow*> windows = mainWindows();
+  return windows.empty() ? nullptr : windows.back();
+}
+
+void SceneManager::followFocus(QWindow* window) {
+  if (window == nullptr) return;
+  for (const QPointer<MainWindow>& main : mains_) {
+    if (main && main->windowHandle() == window) front_ = main;
+  }
+}
+
+void SceneManager::activate() {
+  MainWindow* window = frontMainWindow();
+  if (!window) {
+    openMain();
+    return;
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void SceneManager::openExternal(const QUrl& url) {
+  MainWindow* window = frontMainWindow();
+  if (!window) window = openMain();
+  if (!window) return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+  window->openExternal(url);
+}
+
+std::vector<MainWindow*> SceneManager::restoreMainWindows() {
+  const std::unique_ptr<QSettings> settings = AppIdentity::makeSettings();
+  std::vector<MainWindow*> windows;
+  for (const QString& text : settings->value(QString::fromLatin1(openWindowsKey)).toStringList()) {
+    const QUuid windowID = QUuid::fromString(text);
+    if (windowID.isNull()) continue;
+    if (MainWindow* window = openMain(std::nullopt, windowID)) windows.push_back(window);
+  }
+  if (windows.empty()) {
+    if (MainWindow* window = openMain()) windows.push_back(window);
+  }
+  return windows;
+}
+
+void SceneManager::saveOpenMainWindows() const {
+  const std::unique_ptr<QSettings> settings = AppIdentity::makeSettings();
+  QStringList open;
+  for (const MainWindow* window : mainWindows()) {
+    open.append(window->windowID().toString(QUuid::WithoutBraces).toUpper());
+  }
+  settings->beginGroup(QStringLiteral("windows"));
+  for (const QString& group : settings->childGroups()) {
+    if (!open.contains(group, Qt::CaseInsensitive)) settings->remove(group);
+  }
+  settings->endGroup();
+  settings->setValue(QString::fromLatin1(openWindowsKey), open);
+  settings->sync();
 }
 
 QWidget* SceneManager::singleWindow(const QString& scene) const {
