@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using mainWindowFakes::Window;
 
 WorkspaceView::Viewport plainViewport(ViewportOrientation&) {
-  return {new QWidget, [](ViewportInputs) {}, [] {}};
+  return {new QWidget, [](ViewportInputs) {}, [] {}, {}};
 }
 
 // One main view over the fake view model; the open part goes to `published` unless the test uses
