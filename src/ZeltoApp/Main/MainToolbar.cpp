@@ -84,7 +84,8 @@ MainToolbar::MainToolbar(MainViewModel& viewModel, QWidget* parent)
   connect(export_, &QAction::triggered, this, &MainToolbar::exportRequested);
 
   slice_->setText(appText("Trancher"));
-  slice_->setIcon(SymbolIcon::named("printer", palette().color(QPalette::HighlightedText)));
+  // Styles draw the default button framed rather than filled, so the icon takes the text's colour.
+  slice_->setIcon(SymbolIcon::named("printer", palette().color(QPalette::ButtonText)));
   slice_->setToolTip(appText("Ouvrir la pièce en 3MF dans le trancheur par défaut (Ctrl+Maj+T)"));
   slice_->setDefault(true);
   slice_->setObjectName(QStringLiteral("slice"));

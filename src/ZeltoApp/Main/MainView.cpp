@@ -7,7 +7,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -56,13 +55,19 @@ MainView::MainView(MainViewModel& viewModel, WindowStorage storage, std::optiona
       showsInspector_(storage_.showsInspector()),
       showsSidebar_(storage_.showsSidebar()) {
   setAcceptDrops(true);
-  announcer_ = new AccessibleAnnouncer(*this);
+  announcer_ = std::make_unique<AccessibleAnnouncer>(*this);
 
-  auto* layout = new QHBoxLayout(this);
+  // The toolbar spans the window, as a desktop window's toolbar does: beside the sidebar it would
+  // push export and the slicer into its overflow menu at the window's smallest width.
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolbar_ = new MainToolbar(viewModel_, this);
+  toolbar_->setShowsInspector(showsInspector_);
+  layout->addWidget(toolbar_);
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setChildrenCollapsible(true);
-  layout->addWidget(splitter_);
+  layout->addWidget(splitter_, 1);
 
   CatalogSidebar::OpenWindow openWindow;
   if (dependencies_.openWindow) {
@@ -71,19 +76,10 @@ MainView::MainView(MainViewModel& viewModel, WindowStorage storage, std::optiona
   sidebar_ = new CatalogSidebar(viewModel_, std::move(openWindow), splitter_);
   sidebar_->setMinimumWidth(sidebarMinimumWidth);
   sidebar_->setMaximumWidth(sidebarMaximumWidth);
-
-  detailColumn_ = new QWidget(splitter_);
-  auto* detailLayout = new QVBoxLayout(detailColumn_);
-  detailLayout->setContentsMargins(0, 0, 0, 0);
-  detailLayout->setSpacing(0);
-  toolbar_ = new MainToolbar(viewModel_, detailColumn_);
-  toolbar_->setShowsInspector(showsInspector_);
-  detail_ = new QStackedWidget(detailColumn_);
-  detailLayout->addWidget(toolbar_);
-  detailLayout->addWidget(detail_, 1);
+  detail_ = new QStackedWidget(splitter_);
 
   splitter_->addWidget(sidebar_);
-  splitter_->addWidget(detailColumn_);
+  splitter_->addWidget(detail_);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setCollapsible(1, false);

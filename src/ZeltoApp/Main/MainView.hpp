@@ -41,8 +41,8 @@ class UserDefaults;
 class ZeltoAppDelegate;
 struct ExportSource;
 
-// The content of a main window: the catalogue in a sidebar and, beside it, the toolbar above the
-// open part or the start screen. It keeps the window's layout and last project in the window's
+// The content of a main window: the toolbar across the top, then the catalogue in a sidebar beside
+// the open part or the start screen. It keeps the window's layout and last project in the window's
 // storage, opens what the window was asked for (or its last project) when it first shows, offers
 // the menus its command context, gives the application's menu of windows its recent projects and
 // keeps the part the tool server may read up to date.
@@ -159,11 +159,10 @@ class MainView : public QWidget {
   std::optional<WindowRequest> request_;
   Dependencies dependencies_;
   UndoManager undoManager_;
-  AccessibleAnnouncer* announcer_ = nullptr;
+  std::unique_ptr<AccessibleAnnouncer> announcer_;
 
   QSplitter* splitter_;
   CatalogSidebar* sidebar_;
-  QWidget* detailColumn_;
   MainToolbar* toolbar_;
   QStackedWidget* detail_;
   MainPresentations* presentations_;

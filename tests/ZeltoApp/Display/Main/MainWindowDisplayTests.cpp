@@ -16,6 +16,7 @@
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::mainWindowDisplayTests {
 
@@ -80,8 +81,15 @@ TEST(MainWindowDisplayTests, ANewWindowShowsTheStorageFamilyAndTheStartScreen) {
   EXPECT_TRUE(exportButton->isVisible());
   EXPECT_FALSE(exportButton->isEnabled());
   EXPECT_TRUE(toolbar.action("newProject").isEnabled());
-  // The toolbar sits over the start screen, right of the sidebar.
-  EXPECT_GE(toolbar.mapTo(&window, QPoint(0, 0)).x(), sidebar.mapTo(&window, QPoint(0, 0)).x() + sidebar.width());
+  // The toolbar spans the window over the sidebar, and at the window's smallest size every item
+  // still shows rather than going into the toolbar's overflow menu.
+  EXPECT_LE(toolbar.mapTo(&window, QPoint(0, toolbar.height())).y(), sidebar.mapTo(&window, QPoint(0, 0)).y());
+  window.viewModel()->browseTemplate(*TemplateRegistry::descriptor(TemplateID("gridfinity.bin")));
+  window.resize(window.minimumSize());
+  QTest::qWait(50);
+  EXPECT_TRUE(toolbar.action("viewMode").isVisible());
+  EXPECT_TRUE(exportButton->isVisible());
+  EXPECT_TRUE(toolbar.sliceButton().isVisible());
 }
 
 }  // namespace zelto::mainWindowDisplayTests
