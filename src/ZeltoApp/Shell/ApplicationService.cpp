@@ -95,20 +95,11 @@ void ApplicationService::runPending() {
 
 std::variant<ApplicationService*, ApplicationRegistrationError> registerApplicationService(QDBusConnection bus,
                                                                                            QObject* parent) {
-  if (!bus.isConnected() || bus.interface() == nullptr) return ApplicationRegistrationError::busUnavailable;
   auto* service = new ApplicationService(parent);
-  const QString path = QString::fromLatin1(ApplicationService::objectPath);
-  if (!bus.registerObject(path, service, QDBusConnection::ExportAllSlots)) {
+  if (const auto error = registerOnBus(bus, *service, QString::fromLatin1(ApplicationService::objectPath),
+                                       QString::fromLatin1(ApplicationService::serviceName))) {
     delete service;
-    return ApplicationRegistrationError::objectNotExported;
-  }
-  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned = bus.interface()->registerService(
-      QString::fromLatin1(ApplicationService::serviceName), QDBusConnectionInterface::DontQueueService,
-      QDBusConnectionInterface::DontAllowReplacement);
-  if (!owned.isValid() || owned.value() != QDBusConnectionInterface::ServiceRegistered) {
-    bus.unregisterObject(path);
-    delete service;
-    return owned.isValid() ? ApplicationRegistrationError::nameTaken : ApplicationRegistrationError::busUnavailable;
+    return *error;
   }
   return service;
 }

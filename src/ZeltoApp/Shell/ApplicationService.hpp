@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "ZeltoApp/Shell/BusRegistration.hpp"
+
 namespace zelto {
 
 struct LaunchRequest;
@@ -62,7 +64,7 @@ class ApplicationService : public QObject, protected QDBusContext {
 // Why this process is not the application's one instance: no session bus (it then runs on its
 // own), another process owns the name (it hands its request over), or the object could not be
 // exported.
-enum class ApplicationRegistrationError { busUnavailable, nameTaken, objectNotExported };
+using ApplicationRegistrationError = BusRegistrationError;
 
 // Exports a new service at its object path on `bus` and takes the application's name, never
 // queueing for it nor taking it from another owner. Owned by `parent`; on failure nothing stays

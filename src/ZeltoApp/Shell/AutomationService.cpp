@@ -76,20 +76,11 @@ QByteArray AutomationService::ExportLastObject(const QString& format, QString&, 
 std::variant<AutomationService*, AutomationRegistrationError> registerAutomationService(PartFabricating& fabricator,
                                                                                         QDBusConnection bus,
                                                                                         QObject* parent) {
-  if (!bus.isConnected() || bus.interface() == nullptr) return AutomationRegistrationError::busUnavailable;
   auto* service = new AutomationService(fabricator, parent);
-  const QString path = QString::fromLatin1(AutomationService::objectPath);
-  if (!bus.registerObject(path, service, QDBusConnection::ExportAllSlots)) {
+  if (const auto error = registerOnBus(bus, *service, QString::fromLatin1(AutomationService::objectPath),
+                                       QString::fromLatin1(AutomationService::serviceName))) {
     delete service;
-    return AutomationRegistrationError::objectNotExported;
-  }
-  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned = bus.interface()->registerService(
-      QString::fromLatin1(AutomationService::serviceName), QDBusConnectionInterface::DontQueueService,
-      QDBusConnectionInterface::DontAllowReplacement);
-  if (!owned.isValid() || owned.value() != QDBusConnectionInterface::ServiceRegistered) {
-    bus.unregisterObject(path);
-    delete service;
-    return owned.isValid() ? AutomationRegistrationError::nameTaken : AutomationRegistrationError::busUnavailable;
+    return *error;
   }
   return service;
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ZeltoApp/Shell/BusRegistration.hpp"
+
 namespace zelto {
 
 class PartFabricating;
@@ -41,7 +43,7 @@ class AutomationService : public QObject, protected QDBusContext {
 
 // Why the service could not be offered: the bus is not reachable, another process owns the name,
 // or the object could not be exported.
-enum class AutomationRegistrationError { busUnavailable, nameTaken, objectNotExported };
+using AutomationRegistrationError = BusRegistrationError;
 
 // Exports a new service over `fabricator` at its object path on `bus` and takes the service name,
 // never queueing for it nor taking it from another owner. The service is owned by `parent`; on
