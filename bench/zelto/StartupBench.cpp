@@ -163,15 +163,19 @@ bool ready(benchmark::State& state) {
   return true;
 }
 
+// Starts the program and waits for its first window; false, with the run marked failed, otherwise.
+bool startWithWindow(Session& session, benchmark::State& state) {
+  if (session.start() && waitUntil([] { return visibleWindowNamed("^Sans titre$"); })) return true;
+  state.SkipWithError("no window");
+  return false;
+}
+
 void firstWindow(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) {
     Session session;
     const auto start = Clock::now();
-    if (!session.start() || !waitUntil([] { return visibleWindowNamed("^Sans titre$"); })) {
-      state.SkipWithError("no window");
-      return;
-    }
+    if (!startWithWindow(session, state)) return;
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
@@ -189,10 +193,7 @@ void settledMemory(benchmark::State& state, const std::optional<std::string>& fi
   for (auto _ : state) {
     Session session;
     const auto start = Clock::now();
-    if (!session.start() || !waitUntil([] { return visibleWindowNamed("^Sans titre$"); })) {
-      state.SkipWithError("no window");
-      return;
-    }
+    if (!startWithWindow(session, state)) return;
     if (file && (session.forward(*file) != 0 || !waitUntil([&] { return visibleWindowNamed(title); }))) {
       state.SkipWithError("the document did not open");
       return;
@@ -218,10 +219,7 @@ void forwarding(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) {
     Session session;
-    if (!session.start() || !waitUntil([] { return visibleWindowNamed("^Sans titre$"); })) {
-      state.SkipWithError("no window");
-      return;
-    }
+    if (!startWithWindow(session, state)) return;
     const auto start = Clock::now();
     if (session.forward(ZELTO_APP_FIXTURES "/bracket.svg") != 0 ||
         !waitUntil([] { return visibleWindowNamed("^Importer"); })) {
