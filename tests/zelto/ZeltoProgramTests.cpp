@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QColor>
 #include <QDeadlineTimer>
@@ -20,6 +23,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <nlohmann/json.hpp>
+
+#include "ZeltoIntelligence/Support/MessageService.hpp"
 
 namespace zelto::zeltoProgramTests {
 
@@ -231,8 +238,44 @@ std::map<QString, QString> slicerInfo(const QString& text) {
   return values;
 }
 
+// Stores `secret` in the session's keyring where the application's secret store looks for it.
+bool storeSecret(const QString& account, const QByteArray& secret, const QProcessEnvironment& environment) {
+  QProcess tool;
+  tool.setProcessEnvironment(environment);
+  tool.start("secret-tool", {"store", "--label=Zelto", "xdg:schema", "io.zelto.Zelto.Secret", "service",
+                             "io.zelto.Zelto", "account", account});
+  tool.write(secret);
+  tool.closeWriteChannel();
+  return tool.waitForFinished(hangLimitMilliseconds) && tool.exitStatus() == QProcess::NormalExit &&
+         tool.exitCode() == 0;
+}
+
+// The lines "Name : value" of admesh's report, both columns of the facet table kept as one value.
+std::map<QString, QString> admeshReport(const QString& text) {
+  std::map<QString, QString> values;
+  static const QRegularExpression field(QStringLiteral("([A-Z][A-Za-z0-9 ]*?)\\s+:\\s+([-0-9.]+(?:[ \\t]+[-0-9.]+)?)"));
+  for (const QRegularExpressionMatch& match : field.globalMatch(text)) {
+    values[match.captured(1).trimmed()] = match.captured(2).simplified();
+  }
+  return values;
+}
+
 TEST_F(ZeltoProgramTests, AUserOpensForwardsExportsQuitsAndFindsTheWindowAgain) {
+  // The assistant's messages service, stood in for on this machine; the settings point the
+  // remote engine at it before the program starts.
+  std::ifstream recorded(ZELTO_PROGRAM_FIXTURES "/cube-reply.json");
+  testing::MessageService service(nlohmann::json::parse(recorded));
   Session session;
+  session.environment().insert("no_proxy", "127.0.0.1,localhost");
+  session.environment().insert("NO_PROXY", "127.0.0.1,localhost");
+  {
+    QDir().mkpath(session.home() + "/.config/zelto");
+    QFile settings(session.home() + "/.config/zelto/zelto.conf");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[General]\nassistantEngine=claude\nclaudeTestEndpoint=\"%1\"\n")
+                       .arg(QString::fromStdString(service.url()))
+                       .toUtf8());
+  }
   const QString zelto = installedFile("bin/zelto");
   const QString bracketTitle = QString::fromUtf8("Équerre");
 
@@ -303,6 +346,45 @@ TEST_F(ZeltoProgramTests, AUserOpensForwardsExportsQuitsAndFindsTheWindowAgain) 
   EXPECT_NEAR(values.at("size_x").toDouble(), 20, 1e-3);
   EXPECT_NEAR(values.at("size_y").toDouble(), 40, 1e-3);
   EXPECT_NEAR(values.at("size_z").toDouble(), 40, 1e-3);
+
+  // 5. A sentence becomes a part through the remote engine, with the key from the keyring.
+  const QByteArray key = "sk-ant-zelto-program-test";
+  ASSERT_TRUE(storeSecret("claude-api-key", key, session.environment()));
+  const int projectsBeforeCube = session.projectCount();
+  const ToolRun generated = runTool(
+      "gdbus",
+      {"call", "--session", "--timeout", "60", "--dest", "io.zelto.Zelto", "--object-path",
+       "/io/zelto/Zelto/Automation", "--method", "io.zelto.Zelto.Automation.GenerateObject", "un cube de 20 mm", "stl"},
+      session.environment());
+  ASSERT_EQ(generated.exitCode, 0) << generated.err.toStdString();
+  EXPECT_TRUE(generated.out.contains(QString::fromUtf8("Pièce prête : "))) << generated.out.right(300).toStdString();
+  const std::vector<nlohmann::json> requests = service.requests();
+  ASSERT_EQ(requests.size(), 1u) << "one request fills the recognised template";
+  EXPECT_EQ(requests[0]["path"], "/v1/messages");
+  std::map<std::string, std::string> headers;
+  for (const nlohmann::json& header : requests[0]["headers"]) {
+    headers[QString::fromStdString(header[0].get<std::string>()).toLower().toStdString()] = header[1];
+  }
+  EXPECT_EQ(headers["x-api-key"], key.toStdString());
+  EXPECT_NE(requests[0]["body"].get<std::string>().find("un cube de 20 mm"), std::string::npos);
+
+  QFile cube(work.filePath("cube.stl"));
+  ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
+  cube.write(firstByteArray(generated.out));
+  cube.close();
+  const ToolRun checked = runTool("admesh", {cube.fileName()}, session.environment());
+  ASSERT_EQ(checked.exitCode, 0) << checked.err.toStdString();
+  const std::map<QString, QString> report = admeshReport(checked.out);
+  ASSERT_TRUE(report.contains("Volume")) << checked.out.toStdString();
+  EXPECT_EQ(report.at("Number of parts"), "1");
+  EXPECT_EQ(report.at("Total disconnected facets"), "0 0") << "open edges";
+  for (const char* repair :
+       {"Degenerate facets", "Edges fixed", "Facets removed", "Facets added", "Facets reversed", "Backwards edges"}) {
+    EXPECT_EQ(report.at(repair), "0") << repair;
+  }
+  EXPECT_NEAR(report.at("Volume").toDouble(), 8000, 80);
+  EXPECT_TRUE(waitFor([&] { return session.projectCount() == projectsBeforeCube + 1; }))
+      << session.projectCount() << " projects";
 
   // 6. SIGTERM quits cleanly; the next launch brings the window back with its project.
   ::kill(static_cast<pid_t>(session.application().processId()), SIGTERM);

@@ -5,6 +5,7 @@
 #include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoIntelligence/Assistant/DesignAssistant.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeConfiguration.hpp"
+#include "ZeltoIntelligence/RemoteModel/ClaudeTransport.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto {
@@ -94,6 +95,14 @@ void EngineSettings::setClaudeKey(const std::optional<std::string>& key) {
 
 std::optional<std::string> EngineSettings::storedKey() const { return secrets_.read(keyAccount); }
 
+std::string EngineSettings::remoteEndpoint() const {
+  if (const std::optional<QString> test = defaults_.string(testEndpointKey)) {
+    std::string endpoint = test->toStdString();
+    if (isLoopbackURL(endpoint)) return endpoint;
+  }
+  return std::string(ClaudeConfiguration::defaultEndpoint);
+}
+
 std::optional<EngineConfiguration> EngineSettings::configuration(AssistantEngine engine) const {
   switch (engine) {
     case AssistantEngine::onDevice:
@@ -107,8 +116,8 @@ std::optional<EngineConfiguration> EngineSettings::configuration(AssistantEngine
   if (!key) {
     return std::nullopt;
   }
-  return EngineConfiguration::claude(ClaudeConfiguration(
-      *key, claudeModel_.toStdString(), std::string(ClaudeConfiguration::defaultEndpoint), remoteMaximumTokens));
+  return EngineConfiguration::claude(
+      ClaudeConfiguration(*key, claudeModel_.toStdString(), remoteEndpoint(), remoteMaximumTokens));
 }
 
 AssistantAvailability EngineSettings::availability(AssistantEngine engine) const {

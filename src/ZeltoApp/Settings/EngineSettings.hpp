@@ -30,6 +30,9 @@ class EngineSettings : public QObject, public AssistantEngines {
   static constexpr const char* engineKey = "assistantEngine";
   static constexpr const char* modelKey = "claudeModel";
   static constexpr const char* keyAccount = "claude-api-key";
+  // An endpoint on this machine that replaces the maker's, for a stand-in service in tests. Any
+  // other address is ignored: the key goes to the maker or stays on this machine.
+  static constexpr const char* testEndpointKey = "claudeTestEndpoint";
 
   // Without a factory, assistants of the intelligence library over the whole catalogue.
   EngineSettings(UserDefaults& defaults, SecretStoring& secrets, AssistantFactory makeAssistant = {},
@@ -69,6 +72,7 @@ class EngineSettings : public QObject, public AssistantEngines {
  private:
   std::optional<EngineConfiguration> configuration(AssistantEngine engine) const;
   std::optional<std::string> storedKey() const;
+  std::string remoteEndpoint() const;
   void setHasClaudeKey(bool hasKey);
 
   UserDefaults& defaults_;

@@ -68,19 +68,6 @@ void appendLine(std::unique_ptr<curl_slist, ListDeleter>& list, const std::strin
   list.reset(extended);
 }
 
-// Whether the URL names this machine by a loopback address, the one place plain HTTP may go.
-bool hasLoopbackHost(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-  char* host = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) return false;
-  const std::string text(host);
-  curl_free(host);
-  if (text == "localhost" || text == "[::1]") return true;
-  in_addr address{};
-  return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
-
 // A header line must not be able to start another one.
 bool isSendableHeaderText(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](char c) {
@@ -154,6 +141,23 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
 
 }  // namespace
 
+bool isLoopbackURL(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  char* scheme = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr) return false;
+  const std::string schemeText(scheme);
+  curl_free(scheme);
+  if (!equalIgnoringCase(schemeText, "http") && !equalIgnoringCase(schemeText, "https")) return false;
+  char* host = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) return false;
+  const std::string text(host);
+  curl_free(host);
+  if (equalIgnoringCase(text, "localhost") || text == "[::1]") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
 const std::string* ClaudeTransport::Response::header(std::string_view name) const {
   for (const Header& header : headers) {
     if (equalIgnoringCase(header.first, name)) return &header.second;
@@ -197,7 +201,7 @@ ClaudeTransport::Response ClaudeTransport::send(const Request& request, std::sto
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, hasLoopbackHost(request.url) ? "http,https" : "https");
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, isLoopbackURL(request.url) ? "http,https" : "https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);

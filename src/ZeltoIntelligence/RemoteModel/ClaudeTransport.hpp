@@ -62,4 +62,9 @@ class ClaudeTransport {
   std::optional<std::string> certificateFile_;
 };
 
+// Whether `url` is an http or https URL whose host is this machine by a loopback address
+// (127.0.0.0/8, [::1] or localhost), read as the transport reads it: userinfo, odd spellings and
+// look-alike names such as 127.example.com do not count.
+bool isLoopbackURL(const std::string& url);
+
 }  // namespace zelto

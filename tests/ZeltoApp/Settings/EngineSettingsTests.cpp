@@ -194,6 +194,52 @@ TEST(EngineSettingsTests, OneAssistantPerConfiguration) {
   EXPECT_EQ(settings.cachedAssistantCount(), 1U) << "only the device's assistant stays";
 }
 
+const ClaudeConfiguration& remoteOf(const std::shared_ptr<const DesignAssisting>& assistant) {
+  return *std::dynamic_pointer_cast<const RecordingAssistant>(assistant)->configuration.claudeConfiguration();
+}
+
+TEST(EngineSettingsTests, TheTestEndpointIsTakenOnlyOnThisMachine) {
+  const struct {
+    const char* stored;
+    const char* endpoint;  // the maker's when null
+  } cases[] = {
+      {"http://127.0.0.1:8123/v1/messages", "http://127.0.0.1:8123/v1/messages"},
+      {"https://localhost/v1/messages", "https://localhost/v1/messages"},
+      {"http://[::1]:8123/v1/messages", "http://[::1]:8123/v1/messages"},
+      {"https://example.com/v1/messages", nullptr},
+      {"http://127.evil.com/v1/messages", nullptr},
+      {"http://127.0.0.1@evil.com/v1/messages", nullptr},
+      {"", nullptr},
+      {"n'importe quoi", nullptr},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.stored);
+    Fixture fixture;
+    fixture.defaults.setString(EngineSettings::testEndpointKey, testCase.stored);
+    EngineSettings settings(fixture.defaults, fixture.secrets, fixture.factory);
+    settings.setClaudeKey("sk");
+    const std::string expected(testCase.endpoint ? testCase.endpoint : ClaudeConfiguration::defaultEndpoint);
+    EXPECT_EQ(remoteOf(settings.assistant(AssistantEngine::claude)).endpoint, expected);
+  }
+}
+
+TEST(EngineSettingsTests, AChangedTestEndpointMakesANewAssistant) {
+  Fixture fixture;
+  EngineSettings settings(fixture.defaults, fixture.secrets, fixture.factory);
+  settings.setClaudeKey("sk");
+  const auto maker = settings.assistant(AssistantEngine::claude);
+  fixture.defaults.setString(EngineSettings::testEndpointKey, "http://127.0.0.1:8123/v1/messages");
+  const auto local = settings.assistant(AssistantEngine::claude);
+  EXPECT_NE(local, maker);
+  EXPECT_EQ(remoteOf(local).endpoint, "http://127.0.0.1:8123/v1/messages");
+  EXPECT_EQ(remoteOf(local).apiKey, "sk");
+  fixture.defaults.setString(EngineSettings::testEndpointKey, "http://127.0.0.1:8124/v1/messages");
+  EXPECT_NE(settings.assistant(AssistantEngine::claude), local);
+  fixture.defaults.remove(EngineSettings::testEndpointKey);
+  EXPECT_EQ(settings.assistant(AssistantEngine::claude), maker);
+  EXPECT_EQ(fixture.made, 3);
+}
+
 // Availabilities given by hand.
 class FixedEngines : public AssistantEngines {
  public:

@@ -83,6 +83,38 @@ TEST(ClaudeTransportTests, PlainHTTPIsRefusedOutsideTheLoopback) {
   }
 }
 
+TEST(ClaudeTransportTests, OnlyHostsOfThisMachineCountAsLoopback) {
+  const struct {
+    const char* url;
+    bool loopback;
+  } cases[] = {
+      {"http://127.0.0.1:8080/v1/messages", true},
+      {"https://127.0.0.1/v1/messages", true},
+      {"http://127.1.2.3:9/v1/messages", true},
+      {"http://localhost:8080/v1/messages", true},
+      {"HTTP://LOCALHOST/v1/messages", true},
+      {"http://[::1]:8080/v1/messages", true},
+      {"https://api.anthropic.com/v1/messages", false},
+      {"http://192.0.2.1/v1/messages", false},
+      {"http://128.0.0.1/v1/messages", false},
+      {"http://127.evil.com/v1/messages", false},
+      {"http://127.0.0.1.evil.com/v1/messages", false},
+      {"http://localhost.evil.com/v1/messages", false},
+      {"http://127.0.0.1@evil.com/v1/messages", false},
+      {"http://localhost:80@evil.com/v1/messages", false},
+      {"http://[::2]/v1/messages", false},
+      {"ftp://127.0.0.1/v1/messages", false},
+      {"file:///etc/passwd", false},
+      {"127.0.0.1:8080/v1/messages", false},
+      {"", false},
+      {"not a url", false},
+      {"http://", false},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(isLoopbackURL(testCase.url), testCase.loopback) << testCase.url;
+  }
+}
+
 TEST(ClaudeTransportTests, ARefusedConnectionSaysSo) {
   try {
     ClaudeTransport::shared()->send(postTo("http://127.0.0.1:" + std::to_string(closedPort()) + "/v1/messages"));
