@@ -33,6 +33,9 @@ TEST(CatalogModelTests, FamiliesSectionListsEveryFamilyWithItsCountAndIdentifier
     EXPECT_EQ(index.data(CatalogModel::countRole).toInt(), static_cast<int>(families[row].templates.size()));
     EXPECT_EQ(CatalogModel::itemAt(index), CatalogItem::family(families[row].family));
     EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(index.data(CatalogModel::symbolRole).toString(), "folder");
+    EXPECT_EQ(index.data(CatalogModel::accessibleIdRole).toString().toStdString(),
+              "zelto.family." + std::string(rawValue(families[row].family)));
   }
   EXPECT_EQ(model.indexOf(CatalogItem::family(TemplateFamily::storage)).data(CatalogModel::accessibleIdRole),
             "zelto.family.storage");
@@ -96,6 +99,7 @@ TEST(CatalogModelTests, TemplateRowsCarryNameSummaryAndSymbol) {
     ASSERT_TRUE(index.isValid()) << descriptor.id().rawValue;
     EXPECT_EQ(index.data().toString().toStdString(), descriptor.localizedName().string());
     EXPECT_EQ(index.data(CatalogModel::summaryRole).toString().toStdString(), descriptor.summary().string());
+    EXPECT_EQ(index.data(CatalogModel::symbolRole).toString().toStdString(), descriptor.symbolName());
     EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull());
   }
   EXPECT_FALSE(model.indexOf(CatalogItem::forTemplate(TemplateID("nowhere"))).isValid());

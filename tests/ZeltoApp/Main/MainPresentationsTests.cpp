@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -194,11 +196,17 @@ TEST(MainPresentationsTests, ASaveThatFailsIsShownAndOneThatWorksIsSilent) {
     bool fails;
   };
   fs::create_directories(folder / "un dossier.zelto");
-  const Row rows[] = {
+  std::vector<Row> rows = {
       {"into a missing folder", folder / "absent" / "Bac.zelto", true},
       {"over a folder", folder / "un dossier.zelto", true},
       {"into a folder of its own", folder / "Bac.zelto", false},
   };
+  // The superuser writes through permissions: a read-only folder stops everyone else.
+  if (::geteuid() != 0) {
+    fs::create_directories(folder / "lecture seule");
+    fs::permissions(folder / "lecture seule", fs::perms::owner_read | fs::perms::owner_exec);
+    rows.push_back({"into a read-only folder", folder / "lecture seule" / "Bac.zelto", true});
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fixture.window.model->setError(std::nullopt);

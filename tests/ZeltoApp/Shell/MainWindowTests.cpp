@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +55,11 @@ struct Application {
 };
 
 fs::path sharedProfile() { return SharedFolder::group()->printProfile(); }
+
+std::string contentOf(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 TEST(MainWindowTests, TheWindowHasItsMinimumSizeTitleAndMenus) {
   Application application;
@@ -145,7 +152,9 @@ TEST(MainWindowTests, ThePrinterProfileIsSharedFromTheFirstShowAndOnlyWhenItChan
   ASSERT_TRUE(fs::exists(sharedProfile()));
   const fs::file_time_type first = fs::last_write_time(sharedProfile());
 
+  const std::string firstText = contentOf(sharedProfile());
   PrintProfileStore& store = application.app->profileStore();
+  const QUuid original = store.activeID();
   QTest::qWait(20);
   const NamedPrintProfile twin = store.duplicate(store.activeID());
   store.setActiveID(twin.id);
@@ -155,6 +164,12 @@ TEST(MainWindowTests, ThePrinterProfileIsSharedFromTheFirstShowAndOnlyWhenItChan
   finer.layerHeight = Millimeters(finer.layerHeight.value / 2);
   store.update(store.activeID(), finer);
   EXPECT_NE(fs::last_write_time(sharedProfile()), first);
+  const std::string finerText = contentOf(sharedProfile());
+  EXPECT_NE(finerText, firstText);
+
+  // Choosing the other profile back writes its settings at once.
+  store.setActiveID(original);
+  EXPECT_EQ(contentOf(sharedProfile()), firstText);
 }
 
 }  // namespace zelto::mainWindowTests

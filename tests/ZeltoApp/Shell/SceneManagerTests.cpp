@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QWidget>
 
+#include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
+#include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 
 namespace zelto::sceneManagerTests {
@@ -61,6 +65,56 @@ TEST(SceneManagerTests, HelpHoldsTheBookletWhenThereIsOne) {
   QWidget* help = scenes.openSingle("help");
   ASSERT_NE(help, nullptr);
   EXPECT_NE(help->findChild<LivretView*>(), nullptr);
+}
+
+// Puts the default locale back when the test ends.
+class DefaultLocale {
+ public:
+  explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~DefaultLocale() { QLocale::setDefault(saved_); }
+  DefaultLocale(const DefaultLocale&) = delete;
+  DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+ private:
+  QLocale saved_;
+};
+
+// "Aide de Zelto" from a main window, over the real booklet: French has one, English goes to the site.
+TEST(SceneManagerTests, HelpOpensTheBookletInFrenchAndTheSupportPageOtherwise) {
+  struct Row {
+    QLocale locale;
+    bool booklet;
+    std::vector<QUrl> opened;
+  };
+  const std::vector<Row> rows = {
+      {QLocale(QLocale::French, QLocale::France), true, {}},
+      {QLocale(QLocale::English, QLocale::UnitedStates), false, {QUrl("https://zelto.io/en/zelto/support.html")}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.locale.name().toStdString());
+    const DefaultLocale locale(row.locale);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ZeltoApp app(folder.filePath("projects.sqlite"));
+    CommandRouter router(false);
+    std::vector<QUrl> opened;
+    SceneManager scenes(
+        app, router, [] { return LivretView::pageAccueil(QLocale(), ZELTO_RESOURCES); },
+        [&](const QUrl& url) { opened.push_back(url); }, {});
+    MainWindow* window = scenes.openMain();
+    ASSERT_NE(window, nullptr);
+    window->commands().action(Command::help)->trigger();
+    QWidget* help = scenes.singleWindow("help");
+    EXPECT_EQ(help != nullptr, row.booklet);
+    if (help) {
+      EXPECT_TRUE(help->isVisible());
+      const auto* booklet = help->findChild<LivretView*>();
+      ASSERT_NE(booklet, nullptr);
+      EXPECT_EQ(booklet->browser()->source(),
+                QUrl::fromLocalFile(QStringLiteral(ZELTO_RESOURCES "/Livret/fr/index.html")));
+    }
+    EXPECT_EQ(opened, row.opened);
+  }
 }
 
 }  // namespace zelto::sceneManagerTests

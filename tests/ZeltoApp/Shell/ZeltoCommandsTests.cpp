@@ -348,6 +348,42 @@ TEST(ZeltoCommandsTests, RecentTitlesListTenAndDateTheNamesRepeatedAmongThem) {
   EXPECT_TRUE(ZeltoCommands::recentTitles({}).isEmpty());
 }
 
+TEST(ZeltoCommandsTests, OnlyNamesRepeatedAmongTheTenListedAreDated) {
+  struct Row {
+    const char* name;
+    std::vector<QString> names;
+    std::vector<bool> dated;  // per listed entry
+  };
+  const std::vector<Row> rows = {
+      {"a third Bac beyond the tenth",
+       {"Bac", "A", "Bac", "B", "C", "D", "E", "F", "G", "H", "Bac", "I"},
+       {true, false, true, false, false, false, false, false, false, false}},
+      {"a second Bac only beyond the tenth",
+       {"Bac", "A", "B", "C", "D", "E", "F", "G", "H", "I", "Bac", "J"},
+       {false, false, false, false, false, false, false, false, false, false}},
+      {"three Bac among the ten", {"Bac", "Bac", "A", "Bac"}, {true, true, false, true}},
+      {"no repeated name", {"Bac", "Crochet"}, {false, false}},
+  };
+  const QLocale french(QLocale::French, QLocale::France);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto list = projects(row.names);
+    const QStringList titles = ZeltoCommands::recentTitles(list, french);
+    ASSERT_EQ(std::size_t(titles.size()), row.dated.size());
+    for (std::size_t index = 0; index < row.dated.size(); ++index) {
+      SCOPED_TRACE(titles[qsizetype(index)].toStdString());
+      const QString& title = titles[qsizetype(index)];
+      if (row.dated[index]) {
+        EXPECT_TRUE(title.startsWith(row.names[index] + " (") && title.endsWith(")"));
+        // Each dated entry carries its own time: the projects were saved an hour apart.
+        EXPECT_TRUE(title.contains(QString("%1:30").arg(9 + index, 2, 10, QChar('0'))));
+      } else {
+        EXPECT_EQ(title, row.names[index]);
+      }
+    }
+  }
+}
+
 TEST(ZeltoCommandsTests, RecentMenuOpensTheChosenProjectInTheFrontWindow) {
   Menus menus;
   Window window(catalogue());

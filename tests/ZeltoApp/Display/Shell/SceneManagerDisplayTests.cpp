@@ -18,6 +18,7 @@
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
+#include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
 #include "ZeltoApp/Shell/AboutView.hpp"
 #include "ZeltoApp/Shell/AppIdentity.hpp"
@@ -81,6 +82,9 @@ TEST_F(SceneManagerDisplayTests, MainWindowsShareTheApplicationsObjectsButNotThe
   EXPECT_NE(first->windowID(), second->windowID());
   EXPECT_EQ(&first->viewModel()->profileStore(), &app.profileStore());
   EXPECT_EQ(&second->viewModel()->profileStore(), &app.profileStore());
+  const AssistantEngines& engines = app.engines();
+  EXPECT_EQ(&first->viewModel()->engines(), &engines);
+  EXPECT_EQ(&second->viewModel()->engines(), &engines);
   EXPECT_TRUE(app.hasDrawingBoard());
   EXPECT_TRUE(app.hasSpaceMouse());
   EXPECT_EQ(scenes.mainWindows(), (std::vector<MainWindow*>{first, second}));
@@ -122,6 +126,7 @@ TEST_F(SceneManagerDisplayTests, AnUnopenableProjectStoreShowsTheErrorInEveryMai
   const std::optional<SharedFolder> shared = SharedFolder::group();
   ASSERT_TRUE(shared.has_value());
   std::filesystem::remove(shared->printProfile());
+  std::filesystem::remove(shared->currentPart());
 
   ZeltoApp app(databasePath);
   CommandRouter router;
@@ -146,6 +151,66 @@ TEST_F(SceneManagerDisplayTests, AnUnopenableProjectStoreShowsTheErrorInEveryMai
   EXPECT_NE(settings->findChild<SettingsView*>(), nullptr);
   EXPECT_NE(scenes.openSingle("about"), nullptr);
   EXPECT_NE(scenes.openSingle("drawing"), nullptr);
+
+  // A printer profile edited there is kept, and still nothing goes to the shared folder.
+  PrintProfileStore& store = app.profileStore();
+  PrintProfile finer = store.active().settings;
+  finer.layerHeight = Millimeters(finer.layerHeight.value / 2);
+  store.update(store.activeID(), finer);
+  EXPECT_EQ(store.active().settings, finer);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(shared->printProfile()));
+  EXPECT_FALSE(std::filesystem::exists(shared->currentPart()));
+}
+
+TEST_F(SceneManagerDisplayTests, WindowsOpenAtQuitComeBackAtTheNextLaunch) {
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  std::vector<std::shared_ptr<ZeltoProject>> projects;
+  for (const char* name : {"Bac", "Crochet"}) {
+    auto project = std::make_shared<ZeltoProject>(QString::fromUtf8(name));
+    project->setTemplateID(QStringLiteral("shape.box"));
+    app.repository()->save(project).waitForFinished();
+    projects.push_back(project);
+  }
+  CommandRouter router;
+  std::vector<QUuid> ids;
+  {
+    SceneManager scenes(app, router, {}, {}, {});
+    for (const auto& project : projects) {
+      MainWindow* window = scenes.openMain(WindowRequest::forProject(project->id()));
+      ASSERT_NE(window->mainView(), nullptr);
+      ASSERT_TRUE(processEventsUntil(
+          [&] { return window->viewModel()->project() && window->viewModel()->project()->id() == project->id(); }));
+      ids.push_back(window->windowID());
+    }
+    MainView& second = *scenes.mainWindows()[1]->mainView();
+    second.commandContext().toggleSidebar();
+    ASSERT_FALSE(second.showsSidebar());
+    scenes.saveOpenMainWindows();
+  }
+
+  SceneManager relaunched(app, router, {}, {}, {});
+  const std::vector<MainWindow*> restored = relaunched.restoreMainWindows();
+  ASSERT_EQ(restored.size(), 2u);
+  for (std::size_t index = 0; index < 2; ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(restored[index]->windowID(), ids[index]);
+    ASSERT_NE(restored[index]->mainView(), nullptr);
+    EXPECT_EQ(restored[index]->mainView()->showsSidebar(), index == 0);
+    const MainViewModel* viewModel = restored[index]->viewModel();
+    ASSERT_TRUE(processEventsUntil([&] { return viewModel->project() != nullptr; }));
+    EXPECT_EQ(viewModel->project()->id(), projects[index]->id());
+  }
+
+  // "Nouvelle fenêtre" starts from the defaults.
+  restored[1]->commands().action(Command::newWindow)->trigger();
+  ASSERT_EQ(relaunched.mainWindows().size(), 3u);
+  MainWindow* fresh = relaunched.mainWindows().back();
+  ASSERT_NE(fresh->mainView(), nullptr);
+  EXPECT_TRUE(fresh->mainView()->showsSidebar());
+  EXPECT_TRUE(fresh->mainView()->showsInspector());
+  EXPECT_EQ(fresh->viewModel()->project(), nullptr);
+  EXPECT_EQ(fresh->viewModel()->workspace(), nullptr);
 }
 
 TEST_F(SceneManagerDisplayTests, MainWindowsComeBackWithWhatTheyKept) {
