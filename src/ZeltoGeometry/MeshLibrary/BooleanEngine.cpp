@@ -19,6 +19,7 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/NeedleCollapse.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 #include "ZeltoGeometry/MeshLibrary/WorkingMemory.hpp"
 
@@ -177,6 +178,7 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
       // The exact pass decides, as for any result the fast pass cannot vouch for.
     }
   }
+  const BooleanTally::Scope stage(BooleanTally::Stage::exactPass);
   std::optional<ExactBooleanPass::Result> exact;
   try {
     exact = ExactBooleanPass::run(operation, operands);
@@ -191,6 +193,26 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   // operation, and every later operation on them pays for it.
   if (InexactBooleanPass::roundSoundly(exact->mesh, exact->roundedVertices, vertices)) exact->exact.reset();
   return {{std::move(exact->mesh), 0}, std::move(exact->exact), exact->crossingFree};
+}
+
+// Cuts within rounding of a vertex or an edge, and contacts laid apart by a hair, leave needles and
+// sides a few nanometres long. Each later call of a chain would pay for their faces and meet them
+// as near-degenerate contacts, so they go after every call where that moves the surface by nothing
+// that matters: the volume by a billionth at most, and no face into another (checked around every
+// face changed, each change kept only where it is sound).
+// Returns whether the mesh changed.
+bool collapseNeedles(TriangleMesh& mesh) {
+  {
+    const BooleanTally::Scope stage(BooleanTally::Stage::checks);
+    if (!NeedleCollapse::hasNeedle(mesh)) return false;
+  }
+  const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
+  constexpr double volumeShare = 1e-9;
+  TriangleMesh lean = mesh;
+  std::vector<std::uint32_t> changed;
+  if (NeedleCollapse::run(lean, volumeShare, changed) == 0 || hasPinchedVertex(lean)) return false;
+  mesh = std::move(lean);
+  return true;
 }
 
 // ---- The flat Boolean core, tried before corefinement ----
@@ -261,11 +283,13 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   }
   {
     const BooleanTally::Scope stage(Stage::repairs);
+    // Removing flat vertices leaves long thin faces of its own, needles among them.
     if (sound) {
       FlatVertexRemoval::run(outcome.mesh);
     } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
       return handOff(HandOff::unsoundRounding);
     }
+    if (collapseNeedles(outcome.mesh)) FlatVertexRemoval::run(outcome.mesh);
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
   // taken by corefinement in a later call; corefinement's exact pass parts such points now.
@@ -433,6 +457,7 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
     if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
       outcome.result.mesh = std::move(*kept);
     }
+    if (collapseNeedles(outcome.result.mesh)) FlatVertexRemoval::run(outcome.result.mesh);
   }
   return outcome;
 }

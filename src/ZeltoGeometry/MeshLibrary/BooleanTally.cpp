@@ -111,6 +111,8 @@ const char* BooleanTally::nameOf(Stage stage) {
       return "repairs";
     case Stage::corefinement:
       return "corefinement";
+    case Stage::exactPass:
+      return "exactPass";
     case Stage::contactRetry:
       return "contactRetry";
     case Stage::count:

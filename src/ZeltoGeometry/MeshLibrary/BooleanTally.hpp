@@ -32,8 +32,9 @@ class BooleanTally {
 
   // Where the time goes. Stages are exclusive: time in a check made during corefinement is the
   // check's, but for the retry with operands scaled apart, which takes all the time of its call.
-  // `outside` is time spent out of any Boolean; `engine` is a call's own planning and copying.
-  enum class Stage { outside, engine, core, checks, repairs, corefinement, contactRetry, count };
+  // `outside` is time spent out of any Boolean; `engine` is a call's own planning and copying;
+  // `exactPass` is corefinement in exact arithmetic, where the pass in doubles could not decide.
+  enum class Stage { outside, engine, core, checks, repairs, corefinement, exactPass, contactRetry, count };
 
   static void handedOff(HandOff cause);
   static void decidedByCore();

@@ -1,5 +1,8 @@
 #include "ZeltoGeometry/MeshLibrary/NeedleCollapse.hpp"
 
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +20,7 @@ using NeedleFace = std::array<std::uint32_t, 3>;
 constexpr std::uint32_t kNeedleNone = 0xFFFFFFFFu;
 // Each round handles needles whose neighbourhoods do not overlap; a few rounds take the rest.
 constexpr int kNeedleRounds = 8;
-// Share of the mesh's volume that all changes together may move.
+// Share of the mesh's volume that all changes together may move, unless the caller says.
 constexpr double kNeedleVolumeShare = 1e-6;
 
 NeedlePoint needleDifference(const NeedlePoint& a, const NeedlePoint& b) {
@@ -31,12 +34,27 @@ double needleLength(const NeedlePoint& a) { return std::sqrt(needleDot(a, a)); }
 
 class NeedleRemoval {
  public:
-  explicit NeedleRemoval(TriangleMesh& mesh) : mesh_(mesh), alive_(mesh.triangles.size(), 1) {}
-
-  std::size_t run() {
+  // `guarded`: each change is kept only where the faces it changed meet no other face wrongly
+  // (see LocalCrossingCheck), so that no change makes the surface cross or touch itself.
+  NeedleRemoval(TriangleMesh& mesh, double volumeShare, bool guarded)
+      : mesh_(mesh), alive_(mesh.triangles.size(), 1), guarded_(guarded) {
     double volume = 0;
     for (const NeedleFace& t : mesh_.triangles) volume += signedVolume(t);
-    budget_ = std::abs(volume) * kNeedleVolumeShare;
+    budget_ = std::abs(volume) * volumeShare;
+    bounds_ = MeshBox::of(mesh_);
+  }
+
+  // The vertices of every face changed, as numbered after `run`.
+  std::vector<std::uint32_t> changedVertices() const {
+    std::vector<std::uint32_t> list;
+    for (std::uint32_t v = 0; v < changed_.size(); ++v) {
+      if (changed_[v] != 0 && renumbered_[v] != kDroppedVertex) list.push_back(renumbered_[v]);
+    }
+    return list;
+  }
+
+  std::size_t run() {
+    changed_.assign(mesh_.vertices.size(), 0);
     std::size_t changes = 0;
     for (int round = 0; round < kNeedleRounds; ++round) {
       const std::size_t made = runRound();
@@ -76,7 +94,6 @@ class NeedleRemoval {
   // One round: the needles in the order of their corners' positions (the same surface comes out
   // whatever the order of its faces), each changed where nothing around it changed this round.
   std::size_t runRound() {
-    index();
     std::vector<std::pair<std::array<NeedlePoint, 3>, std::uint32_t>> needles;
     for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
       if (alive_[f] == 0 || needleCorner(mesh_.triangles[f]) == 3) continue;
@@ -85,7 +102,10 @@ class NeedleRemoval {
       std::sort(corners.begin(), corners.end());
       needles.emplace_back(corners, f);
     }
+    if (needles.empty()) return 0;
     std::sort(needles.begin(), needles.end());
+    index();
+    if (guarded_) fileFacesNear(needles);
     touched_.assign(mesh_.vertices.size(), 0);
     std::size_t made = 0;
     for (const auto& [corners, f] : needles) {
@@ -112,32 +132,58 @@ class NeedleRemoval {
     return made;
   }
 
-  // The faces around each vertex and the face of each directed side, as they stand.
+  // The faces around each vertex as they stand, grouped by vertex (a counting sort).
   void index() {
-    faces_.assign(mesh_.vertices.size(), {});
-    sides_.clear();
+    starts_.assign(mesh_.vertices.size() + 1, 0);
     for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
       if (alive_[f] == 0) continue;
-      const NeedleFace& t = mesh_.triangles[f];
-      for (int k = 0; k < 3; ++k) {
-        faces_[t[k]].push_back(f);
-        sides_[key(t[k], t[(k + 1) % 3])] = f;
-      }
+      for (const std::uint32_t v : mesh_.triangles[f]) ++starts_[v + 1];
+    }
+    for (std::size_t v = 0; v + 1 < starts_.size(); ++v) starts_[v + 1] += starts_[v];
+    around_.resize(starts_.back());
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] == 0) continue;
+      for (const std::uint32_t v : mesh_.triangles[f]) around_[next[v]++] = f;
     }
   }
 
-  static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
-    return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint64_t>(to);
+  struct FacesAround {
+    const std::uint32_t* first;
+    const std::uint32_t* last;
+    const std::uint32_t* begin() const { return first; }
+    const std::uint32_t* end() const { return last; }
+  };
+  FacesAround facesAround(std::uint32_t v) const {
+    return {around_.data() + starts_[v], around_.data() + starts_[v + 1]};
   }
 
+  // The live face with the directed side from → to, among the faces around `from` at the round's
+  // start.
   std::uint32_t faceOf(std::uint32_t from, std::uint32_t to) const {
-    const auto at = sides_.find(key(from, to));
-    return at == sides_.end() ? kNeedleNone : at->second;
+    for (const std::uint32_t f : facesAround(from)) {
+      if (alive_[f] == 0) continue;
+      const NeedleFace& t = mesh_.triangles[f];
+      for (int k = 0; k < 3; ++k) {
+        if (t[k] == from && t[(k + 1) % 3] == to) return f;
+      }
+    }
+    return kNeedleNone;
   }
 
   bool live(std::uint32_t f, std::uint32_t v) const {
     const NeedleFace& t = mesh_.triangles[f];
     return alive_[f] != 0 && (t[0] == v || t[1] == v || t[2] == v);
+  }
+
+  // Whether moving v onto u leaves the mesh's bounds where they are: a vertex on a bound moves only
+  // along it, so that a part's measures do not change.
+  bool keepsBounds(std::uint32_t v, std::uint32_t u) const {
+    for (int k = 0; k < 3; ++k) {
+      const bool onBound = point(v)[k] == bounds_.min[k] || point(v)[k] == bounds_.max[k];
+      if (onBound && point(u)[k] != point(v)[k]) return false;
+    }
+    return true;
   }
 
   // Whether `changed` keeps the facing of `before`, with an area that is not lost.
@@ -152,12 +198,144 @@ class NeedleRemoval {
     return true;
   }
 
+  // ---- The faces filed by the cells of a grid that their boxes meet, for the guard ----
+  MeshBox boxOf(std::uint32_t f) const {
+    MeshBox box;
+    for (const std::uint32_t v : mesh_.triangles[f]) box.add(point(v));
+    return box;
+  }
+
+  // Files the faces that meet the cells of the faces around the needles' corners: only those can
+  // meet a face a change of this round makes. Cells are as large as the largest of those faces, so
+  // that each of them meets few cells.
+  void fileFacesNear(const std::vector<std::pair<std::array<NeedlePoint, 3>, std::uint32_t>>& needles) {
+    cells_.clear();
+    stamps_.assign(mesh_.triangles.size(), 0);
+    stamp_ = 0;
+    std::vector<std::uint32_t> region;
+    for (const auto& [corners, f] : needles) {
+      for (const std::uint32_t v : mesh_.triangles[f]) {
+        for (const std::uint32_t g : facesAround(v)) region.push_back(g);
+      }
+    }
+    std::sort(region.begin(), region.end());
+    region.erase(std::unique(region.begin(), region.end()), region.end());
+    double largest = 0;
+    MeshBox all;
+    for (const std::uint32_t g : region) {
+      const MeshBox box = boxOf(g);
+      all.add(box);
+      for (int k = 0; k < 3; ++k) largest = std::max(largest, box.max[k] - box.min[k]);
+    }
+    const double extent = std::max({all.max[0] - all.min[0], all.max[1] - all.min[1], all.max[2] - all.min[2]});
+    cell_ = std::max(largest, extent * 1e-4);
+    if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1.0;
+    origin_ = all.min;
+    for (const std::uint32_t g : region) {
+      forEachCell(boxOf(g), [&](std::uint64_t key) { cells_.try_emplace(key); });
+    }
+    region_ = all;
+    bigFaces_.clear();
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] == 0) continue;
+      const MeshBox box = boxOf(f);
+      if (!box.meets(all)) continue;
+      if (cellCount(cellsOf(box)) > kManyCells) {
+        bigFaces_.push_back(f);
+        continue;
+      }
+      forEachCell(box, [&](std::uint64_t key) {
+        const auto at = cells_.find(key);
+        if (at != cells_.end()) at->second.push_back(f);
+      });
+    }
+  }
+
+  // The cells a box meets, as x, y, z ranges; none past a bound that keeps the keys apart.
+  std::array<std::array<std::int64_t, 2>, 3> cellsOf(const MeshBox& box) const {
+    std::array<std::array<std::int64_t, 2>, 3> range{};
+    for (int k = 0; k < 3; ++k) {
+      const auto at = [&](double x) {
+        return static_cast<std::int64_t>(std::clamp(std::floor((x - origin_[k]) / cell_), -1.0, 2e5));
+      };
+      range[k] = {at(box.min[k]), at(box.max[k])};
+    }
+    return range;
+  }
+
+  static std::uint64_t cellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
+    const auto part = [](std::int64_t i) { return static_cast<std::uint64_t>(i + 1) & 0x3FFFFu; };
+    return (part(x) << 40) | (part(y) << 20) | part(z);
+  }
+
+  static constexpr std::int64_t kManyCells = 64;
+
+  static std::int64_t cellCount(const std::array<std::array<std::int64_t, 2>, 3>& range) {
+    std::int64_t count = 1;
+    for (const auto& r : range) count *= r[1] - r[0] + 1;
+    return count;
+  }
+
+  template <typename Visit>
+  void forEachCell(const MeshBox& box, Visit visit) const {
+    const auto range = cellsOf(box);
+    for (std::int64_t x = range[0][0]; x <= range[0][1]; ++x) {
+      for (std::int64_t y = range[1][0]; y <= range[1][1]; ++y) {
+        for (std::int64_t z = range[2][0]; z <= range[2][1]; ++z) visit(cellKey(x, y, z));
+      }
+    }
+  }
+
+  void file(std::uint32_t f) {
+    const MeshBox box = boxOf(f);
+    if (cellCount(cellsOf(box)) > kManyCells) {
+      bigFaces_.push_back(f);
+      return;
+    }
+    forEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(f); });
+  }
+
+  // Whether the changed faces meet no face near them wrongly.
+  bool soundAround(const std::vector<std::uint32_t>& changed) {
+    MeshBox region;
+    for (const std::uint32_t f : changed) region.add(boxOf(f));
+    ++stamp_;
+    std::vector<std::uint32_t> others;
+    const auto take = [&](std::uint32_t g) {
+      if (alive_[g] == 0 || stamps_[g] == stamp_) return;
+      stamps_[g] = stamp_;
+      if (boxOf(g).meets(region)) others.push_back(g);
+    };
+    if (cellCount(cellsOf(region)) > kManyCells) return false;
+    forEachCell(region, [&](std::uint64_t key) {
+      const auto at = cells_.find(key);
+      if (at == cells_.end()) return;
+      for (const std::uint32_t g : at->second) take(g);
+    });
+    for (const std::uint32_t g : bigFaces_) take(g);
+    return LocalCrossingCheck::isSoundAmong(mesh_, changed, others);
+  }
+
   void touch(std::uint32_t f) {
     for (const std::uint32_t w : mesh_.triangles[f]) touched_[w] = 1;
   }
 
+  bool soundAroundChanged(const std::vector<std::pair<std::uint32_t, NeedleFace>>& changed) {
+    std::vector<std::uint32_t> faces;
+    for (const auto& [f, t] : changed) {
+      faces.push_back(f);
+      file(f);
+    }
+    return soundAround(faces);
+  }
+
+  void markChanged(const NeedleFace& t) {
+    for (const std::uint32_t w : t) changed_[w] = 1;
+  }
+
   // Moves v onto its neighbour u: the two faces along v u go, v's others turn to u.
   bool collapse(std::uint32_t v, std::uint32_t u) {
+    if (guarded_ && !keepsBounds(v, u)) return false;
     const std::uint32_t left = faceOf(v, u);
     const std::uint32_t right = faceOf(u, v);
     if (left == kNeedleNone || right == kNeedleNone || left == right) return false;
@@ -172,14 +350,14 @@ class NeedleRemoval {
     if (leftApex == rightApex) return false;
     // The only common neighbours of v and u are the apexes of the two faces along v u.
     std::vector<std::uint32_t> aroundU;
-    for (const std::uint32_t f : faces_[u]) {
+    for (const std::uint32_t f : facesAround(u)) {
       if (!live(f, u)) return false;
       for (const std::uint32_t w : mesh_.triangles[f]) aroundU.push_back(w);
     }
     std::sort(aroundU.begin(), aroundU.end());
     double moved = 0;
     std::vector<std::pair<std::uint32_t, NeedleFace>> turned;
-    for (const std::uint32_t f : faces_[v]) {
+    for (const std::uint32_t f : facesAround(v)) {
       if (!live(f, v)) return false;
       const NeedleFace& t = mesh_.triangles[f];
       moved -= signedVolume(t);
@@ -195,12 +373,25 @@ class NeedleRemoval {
       moved += signedVolume(changed);
       turned.emplace_back(f, changed);
     }
-    if (!withinBudget(moved)) return false;
-    for (const std::uint32_t f : faces_[v]) touch(f);
-    for (const std::uint32_t f : faces_[u]) touch(f);
+    if (!(std::abs(moved) <= budget_ - spent_)) return false;
+    std::vector<std::pair<std::uint32_t, NeedleFace>> before;
+    for (const auto& [f, changed] : turned) before.emplace_back(f, mesh_.triangles[f]);
     alive_[left] = 0;
     alive_[right] = 0;
     for (const auto& [f, changed] : turned) mesh_.triangles[f] = changed;
+    if (guarded_ && !soundAroundChanged(turned)) {
+      alive_[left] = 1;
+      alive_[right] = 1;
+      for (const auto& [f, old] : before) mesh_.triangles[f] = old;
+      return false;
+    }
+    withinBudget(moved);
+    for (const auto& [f, old] : before) {
+      for (const std::uint32_t w : old) touched_[w] = 1;
+    }
+    for (const std::uint32_t f : {left, right}) touch(f);
+    for (const std::uint32_t f : facesAround(u)) touch(f);
+    for (const auto& [f, changed] : turned) markChanged(changed);
     return true;
   }
 
@@ -225,11 +416,19 @@ class NeedleRemoval {
     if (needleCorner(first) != 3 || needleCorner(second) != 3) return false;
     if (!keepsFacing(beyond, first) || !keepsFacing(beyond, second)) return false;
     const double moved = signedVolume(first) + signedVolume(second) - signedVolume(t) - signedVolume(beyond);
-    if (!withinBudget(moved)) return false;
+    if (!(std::abs(moved) <= budget_ - spent_)) return false;
     touch(f);
     touch(g);
     mesh_.triangles[f] = first;
     mesh_.triangles[g] = second;
+    if (guarded_ && !soundAroundChanged({{f, first}, {g, second}})) {
+      mesh_.triangles[f] = t;
+      mesh_.triangles[g] = beyond;
+      return false;
+    }
+    withinBudget(moved);
+    markChanged(first);
+    markChanged(second);
     return true;
   }
 
@@ -239,14 +438,25 @@ class NeedleRemoval {
       if (alive_[f] != 0) mesh_.triangles[kept++] = mesh_.triangles[f];
     }
     mesh_.triangles.resize(kept);
-    dropUnusedVertices(mesh_);
+    renumbered_ = dropUnusedVertices(mesh_);
   }
 
   TriangleMesh& mesh_;
   std::vector<char> alive_;
-  std::vector<std::vector<std::uint32_t>> faces_;
-  std::unordered_map<std::uint64_t, std::uint32_t> sides_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> around_;
   std::vector<char> touched_;
+  std::vector<char> changed_;
+  std::vector<std::uint32_t> renumbered_;
+  bool guarded_ = false;
+  double cell_ = 1.0;
+  NeedlePoint origin_{};
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint32_t> bigFaces_;
+  MeshBox region_;
+  MeshBox bounds_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t stamp_ = 0;
   double budget_ = 0;
   double spent_ = 0;
 };
@@ -275,7 +485,16 @@ bool NeedleCollapse::hasNeedle(const TriangleMesh& mesh) {
 
 std::size_t NeedleCollapse::run(TriangleMesh& mesh) {
   if (mesh.triangles.empty() || !needleIsWellFormed(mesh)) return 0;
-  return NeedleRemoval(mesh).run();
+  return NeedleRemoval(mesh, kNeedleVolumeShare, false).run();
+}
+
+std::size_t NeedleCollapse::run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed) {
+  changed.clear();
+  if (mesh.triangles.empty() || !needleIsWellFormed(mesh)) return 0;
+  NeedleRemoval removal(mesh, volumeShare, true);
+  const std::size_t made = removal.run();
+  if (made > 0) changed = removal.changedVertices();
+  return made;
 }
 
 }  // namespace zelto::meshlib

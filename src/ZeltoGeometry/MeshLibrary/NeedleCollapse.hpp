@@ -14,6 +14,8 @@
 // than a millionth of the whole, all changes together.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -31,6 +33,11 @@ class NeedleCollapse {
   // closed and oriented; one with a corner index out of range or a face with a repeated corner is
   // left alone.
   static std::size_t run(TriangleMesh& mesh);
+
+  // The same within `volumeShare` of the mesh's volume, all changes together, listing in `changed`
+  // the vertices (as numbered afterwards) of every face it changed, so that a caller can check the
+  // surface around them.
+  static std::size_t run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed);
 
   // Whether any face of a well-formed mesh is a needle: a look at each face, without the work of
   // `run`.
