@@ -196,21 +196,25 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 }
 
 // Cuts within rounding of a vertex or an edge, and contacts laid apart by a hair, leave needles and
-// sides a few nanometres long. Each later call of a chain would pay for their faces and meet them
-// as near-degenerate contacts, so they go after every call where that moves the surface by nothing
-// that matters: the volume by a billionth at most, and no face into another (checked around every
-// face changed, each change kept only where it is sound).
-// Returns whether the mesh changed.
+// sides a few nanometres long; rounded crossings leave vertices a rounding error off the flat patch
+// or the straight crease they lie on, which the exact removal of flat vertices cannot take. Each
+// later call of a chain would pay for their faces (a 200-step chain carried nearly twice the
+// triangles) and meet them as near-degenerate contacts, so they go after every call where that
+// moves the surface by nothing that matters: the volume by a billionth at most, no vertex by more
+// than a ten-billionth of the part's size off the faces it joins, no bound of the part, and no face
+// into another (each change is checked around the faces it made). Returns whether the mesh changed.
 bool collapseNeedles(TriangleMesh& mesh) {
-  {
-    const BooleanTally::Scope stage(BooleanTally::Stage::checks);
-    if (!NeedleCollapse::hasNeedle(mesh)) return false;
-  }
   const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
   constexpr double volumeShare = 1e-9;
+  const MeshBox box = MeshBox::of(mesh);
+  const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  // A ten-billionth of the part's size: far below any rounding of a printed or exported mesh.
+  const double flatWithin = 1e-10 * extent;
   TriangleMesh lean = mesh;
   std::vector<std::uint32_t> changed;
-  if (NeedleCollapse::run(lean, volumeShare, changed) == 0 || hasPinchedVertex(lean)) return false;
+  if (NeedleCollapse::run(lean, volumeShare, changed, flatWithin) == 0 || hasPinchedVertex(lean)) return false;
+  // Within the volume share, a sliver of a part could turn inside out.
+  if (InsideOutParts::anyHolding(lean, changed)) return false;
   mesh = std::move(lean);
   return true;
 }
@@ -485,7 +489,17 @@ BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::ve
   const BooleanTally::Scope stage(BooleanTally::Stage::engine);
   try {
     BooleanOutcome outcome = evaluateBatch(operation, operands, vertices);
-    if (outcome.exact != nullptr) BooleanTally::keptExact();
+    if (outcome.exact != nullptr) {
+      BooleanTally::keptExact();
+    } else if (vertices == ResultVertices::lean && outcome.result.status == 0) {
+      // The core looks for parts that bound nothing only where it made vertices; a part it kept
+      // whole can bound nothing too where the operands touched. A later cut through one can keep
+      // corefinement from ever returning: they go here, whoever decided the call.
+      const BooleanTally::Scope stage(BooleanTally::Stage::checks);
+      if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
+        outcome.result.mesh = std::move(*kept);
+      }
+    }
     return outcome;
   } catch (const MeshRefusal&) {
     BooleanTally::refused();

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,13 +52,22 @@ class NeedleRemoval {
     return list;
   }
 
-  std::size_t run() {
+  // `flatWithin` >= 0: then also every vertex that lies within that distance of the planes of all
+  // the faces it would turn into goes onto a neighbour, after the needles.
+  std::size_t run(double flatWithin = -1) {
     changed_.assign(mesh_.vertices.size(), 0);
     std::size_t changes = 0;
     for (int round = 0; round < kNeedleRounds; ++round) {
       const std::size_t made = runRound();
       changes += made;
       if (made == 0) break;
+    }
+    if (flatWithin >= 0) {
+      for (int round = 0; round < kNeedleRounds; ++round) {
+        const std::size_t made = runFlatRound(flatWithin);
+        changes += made;
+        if (made == 0) break;
+      }
     }
     if (changes > 0) compact();
     return changes;
@@ -105,7 +113,7 @@ class NeedleRemoval {
     if (needles.empty()) return 0;
     std::sort(needles.begin(), needles.end());
     index();
-    if (guarded_) fileFacesNear(needles);
+
     touched_.assign(mesh_.vertices.size(), 0);
     std::size_t made = 0;
     for (const auto& [corners, f] : needles) {
@@ -130,6 +138,66 @@ class NeedleRemoval {
       if (changed) ++made;
     }
     return made;
+  }
+
+  // One round over the vertices that carry no shape within `flatWithin`, in the order of their
+  // positions, each onto its nearest neighbour where that moves nothing more.
+  std::size_t runFlatRound(double flatWithin) {
+    index();
+    std::vector<NeedlePoint> normals(mesh_.triangles.size());
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] == 0) continue;
+      const NeedlePoint n = normal(mesh_.triangles[f]);
+      const double length = needleLength(n);
+      if (length > 0) normals[f] = {n[0] / length, n[1] / length, n[2] / length};
+    }
+    std::vector<std::pair<NeedlePoint, std::uint32_t>> order;
+    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
+      if (starts_[v + 1] > starts_[v] && onTwoPlanesAtMost(v, normals)) order.emplace_back(point(v), v);
+    }
+    if (order.empty()) return 0;
+    std::sort(order.begin(), order.end());
+
+    touched_.assign(mesh_.vertices.size(), 0);
+    std::size_t made = 0;
+    std::vector<std::pair<double, std::uint32_t>> neighbours;
+    for (const auto& [at, v] : order) {
+      if (touched_[v] != 0) continue;
+      neighbours.clear();
+      for (const std::uint32_t f : facesAround(v)) {
+        for (const std::uint32_t w : mesh_.triangles[f]) {
+          if (w != v) neighbours.emplace_back(needleLength(needleDifference(point(w), at)), w);
+        }
+      }
+      std::sort(neighbours.begin(), neighbours.end());
+      neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
+      for (const auto& [distance, u] : neighbours) {
+        if (touched_[u] == 0 && collapse(v, u, flatWithin)) {
+          ++made;
+          break;
+        }
+      }
+    }
+    return made;
+  }
+
+  // Whether the faces around v face at most two ways, roughly: a vertex with more cannot lie in the
+  // planes of the faces it would turn into, and most vertices are ruled out here at little cost.
+  bool onTwoPlanesAtMost(std::uint32_t v, const std::vector<NeedlePoint>& normals) const {
+    constexpr double alike = 1 - 1e-8;
+    const NeedlePoint* first = nullptr;
+    const NeedlePoint* second = nullptr;
+    for (const std::uint32_t f : facesAround(v)) {
+      const NeedlePoint& n = normals[f];
+      if (first == nullptr || needleDot(n, *first) >= alike) {
+        if (first == nullptr) first = &n;
+      } else if (second == nullptr) {
+        second = &n;
+      } else if (needleDot(n, *second) < alike) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The faces around each vertex as they stand, grouped by vertex (a counting sort).
@@ -186,6 +254,24 @@ class NeedleRemoval {
     return true;
   }
 
+  // Whether v lies within `flatWithin` of the plane of every face around it turned onto u: a look
+  // before the work of a collapse, which most vertices fail.
+  bool staysFlat(std::uint32_t v, std::uint32_t u, double flatWithin) const {
+    for (const std::uint32_t f : facesAround(v)) {
+      const NeedleFace& t = mesh_.triangles[f];
+      if (t[0] == u || t[1] == u || t[2] == u) continue;
+      NeedleFace changed = t;
+      for (std::uint32_t& w : changed) w = w == v ? u : w;
+      if (!(distanceToPlane(point(v), changed) <= flatWithin)) return false;
+    }
+    return true;
+  }
+
+  double distanceToPlane(const NeedlePoint& p, const NeedleFace& t) const {
+    const NeedlePoint n = normal(t);
+    return std::abs(needleDot(n, needleDifference(p, point(t[0])))) / needleLength(n);
+  }
+
   // Whether `changed` keeps the facing of `before`, with an area that is not lost.
   bool keepsFacing(const NeedleFace& before, const NeedleFace& changed) const {
     const NeedlePoint n = normal(changed);
@@ -205,50 +291,36 @@ class NeedleRemoval {
     return box;
   }
 
-  // Files the faces that meet the cells of the faces around the needles' corners: only those can
-  // meet a face a change of this round makes. Cells are as large as the largest of those faces, so
-  // that each of them meets few cells.
-  void fileFacesNear(const std::vector<std::pair<std::array<NeedlePoint, 3>, std::uint32_t>>& needles) {
-    cells_.clear();
-    stamps_.assign(mesh_.triangles.size(), 0);
-    stamp_ = 0;
-    std::vector<std::uint32_t> region;
-    for (const auto& [corners, f] : needles) {
-      for (const std::uint32_t v : mesh_.triangles[f]) {
-        for (const std::uint32_t g : facesAround(v)) region.push_back(g);
-      }
-    }
-    std::sort(region.begin(), region.end());
-    region.erase(std::unique(region.begin(), region.end()), region.end());
-    double largest = 0;
+  // Every live face by the cells of a grid its box meets, the cells twice the median face's size:
+  // most faces meet few cells, and the few larger ones are looked at apart. Filed once per run, at
+  // the first change checked (most runs make none); the faces a change turns are filed again where
+  // they then lie, and the faces a change kills are skipped.
+  void fileFaces() {
+    std::vector<double> sizes;
     MeshBox all;
-    for (const std::uint32_t g : region) {
-      const MeshBox box = boxOf(g);
-      all.add(box);
-      for (int k = 0; k < 3; ++k) largest = std::max(largest, box.max[k] - box.min[k]);
-    }
-    const double extent = std::max({all.max[0] - all.min[0], all.max[1] - all.min[1], all.max[2] - all.min[2]});
-    cell_ = std::max(largest, extent * 1e-4);
-    if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1.0;
-    origin_ = all.min;
-    for (const std::uint32_t g : region) {
-      forEachCell(boxOf(g), [&](std::uint64_t key) { cells_.try_emplace(key); });
-    }
-    region_ = all;
-    bigFaces_.clear();
     for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
       if (alive_[f] == 0) continue;
       const MeshBox box = boxOf(f);
-      if (!box.meets(all)) continue;
+      all.add(box);
+      sizes.push_back(std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]}));
+    }
+    stamps_.assign(mesh_.triangles.size(), 0);
+    if (sizes.empty()) return;
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    const double extent = std::max({all.max[0] - all.min[0], all.max[1] - all.min[1], all.max[2] - all.min[2]});
+    cell_ = std::max(2 * sizes[sizes.size() / 2], extent * 1e-4);
+    if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1.0;
+    origin_ = all.min;
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] == 0) continue;
+      const MeshBox box = boxOf(f);
       if (cellCount(cellsOf(box)) > kManyCells) {
         bigFaces_.push_back(f);
         continue;
       }
-      forEachCell(box, [&](std::uint64_t key) {
-        const auto at = cells_.find(key);
-        if (at != cells_.end()) at->second.push_back(f);
-      });
+      forEachCell(box, [&](std::uint64_t key) { filed_.emplace_back(key, f); });
     }
+    std::sort(filed_.begin(), filed_.end());
   }
 
   // The cells a box meets, as x, y, z ranges; none past a bound that keeps the keys apart.
@@ -287,16 +359,15 @@ class NeedleRemoval {
   }
 
   void file(std::uint32_t f) {
-    const MeshBox box = boxOf(f);
-    if (cellCount(cellsOf(box)) > kManyCells) {
-      bigFaces_.push_back(f);
-      return;
-    }
-    forEachCell(box, [&](std::uint64_t key) { cells_[key].push_back(f); });
+    if (isFiled_) refiled_.push_back(f);
   }
 
   // Whether the changed faces meet no face near them wrongly.
   bool soundAround(const std::vector<std::uint32_t>& changed) {
+    if (!isFiled_) {
+      isFiled_ = true;
+      fileFaces();
+    }
     MeshBox region;
     for (const std::uint32_t f : changed) region.add(boxOf(f));
     ++stamp_;
@@ -306,13 +377,18 @@ class NeedleRemoval {
       stamps_[g] = stamp_;
       if (boxOf(g).meets(region)) others.push_back(g);
     };
-    if (cellCount(cellsOf(region)) > kManyCells) return false;
-    forEachCell(region, [&](std::uint64_t key) {
-      const auto at = cells_.find(key);
-      if (at == cells_.end()) return;
-      for (const std::uint32_t g : at->second) take(g);
-    });
-    for (const std::uint32_t g : bigFaces_) take(g);
+    const std::int64_t cells = cellCount(cellsOf(region));
+    if (cells > 0 && static_cast<std::uint64_t>(cells) * 16 > mesh_.triangles.size()) {
+      // A look-up per cell would cost more than a look at every face.
+      for (std::uint32_t g = 0; g < mesh_.triangles.size(); ++g) take(g);
+    } else {
+      forEachCell(region, [&](std::uint64_t key) {
+        auto at = std::lower_bound(filed_.begin(), filed_.end(), std::pair<std::uint64_t, std::uint32_t>{key, 0});
+        for (; at != filed_.end() && at->first == key; ++at) take(at->second);
+      });
+      for (const std::uint32_t g : bigFaces_) take(g);
+      for (const std::uint32_t g : refiled_) take(g);
+    }
     return LocalCrossingCheck::isSoundAmong(mesh_, changed, others);
   }
 
@@ -334,7 +410,9 @@ class NeedleRemoval {
   }
 
   // Moves v onto its neighbour u: the two faces along v u go, v's others turn to u.
-  bool collapse(std::uint32_t v, std::uint32_t u) {
+  // `flatWithin` >= 0: only where v lies within that distance of every turned face's plane.
+  bool collapse(std::uint32_t v, std::uint32_t u, double flatWithin = -1) {
+    if (flatWithin >= 0 && !staysFlat(v, u, flatWithin)) return false;
     if (guarded_ && !keepsBounds(v, u)) return false;
     const std::uint32_t left = faceOf(v, u);
     const std::uint32_t right = faceOf(u, v);
@@ -370,6 +448,7 @@ class NeedleRemoval {
       NeedleFace changed = t;
       for (std::uint32_t& w : changed) w = w == v ? u : w;
       if (!keepsFacing(t, changed)) return false;
+      if (flatWithin >= 0 && !(distanceToPlane(point(v), changed) <= flatWithin)) return false;
       moved += signedVolume(changed);
       turned.emplace_back(f, changed);
     }
@@ -449,11 +528,13 @@ class NeedleRemoval {
   std::vector<char> changed_;
   std::vector<std::uint32_t> renumbered_;
   bool guarded_ = false;
+  // Filing costs a pass over the mesh: made for a round when its first change is checked.
+  bool isFiled_ = false;
   double cell_ = 1.0;
   NeedlePoint origin_{};
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> filed_;  // (cell, face), sorted
   std::vector<std::uint32_t> bigFaces_;
-  MeshBox region_;
+  std::vector<std::uint32_t> refiled_;
   MeshBox bounds_;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
@@ -488,11 +569,12 @@ std::size_t NeedleCollapse::run(TriangleMesh& mesh) {
   return NeedleRemoval(mesh, kNeedleVolumeShare, false).run();
 }
 
-std::size_t NeedleCollapse::run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed) {
+std::size_t NeedleCollapse::run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed,
+                                double flatWithin) {
   changed.clear();
   if (mesh.triangles.empty() || !needleIsWellFormed(mesh)) return 0;
   NeedleRemoval removal(mesh, volumeShare, true);
-  const std::size_t made = removal.run();
+  const std::size_t made = removal.run(flatWithin);
   if (made > 0) changed = removal.changedVertices();
   return made;
 }

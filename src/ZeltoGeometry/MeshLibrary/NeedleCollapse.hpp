@@ -35,9 +35,13 @@ class NeedleCollapse {
   static std::size_t run(TriangleMesh& mesh);
 
   // The same within `volumeShare` of the mesh's volume, all changes together, listing in `changed`
-  // the vertices (as numbered afterwards) of every face it changed, so that a caller can check the
-  // surface around them.
-  static std::size_t run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed);
+  // the vertices (as numbered afterwards) of every face it changed. Each change is kept only where
+  // the faces it changed meet no other face wrongly (see LocalCrossingCheck) and no vertex on a
+  // bound of the mesh moves off it. With `flatWithin` >= 0, every vertex that lies within that
+  // distance of the planes of all the faces it would turn into (inside a flat patch, on a straight
+  // crease, within rounding) then goes onto a neighbour too.
+  static std::size_t run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed,
+                         double flatWithin = -1);
 
   // Whether any face of a well-formed mesh is a needle: a look at each face, without the work of
   // `run`.

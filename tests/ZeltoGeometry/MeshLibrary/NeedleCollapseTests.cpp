@@ -165,6 +165,34 @@ TEST(NeedleCollapseTests, AChangeThatMakesTheSurfaceTouchItselfIsNotMade) {
   EXPECT_NEAR(volumeOf(guarded), volume, volume * 1e-9);
 }
 
+// A point of the top face lowered below it: within the distance given, it carries no shape and
+// goes onto a corner; beyond, or without a distance, it stays. The volume share is wide here so
+// that only the distance decides.
+TEST(NeedleCollapseTests, VerticesWithinADistanceOfTheirFacesPlanesGo) {
+  const struct {
+    std::string name;
+    double lowered;
+    double flatWithin;
+    std::size_t triangles;
+  } cases[] = {
+      {"within the distance", 1e-12, 1e-9, 12},
+      {"exactly in the plane", 0, 0, 12},
+      {"beyond the distance", 1e-6, 1e-9, 14},
+      {"no distance given", 1e-12, -1, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh before = boxWithTopPoint(10, 0.3, 0.6, 0, -c.lowered);
+    TriangleMesh mesh = before;
+    std::vector<std::uint32_t> changed;
+    NeedleCollapse::run(mesh, 1e-3, changed, c.flatWithin);
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(boundingBoxOf(mesh), boundingBoxOf(before));
+    EXPECT_NEAR(volumeOf(mesh), volumeOf(before), 100 * c.lowered);
+  }
+}
+
 TEST(NeedleCollapseTests, MalformedMeshesAreLeftAlone) {
   TriangleMesh outOfRange = boxWithTopPoint(10, 0.5, 0, 1e-7);
   outOfRange.triangles.front()[0] = 99;
