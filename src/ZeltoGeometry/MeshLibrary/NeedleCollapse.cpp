@@ -305,6 +305,7 @@ class NeedleRemoval {
       sizes.push_back(std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]}));
     }
     stamps_.assign(mesh_.triangles.size(), 0);
+    groupStarts_.assign(2, 0);
     if (sizes.empty()) return;
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
     const double extent = std::max({all.max[0] - all.min[0], all.max[1] - all.min[1], all.max[2] - all.min[2]});
@@ -320,7 +321,16 @@ class NeedleRemoval {
       }
       forEachCell(box, [&](std::uint64_t key) { filed_.emplace_back(key, f); });
     }
-    std::sort(filed_.begin(), filed_.end());
+    // Grouped by a hash of the cell (a counting sort): a look-up scans one group.
+    std::size_t groups = 1;
+    while (groups < filed_.size()) groups *= 2;
+    groupStarts_.assign(groups + 1, 0);
+    for (const auto& entry : filed_) ++groupStarts_[groupOf(entry.first) + 1];
+    for (std::size_t g = 0; g < groups; ++g) groupStarts_[g + 1] += groupStarts_[g];
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> grouped(filed_.size());
+    std::vector<std::uint32_t> next(groupStarts_.begin(), groupStarts_.end() - 1);
+    for (const auto& entry : filed_) grouped[next[groupOf(entry.first)]++] = entry;
+    filed_ = std::move(grouped);
   }
 
   // The cells a box meets, as x, y, z ranges; none past a bound that keeps the keys apart.
@@ -333,6 +343,10 @@ class NeedleRemoval {
       range[k] = {at(box.min[k]), at(box.max[k])};
     }
     return range;
+  }
+
+  std::size_t groupOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (groupStarts_.size() - 2);
   }
 
   static std::uint64_t cellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
@@ -359,7 +373,7 @@ class NeedleRemoval {
   }
 
   void file(std::uint32_t f) {
-    if (isFiled_) refiled_.push_back(f);
+    if (isFiled_) refiled_.emplace_back(f, boxOf(f));
   }
 
   // Whether the changed faces meet no face near them wrongly.
@@ -383,11 +397,15 @@ class NeedleRemoval {
       for (std::uint32_t g = 0; g < mesh_.triangles.size(); ++g) take(g);
     } else {
       forEachCell(region, [&](std::uint64_t key) {
-        auto at = std::lower_bound(filed_.begin(), filed_.end(), std::pair<std::uint64_t, std::uint32_t>{key, 0});
-        for (; at != filed_.end() && at->first == key; ++at) take(at->second);
+        const std::size_t group = groupOf(key);
+        for (std::uint32_t i = groupStarts_[group]; i < groupStarts_[group + 1]; ++i) {
+          if (filed_[i].first == key) take(filed_[i].second);
+        }
       });
       for (const std::uint32_t g : bigFaces_) take(g);
-      for (const std::uint32_t g : refiled_) take(g);
+      for (const auto& [g, box] : refiled_) {
+        if (box.meets(region)) take(g);
+      }
     }
     return LocalCrossingCheck::isSoundAmong(mesh_, changed, others);
   }
@@ -532,9 +550,10 @@ class NeedleRemoval {
   bool isFiled_ = false;
   double cell_ = 1.0;
   NeedlePoint origin_{};
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> filed_;  // (cell, face), sorted
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> filed_;  // (cell, face), grouped by cell
+  std::vector<std::uint32_t> groupStarts_;
   std::vector<std::uint32_t> bigFaces_;
-  std::vector<std::uint32_t> refiled_;
+  std::vector<std::pair<std::uint32_t, MeshBox>> refiled_;  // faces turned since, where they lie
   MeshBox bounds_;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
