@@ -19,7 +19,6 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
-#include "ZeltoGeometry/MeshLibrary/NeedleCollapse.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 #include "ZeltoGeometry/MeshLibrary/WorkingMemory.hpp"
 
@@ -195,30 +194,6 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
   return {{std::move(exact->mesh), 0}, std::move(exact->exact), exact->crossingFree};
 }
 
-// Cuts within rounding of a vertex or an edge, and contacts laid apart by a hair, leave needles and
-// sides a few nanometres long; rounded crossings leave vertices a rounding error off the flat patch
-// or the straight crease they lie on, which the exact removal of flat vertices cannot take. Each
-// later call of a chain would pay for their faces (a 200-step chain carried nearly twice the
-// triangles) and meet them as near-degenerate contacts, so they go after every call where that
-// moves the surface by nothing that matters: the volume by a billionth at most, no vertex by more
-// than a ten-billionth of the part's size off the faces it joins, no bound of the part, and no face
-// into another (each change is checked around the faces it made). Returns whether the mesh changed.
-bool collapseNeedles(TriangleMesh& mesh) {
-  const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
-  constexpr double volumeShare = 1e-9;
-  const MeshBox box = MeshBox::of(mesh);
-  const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
-  // A ten-billionth of the part's size: far below any rounding of a printed or exported mesh.
-  const double flatWithin = 1e-10 * extent;
-  TriangleMesh lean = mesh;
-  std::vector<std::uint32_t> changed;
-  if (NeedleCollapse::run(lean, volumeShare, changed, flatWithin) == 0 || hasPinchedVertex(lean)) return false;
-  // Within the volume share, a sliver of a part could turn inside out.
-  if (InsideOutParts::anyHolding(lean, changed)) return false;
-  mesh = std::move(lean);
-  return true;
-}
-
 // ---- The flat Boolean core, tried before corefinement ----
 // Whether a result of the core is sound around the vertices it made: only there can rounding have
 // made the surface cross itself, into a face near them or anywhere else.
@@ -287,13 +262,11 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   }
   {
     const BooleanTally::Scope stage(Stage::repairs);
-    // Removing flat vertices leaves long thin faces of its own, needles among them.
     if (sound) {
       FlatVertexRemoval::run(outcome.mesh);
     } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
       return handOff(HandOff::unsoundRounding);
     }
-    if (collapseNeedles(outcome.mesh)) FlatVertexRemoval::run(outcome.mesh);
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
   // taken by corefinement in a later call; corefinement's exact pass parts such points now.
@@ -461,7 +434,6 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
     if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
       outcome.result.mesh = std::move(*kept);
     }
-    if (collapseNeedles(outcome.result.mesh)) FlatVertexRemoval::run(outcome.result.mesh);
   }
   return outcome;
 }

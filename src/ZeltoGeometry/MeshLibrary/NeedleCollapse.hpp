@@ -14,8 +14,6 @@
 // than a millionth of the whole, all changes together.
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -33,15 +31,6 @@ class NeedleCollapse {
   // closed and oriented; one with a corner index out of range or a face with a repeated corner is
   // left alone.
   static std::size_t run(TriangleMesh& mesh);
-
-  // The same within `volumeShare` of the mesh's volume, all changes together, listing in `changed`
-  // the vertices (as numbered afterwards) of every face it changed. Each change is kept only where
-  // the faces it changed meet no other face wrongly (see LocalCrossingCheck) and no vertex on a
-  // bound of the mesh moves off it. With `flatWithin` >= 0, every vertex that lies within that
-  // distance of the planes of all the faces it would turn into (inside a flat patch, on a straight
-  // crease, within rounding) then goes onto a neighbour too.
-  static std::size_t run(TriangleMesh& mesh, double volumeShare, std::vector<std::uint32_t>& changed,
-                         double flatWithin = -1);
 
   // Whether any face of a well-formed mesh is a needle: a look at each face, without the work of
   // `run`.

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -98,98 +97,6 @@ TEST(NeedleCollapseTests, WellShapedMeshesAndCostlyChangesAreLeftAlone) {
     EXPECT_EQ(NeedleCollapse::run(mesh), 0u);
     EXPECT_EQ(mesh.triangles, c.mesh.triangles);
     EXPECT_EQ(mesh.vertices, c.mesh.vertices);
-  }
-}
-
-bool isSoundEverywhere(const TriangleMesh& mesh) {
-  std::vector<std::uint32_t> all(mesh.vertices.size());
-  for (std::uint32_t v = 0; v < all.size(); ++v) all[v] = v;
-  return LocalCrossingCheck::isSoundAround(mesh, all);
-}
-
-// Within a billionth of the volume, the changes that move nothing are made and the vertices of the
-// faces they changed are listed; one that moves more, or moves a bound of the mesh, is not.
-TEST(NeedleCollapseTests, WithinAVolumeShareTheChangedVerticesAreListed) {
-  const struct {
-    std::string name;
-    TriangleMesh mesh;
-    std::size_t triangles;
-  } cases[] = {
-      // Splitting the front face would tilt it by 1e-7: the point goes onto a corner of the top.
-      {"flat corner next to a long side", boxWithTopPoint(10, 0.5, 0, 1e-7), 12},
-      {"short side", boxWithTopPoint(10, 0, 0, 2e-7), 12},
-      {"raised by more than a billionth of the volume", boxWithTopPoint(10, 0, 0, 2e-7, 1e-6), 14},
-      // Raised by 1e-9, the point is the top bound: it stays where it is.
-      {"on a bound of the mesh", boxWithTopPoint(10, 0, 0, 2e-7, 1e-9), 14},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TriangleMesh mesh = c.mesh;
-    std::vector<std::uint32_t> changed{99};
-    const std::size_t made = NeedleCollapse::run(mesh, 1e-9, changed);
-    EXPECT_EQ(mesh.triangles.size(), c.triangles);
-    EXPECT_EQ(made == 0, changed.empty());
-    EXPECT_TRUE(isClosedManifold(mesh));
-    const double volume = volumeOf(c.mesh);
-    EXPECT_NEAR(volumeOf(mesh), volume, volume * 1e-9);
-    EXPECT_EQ(boundingBoxOf(mesh), boundingBoxOf(c.mesh));
-    for (const std::uint32_t v : changed) EXPECT_LT(v, mesh.vertices.size());
-    if (made > 0) {
-      // The top point went: the corners of the faces turned are listed in the new numbering.
-      EXPECT_EQ(mesh.vertices.size(), 8u);
-      EXPECT_FALSE(changed.empty());
-    }
-  }
-}
-
-// A hollow whose ceiling lies in the plane of the box's top, under the top point raised by 1e-8:
-// collapsing the point onto the corner next to it flattens the top onto the ceiling, a surface
-// touching itself. The plain removal makes that change; the listed one keeps every change sound.
-TEST(NeedleCollapseTests, AChangeThatMakesTheSurfaceTouchItselfIsNotMade) {
-  TriangleMesh hollow = boxMesh({4, 4, 8}, {6, 6, 10});
-  for (auto& t : hollow.triangles) std::swap(t[1], t[2]);
-  const TriangleMesh mesh = testing::joinedMeshes(boxWithTopPoint(10, 0, 0, 2e-7, 1e-8), hollow);
-  ASSERT_TRUE(isClosedManifold(mesh));
-  ASSERT_TRUE(isSoundEverywhere(mesh));
-
-  TriangleMesh plain = mesh;
-  ASSERT_GT(NeedleCollapse::run(plain), 0u);
-  EXPECT_FALSE(isSoundEverywhere(plain)) << "the plain removal no longer flattens the top: this case shows nothing";
-
-  TriangleMesh guarded = mesh;
-  std::vector<std::uint32_t> changed;
-  NeedleCollapse::run(guarded, 1e-9, changed);
-  EXPECT_TRUE(isClosedManifold(guarded));
-  EXPECT_TRUE(isSoundEverywhere(guarded));
-  const double volume = volumeOf(mesh);
-  EXPECT_NEAR(volumeOf(guarded), volume, volume * 1e-9);
-}
-
-// A point of the top face lowered below it: within the distance given, it carries no shape and
-// goes onto a corner; beyond, or without a distance, it stays. The volume share is wide here so
-// that only the distance decides.
-TEST(NeedleCollapseTests, VerticesWithinADistanceOfTheirFacesPlanesGo) {
-  const struct {
-    std::string name;
-    double lowered;
-    double flatWithin;
-    std::size_t triangles;
-  } cases[] = {
-      {"within the distance", 1e-12, 1e-9, 12},
-      {"exactly in the plane", 0, 0, 12},
-      {"beyond the distance", 1e-6, 1e-9, 14},
-      {"no distance given", 1e-12, -1, 14},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TriangleMesh before = boxWithTopPoint(10, 0.3, 0.6, 0, -c.lowered);
-    TriangleMesh mesh = before;
-    std::vector<std::uint32_t> changed;
-    NeedleCollapse::run(mesh, 1e-3, changed, c.flatWithin);
-    EXPECT_EQ(mesh.triangles.size(), c.triangles);
-    EXPECT_TRUE(isClosedManifold(mesh));
-    EXPECT_EQ(boundingBoxOf(mesh), boundingBoxOf(before));
-    EXPECT_NEAR(volumeOf(mesh), volumeOf(before), 100 * c.lowered);
   }
 }
 
