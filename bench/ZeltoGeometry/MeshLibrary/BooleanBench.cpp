@@ -1,14 +1,34 @@
 // Speed of the mesh adapter's Booleans on typical workloads. Each iteration builds the Boolean
 // from ready primitives and reads one measure, which forces the evaluation. CPU time is that of
-// the whole process: large batches spread over threads, and the machine may be shared.
+// the whole process: large batches spread over threads, and the machine may be shared. Run pinned
+// to one core (taskset -c N) and judge by medians of repetitions.
+//
+// Each workload reports its result's triangle count and, through the Boolean tally, the calls left
+// to corefinement by cause ("handOff.<cause>", per iteration) and where the time went
+// ("ms.<stage>": the core, checks of its results, repairs, corefinement, the retry with operands
+// scaled apart, the engine's own planning), with results kept exact and refusals.
+//
+// The fastest mesh library we compare with (native, single-threaded, its v3 release), on one core,
+// milliseconds per workload:
+//   union of two 128-segment spheres (SphereUnion)             37.1
+//   210 × 210 plate − 100 holes, one batch (Grid10Batch)         138
+//   420 × 420 plate − 400 holes (Grid20Batch)                    635
+//   the 100 holes one at a time (Grid10OneAtATime)               133
+//   the calls of the 6 × 6 Gridfinity bin, replayed              193
+//   4 × 4 union of rounded feet (RoundedFeet)                   13.8
+//   200-step random chain, lazy (RandomChain/200/lazy)           334  (3,490 triangles)
+//   200-step random chain, each step (RandomChain/200/eachStep)  372  (3,646 triangles)
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
@@ -30,10 +50,40 @@ struct Solids {
   }
 };
 
+// The tally's figures per iteration, from the start of the benchmark's timed loop.
+class TallyReport {
+ public:
+  explicit TallyReport(benchmark::State& state) : state_(state) { meshlib::BooleanTally::reset(); }
+  TallyReport(const TallyReport&) = delete;
+  TallyReport& operator=(const TallyReport&) = delete;
+  ~TallyReport() {
+    using Tally = meshlib::BooleanTally;
+    const Tally::Figures figures = Tally::figures();
+    const double iterations = std::max<double>(1.0, static_cast<double>(state_.iterations()));
+    for (std::size_t i = 0; i < figures.handOffs.size(); ++i) {
+      if (figures.handOffs[i] == 0) continue;
+      state_.counters[std::string("handOff.") + Tally::nameOf(static_cast<Tally::HandOff>(i))] =
+          static_cast<double>(figures.handOffs[i]) / iterations;
+    }
+    state_.counters["handOffs"] = static_cast<double>(figures.handOffCount()) / iterations;
+    state_.counters["byCore"] = static_cast<double>(figures.byCore) / iterations;
+    for (std::size_t i = 1; i < figures.milliseconds.size(); ++i) {
+      state_.counters[std::string("ms.") + Tally::nameOf(static_cast<Tally::Stage>(i))] =
+          figures.milliseconds[i] / iterations;
+    }
+    if (figures.exactResults > 0) state_.counters["exactResults"] = static_cast<double>(figures.exactResults);
+    if (figures.refusals > 0) state_.counters["refusals"] = static_cast<double>(figures.refusals);
+  }
+
+ private:
+  benchmark::State& state_;
+};
+
 void SphereUnion(benchmark::State& state) {
   Solids solids;
   zb_solid* a = solids.keep(zb_sphere(10, 128));
   zb_solid* b = solids.keep(zb_translate(solids.keep(zb_sphere(10, 128)), 5, 3, 2));
+  const TallyReport tally(state);
   for (auto _ : state) {
     zb_solid* result = zb_boolean(a, b, zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
@@ -52,6 +102,7 @@ void DrilledPlate(benchmark::State& state, int n, bool oneAtATime) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) list.push_back(solids.keep(zb_translate(hole, 10.5 + 21.0 * i, 10.5 + 21.0 * j, -1)));
   }
+  const TallyReport tally(state);
   for (auto _ : state) {
     zb_solid* result = nullptr;
     if (oneAtATime) {
@@ -93,6 +144,7 @@ std::vector<const zb_solid*> roundedFeet(Solids& solids) {
 void RoundedFeet(benchmark::State& state) {
   Solids solids;
   const std::vector<const zb_solid*> feet = roundedFeet(solids);
+  const TallyReport tally(state);
   for (auto _ : state) {
     zb_solid* result = zb_batch_boolean(feet.data(), static_cast<std::int32_t>(feet.size()), zbAdd);
     benchmark::DoNotOptimize(zb_volume(result));
@@ -131,7 +183,10 @@ zb_solid* randomPiece(std::mt19937& random, std::int32_t& operation) {
   return zb_translate(parts.keep(piece), at[0], at[1], at[2]);
 }
 
-void RandomChain(benchmark::State& state) {
+// `eachStep`: every result is evaluated before the next step, as a live regeneration reading each
+// intermediate would; otherwise only the last, and runs of one operation become batches.
+void RandomChain(benchmark::State& state, bool eachStep) {
+  const TallyReport tally(state);
   for (auto _ : state) {
     std::mt19937 random(20240611u);
     zb_solid* result = zb_translate(Solids().keep(zb_cube(4, 4, 4, false)), 2, 2, 2);
@@ -139,16 +194,26 @@ void RandomChain(benchmark::State& state) {
       std::int32_t operation = zbAdd;
       zb_solid* piece = randomPiece(random, operation);
       zb_solid* next = zb_boolean(result, piece, operation);
-      benchmark::DoNotOptimize(zb_status(next));
+      if (eachStep) benchmark::DoNotOptimize(zb_status(next));
       zb_release(piece);
       zb_release(result);
       result = next;
     }
+    benchmark::DoNotOptimize(zb_status(result));
     state.counters["triangles"] = static_cast<double>(zb_triangle_count(result));
     zb_release(result);
   }
 }
-BENCHMARK(RandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RandomChain, lazy, false)
+    ->Arg(200)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RandomChain, eachStep, true)
+    ->Arg(200)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same workloads through the flat Boolean core, on the primitives' meshes. "handedOver" counts
 // the calls left to corefinement (their time included).

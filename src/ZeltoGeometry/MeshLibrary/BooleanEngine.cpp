@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
+#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
@@ -176,6 +177,7 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
       // The exact pass decides, as for any result the fast pass cannot vouch for.
     }
   }
+  const BooleanTally::Scope stage(BooleanTally::Stage::exactPass);
   std::optional<ExactBooleanPass::Result> exact;
   try {
     exact = ExactBooleanPass::run(operation, operands);
@@ -199,6 +201,23 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
   return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
 }
 
+BooleanTally::HandOff handOffFor(MeshBooleanFailure failure) {
+  switch (failure) {
+    case MeshBooleanFailure::invalidOperand:
+      return BooleanTally::HandOff::invalidOperand;
+    case MeshBooleanFailure::degenerateFace:
+      return BooleanTally::HandOff::degenerateFace;
+    case MeshBooleanFailure::inconsistentCrossings:
+      return BooleanTally::HandOff::inconsistentCrossings;
+    case MeshBooleanFailure::triangulation:
+      return BooleanTally::HandOff::triangulation;
+    case MeshBooleanFailure::touchingContact:
+    case MeshBooleanFailure::none:
+      break;
+  }
+  return BooleanTally::HandOff::touchingContact;
+}
+
 // Taken only for lean results of plain, crossing-free operands, and only where its result is sound
 // or can be made so: the core's result is its exact result with the vertices it made rounded, so
 // the repair that parts and mends the rounded vertices of the exact pass's results applies to it as
@@ -209,29 +228,53 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
                                               ResultVertices vertices) {
-  if (vertices != ResultVertices::lean || operands.empty() || !allCrossingFree(operands)) return std::nullopt;
-  for (const BooleanOperand* operand : operands) {
-    if (operand->exact != nullptr) return std::nullopt;
+  using HandOff = BooleanTally::HandOff;
+  using Stage = BooleanTally::Stage;
+  const auto handOff = [](HandOff cause) {
+    BooleanTally::handedOff(cause);
+    return std::nullopt;
+  };
+  if (operands.empty()) return std::nullopt;
+  if (vertices != ResultVertices::lean) return handOff(HandOff::keptVertices);
+  if (anyExact(operands)) return handOff(HandOff::exactOperand);
+  if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
+  MeshBooleanOutcome outcome;
+  {
+    const BooleanTally::Scope stage(Stage::core);
+    const CuttersOnFaces prepared(operation, operands, CuttersOnFaces::Split::no);
+    std::vector<const TriangleMesh*> meshes;
+    meshes.reserve(operands.size());
+    for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
+    outcome = MeshBoolean::evaluate(operation, meshes);
   }
-  const CuttersOnFaces prepared(operation, operands, CuttersOnFaces::Split::no);
-  std::vector<const TriangleMesh*> meshes;
-  meshes.reserve(operands.size());
-  for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
-  MeshBooleanOutcome outcome = MeshBoolean::evaluate(operation, meshes);
-  if (outcome.failure != MeshBooleanFailure::none) return std::nullopt;
+  if (outcome.failure != MeshBooleanFailure::none) {
+    return handOff(handOffFor(outcome.failure));
+  }
   // Where faces of the operands lie within rounding of each other's planes, the core can close a
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
   // core made; corefinement decides.
-  if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return std::nullopt;
-  if (isSoundCoreResult(outcome)) {
-    FlatVertexRemoval::run(outcome.mesh);
-  } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
-    return std::nullopt;
+  bool sound = false;
+  {
+    const BooleanTally::Scope stage(Stage::checks);
+    if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return handOff(HandOff::partBoundingNothing);
+    sound = isSoundCoreResult(outcome);
+  }
+  {
+    const BooleanTally::Scope stage(Stage::repairs);
+    if (sound) {
+      FlatVertexRemoval::run(outcome.mesh);
+    } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
+      return handOff(HandOff::unsoundRounding);
+    }
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
   // taken by corefinement in a later call; corefinement's exact pass parts such points now.
-  if (hasPinchedVertex(outcome.mesh)) return std::nullopt;
+  {
+    const BooleanTally::Scope stage(Stage::checks);
+    if (hasPinchedVertex(outcome.mesh)) return handOff(HandOff::pinchedVertex);
+  }
+  BooleanTally::decidedByCore();
   return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
 }
 // ---- end of the flat Boolean core ----
@@ -325,6 +368,7 @@ std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, cons
   const bool plain = std::all_of(operands.begin(), operands.end(),
                                  [](const BooleanOperand& operand) { return operand.exact == nullptr; });
   if (!plain || operands.size() < 2) return std::nullopt;
+  const BooleanTally::Scope stage(BooleanTally::Stage::contactRetry);
   const ScaledOperands scaled(operation, operands);
   try {
     BooleanOutcome again =
@@ -370,17 +414,23 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   // through one: such parts go and the call is decided again, once. Looked for only once the core
   // has failed, which is where they show.
   if (check == InsideOutCheck::pending) {
+    const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
     const SolidOperands solid(plan.operands);
     if (solid.changed()) {
       return evaluateBatch(operation, solid.operands(), vertices, InsideOutCheck::done, ContactRetry::done);
     }
   }
-  BooleanOutcome outcome = corefinedBatch(operation, plan.operands, vertices);
+  BooleanOutcome outcome;
+  {
+    const BooleanTally::Scope stage(BooleanTally::Stage::corefinement);
+    outcome = corefinedBatch(operation, plan.operands, vertices);
+  }
   // Corefinement keeps whatever the operands' contacts leave, parts that bound nothing included (a
   // flat sliver facing outward inside the solid, a hollow a hair thick in empty space). They go at
   // once rather than in some later call, where a cut through one can keep corefinement from ever
   // returning. Only whole results lose them: parts of a subtraction are joined along their vertices.
   if (vertices == ResultVertices::lean && outcome.exact == nullptr) {
+    const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
     if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
       outcome.result.mesh = std::move(*kept);
     }
@@ -408,9 +458,23 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
 BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                                        ResultVertices vertices) {
   WorkingMemory::keepFreedBlocks();
+  const BooleanTally::Scope stage(BooleanTally::Stage::engine);
   try {
-    return evaluateBatch(operation, operands, vertices);
+    BooleanOutcome outcome = evaluateBatch(operation, operands, vertices);
+    if (outcome.exact != nullptr) {
+      BooleanTally::keptExact();
+    } else if (vertices == ResultVertices::lean && outcome.result.status == 0) {
+      // The core looks for parts that bound nothing only where it made vertices; a part it kept
+      // whole can bound nothing too where the operands touched. A later cut through one can keep
+      // corefinement from ever returning: they go here, whoever decided the call.
+      const BooleanTally::Scope stage(BooleanTally::Stage::checks);
+      if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
+        outcome.result.mesh = std::move(*kept);
+      }
+    }
+    return outcome;
   } catch (const MeshRefusal&) {
+    BooleanTally::refused();
     return {{{}, statusInvalidConstruction}, nullptr};
   }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
+#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/RingStackCheck.hpp"
 
@@ -62,6 +63,7 @@ class SolidNode {
     if (crossings_ == Crossings::none) return true;
     if (exact_ != nullptr) return false;
     std::call_once(checkOnce_, [this] {
+      const BooleanTally::Scope stage(BooleanTally::Stage::checks);
       checkedFree_ =
           RingStackCheck::provesFreeOfCrossings(result_.mesh) || InexactBooleanPass::isFreeOfCrossings(result_.mesh);
     });

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
+#include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
@@ -170,6 +172,102 @@ constexpr ChainCase lazyChain{200, false};
 constexpr ChainCase steppedChain{200, true};
 #endif
 INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(lazyChain, steppedChain), chainName);
+
+// The chain of the benchmarks, on the library's own primitives: boxes from a corner, prisms and
+// spheres about their centres, with other sizes and segment counts than the chain above.
+std::vector<std::pair<std::int32_t, SolidPointer>> primitiveChain(std::uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+  const auto grid = [&pick](int low, int high) { return 0.5 * (low + pick(high - low + 1)); };
+  const auto moved = [](zb_solid* solid, double x, double y, double z) {
+    SolidPointer kept(solid);
+    return SolidPointer(zb_translate(kept.get(), x, y, z));
+  };
+  std::vector<std::pair<std::int32_t, SolidPointer>> steps;
+  steps.emplace_back(zbAdd, moved(zb_cube(4, 4, 4, false), 2, 2, 2));
+  for (int i = 0; i < count; ++i) {
+    const int roll = pick(20);
+    const std::int32_t operation = roll < 9 ? zbAdd : (roll < 18 ? zbSubtract : zbIntersect);
+    if (operation == zbIntersect) {
+      const double low[3] = {grid(0, 2), grid(0, 2), grid(0, 2)};
+      const double high[3] = {grid(14, 16), grid(14, 16), grid(14, 16)};
+      steps.emplace_back(operation, moved(zb_cube(high[0] - low[0], high[1] - low[1], high[2] - low[2], false), low[0],
+                                          low[1], low[2]));
+      continue;
+    }
+    const int kind = pick(3);
+    const double at[3] = {grid(2, 12), grid(2, 12), grid(2, 12)};
+    zb_solid* piece = nullptr;
+    if (kind == 0) {
+      piece = zb_cube(grid(1, 6), grid(1, 6), grid(1, 6), false);
+    } else if (kind == 1) {
+      const double radius = grid(1, 3);
+      piece = zb_cylinder(grid(1, 6), radius, radius, 8 + 4 * pick(3), false);
+    } else {
+      piece = zb_sphere(grid(1, 3), 8 + 4 * pick(2));
+    }
+    steps.emplace_back(operation, moved(piece, at[0], at[1], at[2]));
+  }
+  return steps;
+}
+
+std::vector<std::pair<std::int32_t, SolidPointer>> testChain(std::uint32_t seed, int count) {
+  std::vector<std::pair<std::int32_t, SolidPointer>> solids;
+  for (const Step& step : randomChain(seed, count)) solids.emplace_back(step.operation, solidOf(step.piece.mesh));
+  return solids;
+}
+
+// Every step of a chain evaluated in turn: none refused, every result closed and in doubles (no
+// exact coordinates kept past the call that made them), none holding a part that bounds nothing.
+// Returns the first step that fails, with what failed.
+std::string firstFaultOfChain(const std::vector<std::pair<std::int32_t, SolidPointer>>& steps) {
+  BooleanTally::reset();
+  SolidPointer result(zb_translate(steps.front().second.get(), 0, 0, 0));
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    SolidPointer next(zb_boolean(result.get(), steps[i].second.get(), steps[i].first));
+    if (next == nullptr) return "no solid at step " + std::to_string(i);
+    result = std::move(next);
+    const SolidResult& r = resultOf(*result);
+    const std::string where = " at step " + std::to_string(i);
+    if (r.status != 0) return "status " + std::to_string(r.status) + where;
+    if (BooleanTally::figures().exactResults > 0) return "exact coordinates kept" + where;
+    if (!isClosedOrEmpty(r.mesh)) return "open result" + where;
+    if (InsideOutParts::removedFrom(r.mesh)) return "a part that bounds nothing" + where;
+  }
+  return {};
+}
+
+struct SeededChain {
+  std::string name;
+  bool primitives;
+  std::uint32_t seed;
+};
+
+// Seeds 1 to 600 of both generators, 200 steps each: too long for every build (tens of minutes on
+// one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. Seeds 125 and 350 of the first generator still keep
+// exact coordinates (at steps 131 and 93): their results hold an edge a few units in the last
+// place long whose ends share a third neighbour, which no collapse can take out, and the next cut
+// through it cannot be rounded.
+class ChainSweep : public ::testing::TestWithParam<SeededChain> {};
+
+TEST_P(ChainSweep, DISABLED_EndsInDoublesWithoutARefusal) {
+  const SeededChain& chain = GetParam();
+  const auto steps = chain.primitives ? primitiveChain(chain.seed, 200) : testChain(chain.seed, 200);
+  EXPECT_EQ(firstFaultOfChain(steps), "");
+}
+
+std::vector<SeededChain> sweptSeeds() {
+  std::vector<SeededChain> seeds;
+  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+    seeds.push_back({"Test" + std::to_string(seed), false, seed});
+    seeds.push_back({"Primitives" + std::to_string(seed), true, seed});
+  }
+  return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChainSweep, ::testing::ValuesIn(sweptSeeds()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace booleanChainTests
 }  // namespace zelto::meshlib
