@@ -24,6 +24,8 @@ run: setup
 # Exact arithmetic allocates for every number: recording a stack for each allocation and keeping
 # freed blocks long, and filling each new block, doubled the Boolean tests' time: reports name the
 # faulting access only.
+# A test that hangs fails after 15 minutes instead of holding the whole run (the longest takes under
+# a minute).
 test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DZELTO_SANITIZE=ON \
 		-DCMAKE_UNITY_BUILD=ON
@@ -31,7 +33,7 @@ test: setup
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16:max_malloc_fill_size=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure --timeout 900 -j $(JOBS)
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF -DZELTO_BENCHMARKS=ON
