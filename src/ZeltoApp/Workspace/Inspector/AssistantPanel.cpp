@@ -197,7 +197,10 @@ void AssistantPanel::refreshMessages() {
 }
 
 void AssistantPanel::fitListHeight() {
-  // As tall as the messages up to the limit, then scrolling.
+  // As tall as the messages up to the limit, then scrolling. A hidden list has no height to fit,
+  // and laying out every pending widget for it would slow the opening of each workspace;
+  // the list is fitted again when messages show it.
+  if (list_->isHidden()) return;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const int width = list_->viewport()->width() > 0 ? list_->viewport()->width() : list_->width();
   const int content =
