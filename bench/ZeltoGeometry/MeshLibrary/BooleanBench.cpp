@@ -35,9 +35,12 @@
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
+#include "../../../tests/ZeltoGeometry/MeshLibrary/Support/RandomChainPiece.hpp"
+
 namespace {
 
 using namespace zelto;
+using randomChain::randomPiece;
 
 struct Solids {
   std::vector<zb_solid*> items;
@@ -154,35 +157,7 @@ void RoundedFeet(benchmark::State& state) {
 }
 BENCHMARK(RoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// 200 random steps on a half-millimetre grid, each evaluated before the next: boxes, prisms and
-// small spheres added (45 %), subtracted (45 %) or intersected with a large box (10 %). Many
-// faces are coplanar and edges coincide, so later steps meet every degenerate contact there is.
-zb_solid* randomPiece(std::mt19937& random, std::int32_t& operation) {
-  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
-  const auto grid = [&pick](int low, int high) { return 0.5 * (low + pick(high - low + 1)); };
-  const int roll = pick(20);
-  operation = roll < 9 ? zbAdd : (roll < 18 ? zbSubtract : zbIntersect);
-  Solids parts;
-  if (operation == zbIntersect) {
-    const double low[3] = {grid(0, 2), grid(0, 2), grid(0, 2)};
-    const double high[3] = {grid(14, 16), grid(14, 16), grid(14, 16)};
-    return zb_translate(parts.keep(zb_cube(high[0] - low[0], high[1] - low[1], high[2] - low[2], false)), low[0],
-                        low[1], low[2]);
-  }
-  const int kind = pick(3);
-  const double at[3] = {grid(2, 12), grid(2, 12), grid(2, 12)};
-  zb_solid* piece = nullptr;
-  if (kind == 0) {
-    piece = zb_cube(grid(1, 6), grid(1, 6), grid(1, 6), false);
-  } else if (kind == 1) {
-    const double radius = grid(1, 3);
-    piece = zb_cylinder(grid(1, 6), radius, radius, 8 + 4 * pick(3), false);
-  } else {
-    piece = zb_sphere(grid(1, 3), 8 + 4 * pick(2));
-  }
-  return zb_translate(parts.keep(piece), at[0], at[1], at[2]);
-}
-
+// 200 random steps of the shared random chain (`randomPiece`).
 // `eachStep`: every result is evaluated before the next step, as a live regeneration reading each
 // intermediate would; otherwise only the last, and runs of one operation become batches.
 void RandomChain(benchmark::State& state, bool eachStep) {

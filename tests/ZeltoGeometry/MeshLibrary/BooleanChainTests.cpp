@@ -10,6 +10,7 @@
 #include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/RandomChainPiece.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 
 namespace zelto::meshlib {
@@ -177,36 +178,13 @@ INSTANTIATE_TEST_SUITE_P(Evaluation, BooleanChain, ::testing::Values(lazyChain, 
 // spheres about their centres, with other sizes and segment counts than the chain above.
 std::vector<std::pair<std::int32_t, SolidPointer>> primitiveChain(std::uint32_t seed, int count) {
   std::mt19937 random(seed);
-  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
-  const auto grid = [&pick](int low, int high) { return 0.5 * (low + pick(high - low + 1)); };
-  const auto moved = [](zb_solid* solid, double x, double y, double z) {
-    SolidPointer kept(solid);
-    return SolidPointer(zb_translate(kept.get(), x, y, z));
-  };
   std::vector<std::pair<std::int32_t, SolidPointer>> steps;
-  steps.emplace_back(zbAdd, moved(zb_cube(4, 4, 4, false), 2, 2, 2));
+  SolidPointer first(zb_cube(4, 4, 4, false));
+  steps.emplace_back(zbAdd, SolidPointer(zb_translate(first.get(), 2, 2, 2)));
   for (int i = 0; i < count; ++i) {
-    const int roll = pick(20);
-    const std::int32_t operation = roll < 9 ? zbAdd : (roll < 18 ? zbSubtract : zbIntersect);
-    if (operation == zbIntersect) {
-      const double low[3] = {grid(0, 2), grid(0, 2), grid(0, 2)};
-      const double high[3] = {grid(14, 16), grid(14, 16), grid(14, 16)};
-      steps.emplace_back(operation, moved(zb_cube(high[0] - low[0], high[1] - low[1], high[2] - low[2], false), low[0],
-                                          low[1], low[2]));
-      continue;
-    }
-    const int kind = pick(3);
-    const double at[3] = {grid(2, 12), grid(2, 12), grid(2, 12)};
-    zb_solid* piece = nullptr;
-    if (kind == 0) {
-      piece = zb_cube(grid(1, 6), grid(1, 6), grid(1, 6), false);
-    } else if (kind == 1) {
-      const double radius = grid(1, 3);
-      piece = zb_cylinder(grid(1, 6), radius, radius, 8 + 4 * pick(3), false);
-    } else {
-      piece = zb_sphere(grid(1, 3), 8 + 4 * pick(2));
-    }
-    steps.emplace_back(operation, moved(piece, at[0], at[1], at[2]));
+    std::int32_t operation = zbAdd;
+    SolidPointer piece(randomChain::randomPiece(random, operation));
+    steps.emplace_back(operation, std::move(piece));
   }
   return steps;
 }

@@ -65,6 +65,18 @@ class SceneManagerDisplayTests : public ::testing::Test {
   }
   void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+  // "Bac" and "Crochet", two stored boxes.
+  static std::vector<std::shared_ptr<ZeltoProject>> saveTwoProjects(ZeltoApp& app) {
+    std::vector<std::shared_ptr<ZeltoProject>> projects;
+    for (const char* name : {"Bac", "Crochet"}) {
+      auto project = std::make_shared<ZeltoProject>(QString::fromUtf8(name));
+      project->setTemplateID(QStringLiteral("shape.box"));
+      app.repository()->save(project).waitForFinished();
+      projects.push_back(project);
+    }
+    return projects;
+  }
+
   QTemporaryDir folder;
 };
 
@@ -165,13 +177,7 @@ TEST_F(SceneManagerDisplayTests, AnUnopenableProjectStoreShowsTheErrorInEveryMai
 
 TEST_F(SceneManagerDisplayTests, WindowsOpenAtQuitComeBackAtTheNextLaunch) {
   ZeltoApp app(folder.filePath("projects.sqlite"));
-  std::vector<std::shared_ptr<ZeltoProject>> projects;
-  for (const char* name : {"Bac", "Crochet"}) {
-    auto project = std::make_shared<ZeltoProject>(QString::fromUtf8(name));
-    project->setTemplateID(QStringLiteral("shape.box"));
-    app.repository()->save(project).waitForFinished();
-    projects.push_back(project);
-  }
+  const std::vector<std::shared_ptr<ZeltoProject>> projects = saveTwoProjects(app);
   CommandRouter router;
   std::vector<QUuid> ids;
   {
@@ -217,13 +223,7 @@ TEST_F(SceneManagerDisplayTests, MainWindowsComeBackWithWhatTheyKept) {
   ZeltoApp app(folder.filePath("projects.sqlite"));
   // Two windows of the last run, each with its own project, one without its sidebar, and the
   // leftovers of a window closed back then.
-  std::vector<std::shared_ptr<ZeltoProject>> projects;
-  for (const char* name : {"Bac", "Crochet"}) {
-    auto project = std::make_shared<ZeltoProject>(QString::fromUtf8(name));
-    project->setTemplateID(QStringLiteral("shape.box"));
-    app.repository()->save(project).waitForFinished();
-    projects.push_back(project);
-  }
+  const std::vector<std::shared_ptr<ZeltoProject>> projects = saveTwoProjects(app);
   const QUuid firstID = QUuid::createUuid();
   const QUuid secondID = QUuid::createUuid();
   const QUuid closedID = QUuid::createUuid();
