@@ -5,9 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +19,7 @@
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
+#include "ZeltoExport/Support/ProgramRun.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::exportOutsideToolsTests {
@@ -29,36 +27,7 @@ namespace zelto::exportOutsideToolsTests {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct ToolRun {
-  int status;
-  std::string output;  // standard output and standard error together
-};
-
-// Runs a program with its arguments (no shell) and collects what it prints.
-ToolRun run(const std::vector<std::string>& arguments) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {-1, "pipe failed"};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], 1);
-    ::dup2(pipeEnds[1], 2);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using testing::ToolRun;
 
 std::string readText(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary);
@@ -91,13 +60,14 @@ class ExportOutsideToolsTests : public ::testing::Test {
 
   // One metadata entry of the package's model, as xmllint reads it; "(none)" when absent.
   std::string metadata(const fs::path& package, const std::string& name) {
-    const ToolRun model = run({"unzip", "-p", package.string(), "3D/3dmodel.model"});
+    const ToolRun model = testing::runProgram({"unzip", "-p", package.string(), "3D/3dmodel.model"});
     EXPECT_EQ(model.status, 0) << model.output;
     std::ofstream(folder_ / "model.xml") << model.output;
     const std::string query = "//*[local-name()='metadata'][@name='" + name + "']";
     // xmllint ends each result with a line feed of its own.
     const auto result = [&](const std::string& expression) {
-      std::string output = run({"xmllint", "--xpath", expression, (folder_ / "model.xml").string()}).output;
+      std::string output =
+          testing::runProgram({"xmllint", "--xpath", expression, (folder_ / "model.xml").string()}).output;
       if (!output.empty() && output.back() == '\n') output.pop_back();
       return output;
     };
@@ -132,7 +102,7 @@ TEST_F(ExportOutsideToolsTests, PackagesCarryTheirMetadata) {
       EXPECT_EQ(metadata(package, "zelto:template"), "(none)");
       EXPECT_EQ(metadata(package, "zelto:parameters"), "(none)");
     }
-    const ToolRun info = run({"xvfb-run", "-a", "prusa-slicer", "--info", package.string()});
+    const ToolRun info = testing::runProgram({"xvfb-run", "-a", "prusa-slicer", "--info", package.string()});
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_EQ(infoValue(info.output, "manifold"), "yes");
     EXPECT_NEAR(std::stod(infoValue(info.output, "size_x")), 10, 1e-3);
@@ -154,7 +124,7 @@ TEST_F(ExportOutsideToolsTests, MeshFilesMeasureTheirUnit) {
   for (LengthUnit unit : allLengthUnits) {
     const double factor = unit == LengthUnit::inches ? 25.4 : 1;
     const fs::path file = write("part.stl", source.data({ExportFormat::stl, ExportOrientation::suggested, unit, true}));
-    const ToolRun info = run({"xvfb-run", "-a", "prusa-slicer", "--info", file.string()});
+    const ToolRun info = testing::runProgram({"xvfb-run", "-a", "prusa-slicer", "--info", file.string()});
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_EQ(infoValue(info.output, "manifold"), "yes");
     // Turned onto its 10 × 30 face: the 20 mm depth is the height.
@@ -168,9 +138,9 @@ TEST_F(ExportOutsideToolsTests, DrawingsAreSoundDocuments) {
   const ExportSource source = testing::boxSource("Bac à vis", testing::suggesting(90, 0));
   const fs::path pdf =
       write("part.pdf", source.data({ExportFormat::drawing, ExportOrientation::suggested, LengthUnit::inches, true}));
-  const ToolRun check = run({"qpdf", "--check", pdf.string()});
+  const ToolRun check = testing::runProgram({"qpdf", "--check", pdf.string()});
   EXPECT_EQ(check.status, 0) << check.output;
-  const ToolRun info = run({"pdfinfo", "-enc", "UTF-8", pdf.string()});
+  const ToolRun info = testing::runProgram({"pdfinfo", "-enc", "UTF-8", pdf.string()});
   ASSERT_EQ(info.status, 0) << info.output;
   EXPECT_THAT(info.output, HasSubstr("841.89 x 595.276 pts"));
   EXPECT_THAT(info.output, ::testing::ContainsRegex("Title: +Bac à vis\n"));
@@ -218,7 +188,7 @@ class SlicerHandOffWithTheDesktop : public ExportOutsideToolsTests {
   }
 
   void registerFake() {
-    const ToolRun registered = run({"xdg-mime", "default", "fake.desktop", "model/3mf"});
+    const ToolRun registered = testing::runProgram({"xdg-mime", "default", "fake.desktop", "model/3mf"});
     ASSERT_EQ(registered.status, 0) << registered.output;
   }
 

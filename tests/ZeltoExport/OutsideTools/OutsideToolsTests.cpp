@@ -22,6 +22,7 @@
 #include "ZeltoExport/Meshes/STLWriter.hpp"
 #include "ZeltoExport/Meshes/ThreeMFWriter.hpp"
 #include "ZeltoExport/Meshes/ZipArchive.hpp"
+#include "ZeltoExport/Support/ProgramRun.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Fixings/AngleBracket.hpp"
@@ -39,36 +40,7 @@ using namespace std::chrono;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct ToolRun {
-  int status;
-  std::string output;  // standard output and standard error together
-};
-
-// Runs a program with its arguments (no shell) and collects what it prints.
-ToolRun run(const std::vector<std::string>& arguments) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {-1, "pipe failed"};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], 1);
-    ::dup2(pipeEnds[1], 2);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using testing::ToolRun;
 
 class OutsideToolsTests : public ::testing::Test {
  protected:
@@ -103,7 +75,7 @@ TEST_F(OutsideToolsTests, ZipToolsFindNoErrors) {
   const fs::path file = path("two.3mf");
   ThreeMFWriter::write({{"Cube", cube(10, {0, 0, 0})}, {"Petit", cube(4, {-2, 3, 1})}}, metadata, file,
                        LengthUnit::millimeters);
-  const ToolRun test = run({"unzip", "-t", file.string()});
+  const ToolRun test = testing::runProgram({"unzip", "-t", file.string()});
   EXPECT_EQ(test.status, 0) << test.output;
   EXPECT_THAT(test.output, HasSubstr("No errors detected"));
 
@@ -116,14 +88,14 @@ TEST_F(OutsideToolsTests, ZipToolsFindNoErrors) {
   const fs::path zip = path("methods.zip");
   atomicWrite(zip, archive.finish());
   ::setenv("TZ", "UTC", 1);
-  const ToolRun info = run({"zipinfo", "-v", zip.string()});
+  const ToolRun info = testing::runProgram({"zipinfo", "-v", zip.string()});
   EXPECT_EQ(info.status, 0) << info.output;
   EXPECT_THAT(info.output, HasSubstr("compression method:                             none (stored)"));
   EXPECT_THAT(info.output, HasSubstr("compression method:                             deflated"));
   EXPECT_THAT(info.output, HasSubstr("minimum software version required to extract:   2.0"));
   EXPECT_THAT(info.output, HasSubstr("file last modified on (DOS date/time):          2026 Mar 14 09:26:52"));
   EXPECT_THAT(info.output, HasSubstr("\n  plein.txt\n"));
-  EXPECT_EQ(run({"unzip", "-t", zip.string()}).status, 0);
+  EXPECT_EQ(testing::runProgram({"unzip", "-t", zip.string()}).status, 0);
 }
 
 TEST_F(OutsideToolsTests, TheModelIsWellFormedWhateverItsTexts) {
@@ -133,9 +105,10 @@ TEST_F(OutsideToolsTests, TheModelIsWellFormedWhateverItsTexts) {
   awkward.zelto["recipe"] = "{\"title\": \"a&amp;b\"}\t\r\n";
   const fs::path file = path("awkward.3mf");
   ThreeMFWriter::write({{awkward.title + "\t\n", cube(10, {0, 0, 0})}}, awkward, file, LengthUnit::inches);
-  const ToolRun extract = run({"unzip", "-o", "-q", file.string(), "3D/3dmodel.model", "-d", path("awkward").string()});
+  const ToolRun extract =
+      testing::runProgram({"unzip", "-o", "-q", file.string(), "3D/3dmodel.model", "-d", path("awkward").string()});
   ASSERT_EQ(extract.status, 0) << extract.output;
-  const ToolRun lint = run({"xmllint", "--noout", (path("awkward") / "3D" / "3dmodel.model").string()});
+  const ToolRun lint = testing::runProgram({"xmllint", "--noout", (path("awkward") / "3D" / "3dmodel.model").string()});
   EXPECT_EQ(lint.status, 0) << lint.output;
   EXPECT_EQ(lint.output, "");
 }
@@ -287,7 +260,7 @@ TEST_F(OutsideToolsTests, TheSlicerTakesCataloguePartsWithoutRepair) {
       return a == b || b == c || a == c;
     });
     for (const fs::path& file : {stl, threeMF}) {
-      const ToolRun info = run({"xvfb-run", "-a", "prusa-slicer", "--info", file.string()});
+      const ToolRun info = testing::runProgram({"xvfb-run", "-a", "prusa-slicer", "--info", file.string()});
       ASSERT_EQ(info.status, 0) << info.output;
       EXPECT_EQ(infoValue(info.output, "manifold"), "yes") << info.output;
       const std::string dropped = infoValue(info.output, "degenerate_facets");
@@ -302,8 +275,8 @@ TEST_F(OutsideToolsTests, TheSlicerTakesCataloguePartsWithoutRepair) {
       }
     }
     const fs::path gcode = path(part.name + ".gcode");
-    const ToolRun slice =
-        run({"xvfb-run", "-a", "prusa-slicer", "--export-gcode", threeMF.string(), "--output", gcode.string()});
+    const ToolRun slice = testing::runProgram(
+        {"xvfb-run", "-a", "prusa-slicer", "--export-gcode", threeMF.string(), "--output", gcode.string()});
     EXPECT_EQ(slice.status, 0) << slice.output;
     EXPECT_GT(fs::exists(gcode) ? fs::file_size(gcode) : 0, 0u);
   }
