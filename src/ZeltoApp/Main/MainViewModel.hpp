@@ -225,8 +225,4 @@ class MainViewModel : public QObject {
   std::shared_ptr<MainThreadScheduler> scheduler_;
 };
 
-// The structural text of a recipe error, as the assistant reads it in a correction:
-// `missingField(step: 2, field: "width")`, `geometry(step: 1, error: engineFailure(status: notManifold))`.
-std::string recipeErrorStructure(const RecipeError& error);
-
 }  // namespace zelto

@@ -7,71 +7,16 @@
 
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Workspace/RecipeErrorText.hpp"
 
 namespace zelto {
 
 namespace mainViewModelAssistantDetail {
 
-// A text value as the structural form writes it: in double quotes, inner quotes escaped.
-std::string quoted(const std::string& text) {
-  std::string result = "\"";
-  for (const char character : text) {
-    if (character == '"' || character == '\\') result += '\\';
-    result += character;
-  }
-  return result + "\"";
-}
-
-std::string geometryStructure(const GeometryError& error) {
-  switch (error.kind()) {
-    case GeometryError::Case::invalidParameter:
-      return "invalidParameter(name: " + quoted(error.name()) + ", reason: " + quoted(error.reason()) + ")";
-    case GeometryError::Case::engineFailure:
-      return "engineFailure(status: " +
-             std::string(error.status() ? engineStatusName(*error.status()) : std::string_view("unknown")) + ")";
-    case GeometryError::Case::engineException:
-      break;
-  }
-  return "engineException";
-}
-
 // The reply of one request, or the assistant's failure, carried back from the worker.
 using Outcome = std::variant<AssistantReply, AssistantError>;
 
 }  // namespace mainViewModelAssistantDetail
-
-std::string recipeErrorStructure(const RecipeError& error) {
-  using mainViewModelAssistantDetail::geometryStructure;
-  using mainViewModelAssistantDetail::quoted;
-  const auto number = [](auto value) { return std::to_string(value); };
-  return std::visit(
-      [&](const auto& reason) -> std::string {
-        using Reason = std::decay_t<decltype(reason)>;
-        if constexpr (std::is_same_v<Reason, RecipeError::TooManySteps>) {
-          return "tooManySteps(count: " + number(reason.count) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::TooDeep>) {
-          return "tooDeep(depth: " + number(reason.depth) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::InvalidInput>) {
-          return "invalidInput(step: " + number(reason.step) + ", input: " + number(reason.input) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::InputReused>) {
-          return "inputReused(input: " + number(reason.input) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::UnusedStep>) {
-          return "unusedStep(step: " + number(reason.step) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::WrongInputCount>) {
-          return "wrongInputCount(step: " + number(reason.step) + ", expected: " + number(reason.expected.lowerBound) +
-                 "..." + number(reason.expected.upperBound) + ", actual: " + number(reason.actual) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::MissingField>) {
-          return "missingField(step: " + number(reason.step) + ", field: " + quoted(reason.field) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::OutOfRange>) {
-          return "outOfRange(step: " + number(reason.step) + ", field: " + quoted(reason.field) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::Geometry>) {
-          return "geometry(step: " + number(reason.step) + ", error: " + geometryStructure(reason.error) + ")";
-        } else {
-          return "empty";
-        }
-      },
-      error.errorCase());
-}
 
 // One request and its possible correction. It holds the conversation, workspace and project it
 // started with: when the window has moved to another conversation by the time a reply comes, the
@@ -224,7 +169,8 @@ QFuture<std::optional<std::string>> MainViewModel::recipeFailure() {
   const std::shared_ptr<WorkspaceViewModel> workspace = workspace_;
   auto report = [promise](const WorkspaceViewModel& checked) {
     const std::optional<RecipeError>& error = checked.recipeError();
-    promise->addResult(error ? std::optional<std::string>(recipeErrorStructure(*error)) : std::nullopt);
+    promise->addResult(error ? std::optional<std::string>(recipeErrorText(*error, RecipeErrorForm::structural))
+                             : std::nullopt);
     promise->finish();
   };
   if (!workspace || !workspace->isGenerating()) {

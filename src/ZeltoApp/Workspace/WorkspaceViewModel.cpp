@@ -9,6 +9,7 @@
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/GenerationError.hpp"
+#include "ZeltoApp/Workspace/RecipeErrorText.hpp"
 
 namespace zelto {
 
@@ -21,39 +22,6 @@ bool sameIssues(const std::vector<ValidationIssue>& a, const std::vector<Validat
     return x.field == y.field && x.severity == y.severity && x.message.key() == y.message.key() &&
            x.message.arguments() == y.message.arguments();
   });
-}
-
-// The plain textual form of a recipe error: the case's name and its values, as a program would
-// print the value. The recipe panel shows the French reading of the error itself.
-std::string recipeErrorText(const RecipeError& error) {
-  const auto number = [](auto value) { return std::to_string(value); };
-  return std::visit(
-      [&](const auto& reason) -> std::string {
-        using Reason = std::decay_t<decltype(reason)>;
-        if constexpr (std::is_same_v<Reason, RecipeError::TooManySteps>) {
-          return "tooManySteps(count: " + number(reason.count) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::TooDeep>) {
-          return "tooDeep(depth: " + number(reason.depth) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::InvalidInput>) {
-          return "invalidInput(step: " + number(reason.step) + ", input: " + number(reason.input) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::InputReused>) {
-          return "inputReused(input: " + number(reason.input) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::UnusedStep>) {
-          return "unusedStep(step: " + number(reason.step) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::WrongInputCount>) {
-          return "wrongInputCount(step: " + number(reason.step) + ", expected: " + number(reason.expected.lowerBound) +
-                 "..." + number(reason.expected.upperBound) + ", actual: " + number(reason.actual) + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::MissingField>) {
-          return "missingField(step: " + number(reason.step) + ", field: " + reason.field + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::OutOfRange>) {
-          return "outOfRange(step: " + number(reason.step) + ", field: " + reason.field + ")";
-        } else if constexpr (std::is_same_v<Reason, RecipeError::Geometry>) {
-          return "geometry(step: " + number(reason.step) + ", error: " + reason.error.description() + ")";
-        } else {
-          return "empty";
-        }
-      },
-      error.errorCase());
 }
 
 LocalizedText appLocalized(std::string key, std::vector<std::string> arguments = {}) {
@@ -154,7 +122,6 @@ void WorkspaceViewModel::finishRun(const QFuture<GeneratedModel>& future, std::u
 }
 
 void WorkspaceViewModel::applyResult(const QFuture<GeneratedModel>& future) {
-  using workspaceViewModelDetail::recipeErrorText;
   QFuture<GeneratedModel> finished = future;
   try {
     finished.waitForFinished();  // rethrows the generator's failure
@@ -172,7 +139,7 @@ void WorkspaceViewModel::applyResult(const QFuture<GeneratedModel>& future) {
       setGenerationError(*text);
     } else if (const auto* recipeError = error.recipeError()) {
       setRecipeError(*recipeError);
-      setGenerationError(recipeErrorText(*recipeError));
+      setGenerationError(recipeErrorText(*recipeError, RecipeErrorForm::plain));
     }
   } catch (const std::exception& error) {
     // Only GenerationError should cross the future; anything else still ends the generation.

@@ -5,6 +5,7 @@
 
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
+#include "ZeltoApp/Workspace/RecipeErrorText.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Support/FakeTemplates.hpp"
@@ -285,7 +286,7 @@ TEST(MainViewModelAssistantTests, RecipeErrorsAreWrittenAsTheirStructure) {
       {RecipeError::empty(), "empty"},
   };
   for (const auto& [error, expected] : rows) {
-    EXPECT_EQ(recipeErrorStructure(error), expected);
+    EXPECT_EQ(recipeErrorText(error, RecipeErrorForm::structural), expected);
   }
 }
 
