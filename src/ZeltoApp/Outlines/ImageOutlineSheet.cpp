@@ -21,6 +21,7 @@
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/RoundedPicture.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
@@ -94,17 +95,7 @@ void TracePreview::paintEvent(QPaintEvent*) {
   const QRectF rect = imageRect();
   if (rect.isEmpty()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPainterPath clip;
-  clip.addRoundedRect(rect, ZeltoRadius::medium, ZeltoRadius::medium);
-  painter.setClipPath(clip);
-  const QSize pixels = (rect.size() * devicePixelRatioF()).toSize();
-  if (scaled_.isNull() || scaled_.size() != pixels) {
-    scaled_ = QPixmap::fromImage(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    scaled_.setDevicePixelRatio(devicePixelRatioF());
-  }
-  painter.drawPixmap(rect.topLeft(), scaled_);
+  picture_.paint(painter, rect, image_, devicePixelRatioF());
   if (!traced_ || traced_->width <= 0 || traced_->height <= 0) return;
   // One factor per axis: the traced pixels and the picture share their grid.
   const double horizontal = rect.width() / traced_->width;

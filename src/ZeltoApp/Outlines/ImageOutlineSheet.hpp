@@ -13,6 +13,7 @@
 
 #include "ZeltoApp/Outlines/ImageOutlineViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineSheet.hpp"
+#include "ZeltoDesignSystem/RoundedPicture.hpp"
 #include "ZeltoImport/Tracing/TracedImage.hpp"
 #include "ZeltoTemplates/Recipes/Recipe.hpp"
 
@@ -50,8 +51,8 @@ class TracePreview : public QWidget {
 
  private:
   QImage image_;
+  RoundedPicture picture_;
   std::optional<TracedImage> traced_;
-  QPixmap scaled_;
 };
 
 // The sheet in which the user traces an imported picture into an outline and turns it into a part:

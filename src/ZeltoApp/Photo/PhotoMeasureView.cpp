@@ -26,6 +26,7 @@
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
+#include "ZeltoDesignSystem/RoundedPicture.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
@@ -73,7 +74,6 @@ PhotoPreview::PhotoPreview(QWidget* parent) : QWidget(parent) {
 
 void PhotoPreview::setPhoto(const QImage& image, std::optional<PhotoMeasurement> measurement) {
   if (image.cacheKey() != image_.cacheKey()) {
-    scaled_ = QPixmap();
     image_ = image;
     updateGeometry();
   }
@@ -101,18 +101,7 @@ void PhotoPreview::paintEvent(QPaintEvent*) {
   const QRectF rect = photoRect();
   if (rect.isEmpty()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPainterPath clip;
-  clip.addRoundedRect(rect, ZeltoRadius::medium, ZeltoRadius::medium);
-  painter.setClipPath(clip);
-  const QSize pixels = (rect.size() * devicePixelRatioF()).toSize();
-  if (scaled_.isNull() || scaled_.size() != pixels || scaledKey_ != image_.cacheKey()) {
-    scaled_ = QPixmap::fromImage(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    scaled_.setDevicePixelRatio(devicePixelRatioF());
-    scaledKey_ = image_.cacheKey();
-  }
-  painter.drawPixmap(rect.topLeft(), scaled_);
+  picture_.paint(painter, rect, image_, devicePixelRatioF());
   if (!measurement_) return;
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(SystemColor::secondaryLabel(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

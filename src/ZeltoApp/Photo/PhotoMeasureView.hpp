@@ -13,6 +13,7 @@
 #include "ZeltoApp/Photo/PhotoDesigns.hpp"
 #include "ZeltoApp/Photo/PhotoMeasureViewModel.hpp"
 #include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoDesignSystem/RoundedPicture.hpp"
 
 class QLabel;
 class QPushButton;
@@ -53,10 +54,8 @@ class PhotoPreview : public QWidget {
 
  private:
   QImage image_;
+  RoundedPicture picture_;
   std::optional<PhotoMeasurement> measurement_;
-  // The photo scaled to the size last drawn: scaling a working image on every paint is slow.
-  QPixmap scaled_;
-  qint64 scaledKey_ = 0;
 };
 
 // A measure in millimetres set with − and + buttons, its value shown in the display unit.
