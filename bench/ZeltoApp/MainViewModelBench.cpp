@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <nlohmann/json.hpp>
 
+#include "AppBenchFixtures.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
@@ -30,15 +31,7 @@ QCoreApplication& application() {
   return instance;
 }
 
-// A generator whose runs never end: only the main thread's share is measured.
-class IdleGenerator final : public ModelGenerating {
- public:
-  QFuture<GeneratedModel> generate(const GenerationRequest&) const override {
-    runs.emplace_back().start();
-    return runs.back().future();
-  }
-  mutable std::deque<QPromise<GeneratedModel>> runs;
-};
+using appBench::IdleGenerator;
 
 class NoSheets final : public OutlineSheetMaking {
  public:

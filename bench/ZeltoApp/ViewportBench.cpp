@@ -15,6 +15,7 @@
 #include <QOpenGLFunctions>
 #include <QUuid>
 
+#include "AppBenchFixtures.hpp"
 #include "ZeltoApp/Viewport/Gl/GlMeshCache.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
@@ -22,26 +23,7 @@
 
 namespace zelto::viewportBench {
 
-// A wavy 100 × 100 mm sheet on the bed, 2·n² triangles.
-Mesh wavySheet(int n) {
-  Mesh mesh;
-  mesh.vertices.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
-  for (int j = 0; j <= n; ++j) {
-    for (int i = 0; i <= n; ++i) {
-      const float x = -50 + 100.0f * i / n;
-      const float y = -50 + 100.0f * j / n;
-      mesh.vertices.push_back({x, y, 10 + 5 * std::sin(x * 0.2f) * std::cos(y * 0.15f)});
-    }
-  }
-  const auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
-      mesh.triangles.push_back({index(i, j), index(i + 1, j), index(i + 1, j + 1)});
-      mesh.triangles.push_back({index(i, j), index(i + 1, j + 1), index(i, j + 1)});
-    }
-  }
-  return mesh;
-}
+using appBench::wavySheet;
 
 // 1 000 000 triangles and 200 000 triangles (rounded to the sheet's grid).
 const RenderMesh& millionTriangles() {

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QPromise>
 
+#include "AppBenchFixtures.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UndoManager.hpp"
@@ -29,16 +30,7 @@ QCoreApplication& application() {
   return instance;
 }
 
-// A generator whose runs never end: only the main thread's share of an edit is measured.
-class IdleGenerator final : public ModelGenerating {
- public:
-  QFuture<GeneratedModel> generate(const GenerationRequest&) const override {
-    runs.emplace_back().start();
-    return runs.back().future();
-  }
-
-  mutable std::deque<QPromise<GeneratedModel>> runs;
-};
+using appBench::IdleGenerator;
 
 const TemplateDescriptor& largestSchema() {
   const auto& all = TemplateRegistry::all();

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtConcurrent>
 
+#include "AppBenchFixtures.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
@@ -35,25 +36,7 @@ QApplication* application() {
   return instance;
 }
 
-// A wavy 100 × 100 mm sheet on the bed, 2·n² triangles.
-Mesh wavySheet(int n) {
-  Mesh mesh;
-  for (int j = 0; j <= n; ++j) {
-    for (int i = 0; i <= n; ++i) {
-      const float x = -50 + 100.0f * i / n;
-      const float y = -50 + 100.0f * j / n;
-      mesh.vertices.push_back({x, y, 10 + 5 * std::sin(x * 0.2f) * std::cos(y * 0.15f)});
-    }
-  }
-  const auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
-      mesh.triangles.push_back({index(i, j), index(i + 1, j), index(i + 1, j + 1)});
-      mesh.triangles.push_back({index(i, j), index(i + 1, j + 1), index(i, j + 1)});
-    }
-  }
-  return mesh;
-}
+using appBench::wavySheet;
 
 // Hands out the same ready model for every request.
 struct ReadyGenerator final : ModelGenerating {
