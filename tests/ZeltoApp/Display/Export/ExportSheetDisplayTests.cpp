@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <QApplication>
@@ -27,6 +24,7 @@
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
+#include "ZeltoExport/Support/ProgramRun.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::exportSheetDisplayTests {
@@ -34,26 +32,8 @@ namespace zelto::exportSheetDisplayTests {
 namespace fs = std::filesystem;
 
 // PrusaSlicer's reading of a file: the "key = value" lines of --info, with its exit status.
-std::pair<int, std::string> slicerInfo(const fs::path& file) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {-1, ""};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], 1);
-    ::dup2(pipeEnds[1], 2);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    ::execlp("prusa-slicer", "prusa-slicer", "--info", file.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+testing::ToolRun slicerInfo(const fs::path& file) {
+  return testing::runProgram({"prusa-slicer", "--info", file.string()});
 }
 
 double infoNumber(const std::string& output, const std::string& key) {
