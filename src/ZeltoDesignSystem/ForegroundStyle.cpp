@@ -27,6 +27,15 @@ QLabel* makeSecondaryCaption(QWidget* parent) {
   return label;
 }
 
+QLabel* makePlainCaption(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(Font::zeltoCaption());
+  setSecondaryForeground(*label);
+  return label;
+}
+
 bool changesFontsOrScale(const QEvent& event) { return event.type() == QEvent::FontChange; }
 
 bool changesColors(const QEvent& event) { return event.type() == QEvent::PaletteChange; }

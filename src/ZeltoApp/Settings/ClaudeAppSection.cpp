@@ -29,15 +29,6 @@ void putOnClipboard(const std::string& text) {
   clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
 }
 
-QLabel* claudeAppCaption(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(Font::zeltoCaption());
-  setSecondaryForeground(*label);
-  return label;
-}
-
 // A form row's content: the button at the trailing edge, so that the tooltip covers the row.
 QWidget* trailingButtonRow(QPushButton* button) {
   auto* row = new QWidget;
@@ -56,7 +47,7 @@ ClaudeAppSection::ClaudeAppSection(UserDefaults& defaults, DesktopApplications& 
       desktop_(desktop),
       form_(new QFormLayout(this)) {
   form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form_->addRow(claudeAppCaption(
+  form_->addRow(makePlainCaption(
       appText("Ajoutez Zelto comme serveur MCP dans l’app Claude : Claude choisit un gabarit et ses paramètres, "
               "Zelto construit, vérifie et ouvre la pièce. Claude ne dessine jamais la géométrie.")));
 
@@ -82,7 +73,7 @@ ClaudeAppSection::ClaudeAppSection(UserDefaults& defaults, DesktopApplications& 
   toggleStack->setSpacing(2);
   sharesOpenPart_ = new QCheckBox(appText("Claude peut lire la pièce ouverte"));
   sharesOpenPart_->setChecked(defaults_.string(sharesOpenPartKey) == QStringLiteral("true"));
-  auto* subtitle = claudeAppCaption(appText("Gabarit et paramètres, ou recette, sans la conversation."));
+  auto* subtitle = makePlainCaption(appText("Gabarit et paramètres, ou recette, sans la conversation."));
   subtitle->setContentsMargins(sharesOpenPart_->iconSize().width() + 6, 0, 0, 0);
   toggleStack->addWidget(sharesOpenPart_);
   toggleStack->addWidget(subtitle);

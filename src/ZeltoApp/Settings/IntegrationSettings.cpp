@@ -22,15 +22,6 @@ namespace zelto {
 
 namespace {
 
-QLabel* integrationCaption(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(Font::zeltoCaption());
-  setSecondaryForeground(*label);
-  return label;
-}
-
 // The name a path gives when no application can be read from it (one removed since): its file
 // name, without the desktop entry's extension.
 QString nameFromPath(const std::filesystem::path& path) {
@@ -63,7 +54,7 @@ IntegrationSettings::IntegrationSettings(UserDefaults& defaults, DesktopApplicat
   buttons->addWidget(systemDefault_);
   slicerStack->addLayout(buttons);
   form_->addRow(appText("Trancheur"), slicerBox);
-  slicerNote_ = integrationCaption(appText("« Trancher » (Ctrl+Maj+T) ouvre la pièce en 3MF dans cette app."));
+  slicerNote_ = makePlainCaption(appText("« Trancher » (Ctrl+Maj+T) ouvre la pièce en 3MF dans cette app."));
   form_->addRow(slicerNote_);
 
   auto* badgeBox = new QWidget;
@@ -72,7 +63,7 @@ IntegrationSettings::IntegrationSettings(UserDefaults& defaults, DesktopApplicat
   badgeRow->addStretch(1);
   badgeRow->addWidget(druvelBadge_);
   form_->addRow(appText("Druvel"), badgeBox);
-  druvelNote_ = integrationCaption(
+  druvelNote_ = makePlainCaption(
       appText("La fiche d’export peut ajouter chaque fichier exporté au catalogue de Druvel, avec le gabarit et ses "
               "paramètres dans le 3MF."));
   form_->addRow(druvelNote_);

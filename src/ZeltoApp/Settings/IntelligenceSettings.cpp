@@ -27,15 +27,6 @@ namespace zelto {
 
 namespace {
 
-QLabel* intelligenceCaption(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(Font::zeltoCaption());
-  setSecondaryForeground(*label);
-  return label;
-}
-
 QString usageText(PrivateCloudStatus::Usage usage) {
   switch (usage) {
     case PrivateCloudStatus::Usage::belowLimit:
@@ -120,7 +111,7 @@ IntelligenceSettings::IntelligenceSettings(EngineSettings& engines, DesktopAppli
   stack->addWidget(buildClaudeSection());
   claudeAppSection_ = new ClaudeAppSection(engines_.defaults(), desktop);
   stack->addWidget(claudeAppSection_);
-  privacyNote_ = intelligenceCaption(QString());
+  privacyNote_ = makePlainCaption(QString());
   stack->addWidget(privacyNote_);
   stack->addStretch(1);
   scroll->setWidget(content);
@@ -164,7 +155,7 @@ QWidget* IntelligenceSettings::buildEngineSection() {
     optionStack->setSpacing(static_cast<int>(ZeltoSpacing::xxSmall));
     auto* radio = new QRadioButton(QString::fromStdString(label(engine)));
     radio->setObjectName(QStringLiteral("zelto.engine.") + QString::fromUtf8(rawValue(engine).data()));
-    auto* caption = intelligenceCaption(engineDescription(engine));
+    auto* caption = makePlainCaption(engineDescription(engine));
     // The description sits under the title, past the radio's indicator.
     caption->setContentsMargins(radio->iconSize().width() + 8, 0, 0, 0);
     radio->setAccessibleDescription(caption->text());
@@ -241,7 +232,7 @@ QGroupBox* IntelligenceSettings::buildClaudeSection() {
   connect(modelPicker_, &QComboBox::activated, this, &IntelligenceSettings::chooseModel);
   form->addRow(appText("Modèle"), modelPicker_);
 
-  billingNote_ = intelligenceCaption(
+  billingNote_ = makePlainCaption(
       appText("Les demandes à Claude sont facturées sur votre compte Anthropic. Seuls la description et les "
               "paramètres de la pièce sont envoyés, jamais un fichier."));
   form->addRow(billingNote_);
