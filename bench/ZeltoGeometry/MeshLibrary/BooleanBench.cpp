@@ -5,8 +5,9 @@
 //
 // Each workload reports its result's triangle count and, through the Boolean tally, the calls left
 // to corefinement by cause ("handOff.<cause>", per iteration) and where the time went
-// ("ms.<stage>": the core, checks of its results, repairs, corefinement, the retry with operands
-// scaled apart, the engine's own planning), with results kept exact and refusals.
+// ("ms.<stage>": the core, checks of its results, repairs, corefinement, the core's and
+// corefinement's retries with operands scaled apart, the engine's own planning), the calls the core
+// decided ("byCore", of which "byCoreApart" once scaled apart), results kept exact and refusals.
 //
 // The fastest mesh library we compare with (native, single-threaded, its v3 release), on one core,
 // milliseconds per workload:
@@ -70,6 +71,7 @@ class TallyReport {
     }
     state_.counters["handOffs"] = static_cast<double>(figures.handOffCount()) / iterations;
     state_.counters["byCore"] = static_cast<double>(figures.byCore) / iterations;
+    if (figures.byCoreApart > 0) state_.counters["byCoreApart"] = static_cast<double>(figures.byCoreApart) / iterations;
     for (std::size_t i = 1; i < figures.milliseconds.size(); ++i) {
       state_.counters[std::string("ms.") + Tally::nameOf(static_cast<Tally::Stage>(i))] =
           figures.milliseconds[i] / iterations;

@@ -19,6 +19,7 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/ScaledOperands.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
 #include "ZeltoGeometry/MeshLibrary/WorkingMemory.hpp"
 
@@ -218,26 +219,22 @@ BooleanTally::HandOff handOffFor(MeshBooleanFailure failure) {
   return BooleanTally::HandOff::touchingContact;
 }
 
-// Taken only for lean results of plain, crossing-free operands, and only where its result is sound
-// or can be made so: the core's result is its exact result with the vertices it made rounded, so
-// the repair that parts and mends the rounded vertices of the exact pass's results applies to it as
-// well. Anything else goes to corefinement as before. Cutters are snapped as for the fast pass but
-// not split: the core decides contacts on the base's planes itself and collapses the points it makes
-// on straight rims, while vertices of a split cutter on those planes would each be a contact to
-// settle (a drilled plate took almost twice as long).
-std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
-                                              const std::vector<const BooleanOperand*>& operands,
-                                              ResultVertices vertices) {
+// The core's result where it is sound or can be made so, or why it is not taken: the core's result
+// is its exact result with the vertices it made rounded, so the repair that parts and mends the
+// rounded vertices of the exact pass's results applies to it as well. Cutters are snapped as for the
+// fast pass but not split: the core decides contacts on the base's planes itself and collapses the
+// points it makes on straight rims, while vertices of a split cutter on those planes would each be a
+// contact to settle (a drilled plate took almost twice as long).
+struct CoreAttempt {
+  std::optional<TriangleMesh> mesh;
+  BooleanTally::HandOff cause = BooleanTally::HandOff::touchingContact;
+};
+
+CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                        ResultVertices vertices) {
   using HandOff = BooleanTally::HandOff;
   using Stage = BooleanTally::Stage;
-  const auto handOff = [](HandOff cause) {
-    BooleanTally::handedOff(cause);
-    return std::nullopt;
-  };
-  if (operands.empty()) return std::nullopt;
-  if (vertices != ResultVertices::lean) return handOff(HandOff::keptVertices);
-  if (anyExact(operands)) return handOff(HandOff::exactOperand);
-  if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
+  const auto refused = [](HandOff cause) { return CoreAttempt{std::nullopt, cause}; };
   MeshBooleanOutcome outcome;
   {
     const BooleanTally::Scope stage(Stage::core);
@@ -247,17 +244,15 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
     for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
     outcome = MeshBoolean::evaluate(operation, meshes);
   }
-  if (outcome.failure != MeshBooleanFailure::none) {
-    return handOff(handOffFor(outcome.failure));
-  }
+  if (outcome.failure != MeshBooleanFailure::none) return refused(handOffFor(outcome.failure));
   // Where faces of the operands lie within rounding of each other's planes, the core can close a
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
-  // core made; corefinement decides.
+  // core made.
   bool sound = false;
   {
     const BooleanTally::Scope stage(Stage::checks);
-    if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return handOff(HandOff::partBoundingNothing);
+    if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return refused(HandOff::partBoundingNothing);
     sound = isSoundCoreResult(outcome);
   }
   {
@@ -265,17 +260,67 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
     if (sound) {
       FlatVertexRemoval::run(outcome.mesh);
     } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
-      return handOff(HandOff::unsoundRounding);
+      return refused(HandOff::unsoundRounding);
     }
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
   // taken by corefinement in a later call; corefinement's exact pass parts such points now.
   {
     const BooleanTally::Scope stage(Stage::checks);
-    if (hasPinchedVertex(outcome.mesh)) return handOff(HandOff::pinchedVertex);
+    if (hasPinchedVertex(outcome.mesh)) return refused(HandOff::pinchedVertex);
   }
+  return {std::move(outcome.mesh), HandOff::count};
+}
+
+// Whether the core failed to lay out a contact of the operands in doubles, where operands scaled
+// apart may be laid out. A result it made that rounding or the operands' contacts left unsound
+// (pinched, bounding nothing, crossing itself) is an exact decision of the contact that only
+// rounding spoiled: corefinement's exact pass takes it as it is, where operands moved apart by a
+// hair would move the result as far.
+bool laidOutApart(BooleanTally::HandOff cause) {
+  using HandOff = BooleanTally::HandOff;
+  return cause == HandOff::touchingContact || cause == HandOff::triangulation ||
+         cause == HandOff::inconsistentCrossings;
+}
+
+// The core's result for lean results of plain, crossing-free operands; anything else goes to
+// corefinement. What the core cannot take comes from operands whose surfaces meet within rounding
+// of each other (faces on one plane, edges on one line, vertices on a face): its perturbation
+// decides every such contact, but the pieces it cuts are then too thin for doubles. The call is
+// then decided once more with the operands but one scaled apart by a hair, each part about a point
+// it is star-shaped about so that all its faces move outward, as a call corefinement refuses is
+// (see withContactsApart): the contact becomes an overlap or a gap far wider than a rounding step,
+// and a core call costs a fraction of a corefinement. Operands with a part star-shaped about no
+// point go to corefinement.
+std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
+                                              const std::vector<const BooleanOperand*>& operands,
+                                              ResultVertices vertices) {
+  using HandOff = BooleanTally::HandOff;
+  const auto handOff = [](HandOff cause) {
+    BooleanTally::handedOff(cause);
+    return std::nullopt;
+  };
+  if (operands.empty()) return std::nullopt;
+  if (vertices != ResultVertices::lean) return handOff(HandOff::keptVertices);
+  if (anyExact(operands)) return handOff(HandOff::exactOperand);
+  if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
+  CoreAttempt attempt = coreAttempt(operation, operands, vertices);
+  if (!attempt.mesh && operands.size() >= 2 && laidOutApart(attempt.cause)) {
+    const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
+    const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
+    std::vector<const BooleanOperand*> apart;
+    for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
+    if (scaled.complete() && allCrossingFree(apart)) {
+      CoreAttempt again = coreAttempt(operation, apart, vertices);
+      if (again.mesh) {
+        BooleanTally::decidedByCoreApart();
+        attempt = std::move(again);
+      }
+    }
+  }
+  if (!attempt.mesh) return handOff(attempt.cause);
   BooleanTally::decidedByCore();
-  return BooleanOutcome{{std::move(outcome.mesh), 0}, nullptr, true};
+  return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true};
 }
 // ---- end of the flat Boolean core ----
 
@@ -306,49 +351,6 @@ class SolidOperands {
   std::vector<BooleanOperand> operands_;
 };
 
-// The operands but one scaled about their centres by a hair, far below print resolution: pieces
-// that are added or cut grow, those intersected shrink, so that a contact becomes an overlap (joined,
-// or cut through) or, for an intersection, a gap (nothing in common), as the operands' exact contact
-// would be read. The one kept is a subtraction's base, or the largest operand: scaling rounds the
-// points of what it moves, and each moved operand is checked for crossings again, which costs least
-// on the small pieces.
-class ScaledOperands {
- public:
-  ScaledOperands(BooleanOperation operation, const std::vector<BooleanOperand>& operands) {
-    constexpr double amount = 1e-7;
-    std::size_t kept = 0;
-    if (operation != BooleanOperation::subtract) {
-      for (std::size_t i = 1; i < operands.size(); ++i) {
-        if (operands[i].mesh->triangles.size() > operands[kept].mesh->triangles.size()) kept = i;
-      }
-    }
-    meshes_.reserve(operands.size());
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      const BooleanOperand& operand = operands[i];
-      if (i == kept || isEmptyOperand(operand)) {
-        operands_.push_back(operand);
-        continue;
-      }
-      const MeshBox& box = operand.box;
-      const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
-      const double factor = 1.0 + (operation == BooleanOperation::intersect ? -amount : amount) / size;
-      TriangleMesh& mesh = meshes_.emplace_back(*operand.mesh);
-      for (auto& point : mesh.vertices) {
-        for (int k = 0; k < 3; ++k) point[k] = box.centre(k) + (point[k] - box.centre(k)) * factor;
-      }
-      operands_.push_back({&mesh, MeshBox::of(mesh), nullptr, InexactBooleanPass::isFreeOfCrossings(mesh)});
-    }
-  }
-  ScaledOperands(const ScaledOperands&) = delete;
-  ScaledOperands& operator=(const ScaledOperands&) = delete;
-
-  const std::vector<BooleanOperand>& operands() const { return operands_; }
-
- private:
-  std::vector<TriangleMesh> meshes_;
-  std::vector<BooleanOperand> operands_;
-};
-
 enum class InsideOutCheck { pending, done };
 enum class ContactRetry { pending, done };
 
@@ -369,7 +371,9 @@ std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, cons
                                  [](const BooleanOperand& operand) { return operand.exact == nullptr; });
   if (!plain || operands.size() < 2) return std::nullopt;
   const BooleanTally::Scope stage(BooleanTally::Stage::contactRetry);
-  const ScaledOperands scaled(operation, operands);
+  std::vector<const BooleanOperand*> pointers;
+  for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
+  const ScaledOperands scaled(operation, pointers, ScaledOperands::About::boxCentre);
   try {
     BooleanOutcome again =
         evaluateBatch(operation, scaled.operands(), vertices, InsideOutCheck::pending, ContactRetry::done);

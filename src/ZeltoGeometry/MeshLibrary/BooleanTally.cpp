@@ -12,6 +12,7 @@ constexpr std::size_t kStages = static_cast<std::size_t>(BooleanTally::Stage::co
 std::array<std::atomic<std::int64_t>, kCauses> handOffCounts{};
 std::array<std::atomic<std::int64_t>, kStages> stageNanoseconds{};
 std::atomic<std::int64_t> coreCount{0};
+std::atomic<std::int64_t> coreApartCount{0};
 std::atomic<std::int64_t> exactCount{0};
 std::atomic<std::int64_t> refusalCount{0};
 
@@ -35,6 +36,8 @@ void BooleanTally::handedOff(HandOff cause) {
 
 void BooleanTally::decidedByCore() { coreCount.fetch_add(1, std::memory_order_relaxed); }
 
+void BooleanTally::decidedByCoreApart() { coreApartCount.fetch_add(1, std::memory_order_relaxed); }
+
 void BooleanTally::keptExact() { exactCount.fetch_add(1, std::memory_order_relaxed); }
 
 void BooleanTally::refused() { refusalCount.fetch_add(1, std::memory_order_relaxed); }
@@ -53,6 +56,7 @@ BooleanTally::Figures BooleanTally::figures() {
     figures.milliseconds[i] = static_cast<double>(stageNanoseconds[i].load(std::memory_order_relaxed)) * 1e-6;
   }
   figures.byCore = coreCount.load(std::memory_order_relaxed);
+  figures.byCoreApart = coreApartCount.load(std::memory_order_relaxed);
   figures.exactResults = exactCount.load(std::memory_order_relaxed);
   figures.refusals = refusalCount.load(std::memory_order_relaxed);
   return figures;
@@ -63,6 +67,7 @@ void BooleanTally::reset() {
   for (auto& n : handOffCounts) n.store(0, std::memory_order_relaxed);
   for (auto& n : stageNanoseconds) n.store(0, std::memory_order_relaxed);
   coreCount.store(0, std::memory_order_relaxed);
+  coreApartCount.store(0, std::memory_order_relaxed);
   exactCount.store(0, std::memory_order_relaxed);
   refusalCount.store(0, std::memory_order_relaxed);
 }
@@ -115,14 +120,18 @@ const char* BooleanTally::nameOf(Stage stage) {
       return "exactPass";
     case Stage::contactRetry:
       return "contactRetry";
+    case Stage::coreApart:
+      return "coreApart";
     case Stage::count:
       break;
   }
   return "?";
 }
 
+// The retries take all the time of their call.
 BooleanTally::Scope::Scope(Stage stage)
-    : interrupted_(currentStage), switched_(currentStage != Stage::contactRetry && currentStage != stage) {
+    : interrupted_(currentStage),
+      switched_(currentStage != Stage::contactRetry && currentStage != Stage::coreApart && currentStage != stage) {
   if (switched_) switchStage(stage);
 }
 

@@ -33,11 +33,14 @@ class BooleanTally {
   // Where the time goes. Stages are exclusive: time in a check made during corefinement is the
   // check's, but for the retry with operands scaled apart, which takes all the time of its call.
   // `outside` is time spent out of any Boolean; `engine` is a call's own planning and copying;
-  // `exactPass` is corefinement in exact arithmetic, where the pass in doubles could not decide.
-  enum class Stage { outside, engine, core, checks, repairs, corefinement, exactPass, contactRetry, count };
+  // `exactPass` is corefinement in exact arithmetic, where the pass in doubles could not decide;
+  // `coreApart` is the core's second try with the operands scaled apart, all stages included.
+  enum class Stage { outside, engine, core, checks, repairs, corefinement, exactPass, contactRetry, coreApart, count };
 
   static void handedOff(HandOff cause);
   static void decidedByCore();
+  // Decided by the core once the operands were scaled apart (counted in `byCore` as well).
+  static void decidedByCoreApart();
   static void keptExact();
   static void refused();
 
@@ -45,6 +48,7 @@ class BooleanTally {
     std::array<std::int64_t, static_cast<std::size_t>(HandOff::count)> handOffs{};
     std::array<double, static_cast<std::size_t>(Stage::count)> milliseconds{};
     std::int64_t byCore = 0;
+    std::int64_t byCoreApart = 0;
     std::int64_t exactResults = 0;
     std::int64_t refusals = 0;
 

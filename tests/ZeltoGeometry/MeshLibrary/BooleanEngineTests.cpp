@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/ExactPassReference.hpp"
@@ -114,6 +116,57 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
     EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
     EXPECT_FALSE(hasPinchedVertex(result));
     expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
+  }
+}
+
+// Cuts taken from neighbourhoods of random chains' results, where the core's perturbation decides
+// every contact but cannot lay the pieces out in doubles: a box along faces within rounding of its
+// own (its contact cannot be settled), two boxes whose pieces are too thin to triangulate, and a
+// prism whose crossings do not close up once rounded. Each went to corefinement, some tens of times
+// slower. The core decides the call again with the cutters grown by a hair: closed, free of
+// crossings, bounding something everywhere, within 1e-6 of the exact pass's volume and bounds.
+TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
+  const std::vector<std::vector<std::string>> cases{
+      {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"},
+      {"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
+       "boxes-cut-into-pieces-too-thin-for-doubles-second"},
+      {"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"},
+  };
+  for (const auto& names : cases) {
+    SCOPED_TRACE(names.front());
+    std::vector<TriangleMesh> meshes;
+    for (const std::string& name : names) {
+      meshes.push_back(fixtureMesh(name + ".off"));
+      ASSERT_FALSE(meshes.back().triangles.empty());
+    }
+    std::vector<BooleanOperand> operands;
+    std::vector<const TriangleMesh*> plain;
+    for (const TriangleMesh& mesh : meshes) {
+      operands.push_back({&mesh, MeshBox::of(mesh), nullptr, true});
+      plain.push_back(&mesh);
+    }
+    ASSERT_NE(MeshBoolean::evaluate(BooleanOperation::subtract, plain).failure, MeshBooleanFailure::none)
+        << "the core lays this cut out as it is: the case no longer shows a contact it cannot";
+
+    BooleanTally::reset();
+    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+    const BooleanTally::Figures figures = BooleanTally::figures();
+    EXPECT_EQ(figures.byCoreApart, 1);
+    EXPECT_EQ(figures.handOffCount(), 0);
+    ASSERT_EQ(outcome.result.status, 0);
+    EXPECT_EQ(outcome.exact, nullptr);
+    const TriangleMesh& result = outcome.result.mesh;
+    EXPECT_TRUE(isClosedManifold(result));
+    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+    EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
+
+    std::vector<const BooleanOperand*> pointers;
+    for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
+    const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, pointers);
+    EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-6 * volumeOf(meshes.front()));
+    const auto bounds = boundingBoxOf(result);
+    const auto expected = boundingBoxOf(exact.mesh);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6);
   }
 }
 

@@ -1,0 +1,113 @@
+#include "ZeltoGeometry/MeshLibrary/ScaledOperands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <optional>
+
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/StarShapedCentre.hpp"
+
+namespace zelto::meshlib {
+
+namespace {
+
+using Point = std::array<double, 3>;
+
+// The part (connected by shared corners) of each vertex, numbered from 0; returns the part count.
+std::uint32_t partsOf(const TriangleMesh& mesh, std::vector<std::uint32_t>& part) {
+  std::vector<std::uint32_t> parent(mesh.vertices.size());
+  std::iota(parent.begin(), parent.end(), 0u);
+  const auto root = [&parent](std::uint32_t v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const auto& t : mesh.triangles) {
+    const std::uint32_t a = root(t[0]);
+    parent[root(t[1])] = a;
+    parent[root(t[2])] = a;
+  }
+  part.assign(mesh.vertices.size(), 0);
+  std::vector<std::uint32_t> number(mesh.vertices.size(), UINT32_MAX);
+  std::uint32_t count = 0;
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    const std::uint32_t r = root(v);
+    if (number[r] == UINT32_MAX) number[r] = count++;
+    part[v] = number[r];
+  }
+  return count;
+}
+
+// The centre each vertex is scaled about: one point per part that the part is star-shaped about,
+// searched from a point off its mean (a symmetric part's mean can lie on the plane of an inner
+// face); nothing where a part has none.
+std::optional<std::vector<Point>> starCentres(const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> part;
+  const std::uint32_t count = partsOf(mesh, part);
+  std::vector<std::vector<std::uint32_t>> faces(count);
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) faces[part[mesh.triangles[f][0]]].push_back(f);
+  std::vector<Point> sums(count, Point{0, 0, 0});
+  std::vector<double> members(count, 0);
+  std::vector<MeshBox> boxes(count);
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    for (int i = 0; i < 3; ++i) sums[part[v]][i] += mesh.vertices[v][i];
+    members[part[v]] += 1;
+    boxes[part[v]].add(mesh.vertices[v]);
+  }
+  constexpr Point kOffMean{0.071, 0.113, 0.097};
+  std::vector<Point> centres(count);
+  for (std::uint32_t p = 0; p < count; ++p) {
+    Point start{};
+    for (int i = 0; i < 3; ++i) start[i] = sums[p][i] / members[p] + kOffMean[i] * (boxes[p].max[i] - boxes[p].min[i]);
+    const std::optional<Point> centre = StarShapedCentre::find(mesh, faces[p], start);
+    if (!centre) return std::nullopt;
+    centres[p] = *centre;
+  }
+  std::vector<Point> byVertex(mesh.vertices.size());
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) byVertex[v] = centres[part[v]];
+  return byVertex;
+}
+
+bool isEmptyOperand(const BooleanOperand& operand) { return operand.mesh->triangles.empty(); }
+
+}  // namespace
+
+ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                               About about) {
+  constexpr double amount = 1e-7;
+  std::size_t kept = 0;
+  if (operation != BooleanOperation::subtract) {
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+      if (operands[i]->mesh->triangles.size() > operands[kept]->mesh->triangles.size()) kept = i;
+    }
+  }
+  meshes_.reserve(operands.size());
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const BooleanOperand& operand = *operands[i];
+    if (i == kept || isEmptyOperand(operand)) {
+      operands_.push_back(operand);
+      continue;
+    }
+    const MeshBox& box = operand.box;
+    const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
+    const double factor = 1.0 + (operation == BooleanOperation::intersect ? -amount : amount) / size;
+    std::optional<std::vector<Point>> centres;
+    if (about == About::starCentres) {
+      centres = starCentres(*operand.mesh);
+      if (!centres) {
+        complete_ = false;
+        return;
+      }
+    }
+    const Point boxCentre{box.centre(0), box.centre(1), box.centre(2)};
+    TriangleMesh& mesh = meshes_.emplace_back(*operand.mesh);
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+      const Point& centre = centres ? (*centres)[v] : boxCentre;
+      for (int k = 0; k < 3; ++k) mesh.vertices[v][k] = centre[k] + (mesh.vertices[v][k] - centre[k]) * factor;
+    }
+    operands_.push_back({&mesh, MeshBox::of(mesh), nullptr, InexactBooleanPass::isFreeOfCrossings(mesh)});
+  }
+}
+
+}  // namespace zelto::meshlib
