@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <optional>
 
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
@@ -15,36 +14,18 @@ namespace {
 
 using Point = std::array<double, 3>;
 
-// The part (connected by shared corners) of each vertex, numbered from 0; returns the part count.
-std::uint32_t partsOf(const TriangleMesh& mesh, std::vector<std::uint32_t>& part) {
-  std::vector<std::uint32_t> parent(mesh.vertices.size());
-  std::iota(parent.begin(), parent.end(), 0u);
-  const auto root = [&parent](std::uint32_t v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-  };
-  for (const auto& t : mesh.triangles) {
-    const std::uint32_t a = root(t[0]);
-    parent[root(t[1])] = a;
-    parent[root(t[2])] = a;
-  }
-  part.assign(mesh.vertices.size(), 0);
-  std::vector<std::uint32_t> number(mesh.vertices.size(), UINT32_MAX);
-  std::uint32_t count = 0;
-  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-    const std::uint32_t r = root(v);
-    if (number[r] == UINT32_MAX) number[r] = count++;
-    part[v] = number[r];
-  }
-  return count;
-}
-
 // The centre each vertex is scaled about: one point per part that the part is star-shaped about,
 // searched from a point off its mean (a symmetric part's mean can lie on the plane of an inner
 // face); nothing where a part has none.
 std::optional<std::vector<Point>> starCentres(const TriangleMesh& mesh) {
-  std::vector<std::uint32_t> part;
-  const std::uint32_t count = partsOf(mesh, part);
+  // Each part numbered from 0, in the order of its first vertex.
+  std::vector<std::uint32_t> part = vertexParts(mesh);
+  std::vector<std::uint32_t> number(mesh.vertices.size(), UINT32_MAX);
+  std::uint32_t count = 0;
+  for (std::uint32_t& p : part) {
+    if (number[p] == UINT32_MAX) number[p] = count++;
+    p = number[p];
+  }
   std::vector<std::vector<std::uint32_t>> faces(count);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) faces[part[mesh.triangles[f][0]]].push_back(f);
   std::vector<Point> sums(count, Point{0, 0, 0});

@@ -28,11 +28,7 @@ struct ConvexPiece {
   explicit ConvexPiece(TriangleMesh m) : mesh(std::move(m)), box(MeshBox::of(mesh)) {
     for (const auto& t : mesh.triangles) {
       const Point& a = mesh.vertices[t[0]];
-      const Point& b = mesh.vertices[t[1]];
-      const Point& c = mesh.vertices[t[2]];
-      const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-      const Point v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-      const Point n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      const Point n = faceNormal(mesh, t);
       planes.push_back({n[0], n[1], n[2], n[0] * a[0] + n[1] * a[1] + n[2] * a[2]});
     }
   }

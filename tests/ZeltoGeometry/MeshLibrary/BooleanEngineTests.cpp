@@ -21,6 +21,18 @@ namespace booleanEngineTests {
 
 using namespace testing;
 
+// A result in doubles that a later call can take: closed, free of crossings, without a part that
+// bounds nothing or a vertex joining fans.
+void expectResultALaterCallCanTake(const BooleanOutcome& outcome) {
+  ASSERT_EQ(outcome.result.status, 0);
+  ASSERT_EQ(outcome.exact, nullptr);
+  const TriangleMesh& result = outcome.result.mesh;
+  EXPECT_TRUE(isClosedManifold(result));
+  EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
+  EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
+  EXPECT_FALSE(hasPinchedVertex(result));
+}
+
 // A step of a random chain, cut down to the neighbourhood of its piece: a sphere added to the
 // chain's result where the exact union holds two vertices that rounding brings to one place and no
 // move parts, a feature finer than a rounding step that rounding cannot take back to doubles. Kept
@@ -108,13 +120,8 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
     const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
                                                {&base, MeshBox::of(base), nullptr, true}};
     const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
-    ASSERT_EQ(outcome.result.status, 0);
-    ASSERT_EQ(outcome.exact, nullptr);
+    expectResultALaterCallCanTake(outcome);
     const TriangleMesh& result = outcome.result.mesh;
-    EXPECT_TRUE(isClosedManifold(result));
-    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
-    EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
-    EXPECT_FALSE(hasPinchedVertex(result));
     expectExactPassVolumeAndBounds(result, BooleanOperation::add, operands);
   }
 }
@@ -123,8 +130,8 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
 // every contact but cannot lay the pieces out in doubles: a box along faces within rounding of its
 // own (its contact cannot be settled), two boxes whose pieces are too thin to triangulate, and a
 // prism whose crossings do not close up once rounded. Each went to corefinement, some tens of times
-// slower. The core decides the call again with the cutters grown by a hair: closed, free of
-// crossings, bounding something everywhere, within 1e-6 of the exact pass's volume and bounds.
+// slower. The core decides the call again with the cutters grown by a hair: a result a later call
+// can take, within 1e-6 of the exact pass's volume and bounds.
 TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
   const std::vector<std::vector<std::string>> cases{
       {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"},
@@ -153,12 +160,8 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
     const BooleanTally::Figures figures = BooleanTally::figures();
     EXPECT_EQ(figures.byCoreApart, 1);
     EXPECT_EQ(figures.handOffCount(), 0);
-    ASSERT_EQ(outcome.result.status, 0);
-    EXPECT_EQ(outcome.exact, nullptr);
+    expectResultALaterCallCanTake(outcome);
     const TriangleMesh& result = outcome.result.mesh;
-    EXPECT_TRUE(isClosedManifold(result));
-    EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
-    EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
 
     std::vector<const BooleanOperand*> pointers;
     for (const BooleanOperand& operand : operands) pointers.push_back(&operand);

@@ -46,12 +46,7 @@ struct NormalMoves {
 NormalMoves normalMoves(const TriangleMesh& before, const TriangleMesh& after) {
   NormalMoves moves;
   for (const auto& t : before.triangles) {
-    const Point& a = before.vertices[t[0]];
-    const Point& b = before.vertices[t[1]];
-    const Point& c = before.vertices[t[2]];
-    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const Point v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    Point n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const Point n = faceNormal(before, t);
     const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     for (const std::uint32_t corner : t) {
       double move = 0;

@@ -15,6 +15,17 @@
 
 namespace zelto::meshlib::testing {
 
+// The cross product of a face's sides from its first corner: along its outward normal, as long as
+// twice its area.
+inline std::array<double, 3> faceNormal(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t) {
+  const auto& a = mesh.vertices[t[0]];
+  const auto& b = mesh.vertices[t[1]];
+  const auto& c = mesh.vertices[t[2]];
+  const std::array<double, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const std::array<double, 3> v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
 // Volume by the divergence theorem: positive when the triangles face outward.
 inline double signedVolume(const TriangleMesh& mesh) {
   double sum = 0.0;
