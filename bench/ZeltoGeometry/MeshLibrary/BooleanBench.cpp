@@ -3,11 +3,8 @@
 // the whole process: large batches spread over threads, and the machine may be shared. Run pinned
 // to one core (taskset -c N) and judge by medians of repetitions.
 //
-// Each workload reports its result's triangle count and, through the Boolean tally, the calls left
-// to corefinement by cause ("handOff.<cause>", per iteration) and where the time went
-// ("ms.<stage>": the core, checks of its results, repairs, corefinement, the core's and
-// corefinement's retries with operands scaled apart, the engine's own planning), the calls the core
-// decided ("byCore", of which "byCoreApart" once scaled apart), results kept exact and refusals.
+// Each workload reports its result's triangle count and, through the Boolean tally (see
+// BooleanTallyReport.hpp), the calls left to corefinement by cause and where the time went.
 //
 // The fastest mesh library we compare with (native, single-threaded, its v3 release), on one core,
 // milliseconds per workload:
@@ -15,7 +12,8 @@
 //   210 × 210 plate − 100 holes, one batch (Grid10Batch)         138
 //   420 × 420 plate − 400 holes (Grid20Batch)                    635
 //   the 100 holes one at a time (Grid10OneAtATime)               133
-//   the calls of the 6 × 6 Gridfinity bin, replayed              193
+//   the calls of the 6 × 6 Gridfinity bin, replayed              193  (GridfinityBinBench: the
+//                                                                      Booleans of its build)
 //   4 × 4 union of rounded feet (RoundedFeet)                   13.8
 //   200-step random chain, lazy (RandomChain/200/lazy)           334  (3,490 triangles)
 //   200-step random chain, each step (RandomChain/200/eachStep)  372  (3,646 triangles)
@@ -29,12 +27,13 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
-#include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
+
+#include "BooleanTallyReport.hpp"
 
 #include "../../../tests/ZeltoGeometry/MeshLibrary/Support/RandomChainPiece.hpp"
 
@@ -42,6 +41,7 @@ namespace {
 
 using namespace zelto;
 using randomChain::randomPiece;
+using bench::TallyReport;
 
 struct Solids {
   std::vector<zb_solid*> items;
@@ -52,36 +52,6 @@ struct Solids {
     items.push_back(s);
     return s;
   }
-};
-
-// The tally's figures per iteration, from the start of the benchmark's timed loop.
-class TallyReport {
- public:
-  explicit TallyReport(benchmark::State& state) : state_(state) { meshlib::BooleanTally::reset(); }
-  TallyReport(const TallyReport&) = delete;
-  TallyReport& operator=(const TallyReport&) = delete;
-  ~TallyReport() {
-    using Tally = meshlib::BooleanTally;
-    const Tally::Figures figures = Tally::figures();
-    const double iterations = std::max<double>(1.0, static_cast<double>(state_.iterations()));
-    for (std::size_t i = 0; i < figures.handOffs.size(); ++i) {
-      if (figures.handOffs[i] == 0) continue;
-      state_.counters[std::string("handOff.") + Tally::nameOf(static_cast<Tally::HandOff>(i))] =
-          static_cast<double>(figures.handOffs[i]) / iterations;
-    }
-    state_.counters["handOffs"] = static_cast<double>(figures.handOffCount()) / iterations;
-    state_.counters["byCore"] = static_cast<double>(figures.byCore) / iterations;
-    if (figures.byCoreApart > 0) state_.counters["byCoreApart"] = static_cast<double>(figures.byCoreApart) / iterations;
-    for (std::size_t i = 1; i < figures.milliseconds.size(); ++i) {
-      state_.counters[std::string("ms.") + Tally::nameOf(static_cast<Tally::Stage>(i))] =
-          figures.milliseconds[i] / iterations;
-    }
-    if (figures.exactResults > 0) state_.counters["exactResults"] = static_cast<double>(figures.exactResults);
-    if (figures.refusals > 0) state_.counters["refusals"] = static_cast<double>(figures.refusals);
-  }
-
- private:
-  benchmark::State& state_;
 };
 
 void SphereUnion(benchmark::State& state) {
