@@ -363,21 +363,24 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
 // a neck or a fin thinner than a unit in the last place), met a contact of the operands finer than
 // a rounding step. Refused, the whole model fails; kept in exact coordinates, the result makes every
 // later call on it run in exact arithmetic. The call is decided once more with the operands but one
-// scaled by a hair, which turns that contact into an overlap or a gap far wider than a step; its
-// result is taken where it comes back in doubles.
+// scaled by a hair, which turns that contact into an overlap or a gap far wider than a step. The
+// operand kept as it is may be one that only exists exactly; the others are scaled from their
+// double meshes and must have no exact coordinates.
 std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                                                 ResultVertices vertices) {
-  const bool plain = std::all_of(operands.begin(), operands.end(),
-                                 [](const BooleanOperand& operand) { return operand.exact == nullptr; });
-  if (!plain || operands.size() < 2) return std::nullopt;
-  const BooleanTally::Scope stage(BooleanTally::Stage::contactRetry);
+  if (operands.size() < 2) return std::nullopt;
   std::vector<const BooleanOperand*> pointers;
   for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
+  const std::size_t kept = ScaledOperands::keptOf(operation, pointers);
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (i != kept && operands[i].exact != nullptr) return std::nullopt;
+  }
+  const BooleanTally::Scope stage(BooleanTally::Stage::contactRetry);
   const ScaledOperands scaled(operation, pointers, ScaledOperands::About::boxCentre);
   try {
     BooleanOutcome again =
         evaluateBatch(operation, scaled.operands(), vertices, InsideOutCheck::pending, ContactRetry::done);
-    if (again.exact == nullptr && again.result.status == 0) return again;
+    if (again.result.status == 0) return again;
   } catch (const MeshRefusal&) {
     // The first answer stands.
   }
@@ -442,6 +445,19 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   return outcome;
 }
 
+// A batch refused as a whole, taken one operand at a time in its order (a subtraction's base first):
+// each call meets fewer contacts at once, and a result kept exactly goes on as an exact operand.
+BooleanOutcome oneAtATime(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
+                          ResultVertices vertices) {
+  BooleanOutcome sofar = evaluateBatch(operation, {operands[0], operands[1]}, vertices);
+  for (std::size_t i = 2; i < operands.size(); ++i) {
+    const TriangleMesh mesh = std::move(sofar.result.mesh);
+    const BooleanOperand result{&mesh, MeshBox::of(mesh), sofar.exact, sofar.crossingFree};
+    sofar = evaluateBatch(operation, {result, operands[i]}, vertices);
+  }
+  return sofar;
+}
+
 BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
                              ResultVertices vertices, InsideOutCheck check, ContactRetry retry) {
   if (retry == ContactRetry::done) return decideBatch(operation, operands, vertices, check);
@@ -452,9 +468,14 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
     // Refused: decided again below, or refused for good.
   }
   if (outcome && outcome->exact == nullptr) return std::move(*outcome);
-  if (std::optional<BooleanOutcome> again = withContactsApart(operation, operands, vertices)) return std::move(*again);
-  if (!outcome) throw MeshRefusal{};
-  return std::move(*outcome);
+  std::optional<BooleanOutcome> apart = withContactsApart(operation, operands, vertices);
+  if (apart && apart->exact == nullptr) return std::move(*apart);
+  if (outcome) return std::move(*outcome);
+  // Refused, the whole model would fail: a result kept exactly is better, and failing that, a batch
+  // is taken once more one operand at a time, each call with its own retries.
+  if (apart) return std::move(*apart);
+  if (operands.size() > 2) return oneAtATime(operation, operands, vertices);
+  throw MeshRefusal{};
 }
 
 }  // namespace

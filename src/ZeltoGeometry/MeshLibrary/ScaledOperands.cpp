@@ -54,15 +54,20 @@ bool isEmptyOperand(const BooleanOperand& operand) { return operand.mesh->triang
 
 }  // namespace
 
-ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                               About about) {
-  constexpr double amount = 1e-7;
+std::size_t ScaledOperands::keptOf(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
   std::size_t kept = 0;
   if (operation != BooleanOperation::subtract) {
     for (std::size_t i = 1; i < operands.size(); ++i) {
       if (operands[i]->mesh->triangles.size() > operands[kept]->mesh->triangles.size()) kept = i;
     }
   }
+  return kept;
+}
+
+ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                               About about) {
+  constexpr double amount = 1e-7;
+  const std::size_t kept = keptOf(operation, operands);
   meshes_.reserve(operands.size());
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const BooleanOperand& operand = *operands[i];

@@ -7,6 +7,7 @@
 // of what it moves, and each moved operand is checked for crossings again, which costs least on the
 // small pieces.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ScaledOperands {
   enum class About { boxCentre, starCentres };
 
   ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands, About about);
+
+  // The operand kept as it is: a subtraction's base, or the one with the most triangles.
+  static std::size_t keptOf(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands);
   ScaledOperands(const ScaledOperands&) = delete;
   ScaledOperands& operator=(const ScaledOperands&) = delete;
 

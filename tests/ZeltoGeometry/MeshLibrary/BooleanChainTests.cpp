@@ -211,31 +211,52 @@ std::string firstFaultOfChain(const std::vector<std::pair<std::int32_t, SolidPoi
   return {};
 }
 
+// The chain evaluated once, at its end, as batches of the runs of one operation: the same checks on
+// the one result.
+std::string faultOfLazyChain(const std::vector<std::pair<std::int32_t, SolidPointer>>& steps) {
+  SolidPointer result(zb_translate(steps.front().second.get(), 0, 0, 0));
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    result = SolidPointer(zb_boolean(result.get(), steps[i].second.get(), steps[i].first));
+    if (result == nullptr) return "no solid at step " + std::to_string(i);
+  }
+  BooleanTally::reset();
+  const SolidResult& r = resultOf(*result);
+  if (r.status != 0) return "status " + std::to_string(r.status);
+  if (BooleanTally::figures().exactResults > 0) return "exact coordinates kept";
+  if (!isClosedOrEmpty(r.mesh)) return "open result";
+  if (InsideOutParts::removedFrom(r.mesh)) return "a part that bounds nothing";
+  return {};
+}
+
 struct SeededChain {
   std::string name;
   bool primitives;
+  bool lazy;
   std::uint32_t seed;
 };
 
-// Seeds 1 to 600 of both generators, 200 steps each: too long for every build (tens of minutes on
-// one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
-// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. Seeds 125 and 350 of the first generator still keep
-// exact coordinates (at steps 131 and 93): their results hold an edge a few units in the last
-// place long whose ends share a third neighbour, which no collapse can take out, and the next cut
-// through it cannot be rounded.
+// Seeds 1 to 600 of both generators, 200 steps each, step by step and lazily: too long for every
+// build (an hour on one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. About one chain in sixty still keeps exact coordinates
+// somewhere, such as seeds 125 and 350 of the first generator step by step (at steps 131 and 93):
+// their results hold an edge a few units in the last place long whose ends share a third
+// neighbour, which no collapse can take out, and the next cut through it cannot be rounded.
 class ChainSweep : public ::testing::TestWithParam<SeededChain> {};
 
 TEST_P(ChainSweep, DISABLED_EndsInDoublesWithoutARefusal) {
   const SeededChain& chain = GetParam();
   const auto steps = chain.primitives ? primitiveChain(chain.seed, 200) : testChain(chain.seed, 200);
-  EXPECT_EQ(firstFaultOfChain(steps), "");
+  EXPECT_EQ(chain.lazy ? faultOfLazyChain(steps) : firstFaultOfChain(steps), "");
 }
 
 std::vector<SeededChain> sweptSeeds() {
   std::vector<SeededChain> seeds;
   for (std::uint32_t seed = 1; seed <= 600; ++seed) {
-    seeds.push_back({"Test" + std::to_string(seed), false, seed});
-    seeds.push_back({"Primitives" + std::to_string(seed), true, seed});
+    for (const bool lazy : {false, true}) {
+      const std::string mode = lazy ? "Lazy" : "";
+      seeds.push_back({mode + "Test" + std::to_string(seed), false, lazy, seed});
+      seeds.push_back({mode + "Primitives" + std::to_string(seed), true, lazy, seed});
+    }
   }
   return seeds;
 }
