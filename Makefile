@@ -26,14 +26,18 @@ run: setup
 # faulting access only.
 # A test that hangs fails after 15 minutes instead of holding the whole run (the longest takes under
 # a minute).
+# The X-server programs (label display) run once more where they fail: LeakSanitizer's own tracer
+# has crashed, rarely, while such a program exited after all its tests had passed ("Tracer caught
+# signal 11", no leak reported). A test that fails twice still fails the run.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16:max_malloc_fill_size=0 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt
 test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DZELTO_SANITIZE=ON \
 		-DCMAKE_UNITY_BUILD=ON
 	cmake --build build/test -j $(JOBS)
-	cd build/test && ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16:max_malloc_fill_size=0 \
-		UBSAN_OPTIONS=print_stacktrace=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
-		ctest --output-on-failure --timeout 900 -j $(JOBS)
+	cd build/test && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS) -LE display
+	cd build/test && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS) -L display --repeat until-pass:2
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF -DZELTO_BENCHMARKS=ON

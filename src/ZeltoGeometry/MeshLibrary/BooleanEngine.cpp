@@ -364,14 +364,17 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
 // a rounding step. Refused, the whole model fails; kept in exact coordinates, the result makes every
 // later call on it run in exact arithmetic. The call is decided once more with the operands but one
 // scaled by a hair, which turns that contact into an overlap or a gap far wider than a step. The
-// operand kept as it is may be one that only exists exactly; the others are scaled from their
-// double meshes and must have no exact coordinates.
+// operands scaled must have no exact coordinates. Only a refused call may keep one that has them
+// as it is: the retry then runs in exact arithmetic, which would double the time of every call of
+// a model whose results stay exact.
+enum class FirstAnswer { keptExact, refused };
+
 std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
-                                                ResultVertices vertices) {
+                                                ResultVertices vertices, FirstAnswer first) {
   if (operands.size() < 2) return std::nullopt;
   std::vector<const BooleanOperand*> pointers;
   for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
-  const std::size_t kept = ScaledOperands::keptOf(operation, pointers);
+  const std::size_t kept = first == FirstAnswer::refused ? ScaledOperands::keptOf(operation, pointers) : operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
     if (i != kept && operands[i].exact != nullptr) return std::nullopt;
   }
@@ -468,7 +471,8 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
     // Refused: decided again below, or refused for good.
   }
   if (outcome && outcome->exact == nullptr) return std::move(*outcome);
-  std::optional<BooleanOutcome> apart = withContactsApart(operation, operands, vertices);
+  std::optional<BooleanOutcome> apart =
+      withContactsApart(operation, operands, vertices, outcome ? FirstAnswer::keptExact : FirstAnswer::refused);
   if (apart && apart->exact == nullptr) return std::move(*apart);
   if (outcome) return std::move(*outcome);
   // Refused, the whole model would fail: a result kept exactly is better, and failing that, a batch
