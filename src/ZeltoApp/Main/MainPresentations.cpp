@@ -205,36 +205,33 @@ void MainPresentations::followImportedProfile() {
 
 void MainPresentations::openRecipe(const Recipe& recipe) { viewModel_.openImportedRecipe(recipe); }
 
-void MainPresentations::followOutlineImport() {
-  auto model = std::dynamic_pointer_cast<OutlineImportViewModel>(viewModel_.outlineImport());
-  if (outlineSheet_ && model && model->id() == outlineSheetID_) return;
-  dismiss(outlineSheet_);
-  outlineSheetID_ = {};
+template <class Model, class Sheet, class Held, class Release>
+void MainPresentations::followOutline(Held held, Release release, QPointer<QDialog>& shown, QUuid& shownID) {
+  auto model = std::dynamic_pointer_cast<Model>(held());
+  if (shown && model && model->id() == shownID) return;
+  dismiss(shown);
+  shownID = {};
   if (!model) return;
-  outlineSheetID_ = model->id();
-  auto* sheet = new OutlineImportSheet(
+  shownID = model->id();
+  auto* sheet = new Sheet(
       model, [this](const Recipe& recipe) { openRecipe(recipe); }, &host_);
-  connect(sheet, &QDialog::finished, this, [this, id = model->id()] {
-    auto shown = std::dynamic_pointer_cast<OutlineImportViewModel>(viewModel_.outlineImport());
-    if (shown && shown->id() == id) viewModel_.setOutlineImport(nullptr);
+  connect(sheet, &QDialog::finished, this, [held, release, id = model->id()] {
+    auto current = std::dynamic_pointer_cast<Model>(held());
+    if (current && current->id() == id) release();
   });
-  outlineSheet_ = presented(sheet);
+  shown = presented(sheet);
+}
+
+void MainPresentations::followOutlineImport() {
+  followOutline<OutlineImportViewModel, OutlineImportSheet>(
+      [this] { return viewModel_.outlineImport(); }, [this] { viewModel_.setOutlineImport(nullptr); },
+      outlineSheet_, outlineSheetID_);
 }
 
 void MainPresentations::followImageOutline() {
-  auto model = std::dynamic_pointer_cast<ImageOutlineViewModel>(viewModel_.imageOutline());
-  if (imageSheet_ && model && model->id() == imageSheetID_) return;
-  dismiss(imageSheet_);
-  imageSheetID_ = {};
-  if (!model) return;
-  imageSheetID_ = model->id();
-  auto* sheet = new ImageOutlineSheet(
-      model, [this](const Recipe& recipe) { openRecipe(recipe); }, &host_);
-  connect(sheet, &QDialog::finished, this, [this, id = model->id()] {
-    auto shown = std::dynamic_pointer_cast<ImageOutlineViewModel>(viewModel_.imageOutline());
-    if (shown && shown->id() == id) viewModel_.setImageOutline(nullptr);
-  });
-  imageSheet_ = presented(sheet);
+  followOutline<ImageOutlineViewModel, ImageOutlineSheet>(
+      [this] { return viewModel_.imageOutline(); }, [this] { viewModel_.setImageOutline(nullptr); }, imageSheet_,
+      imageSheetID_);
 }
 
 }  // namespace zelto

@@ -70,6 +70,10 @@ class MainPresentations : public QObject {
  private:
   void followOutlineImport();
   void followImageOutline();
+  // The sheet of the outline model `held()` gives: shown while the main model holds that model,
+  // dismissed once it is replaced or gone; `release()` lets go of it when its own sheet closes.
+  template <class Model, class Sheet, class Held, class Release>
+  void followOutline(Held held, Release release, QPointer<QDialog>& shown, QUuid& shownID);
   void followError();
   void followImportedProfile();
   void openRecipe(const Recipe& recipe);

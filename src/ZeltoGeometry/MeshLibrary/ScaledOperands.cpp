@@ -50,8 +50,6 @@ std::optional<std::vector<Point>> starCentres(const TriangleMesh& mesh) {
   return byVertex;
 }
 
-bool isEmptyOperand(const BooleanOperand& operand) { return operand.mesh->triangles.empty(); }
-
 }  // namespace
 
 std::size_t ScaledOperands::keptOf(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands) {
@@ -71,7 +69,7 @@ ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<con
   meshes_.reserve(operands.size());
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const BooleanOperand& operand = *operands[i];
-    if (i == kept || isEmptyOperand(operand)) {
+    if (i == kept || operand.mesh->triangles.empty()) {
       operands_.push_back(operand);
       continue;
     }

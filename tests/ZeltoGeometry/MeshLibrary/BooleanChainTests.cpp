@@ -191,6 +191,15 @@ std::vector<std::pair<std::int32_t, SolidPointer>> testChain(std::uint32_t seed,
   return solids;
 }
 
+// What is wrong with a result, the tally counting since the chain began; empty when nothing is.
+std::string faultOfResult(const SolidResult& r) {
+  if (r.status != 0) return "status " + std::to_string(r.status);
+  if (BooleanTally::figures().exactResults > 0) return "exact coordinates kept";
+  if (!isClosedOrEmpty(r.mesh)) return "open result";
+  if (InsideOutParts::removedFrom(r.mesh)) return "a part that bounds nothing";
+  return {};
+}
+
 // Every step of a chain evaluated in turn: none refused, every result closed and in doubles (no
 // exact coordinates kept past the call that made them), none holding a part that bounds nothing.
 // Returns the first step that fails, with what failed.
@@ -201,12 +210,9 @@ std::string firstFaultOfChain(const std::vector<std::pair<std::int32_t, SolidPoi
     SolidPointer next(zb_boolean(result.get(), steps[i].second.get(), steps[i].first));
     if (next == nullptr) return "no solid at step " + std::to_string(i);
     result = std::move(next);
-    const SolidResult& r = resultOf(*result);
-    const std::string where = " at step " + std::to_string(i);
-    if (r.status != 0) return "status " + std::to_string(r.status) + where;
-    if (BooleanTally::figures().exactResults > 0) return "exact coordinates kept" + where;
-    if (!isClosedOrEmpty(r.mesh)) return "open result" + where;
-    if (InsideOutParts::removedFrom(r.mesh)) return "a part that bounds nothing" + where;
+    if (const std::string fault = faultOfResult(resultOf(*result)); !fault.empty()) {
+      return fault + " at step " + std::to_string(i);
+    }
   }
   return {};
 }
@@ -220,12 +226,7 @@ std::string faultOfLazyChain(const std::vector<std::pair<std::int32_t, SolidPoin
     if (result == nullptr) return "no solid at step " + std::to_string(i);
   }
   BooleanTally::reset();
-  const SolidResult& r = resultOf(*result);
-  if (r.status != 0) return "status " + std::to_string(r.status);
-  if (BooleanTally::figures().exactResults > 0) return "exact coordinates kept";
-  if (!isClosedOrEmpty(r.mesh)) return "open result";
-  if (InsideOutParts::removedFrom(r.mesh)) return "a part that bounds nothing";
-  return {};
+  return faultOfResult(resultOf(*result));
 }
 
 struct SeededChain {
