@@ -128,7 +128,10 @@ function(zelto_add_test_shards target)
     list(APPEND environment "QT_QPA_PLATFORM=offscreen")
   elseif(arg_DISPLAY)
     set(launcher xvfb-run -a -s "-screen 0 1600x1200x24")
-    list(APPEND environment "QT_QPA_PLATFORM=xcb")
+    # A session bus that is not there: without one, Qt's accessibility bridge has libdbus start a
+    # bus by forking, and a fork of a many-threaded sanitized program can hang before it runs the
+    # bus (a shard once waited until its timeout). Tests that need a bus start their own.
+    list(APPEND environment "QT_QPA_PLATFORM=xcb" "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zelto-no-session-bus")
     list(APPEND labels display)
   endif()
   foreach(index RANGE ${last})
