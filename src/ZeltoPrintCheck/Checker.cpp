@@ -18,7 +18,8 @@ struct LevelRegion {
 }  // namespace
 
 std::optional<PrintFinding> Checker::levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                                  std::span<const double> thickness, const LocalizedText& solution,
+                                                  std::span<const double> thickness,
+                                                  std::span<const double> shares, const LocalizedText& solution,
                                                   const TitleMaker& title) const {
   std::vector<std::int64_t> flagged;
   flagged.reserve(levels.size());
@@ -27,7 +28,7 @@ std::optional<PrintFinding> Checker::levelFinding(PrintFinding::Kind kind, const
   }
   std::vector<LevelRegion> kept;
   for (const std::vector<std::int64_t>& triangles : topology.regions(flagged, levels)) {
-    const MeshTopology::CenterAndArea place = topology.centerAndArea(triangles);
+    const MeshTopology::CenterAndArea place = topology.centerAndArea(triangles, shares);
     if (place.area < thresholds.negligibleArea) {
       continue;
     }

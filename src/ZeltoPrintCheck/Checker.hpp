@@ -55,6 +55,8 @@ struct Checker {
   // Walls thinner than three nozzle lines, then floors and ceilings thinner than two layers: the
   // `thinWall` finding first when there is one, then the `thinLayer` one.
   std::vector<PrintFinding> thicknessFindings() const;
+  // The share of a flagged triangle's area where `isThin` holds, from samples across it.
+  double thinShare(std::size_t triangle, const std::function<bool(const Vector3&)>& isThin) const;
   // How far the thickness rays look: a little beyond three nozzle lines or two layers.
   double rayReach() const;
 
@@ -85,12 +87,13 @@ struct Checker {
   std::vector<double> overhangAreas(std::span<const Vector3> downs) const;
 
   // One finding from flagged triangles: `levels` maps each flagged triangle to its level,
-  // `thickness` holds the measured thickness of at least every flagged triangle (NaN elsewhere).
-  // Regions are edge-connected triangles of one level, those under the negligible area dropped; the
-  // finding takes the highest level and lists at most 12 regions, highest level and largest first.
+  // `thickness` holds the measured thickness of at least every flagged triangle (NaN elsewhere), and
+  // `shares` the share of each flagged triangle's area found thin (NaN: all of it). Regions are
+  // edge-connected triangles of one level, those whose thin area is negligible dropped; the finding
+  // takes the highest level and lists at most 12 regions, highest level and largest first.
   std::optional<PrintFinding> levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                           std::span<const double> thickness, const LocalizedText& solution,
-                                           const TitleMaker& title) const;
+                                           std::span<const double> thickness, std::span<const double> shares,
+                                           const LocalizedText& solution, const TitleMaker& title) const;
 };
 
 }  // namespace zelto

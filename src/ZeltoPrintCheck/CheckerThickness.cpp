@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -81,6 +82,35 @@ LocalizedText layerTitle(Level level, double thickness) {
 
 }  // namespace
 
+double Checker::thinShare(std::size_t triangle, const std::function<bool(const Vector3&)>& isThin) const {
+  // The centroid stands for a small triangle; a long one (a hole's side running the length of a
+  // part) may be thin only near one end, and its whole area would make a negligible lip a finding.
+  // It is sampled at the centroids of an n × n subdivision, each standing for a sixteenth of the
+  // negligible area at most (up to 32 × 32 samples): a negligible thin spot cannot pass for more.
+  constexpr double mostAlongASide = 32;
+  const double sampleArea = thresholds.negligibleArea / 16;
+  const double along = sampleArea > 0.0 ? std::ceil(std::sqrt(topology.areas()[triangle] / sampleArea)) : 1.0;
+  const int n = static_cast<int>(std::clamp(along, 1.0, mostAlongASide));
+  if (n == 1) {
+    return 1.0;
+  }
+  const MeshTopology::Triangle& corners = topology.triangles()[triangle];
+  const Vector3& a = topology.positions()[corners[0]];
+  const Vector3 ab = difference(topology.positions()[corners[1]], a);
+  const Vector3 ac = difference(topology.positions()[corners[2]], a);
+  const auto at = [&](double u, double v) { return sum(a, sum(scaled(ab, u / n), scaled(ac, v / n))); };
+  int thin = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; i + j < n; ++j) {
+      thin += isThin(at(i + 1.0 / 3, j + 1.0 / 3)) ? 1 : 0;
+      if (i + j + 1 < n) {
+        thin += isThin(at(i + 2.0 / 3, j + 2.0 / 3)) ? 1 : 0;
+      }
+    }
+  }
+  return static_cast<double>(thin) / (n * n);
+}
+
 double Checker::rayReach() const {
   return std::max(3.0 * profile.nozzleDiameter.value, 2.0 * profile.layerHeight.value) + 0.01;
 }
@@ -101,9 +131,13 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
   }
 
   const std::size_t triangleCount = topology.triangles().size();
-  // Only a flagged triangle's thickness is ever read, so the map is made with the first one: a part
-  // with nothing thin, as most are, keeps no array by triangle.
+  const auto cast = [&](const Vector3& origin, const Vector3& direction, double length, std::int64_t triangle) {
+    return grid ? grid->cast(origin, direction, length, triangle) : tree->cast(origin, direction, length, triangle);
+  };
+  // Only a flagged triangle's thickness is ever read, so the maps are made with the first one: a
+  // part with nothing thin, as most are, keeps no array by triangle.
   LargeVector<double> thickness;
+  LargeVector<double> shares;
   LevelMap wallLevels;
   LevelMap floorLevels;
   for (std::size_t i = 0; i < triangleCount; ++i) {
@@ -115,29 +149,37 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
     const Vector3 direction = scaled(normal, -1.0);
     const double length = flat ? floorRay : wallRay;
     const auto triangle = static_cast<std::int64_t>(i);
-    const std::optional<double> hit = grid ? grid->cast(topology.centroids()[i], direction, length, triangle)
-                                           : tree->cast(topology.centroids()[i], direction, length, triangle);
-    if (!hit) {
-      continue;
-    }
-    if (const std::optional<Level> level = flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle)) {
+    const auto levelOf = [&](const std::optional<double>& hit) -> std::optional<Level> {
+      if (!hit) {
+        return std::nullopt;
+      }
+      return flat ? floorLevel(*hit, layer) : wallLevel(*hit, nozzle);
+    };
+    const std::optional<double> hit = cast(topology.centroids()[i], direction, length, triangle);
+    if (const std::optional<Level> level = levelOf(hit)) {
       (flat ? floorLevels : wallLevels).emplace(triangle, *level);
       if (thickness.empty()) {
         thickness.assign(triangleCount, std::numeric_limits<double>::quiet_NaN());
+        shares.assign(triangleCount, std::numeric_limits<double>::quiet_NaN());
       }
       thickness[i] = *hit;
+      shares[i] = thinShare(i, [&](const Vector3& origin) {
+        return levelOf(cast(origin, direction, length, triangle)).has_value();
+      });
     }
   }
 
   std::vector<PrintFinding> findings;
   const LocalizedText wallSolution = findingText("Épaissir la paroi à %@ mm (trois lignes de buse).",
                                                  {thicknessText(profile.recommendedWall().value)});
-  if (auto wall = levelFinding(PrintFinding::Kind::thinWall, wallLevels, thickness, wallSolution, wallTitle)) {
+  if (auto wall =
+          levelFinding(PrintFinding::Kind::thinWall, wallLevels, thickness, shares, wallSolution, wallTitle)) {
     findings.push_back(std::move(*wall));
   }
   const LocalizedText layerSolution =
       findingText("Épaissir à %@ mm au moins (deux couches).", {thicknessText(2.0 * layer)});
-  if (auto floor = levelFinding(PrintFinding::Kind::thinLayer, floorLevels, thickness, layerSolution, layerTitle)) {
+  if (auto floor =
+          levelFinding(PrintFinding::Kind::thinLayer, floorLevels, thickness, shares, layerSolution, layerTitle)) {
     findings.push_back(std::move(*floor));
   }
   return findings;

@@ -334,7 +334,8 @@ std::vector<std::vector<std::int64_t>> MeshTopology::group(std::span<const std::
   return result;
 }
 
-MeshTopology::CenterAndArea MeshTopology::centerAndArea(std::span<const std::int64_t> triangles) const {
+MeshTopology::CenterAndArea MeshTopology::centerAndArea(std::span<const std::int64_t> triangles,
+                                                        std::span<const double> shares) const {
   Vector3 weighted{};
   double area = 0.0;
   std::int64_t first = -1;
@@ -346,8 +347,9 @@ MeshTopology::CenterAndArea MeshTopology::centerAndArea(std::span<const std::int
       first = t;
     }
     const auto index = static_cast<std::size_t>(t);
-    area += areas_[index];
-    weighted = sum(weighted, scaled(centroids_[index], areas_[index]));
+    const double share = index < shares.size() && !std::isnan(shares[index]) ? shares[index] : 1.0;
+    area += areas_[index] * share;
+    weighted = sum(weighted, scaled(centroids_[index], areas_[index] * share));
   }
   if (first < 0) {
     return {};

@@ -74,8 +74,9 @@ class MeshTopology {
     double area = 0.0;
   };
   // The area-weighted centre of the listed triangles and their total area; the first one's centroid
-  // when none has area; the origin for an empty list.
-  CenterAndArea centerAndArea(std::span<const std::int64_t> triangles) const;
+  // when none has area; the origin for an empty list. Where `shares` holds a number for a triangle
+  // (by index), the triangle counts with that share of its area.
+  CenterAndArea centerAndArea(std::span<const std::int64_t> triangles, std::span<const double> shares = {}) const;
 
  private:
   std::vector<std::vector<std::int64_t>> group(std::span<const std::int64_t> triangles, const Labels* labels) const;

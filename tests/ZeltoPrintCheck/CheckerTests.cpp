@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoPrintCheck/Support/TestMeshes.hpp"
 #include "ZeltoTemplates/Support/ScopedLocale.hpp"
 
@@ -153,6 +155,36 @@ TEST(ThicknessTests, RegionsUnderTheNegligibleAreaAreDropped) {
       EXPECT_EQ(findings[0].regions[0].area, 2.0);
     }
   }
+}
+
+TEST(ThicknessTests, ALongTriangleCountsOnlyTheShareOfItThatIsThin) {
+  // A 12 × 6 mm block 3 mm high, pocketed from above down to 0.2 mm over the centroid of one of its
+  // two bottom triangles. Taken whole, that 36 mm² triangle would be a thin floor; only the floor
+  // under the pocket is, which a 0.5 mm pocket leaves negligible and a 4 mm one does not.
+  const Solid block = Solid::box(Millimeters(12), Millimeters(6), Millimeters(3));
+  const Mesh plain = block.toMesh();
+  std::array<double, 3> centroid{};
+  for (const auto& t : plain.triangles) {
+    if (plain.vertices[t[0]][2] == 0 && plain.vertices[t[1]][2] == 0 && plain.vertices[t[2]][2] == 0) {
+      for (int axis = 0; axis < 3; ++axis) {
+        centroid[axis] = (plain.vertices[t[0]][axis] + plain.vertices[t[1]][axis] + plain.vertices[t[2]][axis]) / 3.0;
+      }
+      break;
+    }
+  }
+  const auto pocketed = [&](double side) {
+    const Solid pocket = Solid::box(Millimeters(side), Millimeters(side), Millimeters(3))
+                             .translated(Millimeters(centroid[0] - side / 2), Millimeters(centroid[1] - side / 2),
+                                         Millimeters(0.2));
+    return thicknessFindings(block.subtracting(pocket).toMesh());
+  };
+  EXPECT_TRUE(pocketed(0.5).empty());
+  const std::vector<PrintFinding> wide = pocketed(4);
+  ASSERT_EQ(wide.size(), 1u);
+  EXPECT_EQ(wide[0].kind, Kind::thinLayer);
+  ASSERT_FALSE(wide[0].regions.empty());
+  EXPECT_GT(wide[0].regions[0].area, 8.0);
+  EXPECT_LT(wide[0].regions[0].area, 30.0);
 }
 
 TEST(ThicknessTests, TheMostSevereRegionsLeadAndNameTheFinding) {

@@ -21,6 +21,7 @@
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/ScaledOperands.hpp"
 #include "ZeltoGeometry/MeshLibrary/SubtractionGrid.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 #include "ZeltoGeometry/MeshLibrary/WorkingMemory.hpp"
 
 namespace zelto::meshlib {
@@ -202,6 +203,31 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
   return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
 }
 
+// The core's result without the vertices that carry no shape, where it is sound. The core rounds
+// the points it makes on the operands' edges and in their faces: many then lie a hair off their line
+// or plane, where exact signs keep them, and every later call would pay for their faces. Within
+// rounding they go too, where the volume stays within a billionth and the result is sound around the
+// vertices the core made and the faces that changed: one check for both. Nothing where that fails;
+// `sound` then tells whether the core's result as it stands is sound.
+std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, bool& sound) {
+  constexpr double kVolumeShare = 1e-9;
+  TriangleMesh lean = outcome.mesh;
+  std::vector<std::uint32_t> around = outcome.newVertices;
+  if (FlatVertexRemoval::runWithinRounding(lean, around) == 0) {
+    sound = isSoundCoreResult(outcome);
+    return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
+  }
+  const double before = volumeOf(outcome.mesh);
+  if (std::abs(volumeOf(lean) - before) <= kVolumeShare * std::abs(before) &&
+      LocalCrossingCheck::isSoundAround(lean, around)) {
+    sound = true;
+    return lean;
+  }
+  // The removal within rounding may be all that spoiled it.
+  sound = isSoundCoreResult(outcome);
+  return std::nullopt;
+}
+
 BooleanTally::HandOff handOffFor(MeshBooleanFailure failure) {
   switch (failure) {
     case MeshBooleanFailure::invalidOperand:
@@ -249,15 +275,18 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
   // core made.
+  std::optional<TriangleMesh> lean;
   bool sound = false;
   {
     const BooleanTally::Scope stage(Stage::checks);
     if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return refused(HandOff::partBoundingNothing);
-    sound = isSoundCoreResult(outcome);
+    lean = leanSoundResult(outcome, sound);
   }
   {
     const BooleanTally::Scope stage(Stage::repairs);
-    if (sound) {
+    if (lean) {
+      outcome.mesh = std::move(*lean);
+    } else if (sound) {
       FlatVertexRemoval::run(outcome.mesh);
     } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
       return refused(HandOff::unsoundRounding);

@@ -26,22 +26,57 @@ constexpr double kFlatLargestCoordinate = 1e100;
 constexpr double kFlatClearlyApart = 1e-12;
 constexpr double kFlatLeastBound = 1e-250;
 
-bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
+FlatPoint flatDifference(const FlatPoint& a, const FlatPoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+FlatPoint flatCross(const FlatPoint& a, const FlatPoint& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double flatDot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// With a tolerance, three points are on one line, or four on one plane, also where the last lies off
+// the line or plane of the others by less than its share of the last's distance from the first, as
+// computed in doubles: points that rounding put a hair off.
+// Where the bound overflows, the exact sign decides.
+bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, double tolerance) {
+  if (tolerance > 0) {
+    const FlatPoint u = flatDifference(b, a);
+    const FlatPoint w = flatDifference(c, a);
+    const FlatPoint n = flatCross(u, w);
+    const double bound = tolerance * tolerance * flatDot(u, u) * flatDot(w, w);
+    if (bound < HUGE_VAL && flatDot(n, n) <= bound) return true;
+  }
   for (int axis = 0; axis < 3; ++axis) {
     if (PerturbedPredicates::crossComponent(a, b, a, c, axis) != 0) return false;
   }
   return true;
 }
 
-bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {
+bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d, double tolerance) {
+  if (tolerance > 0) {
+    const FlatPoint u = flatDifference(b, a);
+    const FlatPoint w = flatDifference(c, a);
+    const FlatPoint x = flatDifference(d, a);
+    const FlatPoint n = flatCross(u, w);
+    // d lies |volume| / |n| off the plane: within the tolerance's share of its distance from a.
+    const double volume = flatDot(n, x);
+    const double bound = tolerance * tolerance * flatDot(n, n) * flatDot(x, x);
+    if (bound < HUGE_VAL && volume * volume <= bound) return true;
+  }
   return PerturbedPredicates::orient(a, b, c, d) == 0;
 }
 
 // For p, q, r, s in one plane, p, q, r not on one line: positive when s lies on the side of the
 // line p q that r lies on, negative on the other side, zero on the line. Seen along an axis the
-// triangle p q r does not stand edge-on to, the plane keeps its turn.
+// triangle p q r does not stand edge-on to, the plane keeps its turn; the axis it faces most is
+// tried first, so that points a rounding error off one plane are seen where that error cannot
+// decide.
 int flatSideInPlane(const FlatPoint& p, const FlatPoint& q, const FlatPoint& r, const FlatPoint& s) {
-  for (int axis = 0; axis < 3; ++axis) {
+  const FlatPoint n = flatCross(flatDifference(q, p), flatDifference(r, p));
+  int facing = 0;
+  for (int axis = 1; axis < 3; ++axis) {
+    if (std::abs(n[axis]) > std::abs(n[facing])) facing = axis;
+  }
+  for (int k = 0; k < 3; ++k) {
+    const int axis = (facing + k) % 3;
     const int turn = PerturbedPredicates::crossComponent(p, q, p, r, axis);
     if (turn != 0) return turn * PerturbedPredicates::crossComponent(p, q, p, s, axis);
   }
@@ -59,8 +94,8 @@ bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint
 
 class FlatVertexCollapses {
  public:
-  explicit FlatVertexCollapses(TriangleMesh& mesh)
-      : mesh_(mesh), alive_(mesh.triangles.size(), 1), extra_(mesh.vertices.size()), mark_(mesh.vertices.size(), 0) {
+  FlatVertexCollapses(TriangleMesh& mesh, double tolerance)
+      : mesh_(mesh), tolerance_(tolerance), alive_(mesh.triangles.size(), 1), extra_(mesh.vertices.size()), mark_(mesh.vertices.size(), 0) {
     // The faces around each vertex, as offsets into one array; faces a collapse moves onto a vertex
     // go to its extra list.
     start_ = cornerStarts(mesh);
@@ -96,6 +131,7 @@ class FlatVertexCollapses {
       const std::uint32_t kept = removeIfFlat(v);
       if (kept == kFlatNone) continue;
       ++removed;
+      keptVertices_.push_back(kept);
       // Only the vertices whose faces changed may have become removable: the one that stayed and
       // the other neighbours of the one that went. Elsewhere a neighbour of the vertex that stayed
       // has the same faces, and more common neighbours only forbid more collapses.
@@ -110,7 +146,26 @@ class FlatVertexCollapses {
     return removed;
   }
 
+  // The given vertices that stayed and those collapses were made onto, as numbered after `run`.
+  void follow(std::vector<std::uint32_t>& vertices) const {
+    vertices.insert(vertices.end(), keptVertices_.begin(), keptVertices_.end());
+    std::size_t stayed = 0;
+    for (const std::uint32_t v : vertices) {
+      if (v < renumbered_.size() && renumbered_[v] != kDroppedVertex) vertices[stayed++] = renumbered_[v];
+    }
+    vertices.resize(stayed);
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  }
+
  private:
+  bool collinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) const {
+    return flatCollinear(a, b, c, tolerance_);
+  }
+  bool coplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) const {
+    return flatCoplanar(a, b, c, d, tolerance_);
+  }
+
   const FlatPoint& point(std::uint32_t v) const { return mesh_.vertices[v]; }
 
   bool before(std::uint32_t a, std::uint32_t b) const { return point(a) != point(b) ? point(a) < point(b) : a < b; }
@@ -186,7 +241,7 @@ class FlatVertexCollapses {
       const FlatPoint& previous = spoke(begin + k);
       const FlatPoint& middle = spoke(begin + k + 1);
       const FlatPoint& following = spoke(begin + k + 2);
-      if (flatCollinear(p, middle, previous) || flatCollinear(p, middle, following)) return false;
+      if (collinear(p, middle, previous) || collinear(p, middle, following)) return false;
       if (flatSideInPlane(p, middle, previous, following) >= 0) return false;
     }
     return true;
@@ -200,7 +255,7 @@ class FlatVertexCollapses {
     // The plane of the first face around v that is not degenerate.
     std::size_t first = n;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!flatCollinear(spoke(i), p, spoke(i + 1))) {
+      if (!collinear(spoke(i), p, spoke(i + 1))) {
         first = i;
         break;
       }
@@ -209,7 +264,7 @@ class FlatVertexCollapses {
     const FlatPoint& a = spoke(first);
     const FlatPoint& b = spoke(first + 1);
     bool allOn = true;
-    for (std::size_t i = 0; i < n && allOn; ++i) allOn = flatCoplanar(a, p, b, spoke(i));
+    for (std::size_t i = 0; i < n && allOn; ++i) allOn = coplanar(a, p, b, spoke(i));
     if (allOn) {
       if (!unfolded(p, 0, n + 1)) return false;
       for (std::size_t i = 0; i < n; ++i) choices.push_back(i);
@@ -220,7 +275,7 @@ class FlatVertexCollapses {
     std::vector<std::size_t>& creases = choices;
     for (std::size_t i = 0; i < n; ++i) {
       // The faces on both sides of spoke i: their third corners are spokes i - 1 and i + 1.
-      if (!flatCoplanar(p, spoke(i), spoke(i + 1), spoke(i + n - 1))) {
+      if (!coplanar(p, spoke(i), spoke(i + 1), spoke(i + n - 1))) {
         creases.push_back(i);
         if (creases.size() > 2) return false;
       }
@@ -228,16 +283,16 @@ class FlatVertexCollapses {
     if (creases.size() != 2) return false;
     const FlatPoint& u = spoke(creases[0]);
     const FlatPoint& w = spoke(creases[1]);
-    if (!flatCollinear(u, p, w) || !flatStrictlyBetween(u, p, w)) return false;
+    if (!collinear(u, p, w) || !flatStrictlyBetween(u, p, w)) return false;
     // Each run of faces must be flat, not only each pair of neighbours.
     for (std::size_t run = 0; run < 2; ++run) {
       const std::size_t begin = creases[run];
       const std::size_t end = creases[1 - run];
       const FlatPoint& q = spoke(begin + 1);
       for (std::size_t i = (begin + 1) % n; i != end; i = (i + 1) % n) {
-        if (!flatCoplanar(u, p, q, spoke(i)) || !flatCoplanar(u, p, q, spoke(i + 1))) return false;
+        if (!coplanar(u, p, q, spoke(i)) || !coplanar(u, p, q, spoke(i + 1))) return false;
       }
-      if (flatCollinear(u, p, q)) return false;
+      if (collinear(u, p, q)) return false;
       if (!unfolded(p, begin, (end + n - begin) % n)) return false;
     }
     return true;
@@ -254,7 +309,7 @@ class FlatVertexCollapses {
       if (a == u || b == u) continue;
       const FlatPoint& pa = point(a);
       const FlatPoint& pb = point(b);
-      if (flatCollinear(pa, pb, p) || !flatCoplanar(pa, pb, p, q)) return false;
+      if (collinear(pa, pb, p) || !coplanar(pa, pb, p, q)) return false;
       if (flatSideInPlane(pb, pa, p, q) <= 0) return false;
     }
     return true;
@@ -291,15 +346,15 @@ class FlatVertexCollapses {
     std::size_t distinct = 0;
     for (const std::uint32_t f : fanFaces_) {
       const auto& t = mesh_.triangles[f];
-      const FlatPoint u = difference(point(t[1]), point(t[0]));
-      const FlatPoint w = difference(point(t[2]), point(t[0]));
-      const FlatPoint n = cross(u, w);
-      const double size = dot(u, u) * dot(w, w);
+      const FlatPoint u = flatDifference(point(t[1]), point(t[0]));
+      const FlatPoint w = flatDifference(point(t[2]), point(t[0]));
+      const FlatPoint n = flatCross(u, w);
+      const double size = flatDot(u, u) * flatDot(w, w);
       bool apart = true;
       for (std::size_t i = 0; i < distinct && apart; ++i) {
-        const FlatPoint c = cross(normals[i], n);
+        const FlatPoint c = flatCross(normals[i], n);
         const double bound = kFlatClearlyApart * sizes[i] * size;
-        apart = bound > kFlatLeastBound && bound < HUGE_VAL && dot(c, c) > bound;
+        apart = bound > kFlatLeastBound && bound < HUGE_VAL && flatDot(c, c) > bound;
       }
       if (!apart) continue;
       normals[distinct] = n;
@@ -308,14 +363,6 @@ class FlatVertexCollapses {
     }
     return false;
   }
-
-  static FlatPoint difference(const FlatPoint& a, const FlatPoint& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  }
-  static FlatPoint cross(const FlatPoint& a, const FlatPoint& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  }
-  static double dot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
   // Whether v has a spoke it may be collapsed along: its fan, spokes and choices are then in the
   // working lists. Faces clearly in three planes are told apart first, at the cost of a few cross
@@ -357,10 +404,13 @@ class FlatVertexCollapses {
       if (alive_[f] != 0) mesh_.triangles[kept++] = mesh_.triangles[f];
     }
     mesh_.triangles.resize(kept);
-    dropUnusedVertices(mesh_);
+    renumbered_ = dropUnusedVertices(mesh_);
   }
 
   TriangleMesh& mesh_;
+  double tolerance_;
+  std::vector<std::uint32_t> keptVertices_;
+  std::vector<std::uint32_t> renumbered_;
   std::vector<char> alive_;
   std::vector<std::uint32_t> start_;
   std::vector<std::uint32_t> around_;
@@ -393,7 +443,15 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
 
 std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
-  return FlatVertexCollapses(mesh).run();
+  return FlatVertexCollapses(mesh, 0).run();
+}
+
+std::size_t FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around) {
+  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
+  FlatVertexCollapses collapses(mesh, roundingTolerance);
+  const std::size_t removed = collapses.run();
+  if (removed > 0) collapses.follow(around);
+  return removed;
 }
 
 }  // namespace zelto::meshlib

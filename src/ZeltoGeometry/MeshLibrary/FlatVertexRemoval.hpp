@@ -11,6 +11,8 @@
 // surface does not move by any amount, and it cannot cross itself where it did not.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -24,6 +26,18 @@ class FlatVertexRemoval {
   // corner, or a coordinate that is not finite or beyond 1e100 in magnitude (where exact signs
   // could overflow) is left alone.
   static std::size_t run(TriangleMesh& mesh);
+
+  // Rounding puts the vertices a cut makes on a straight edge, or inside a flat patch, a hair off
+  // that line or plane, where no exact sign finds them flat. Within rounding, a point is on the line
+  // or plane of others also where it lies off it by less than this share of its distance from them.
+  static constexpr double roundingTolerance = 1e-12;
+
+  // The same, with points on one line or plane within rounding: the surface then moves by up to
+  // that share of the faces' size, and may meet another surface that lay as close. Of the
+  // vertices in `around`, those that went are dropped and the others renumbered as the mesh now
+  // numbers them, and the vertices collapses were made onto are added (each once, in order): only
+  // the faces around those changed.
+  static std::size_t runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around);
 };
 
 }  // namespace zelto::meshlib

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -130,6 +131,48 @@ TEST(FlatVertexRemovalTests, RemovesOnlyVerticesWhereTheSurfaceDoesNotBendAndKee
     EXPECT_TRUE(LocalCrossingCheck::isSoundAround(mesh, all));
     // Nothing is left to remove.
     EXPECT_EQ(FlatVertexRemoval::run(mesh), 0U);
+  }
+}
+
+TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLineAndNamesWhereFacesChanged) {
+  // The top's middle lifted, and one of its edges' middles pushed outward: by a rounding error of
+  // the box's size, or by far more.
+  const auto nudged = [](double by) {
+    TriangleMesh mesh = liftedTop(by);
+    for (Point& p : mesh.vertices) {
+      if (p == Point{5, 0, 10}) p[1] -= by;
+    }
+    return mesh;
+  };
+  struct Within {
+    double by;
+    std::size_t exactly;  // vertices left by the exact removal
+    std::size_t within;   // and within rounding
+  };
+  for (const Within& c : {Within{4e-15, 15, 8}, Within{1e-9, 15, 15}}) {
+    SCOPED_TRACE(c.by);
+    const TriangleMesh given = nudged(c.by);
+    TriangleMesh exact = given;
+    FlatVertexRemoval::run(exact);
+    EXPECT_EQ(exact.vertices.size(), c.exactly);
+    TriangleMesh mesh = given;
+    std::uint32_t corner = 0;
+    while (mesh.vertices[corner] != Point{10, 10, 10}) ++corner;
+    std::vector<std::uint32_t> around{corner};
+    const std::size_t removed = FlatVertexRemoval::runWithinRounding(mesh, around);
+    EXPECT_EQ(mesh.vertices.size(), c.within);
+    EXPECT_EQ(removed, given.vertices.size() - c.within);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_NEAR(volumeOf(mesh), volumeOf(given), 1e-12 * volumeOf(given));
+    // The corner, renumbered, and the vertices collapses were made onto, each once and in order.
+    ASSERT_FALSE(around.empty());
+    EXPECT_TRUE(std::is_sorted(around.begin(), around.end()));
+    EXPECT_EQ(std::adjacent_find(around.begin(), around.end()), around.end());
+    EXPECT_EQ(around.back() < mesh.vertices.size(), true);
+    EXPECT_EQ(std::count_if(around.begin(), around.end(),
+                            [&](std::uint32_t v) { return mesh.vertices[v] == Point{10, 10, 10}; }),
+              1);
+    EXPECT_EQ(around.size() > 1, removed > 0);
   }
 }
 
