@@ -238,10 +238,9 @@ struct SeededChain {
 
 // Seeds 1 to 600 of both generators, 200 steps each, step by step and lazily: too long for every
 // build (an hour on one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
-// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. About one chain in sixty still keeps exact coordinates
-// somewhere, such as seeds 125 and 350 of the first generator step by step (at steps 131 and 93):
-// their results hold an edge a few units in the last place long whose ends share a third
-// neighbour, which no collapse can take out, and the next cut through it cannot be rounded.
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. About one chain in seventy still keeps exact
+// coordinates somewhere, such as seeds 31 and 88 of the first generator, step by step and lazily;
+// which ones changes with every change to the intermediate results.
 class ChainSweep : public ::testing::TestWithParam<SeededChain> {};
 
 TEST_P(ChainSweep, DISABLED_EndsInDoublesWithoutARefusal) {

@@ -156,9 +156,13 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
     FlatVertexRemoval::run(exact);
     EXPECT_EQ(exact.vertices.size(), c.exactly);
     TriangleMesh mesh = given;
-    std::uint32_t corner = 0;
-    while (mesh.vertices[corner] != Point{10, 10, 10}) ++corner;
-    std::vector<std::uint32_t> around{corner};
+    // The nudged vertices, which go, and a corner, which stays.
+    std::vector<std::uint32_t> around;
+    for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+      const Point& p = mesh.vertices[v];
+      if (p == Point{10, 10, 10} || (p[0] == 5 && (p[1] < 0 || p[2] > 10))) around.push_back(v);
+    }
+    ASSERT_EQ(around.size(), 3u);
     const std::size_t removed = FlatVertexRemoval::runWithinRounding(mesh, around);
     EXPECT_EQ(mesh.vertices.size(), c.within);
     EXPECT_EQ(removed, given.vertices.size() - c.within);
