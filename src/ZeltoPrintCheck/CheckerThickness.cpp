@@ -85,10 +85,10 @@ LocalizedText layerTitle(Level level, double thickness) {
 double Checker::thinShare(std::size_t triangle, const std::function<bool(const Vector3&)>& isThin) const {
   // The centroid stands for a small triangle; a long one (a hole's side running the length of a
   // part) may be thin only near one end, and its whole area would make a negligible lip a finding.
-  // It is sampled at the centroids of an n × n subdivision, each standing for a sixteenth of the
-  // negligible area at most (up to 32 × 32 samples): a negligible thin spot cannot pass for more.
-  constexpr double mostAlongASide = 32;
-  const double sampleArea = thresholds.negligibleArea / 16;
+  // It is sampled at the centroids of an n × n subdivision, each standing for a quarter of the
+  // negligible area at most (up to 16 × 16 samples): a negligible thin spot cannot pass for more.
+  constexpr double mostAlongASide = 16;
+  const double sampleArea = thresholds.negligibleArea / 4;
   const double along = sampleArea > 0.0 ? std::ceil(std::sqrt(topology.areas()[triangle] / sampleArea)) : 1.0;
   const int n = static_cast<int>(std::clamp(along, 1.0, mostAlongASide));
   if (n == 1) {
