@@ -17,6 +17,7 @@
 //   4 × 4 union of rounded feet (RoundedFeet)                   13.8
 //   200-step random chain, lazy (RandomChain/200/lazy)           334  (3,490 triangles)
 //   200-step random chain, each step (RandomChain/200/eachStep)  372  (3,646 triangles)
+// RandomChains runs the chains of seeds 1 to 8 (no reference figures).
 
 #include <benchmark/benchmark.h>
 
@@ -129,24 +130,30 @@ void RoundedFeet(benchmark::State& state) {
 }
 BENCHMARK(RoundedFeet)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// 200 random steps of the shared random chain (`randomPiece`).
+// `steps` random steps of the shared random chain (`randomPiece`) from `seed`, evaluated.
 // `eachStep`: every result is evaluated before the next step, as a live regeneration reading each
 // intermediate would; otherwise only the last, and runs of one operation become batches.
+zb_solid* randomChainResult(std::uint32_t seed, std::int64_t steps, bool eachStep) {
+  std::mt19937 random(seed);
+  zb_solid* result = zb_translate(Solids().keep(zb_cube(4, 4, 4, false)), 2, 2, 2);
+  for (std::int64_t i = 0; i < steps; ++i) {
+    std::int32_t operation = zbAdd;
+    zb_solid* piece = randomPiece(random, operation);
+    zb_solid* next = zb_boolean(result, piece, operation);
+    if (eachStep) benchmark::DoNotOptimize(zb_status(next));
+    zb_release(piece);
+    zb_release(result);
+    result = next;
+  }
+  benchmark::DoNotOptimize(zb_status(result));
+  return result;
+}
+
+// The chain of the reference figures: 200 steps from one seed.
 void RandomChain(benchmark::State& state, bool eachStep) {
   const TallyReport tally(state);
   for (auto _ : state) {
-    std::mt19937 random(20240611u);
-    zb_solid* result = zb_translate(Solids().keep(zb_cube(4, 4, 4, false)), 2, 2, 2);
-    for (int i = 0; i < state.range(0); ++i) {
-      std::int32_t operation = zbAdd;
-      zb_solid* piece = randomPiece(random, operation);
-      zb_solid* next = zb_boolean(result, piece, operation);
-      if (eachStep) benchmark::DoNotOptimize(zb_status(next));
-      zb_release(piece);
-      zb_release(result);
-      result = next;
-    }
-    benchmark::DoNotOptimize(zb_status(result));
+    zb_solid* result = randomChainResult(20240611u, state.range(0), eachStep);
     state.counters["triangles"] = static_cast<double>(zb_triangle_count(result));
     zb_release(result);
   }
@@ -157,6 +164,34 @@ BENCHMARK_CAPTURE(RandomChain, lazy, false)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RandomChain, eachStep, true)
+    ->Arg(200)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same over seeds 1 to 8, for the time of all eight chains and their mean triangle count. A
+// chain's intermediate results, and with them its calls, change with any change to a Boolean: one
+// seed may meet a costly call that another change would have spared it, and eight judge a change
+// more fairly than one.
+void RandomChains(benchmark::State& state, bool eachStep) {
+  constexpr std::uint32_t kSeeds = 8;
+  const TallyReport tally(state);
+  for (auto _ : state) {
+    double triangles = 0;
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      zb_solid* result = randomChainResult(seed, state.range(0), eachStep);
+      triangles += static_cast<double>(zb_triangle_count(result));
+      zb_release(result);
+    }
+    state.counters["triangles"] = triangles / kSeeds;
+  }
+}
+BENCHMARK_CAPTURE(RandomChains, lazy, false)
+    ->Arg(200)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RandomChains, eachStep, true)
     ->Arg(200)
     ->Iterations(1)
     ->MeasureProcessCPUTime()
