@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -137,8 +138,13 @@ class CuttersOnFaces {
 // Whether a pass that fails on the operands as given may take them again from their rounded meshes.
 enum class Retry { inDoubles, no };
 
+// What may decide a call of plain operands that corefinement in doubles could not, before the exact
+// pass is paid for; nothing where it cannot either.
+using BeforeExactPass = std::function<std::optional<BooleanOutcome>()>;
+
 BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                         ResultVertices vertices, Retry retry = Retry::inDoubles);
+                         ResultVertices vertices, Retry retry = Retry::inDoubles,
+                         const BeforeExactPass& beforeExact = {});
 
 // The batch again, from the operands' double meshes, each checked in full for crossings. Rounding
 // may have parted what crossed in exact coordinates; an operand that still crosses itself is
@@ -162,7 +168,7 @@ BooleanOutcome runPassesInDoubles(BooleanOperation operation, const std::vector<
 // pass then hands over to the exact pass, and the exact pass, like a refusal of exact operands, to
 // the operands' double meshes (once); a failure there passes on.
 BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                         ResultVertices vertices, Retry retry) {
+                         ResultVertices vertices, Retry retry, const BeforeExactPass& beforeExact) {
   // Operands that only exist exactly go straight to the exact pass.
   const bool exactOperands = anyExact(operands);
   if (!exactOperands) {
@@ -177,6 +183,9 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
       }
     } catch (const std::exception&) {
       // The exact pass decides, as for any result the fast pass cannot vouch for.
+    }
+    if (beforeExact) {
+      if (std::optional<BooleanOutcome> outcome = beforeExact()) return std::move(*outcome);
     }
   }
   const BooleanTally::Scope stage(BooleanTally::Stage::exactPass);
@@ -304,29 +313,45 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
 // Whether the core failed to lay out a contact of the operands in doubles, where operands scaled
 // apart may be laid out. A result it made that rounding or the operands' contacts left unsound
 // (pinched, bounding nothing, crossing itself) is an exact decision of the contact that only
-// rounding spoiled: corefinement's exact pass takes it as it is, where operands moved apart by a
-// hair would move the result as far.
+// rounding spoiled: corefinement takes it as it is, where operands moved apart by a hair would move
+// the result as far (decideBatch says when the core apart comes after all).
 bool laidOutApart(BooleanTally::HandOff cause) {
   using HandOff = BooleanTally::HandOff;
   return cause == HandOff::touchingContact || cause == HandOff::triangulation ||
          cause == HandOff::inconsistentCrossings;
 }
 
+// The call decided by the core once more with the operands but one scaled apart by a hair, each
+// part about a point it is star-shaped about so that all its faces move outward, as a call
+// corefinement refuses is (see withContactsApart): a contact of the operands within rounding becomes
+// an overlap or a gap far wider than a rounding step. Nothing where an operand has a part
+// star-shaped about no point, or the core fails again.
+std::optional<TriangleMesh> coreApartMesh(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                                          ResultVertices vertices) {
+  if (operands.size() < 2) return std::nullopt;
+  const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
+  const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
+  std::vector<const BooleanOperand*> apart;
+  for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
+  if (!scaled.complete() || !allCrossingFree(apart)) return std::nullopt;
+  CoreAttempt again = coreAttempt(operation, apart, vertices);
+  if (again.mesh) BooleanTally::decidedByCoreApart();
+  return std::move(again.mesh);
+}
+
 // The core's result for lean results of plain, crossing-free operands; anything else goes to
-// corefinement. What the core cannot take comes from operands whose surfaces meet within rounding
-// of each other (faces on one plane, edges on one line, vertices on a face): its perturbation
-// decides every such contact, but the pieces it cuts are then too thin for doubles. The call is
-// then decided once more with the operands but one scaled apart by a hair, each part about a point
-// it is star-shaped about so that all its faces move outward, as a call corefinement refuses is
-// (see withContactsApart): the contact becomes an overlap or a gap far wider than a rounding step,
-// and a core call costs a fraction of a corefinement. Operands with a part star-shaped about no
-// point go to corefinement.
+// corefinement, with why in `cause`. What the core cannot take comes from operands whose surfaces
+// meet within rounding of each other (faces on one plane, edges on one line, vertices on a face):
+// its perturbation decides every such contact, but the pieces it cuts are then too thin for
+// doubles. The call is then decided by the core apart (a core call costs a fraction of a
+// corefinement).
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
-                                              ResultVertices vertices) {
+                                              ResultVertices vertices, BooleanTally::HandOff& cause) {
   using HandOff = BooleanTally::HandOff;
-  const auto handOff = [](HandOff cause) {
-    BooleanTally::handedOff(cause);
+  const auto handOff = [&cause](HandOff why) {
+    BooleanTally::handedOff(why);
+    cause = why;
     return std::nullopt;
   };
   if (operands.empty()) return std::nullopt;
@@ -334,19 +359,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   if (anyExact(operands)) return handOff(HandOff::exactOperand);
   if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
   CoreAttempt attempt = coreAttempt(operation, operands, vertices);
-  if (!attempt.mesh && operands.size() >= 2 && laidOutApart(attempt.cause)) {
-    const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
-    const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
-    std::vector<const BooleanOperand*> apart;
-    for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
-    if (scaled.complete() && allCrossingFree(apart)) {
-      CoreAttempt again = coreAttempt(operation, apart, vertices);
-      if (again.mesh) {
-        BooleanTally::decidedByCoreApart();
-        attempt = std::move(again);
-      }
-    }
-  }
+  if (!attempt.mesh && laidOutApart(attempt.cause)) attempt.mesh = coreApartMesh(operation, operands, vertices);
   if (!attempt.mesh) return handOff(attempt.cause);
   BooleanTally::decidedByCore();
   return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true};
@@ -422,7 +435,7 @@ std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, cons
 // The call decided by corefinement: a subtraction of plain operands part by part where it splits
 // into parts, the whole batch otherwise.
 BooleanOutcome corefinedBatch(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                              ResultVertices vertices) {
+                              ResultVertices vertices, const BeforeExactPass& beforeExact) {
   const bool plain = std::all_of(operands.begin(), operands.end(),
                                  [](const BooleanOperand* operand) { return operand->exact == nullptr; });
   if (operation == BooleanOperation::subtract && plain) {
@@ -437,7 +450,7 @@ BooleanOutcome corefinedBatch(BooleanOperation operation, const std::vector<cons
       return std::move(*outcome);
     }
   }
-  return runPasses(operation, operands, vertices);
+  return runPasses(operation, operands, vertices, Retry::inDoubles, beforeExact);
 }
 
 // The call decided by the core where it can, by corefinement otherwise.
@@ -445,8 +458,21 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
                            ResultVertices vertices, InsideOutCheck check) {
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
-  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices)) {
+  BooleanTally::HandOff cause = BooleanTally::HandOff::count;
+  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices, cause)) {
     return std::move(*core);
+  }
+  // A result of the core whose rounding could not be made sound is an exact decision that rounding
+  // spoiled: corefinement in doubles decides it as it stands where it can (the flush cubes of a
+  // union stay exact). Where it cannot, the core apart comes before the exact pass, which costs
+  // several times as much.
+  BeforeExactPass apart;
+  if (cause == BooleanTally::HandOff::unsoundRounding) {
+    apart = [&]() -> std::optional<BooleanOutcome> {
+      std::optional<TriangleMesh> mesh = coreApartMesh(operation, plan.operands, vertices);
+      if (!mesh) return std::nullopt;
+      return BooleanOutcome{{std::move(*mesh), 0}, nullptr, true};
+    };
   }
   // A part facing the wrong way for where it lies (an inside-out part in empty space, an outward
   // one inside a solid) bounds nothing, and corefinement may never return where a cut passes
@@ -462,7 +488,7 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   BooleanOutcome outcome;
   {
     const BooleanTally::Scope stage(BooleanTally::Stage::corefinement);
-    outcome = corefinedBatch(operation, plan.operands, vertices);
+    outcome = corefinedBatch(operation, plan.operands, vertices, apart);
   }
   // Corefinement keeps whatever the operands' contacts leave, parts that bound nothing included (a
   // flat sliver facing outward inside the solid, a hollow a hair thick in empty space). They go at

@@ -39,7 +39,9 @@ class BooleanTally {
 
   static void handedOff(HandOff cause);
   static void decidedByCore();
-  // Decided by the core once the operands were scaled apart (counted in `byCore` as well).
+  // Decided by the core once the operands were scaled apart: counted in `byCore` as well, or, where
+  // the call was handed to corefinement and corefinement in doubles could not decide it, among the
+  // hand-offs.
   static void decidedByCoreApart();
   static void keptExact();
   static void refused();

@@ -161,16 +161,29 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
     EXPECT_EQ(figures.byCoreApart, 1);
     EXPECT_EQ(figures.handOffCount(), 0);
     expectResultALaterCallCanTake(outcome);
-    const TriangleMesh& result = outcome.result.mesh;
-
-    std::vector<const BooleanOperand*> pointers;
-    for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
-    const ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, pointers);
-    EXPECT_NEAR(volumeOf(result), volumeOf(exact.mesh), 1e-6 * volumeOf(meshes.front()));
-    const auto bounds = boundingBoxOf(result);
-    const auto expected = boundingBoxOf(exact.mesh);
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6);
+    expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
   }
+}
+
+// A cut taken from a random chain's result, where the core's result crosses itself once rounded
+// beyond what mending parts, and corefinement in doubles cannot decide the call either. The exact
+// pass, several times slower, is left out: the core decides the call apart.
+TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheExactPass) {
+  const TriangleMesh base = fixtureMesh("cylinder-cut-where-rounding-cannot-be-made-sound-base.off");
+  const TriangleMesh cutter = fixtureMesh("cylinder-cut-where-rounding-cannot-be-made-sound-cutter.off");
+  ASSERT_FALSE(base.triangles.empty());
+  ASSERT_FALSE(cutter.triangles.empty());
+  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
+                                             {&cutter, MeshBox::of(cutter), nullptr, true}};
+  BooleanTally::reset();
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+  const BooleanTally::Figures figures = BooleanTally::figures();
+  ASSERT_EQ(figures.handOffs[static_cast<std::size_t>(BooleanTally::HandOff::unsoundRounding)], 1)
+      << "the core's result can be rounded soundly: the case no longer shows one that cannot";
+  EXPECT_EQ(figures.byCoreApart, 1);
+  EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(BooleanTally::Stage::exactPass)], 0.0);
+  expectResultALaterCallCanTake(outcome);
+  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
 }
 
 }  // namespace booleanEngineTests
