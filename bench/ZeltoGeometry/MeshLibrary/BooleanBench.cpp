@@ -158,16 +158,12 @@ void RandomChain(benchmark::State& state, bool eachStep) {
     zb_release(result);
   }
 }
-BENCHMARK_CAPTURE(RandomChain, lazy, false)
-    ->Arg(200)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RandomChain, eachStep, true)
-    ->Arg(200)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+// Chains of 200 steps, run once: a run takes a second or more.
+void chainRuns(benchmark::internal::Benchmark* chain) {
+  chain->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(RandomChain, lazy, false)->Apply(chainRuns);
+BENCHMARK_CAPTURE(RandomChain, eachStep, true)->Apply(chainRuns);
 
 // The same over seeds 1 to 8, for the time of all eight chains and their mean triangle count. A
 // chain's intermediate results, and with them its calls, change with any change to a Boolean: one
@@ -186,16 +182,8 @@ void RandomChains(benchmark::State& state, bool eachStep) {
     state.counters["triangles"] = triangles / kSeeds;
   }
 }
-BENCHMARK_CAPTURE(RandomChains, lazy, false)
-    ->Arg(200)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RandomChains, eachStep, true)
-    ->Arg(200)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RandomChains, lazy, false)->Apply(chainRuns);
+BENCHMARK_CAPTURE(RandomChains, eachStep, true)->Apply(chainRuns);
 
 // The same workloads through the flat Boolean core, on the primitives' meshes. "handedOver" counts
 // the calls left to corefinement (their time included).
@@ -303,7 +291,7 @@ void CoreRandomChain(benchmark::State& state) {
     reportCore(state, result, handedOver);
   }
 }
-BENCHMARK(CoreRandomChain)->Arg(200)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CoreRandomChain)->Apply(chainRuns);
 
 // The check of a core result alone: ours on doubles, or corefinement's on the same vertices.
 // `plate`: the n × n drilled plate in one batch, or (0) the union of two 128-segment spheres.

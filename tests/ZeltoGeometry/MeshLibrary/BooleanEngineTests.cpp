@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,21 @@ void expectResultALaterCallCanTake(const BooleanOutcome& outcome) {
   EXPECT_FALSE(hasPinchedVertex(result));
 }
 
+// Fixture meshes (named without ".off") as crossing-free operands, in the order named.
+struct FixtureOperands {
+  explicit FixtureOperands(const std::vector<std::string>& names) {
+    meshes.reserve(names.size());
+    for (const std::string& name : names) meshes.push_back(fixtureMesh(name + ".off"));
+    for (const TriangleMesh& mesh : meshes) operands.push_back({&mesh, MeshBox::of(mesh), nullptr, true});
+  }
+  bool loaded() const {
+    return std::none_of(meshes.begin(), meshes.end(), [](const TriangleMesh& mesh) { return mesh.triangles.empty(); });
+  }
+
+  std::vector<TriangleMesh> meshes;
+  std::vector<BooleanOperand> operands;
+};
+
 // A step of a random chain, cut down to the neighbourhood of its piece: a sphere added to the
 // chain's result where the exact union holds two vertices that rounding brings to one place and no
 // move parts, a feature finer than a rounding step that rounding cannot take back to doubles. Kept
@@ -40,12 +56,9 @@ void expectResultALaterCallCanTake(const BooleanOutcome& outcome) {
 // engine decides the call again with the smaller operand scaled by a hair and returns doubles: a
 // closed solid free of crossings, within 1e-6 of the exact union's volume and bounds.
 TEST(BooleanEngine, AResultFinerThanRoundingComesBackInDoubles) {
-  const TriangleMesh base = fixtureMesh("sphere-added-finer-than-rounding-base.off");
-  const TriangleMesh piece = fixtureMesh("sphere-added-finer-than-rounding-piece.off");
-  ASSERT_FALSE(base.triangles.empty());
-  ASSERT_FALSE(piece.triangles.empty());
-  const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
-                                             {&base, MeshBox::of(base), nullptr, true}};
+  const FixtureOperands fixture({"sphere-added-finer-than-rounding-piece", "sphere-added-finer-than-rounding-base"});
+  ASSERT_TRUE(fixture.loaded());
+  const std::vector<BooleanOperand>& operands = fixture.operands;
 
   ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::add, {&operands[0], &operands[1]});
   const double exactVolume = volumeOf(exact.mesh);
@@ -113,12 +126,9 @@ TEST(BooleanEngine, ACutCorefinementRefusesIsDecidedWithTheCuttersGrownByAHair) 
 TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
   for (const std::string name : {"sliver-left-by-corefinement", "cylinder-touching-at-a-corner"}) {
     SCOPED_TRACE(name);
-    const TriangleMesh base = fixtureMesh(name + "-base.off");
-    const TriangleMesh piece = fixtureMesh(name + "-piece.off");
-    ASSERT_FALSE(base.triangles.empty());
-    ASSERT_FALSE(piece.triangles.empty());
-    const std::vector<BooleanOperand> operands{{&piece, MeshBox::of(piece), nullptr, true},
-                                               {&base, MeshBox::of(base), nullptr, true}};
+    const FixtureOperands fixture({name + "-piece", name + "-base"});
+    ASSERT_TRUE(fixture.loaded());
+    const std::vector<BooleanOperand>& operands = fixture.operands;
     const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, operands);
     expectResultALaterCallCanTake(outcome);
     const TriangleMesh& result = outcome.result.mesh;
@@ -141,17 +151,11 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
   };
   for (const auto& names : cases) {
     SCOPED_TRACE(names.front());
-    std::vector<TriangleMesh> meshes;
-    for (const std::string& name : names) {
-      meshes.push_back(fixtureMesh(name + ".off"));
-      ASSERT_FALSE(meshes.back().triangles.empty());
-    }
-    std::vector<BooleanOperand> operands;
+    const FixtureOperands fixture(names);
+    ASSERT_TRUE(fixture.loaded());
+    const std::vector<BooleanOperand>& operands = fixture.operands;
     std::vector<const TriangleMesh*> plain;
-    for (const TriangleMesh& mesh : meshes) {
-      operands.push_back({&mesh, MeshBox::of(mesh), nullptr, true});
-      plain.push_back(&mesh);
-    }
+    for (const TriangleMesh& mesh : fixture.meshes) plain.push_back(&mesh);
     ASSERT_NE(MeshBoolean::evaluate(BooleanOperation::subtract, plain).failure, MeshBooleanFailure::none)
         << "the core lays this cut out as it is: the case no longer shows a contact it cannot";
 
@@ -169,12 +173,10 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
 // beyond what mending parts, and corefinement in doubles cannot decide the call either. The exact
 // pass, several times slower, is left out: the core decides the call apart.
 TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheExactPass) {
-  const TriangleMesh base = fixtureMesh("cylinder-cut-where-rounding-cannot-be-made-sound-base.off");
-  const TriangleMesh cutter = fixtureMesh("cylinder-cut-where-rounding-cannot-be-made-sound-cutter.off");
-  ASSERT_FALSE(base.triangles.empty());
-  ASSERT_FALSE(cutter.triangles.empty());
-  const std::vector<BooleanOperand> operands{{&base, MeshBox::of(base), nullptr, true},
-                                             {&cutter, MeshBox::of(cutter), nullptr, true}};
+  const FixtureOperands fixture(
+      {"cylinder-cut-where-rounding-cannot-be-made-sound-base", "cylinder-cut-where-rounding-cannot-be-made-sound-cutter"});
+  ASSERT_TRUE(fixture.loaded());
+  const std::vector<BooleanOperand>& operands = fixture.operands;
   BooleanTally::reset();
   const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
   const BooleanTally::Figures figures = BooleanTally::figures();
