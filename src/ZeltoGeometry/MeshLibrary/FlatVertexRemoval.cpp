@@ -32,36 +32,38 @@ FlatPoint flatCross(const FlatPoint& a, const FlatPoint& b) {
 }
 double flatDot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// With a tolerance, three points are on one line, or four on one plane, also where the last lies off
-// the line or plane of the others by less than its share of the last's distance from the first, as
-// computed in doubles: points that rounding put a hair off.
-// Where the bound overflows, the exact sign decides.
-bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, double tolerance) {
-  if (tolerance > 0) {
-    const FlatPoint u = flatDifference(b, a);
-    const FlatPoint w = flatDifference(c, a);
-    const FlatPoint n = flatCross(u, w);
-    const double bound = tolerance * tolerance * flatDot(u, u) * flatDot(w, w);
-    if (bound < HUGE_VAL && flatDot(n, n) <= bound) return true;
-  }
+bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
   for (int axis = 0; axis < 3; ++axis) {
     if (PerturbedPredicates::crossComponent(a, b, a, c, axis) != 0) return false;
   }
   return true;
 }
 
-bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d, double tolerance) {
-  if (tolerance > 0) {
-    const FlatPoint u = flatDifference(b, a);
-    const FlatPoint w = flatDifference(c, a);
-    const FlatPoint x = flatDifference(d, a);
-    const FlatPoint n = flatCross(u, w);
-    // d lies |volume| / |n| off the plane: within the tolerance's share of its distance from a.
-    const double volume = flatDot(n, x);
-    const double bound = tolerance * tolerance * flatDot(n, n) * flatDot(x, x);
-    if (bound < HUGE_VAL && volume * volume <= bound) return true;
-  }
+bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {
   return PerturbedPredicates::orient(a, b, c, d) == 0;
+}
+
+// Within a tolerance, three points are on one line, or four on one plane, where the last lies off
+// the line or plane of the others by less than its share of the last's distance from the first, as
+// computed in doubles: points that rounding put a hair off. Never where the bound overflows.
+bool flatNearlyCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, double tolerance) {
+  const FlatPoint u = flatDifference(b, a);
+  const FlatPoint w = flatDifference(c, a);
+  const FlatPoint n = flatCross(u, w);
+  const double bound = tolerance * tolerance * flatDot(u, u) * flatDot(w, w);
+  return bound < HUGE_VAL && flatDot(n, n) <= bound;
+}
+
+bool flatNearlyCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d,
+                        double tolerance) {
+  const FlatPoint u = flatDifference(b, a);
+  const FlatPoint w = flatDifference(c, a);
+  const FlatPoint x = flatDifference(d, a);
+  const FlatPoint n = flatCross(u, w);
+  // d lies |volume| / |n| off the plane: within the tolerance's share of its distance from a.
+  const double volume = flatDot(n, x);
+  const double bound = tolerance * tolerance * flatDot(n, n) * flatDot(x, x);
+  return bound < HUGE_VAL && volume * volume <= bound;
 }
 
 // For p, q, r, s in one plane, p, q, r not on one line: positive when s lies on the side of the
@@ -131,7 +133,7 @@ class FlatVertexCollapses {
       const std::uint32_t kept = removeIfFlat(v);
       if (kept == kFlatNone) continue;
       ++removed;
-      keptVertices_.push_back(kept);
+      if (tolerated_) movedOnto_.push_back(kept);
       // Only the vertices whose faces changed may have become removable: the one that stayed and
       // the other neighbours of the one that went. Elsewhere a neighbour of the vertex that stayed
       // has the same faces, and more common neighbours only forbid more collapses.
@@ -146,9 +148,10 @@ class FlatVertexCollapses {
     return removed;
   }
 
-  // The given vertices that stayed and those collapses were made onto, as numbered after `run`.
+  // The given vertices that stayed and those that collapses within the tolerance were made onto, as
+  // numbered after `run`.
   void follow(std::vector<std::uint32_t>& vertices) const {
-    vertices.insert(vertices.end(), keptVertices_.begin(), keptVertices_.end());
+    vertices.insert(vertices.end(), movedOnto_.begin(), movedOnto_.end());
     std::size_t stayed = 0;
     for (const std::uint32_t v : vertices) {
       if (v < renumbered_.size() && renumbered_[v] != kDroppedVertex) vertices[stayed++] = renumbered_[v];
@@ -159,11 +162,22 @@ class FlatVertexCollapses {
   }
 
  private:
-  bool collinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) const {
-    return flatCollinear(a, b, c, tolerance_);
+  // Whether a face a b c is too thin to turn either way: exactly or within the tolerance.
+  bool degenerate(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) const {
+    return flatCollinear(a, b, c) || (tolerance_ > 0 && flatNearlyCollinear(a, b, c, tolerance_));
   }
-  bool coplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) const {
-    return flatCoplanar(a, b, c, d, tolerance_);
+  // Exactly, or within the tolerance; `tolerated_` tells that only the tolerance made it so.
+  bool collinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
+    if (flatCollinear(a, b, c)) return true;
+    if (tolerance_ == 0 || !flatNearlyCollinear(a, b, c, tolerance_)) return false;
+    tolerated_ = true;
+    return true;
+  }
+  bool coplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {
+    if (flatCoplanar(a, b, c, d)) return true;
+    if (tolerance_ == 0 || !flatNearlyCoplanar(a, b, c, d, tolerance_)) return false;
+    tolerated_ = true;
+    return true;
   }
 
   const FlatPoint& point(std::uint32_t v) const { return mesh_.vertices[v]; }
@@ -241,7 +255,7 @@ class FlatVertexCollapses {
       const FlatPoint& previous = spoke(begin + k);
       const FlatPoint& middle = spoke(begin + k + 1);
       const FlatPoint& following = spoke(begin + k + 2);
-      if (collinear(p, middle, previous) || collinear(p, middle, following)) return false;
+      if (degenerate(p, middle, previous) || degenerate(p, middle, following)) return false;
       if (flatSideInPlane(p, middle, previous, following) >= 0) return false;
     }
     return true;
@@ -249,13 +263,13 @@ class FlatVertexCollapses {
 
   // The spokes v may be collapsed along, into `choices`: all of them inside a flat patch, the two
   // along a straight edge between two patches, none otherwise. False where there are none.
-  bool candidates(const FlatPoint& p, std::vector<std::size_t>& choices) const {
+  bool candidates(const FlatPoint& p, std::vector<std::size_t>& choices) {
     choices.clear();
     const std::size_t n = spokes_.size();
     // The plane of the first face around v that is not degenerate.
     std::size_t first = n;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!collinear(spoke(i), p, spoke(i + 1))) {
+      if (!degenerate(spoke(i), p, spoke(i + 1))) {
         first = i;
         break;
       }
@@ -292,7 +306,7 @@ class FlatVertexCollapses {
       for (std::size_t i = (begin + 1) % n; i != end; i = (i + 1) % n) {
         if (!coplanar(u, p, q, spoke(i)) || !coplanar(u, p, q, spoke(i + 1))) return false;
       }
-      if (collinear(u, p, q)) return false;
+      if (degenerate(u, p, q)) return false;
       if (!unfolded(p, begin, (end + n - begin) % n)) return false;
     }
     return true;
@@ -300,7 +314,7 @@ class FlatVertexCollapses {
 
   // Every face (a, v, b) around v that does not contain u becomes (a, u, b): it must stay on the
   // same side of a b, in the same plane, and not flatten.
-  bool keepsEveryFace(std::uint32_t v, std::uint32_t u) const {
+  bool keepsEveryFace(std::uint32_t v, std::uint32_t u) {
     const FlatPoint& p = point(v);
     const FlatPoint& q = point(u);
     for (std::size_t i = 0; i < spokes_.size(); ++i) {
@@ -309,7 +323,7 @@ class FlatVertexCollapses {
       if (a == u || b == u) continue;
       const FlatPoint& pa = point(a);
       const FlatPoint& pb = point(b);
-      if (collinear(pa, pb, p) || !coplanar(pa, pb, p, q)) return false;
+      if (degenerate(pa, pb, p) || !coplanar(pa, pb, p, q)) return false;
       if (flatSideInPlane(pb, pa, p, q) <= 0) return false;
     }
     return true;
@@ -374,6 +388,7 @@ class FlatVertexCollapses {
   // Collapses v onto a neighbour where the surface stays exactly where it is; the vertex kept, or
   // none when none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
+    tolerated_ = false;
     if (!hasChoices(v)) return kFlatNone;
     std::vector<std::size_t>& choices = choices_;
     std::sort(choices.begin(), choices.end(),
@@ -409,7 +424,8 @@ class FlatVertexCollapses {
 
   TriangleMesh& mesh_;
   double tolerance_;
-  std::vector<std::uint32_t> keptVertices_;
+  bool tolerated_ = false;               // the vertex being removed is flat within the tolerance only
+  std::vector<std::uint32_t> movedOnto_;  // vertices onto which such vertices were collapsed
   std::vector<std::uint32_t> renumbered_;
   std::vector<char> alive_;
   std::vector<std::uint32_t> start_;

@@ -35,8 +35,8 @@ class FlatVertexRemoval {
   // The same, with points on one line or plane within rounding: the surface then moves by up to
   // that share of the faces' size, and may meet another surface that lay as close. Of the
   // vertices in `around`, those that went are dropped and the others renumbered as the mesh now
-  // numbers them, and the vertices collapses were made onto are added (each once, in order): only
-  // the faces around those changed.
+  // numbers them, and the vertices that collapses needing the tolerance were made onto are added
+  // (each once, in order): only around those may the surface have moved.
   static std::size_t runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around);
 };
 

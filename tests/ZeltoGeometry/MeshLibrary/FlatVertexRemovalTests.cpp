@@ -168,7 +168,8 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
     EXPECT_EQ(removed, given.vertices.size() - c.within);
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_NEAR(volumeOf(mesh), volumeOf(given), 1e-12 * volumeOf(given));
-    // The corner, renumbered, and the vertices collapses were made onto, each once and in order.
+    // The corner, renumbered, and the vertices that collapses within rounding were made onto, each
+    // once and in order.
     ASSERT_FALSE(around.empty());
     EXPECT_TRUE(std::is_sorted(around.begin(), around.end()));
     EXPECT_EQ(std::adjacent_find(around.begin(), around.end()), around.end());
@@ -176,7 +177,10 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
     EXPECT_EQ(std::count_if(around.begin(), around.end(),
                             [&](std::uint32_t v) { return mesh.vertices[v] == Point{10, 10, 10}; }),
               1);
-    EXPECT_EQ(around.size() > 1, removed > 0);
+    // Where the tolerance took vertices the exact removal keeps, it names where.
+    if (c.within < c.exactly) {
+      EXPECT_GT(around.size(), 1u);
+    }
   }
 }
 
