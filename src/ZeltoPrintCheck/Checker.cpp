@@ -18,9 +18,8 @@ struct LevelRegion {
 }  // namespace
 
 std::optional<PrintFinding> Checker::levelFinding(PrintFinding::Kind kind, const LevelMap& levels,
-                                                  std::span<const double> thickness,
-                                                  std::span<const double> shares, const LocalizedText& solution,
-                                                  const TitleMaker& title) const {
+                                                  std::span<const double> thickness, std::span<const double> shares,
+                                                  const LocalizedText& solution, const TitleMaker& title) const {
   std::vector<std::int64_t> flagged;
   flagged.reserve(levels.size());
   for (const auto& [triangle, level] : levels) {

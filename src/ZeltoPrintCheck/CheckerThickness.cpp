@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -163,17 +163,15 @@ std::vector<PrintFinding> Checker::thicknessFindings() const {
         shares.assign(triangleCount, std::numeric_limits<double>::quiet_NaN());
       }
       thickness[i] = *hit;
-      shares[i] = thinShare(i, [&](const Vector3& origin) {
-        return levelOf(cast(origin, direction, length, triangle)).has_value();
-      });
+      shares[i] = thinShare(
+          i, [&](const Vector3& origin) { return levelOf(cast(origin, direction, length, triangle)).has_value(); });
     }
   }
 
   std::vector<PrintFinding> findings;
   const LocalizedText wallSolution = findingText("Épaissir la paroi à %@ mm (trois lignes de buse).",
                                                  {thicknessText(profile.recommendedWall().value)});
-  if (auto wall =
-          levelFinding(PrintFinding::Kind::thinWall, wallLevels, thickness, shares, wallSolution, wallTitle)) {
+  if (auto wall = levelFinding(PrintFinding::Kind::thinWall, wallLevels, thickness, shares, wallSolution, wallTitle)) {
     findings.push_back(std::move(*wall));
   }
   const LocalizedText layerSolution =

@@ -173,9 +173,9 @@ TEST(ThicknessTests, ALongTriangleCountsOnlyTheShareOfItThatIsThin) {
     }
   }
   const auto pocketed = [&](double side) {
-    const Solid pocket = Solid::box(Millimeters(side), Millimeters(side), Millimeters(3))
-                             .translated(Millimeters(centroid[0] - side / 2), Millimeters(centroid[1] - side / 2),
-                                         Millimeters(0.2));
+    const Solid pocket =
+        Solid::box(Millimeters(side), Millimeters(side), Millimeters(3))
+            .translated(Millimeters(centroid[0] - side / 2), Millimeters(centroid[1] - side / 2), Millimeters(0.2));
     return thicknessFindings(block.subtracting(pocket).toMesh());
   };
   EXPECT_TRUE(pocketed(0.5).empty());

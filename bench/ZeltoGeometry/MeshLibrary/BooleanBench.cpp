@@ -41,8 +41,8 @@
 namespace {
 
 using namespace zelto;
-using randomChain::randomPiece;
 using bench::TallyReport;
+using randomChain::randomPiece;
 
 struct Solids {
   std::vector<zb_solid*> items;

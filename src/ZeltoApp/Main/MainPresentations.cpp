@@ -223,15 +223,15 @@ void MainPresentations::followOutline(Held held, Release release, QPointer<QDial
 }
 
 void MainPresentations::followOutlineImport() {
-  followOutline<OutlineImportViewModel, OutlineImportSheet>(
-      [this] { return viewModel_.outlineImport(); }, [this] { viewModel_.setOutlineImport(nullptr); },
-      outlineSheet_, outlineSheetID_);
+  followOutline<OutlineImportViewModel, OutlineImportSheet>([this] { return viewModel_.outlineImport(); },
+                                                            [this] { viewModel_.setOutlineImport(nullptr); },
+                                                            outlineSheet_, outlineSheetID_);
 }
 
 void MainPresentations::followImageOutline() {
-  followOutline<ImageOutlineViewModel, ImageOutlineSheet>(
-      [this] { return viewModel_.imageOutline(); }, [this] { viewModel_.setImageOutline(nullptr); }, imageSheet_,
-      imageSheetID_);
+  followOutline<ImageOutlineViewModel, ImageOutlineSheet>([this] { return viewModel_.imageOutline(); },
+                                                          [this] { viewModel_.setImageOutline(nullptr); }, imageSheet_,
+                                                          imageSheetID_);
 }
 
 }  // namespace zelto

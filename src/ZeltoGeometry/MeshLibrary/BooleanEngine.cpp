@@ -215,20 +215,24 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 // The core's result without the vertices that carry no shape, where it is sound. The core rounds
 // the points it makes on the operands' edges and in their faces: many then lie a hair off their line
 // or plane, where exact signs keep them, and every later call would pay for their faces. Within
-// rounding they go too, where the volume stays within a billionth and the result is sound around the
-// vertices the core made and the faces that changed: one check for both. Nothing where that fails;
-// `sound` then tells whether the core's result as it stands is sound.
+// rounding they go too, where the volume stays within a billionth (exact collapses keep it as it
+// is) and the result is sound around the vertices the core made and the faces that changed: one
+// check for both. Nothing where that fails; `sound` then tells whether the core's result as it
+// stands is sound.
 std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, bool& sound) {
   constexpr double kVolumeShare = 1e-9;
   TriangleMesh lean = outcome.mesh;
   std::vector<std::uint32_t> around = outcome.newVertices;
-  if (FlatVertexRemoval::runWithinRounding(lean, around) == 0) {
+  const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around);
+  if (removed.vertices == 0) {
     sound = isSoundCoreResult(outcome);
     return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
   }
-  const double before = volumeOf(outcome.mesh);
-  if (std::abs(volumeOf(lean) - before) <= kVolumeShare * std::abs(before) &&
-      LocalCrossingCheck::isSoundAround(lean, around)) {
+  const auto keepsVolume = [&] {
+    const double before = volumeOf(outcome.mesh);
+    return std::abs(volumeOf(lean) - before) <= kVolumeShare * std::abs(before);
+  };
+  if ((removed.tolerated == 0 || keepsVolume()) && LocalCrossingCheck::isSoundAround(lean, around)) {
     sound = true;
     return lean;
   }
@@ -326,8 +330,8 @@ bool laidOutApart(BooleanTally::HandOff cause) {
 // corefinement refuses is (see withContactsApart): a contact of the operands within rounding becomes
 // an overlap or a gap far wider than a rounding step. Nothing where an operand has a part
 // star-shaped about no point, or the core fails again.
-std::optional<TriangleMesh> coreApartMesh(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                                          ResultVertices vertices) {
+std::optional<TriangleMesh> coreApartMesh(BooleanOperation operation,
+                                          const std::vector<const BooleanOperand*>& operands, ResultVertices vertices) {
   if (operands.size() < 2) return std::nullopt;
   const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
   const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
@@ -416,7 +420,8 @@ std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, cons
   if (operands.size() < 2) return std::nullopt;
   std::vector<const BooleanOperand*> pointers;
   for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
-  const std::size_t kept = first == FirstAnswer::refused ? ScaledOperands::keptOf(operation, pointers) : operands.size();
+  const std::size_t kept =
+      first == FirstAnswer::refused ? ScaledOperands::keptOf(operation, pointers) : operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
     if (i != kept && operands[i].exact != nullptr) return std::nullopt;
   }

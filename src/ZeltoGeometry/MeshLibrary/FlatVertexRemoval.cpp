@@ -97,7 +97,11 @@ bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint
 class FlatVertexCollapses {
  public:
   FlatVertexCollapses(TriangleMesh& mesh, double tolerance)
-      : mesh_(mesh), tolerance_(tolerance), alive_(mesh.triangles.size(), 1), extra_(mesh.vertices.size()), mark_(mesh.vertices.size(), 0) {
+      : mesh_(mesh),
+        tolerance_(tolerance),
+        alive_(mesh.triangles.size(), 1),
+        extra_(mesh.vertices.size()),
+        mark_(mesh.vertices.size(), 0) {
     // The faces around each vertex, as offsets into one array; faces a collapse moves onto a vertex
     // go to its extra list.
     start_ = cornerStarts(mesh);
@@ -147,6 +151,9 @@ class FlatVertexCollapses {
     if (removed > 0) compact();
     return removed;
   }
+
+  // How many collapses only the tolerance allowed.
+  std::size_t tolerated() const { return movedOnto_.size(); }
 
   // The given vertices that stayed and those that collapses within the tolerance were made onto, as
   // numbered after `run`.
@@ -385,8 +392,8 @@ class FlatVertexCollapses {
     return !inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && candidates(point(v), choices_);
   }
 
-  // Collapses v onto a neighbour where the surface stays exactly where it is; the vertex kept, or
-  // none when none fits.
+  // Collapses v onto a neighbour where the surface stays where it is, exactly or within the
+  // tolerance; the vertex kept, or none when none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
     tolerated_ = false;
     if (!hasChoices(v)) return kFlatNone;
@@ -424,7 +431,7 @@ class FlatVertexCollapses {
 
   TriangleMesh& mesh_;
   double tolerance_;
-  bool tolerated_ = false;               // the vertex being removed is flat within the tolerance only
+  bool tolerated_ = false;                // the vertex being removed is flat within the tolerance only
   std::vector<std::uint32_t> movedOnto_;  // vertices onto which such vertices were collapsed
   std::vector<std::uint32_t> renumbered_;
   std::vector<char> alive_;
@@ -462,12 +469,13 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
   return FlatVertexCollapses(mesh, 0).run();
 }
 
-std::size_t FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around) {
-  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
+FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh,
+                                                                std::vector<std::uint32_t>& around) {
+  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
   FlatVertexCollapses collapses(mesh, roundingTolerance);
   const std::size_t removed = collapses.run();
   if (removed > 0) collapses.follow(around);
-  return removed;
+  return {removed, collapses.tolerated()};
 }
 
 }  // namespace zelto::meshlib

@@ -37,7 +37,11 @@ class FlatVertexRemoval {
   // vertices in `around`, those that went are dropped and the others renumbered as the mesh now
   // numbers them, and the vertices that collapses needing the tolerance were made onto are added
   // (each once, in order): only around those may the surface have moved.
-  static std::size_t runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around);
+  struct Removed {
+    std::size_t vertices = 0;   // how many went
+    std::size_t tolerated = 0;  // of those, how many only within the tolerance
+  };
+  static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around);
 };
 
 }  // namespace zelto::meshlib

@@ -12,10 +12,10 @@
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
-#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/ExactPassReference.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 namespace booleanEngineTests {
@@ -173,8 +173,8 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
 // beyond what mending parts, and corefinement in doubles cannot decide the call either. The exact
 // pass, several times slower, is left out: the core decides the call apart.
 TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheExactPass) {
-  const FixtureOperands fixture(
-      {"cylinder-cut-where-rounding-cannot-be-made-sound-base", "cylinder-cut-where-rounding-cannot-be-made-sound-cutter"});
+  const FixtureOperands fixture({"cylinder-cut-where-rounding-cannot-be-made-sound-base",
+                                 "cylinder-cut-where-rounding-cannot-be-made-sound-cutter"});
   ASSERT_TRUE(fixture.loaded());
   const std::vector<BooleanOperand>& operands = fixture.operands;
   BooleanTally::reset();

@@ -163,7 +163,7 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
       if (p == Point{10, 10, 10} || (p[0] == 5 && (p[1] < 0 || p[2] > 10))) around.push_back(v);
     }
     ASSERT_EQ(around.size(), 3u);
-    const std::size_t removed = FlatVertexRemoval::runWithinRounding(mesh, around);
+    const std::size_t removed = FlatVertexRemoval::runWithinRounding(mesh, around).vertices;
     EXPECT_EQ(mesh.vertices.size(), c.within);
     EXPECT_EQ(removed, given.vertices.size() - c.within);
     EXPECT_TRUE(isClosedManifold(mesh));
@@ -175,7 +175,9 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
     EXPECT_EQ(std::adjacent_find(around.begin(), around.end()), around.end());
     EXPECT_EQ(around.back() < mesh.vertices.size(), true);
     EXPECT_EQ(std::count_if(around.begin(), around.end(),
-                            [&](std::uint32_t v) { return mesh.vertices[v] == Point{10, 10, 10}; }),
+                            [&](std::uint32_t v) {
+                              return mesh.vertices[v] == Point{10, 10, 10};
+                            }),
               1);
     // Where the tolerance took vertices the exact removal keeps, it names where.
     if (c.within < c.exactly) {

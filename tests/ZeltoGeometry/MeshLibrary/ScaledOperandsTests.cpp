@@ -69,7 +69,8 @@ TEST(ScaledOperands, CuttersGrowOutwardOnEveryFaceOrAreNotScaled) {
   } cases[] = {
       {"box", boxMesh({1, 1, 1}, {3, 4, 5}), true},
       {"L prism",
-       extrudedOutline({{1, 1}, {5, 1}, {5, 2}, {2, 2}, {2, 5}, {1, 5}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}, 1),
+       extrudedOutline({{1, 1}, {5, 1}, {5, 2}, {2, 2}, {2, 5}, {1, 5}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}},
+                       1),
        true},
       {"two boxes apart", joinedMeshes(boxMesh({1, 1, 1}, {2, 2, 2}), boxMesh({5, 5, 5}, {7, 6, 8})), true},
       {"channel",
