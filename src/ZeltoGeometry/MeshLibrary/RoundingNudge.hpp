@@ -131,32 +131,36 @@ class RoundingNudge {
 
   // The pairs of crossing faces of which one lies around `moved` (in a vertex's fan or next to
   // it). The other may be anywhere: a vertex rounded across a sheet whose corners did not move.
+  // Pairs of two faces away from `moved` were there before, and are not tested. A face around
+  // `moved` without area is paired with itself, as self_intersections reports it.
   static std::vector<Crossing> crossingsNear(const Mesh& mesh, const std::vector<Vertex>& moved) {
     const std::vector<Face> near = facesNear(mesh, moved);
-    if (near.empty()) return {};
+    std::vector<Crossing> crossings;
+    if (near.empty()) return crossings;
     std::vector<char> isNear(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
-    for (Face f : near) isNear[f.idx()] = 1;
     std::vector<FaceBox> nearBoxes;
-    std::vector<FaceBox> otherBoxes;
     nearBoxes.reserve(near.size());
-    for (Face f : near) nearBoxes.emplace_back(bboxOf(mesh, f), f);
-    for (Face f : mesh.faces()) {
-      if (isNear[f.idx()] == 0) otherBoxes.emplace_back(bboxOf(mesh, f), f);
+    CGAL::Bbox_3 region;
+    for (Face f : near) {
+      isNear[f.idx()] = 1;
+      if (!hasArea(mesh, f)) {
+        crossings.emplace_back(f, f);
+        continue;
+      }
+      nearBoxes.emplace_back(bboxOf(mesh, f), f);
+      region += nearBoxes.back().bbox();
     }
-    std::vector<Face> faces = near;
-    CGAL::box_intersection_d(nearBoxes.begin(), nearBoxes.end(), otherBoxes.begin(), otherBoxes.end(),
-                             [&](const FaceBox&, const FaceBox& other) {
-                               if (isNear[other.info().idx()] != 0) return;
-                               isNear[other.info().idx()] = 2;
-                               faces.push_back(other.info());
-                             });
-    std::vector<Crossing> crossings = crossingsAmong(mesh, faces);
-    // Crossings between faces that only lie close to the moved ones were there before.
-    crossings.erase(std::remove_if(crossings.begin(), crossings.end(),
-                                   [&isNear](const Crossing& c) {
-                                     return isNear[c.first.idx()] != 1 && isNear[c.second.idx()] != 1;
-                                   }),
-                    crossings.end());
+    std::vector<FaceBox> otherBoxes;
+    for (Face f : mesh.faces()) {
+      if (isNear[f.idx()] != 0) continue;
+      const CGAL::Bbox_3 box = bboxOf(mesh, f);
+      if (CGAL::do_overlap(box, region) && hasArea(mesh, f)) otherBoxes.emplace_back(box, f);
+    }
+    const auto test = [&](const FaceBox& a, const FaceBox& b) {
+      if (facesCross(mesh, a.info(), b.info())) crossings.emplace_back(a.info(), b.info());
+    };
+    CGAL::box_self_intersection_d(nearBoxes.begin(), nearBoxes.end(), test);
+    CGAL::box_intersection_d(nearBoxes.begin(), nearBoxes.end(), otherBoxes.begin(), otherBoxes.end(), test);
     return crossings;
   }
 
@@ -204,12 +208,6 @@ class RoundingNudge {
 
   static bool hasCorner(const std::array<Vertex, 3>& corners, Vertex v) {
     return std::find(corners.begin(), corners.end(), v) != corners.end();
-  }
-
-  static std::vector<Crossing> crossingsAmong(const Mesh& mesh, const std::vector<Face>& faces) {
-    std::vector<Crossing> crossings;
-    CGAL::Polygon_mesh_processing::self_intersections(faces, mesh, std::back_inserter(crossings));
-    return crossings;
   }
 
   // The corners of crossing faces that the other face does not share, those that rounding moved
