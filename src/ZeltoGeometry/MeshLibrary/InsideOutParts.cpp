@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
@@ -38,6 +39,41 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
     }
   }
   return true;
+}
+
+// How many times the faces of a closed part wind around `p`, counted along the ray from `p` toward
+// +x: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
+// summing solid angles. Nothing where the ray meets an edge or a corner of a face or `p` lies on
+// one: the solid angles decide there.
+std::optional<int> rayWinding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
+                              const InsideOutPoint& p) {
+  int winding = 0;
+  for (const std::uint32_t f : faces) {
+    const auto& t = mesh.triangles[f];
+    const InsideOutPoint& a = mesh.vertices[t[0]];
+    const InsideOutPoint& b = mesh.vertices[t[1]];
+    const InsideOutPoint& c = mesh.vertices[t[2]];
+    if (std::max({a[0], b[0], c[0]}) < p[0]) continue;
+    if (p[1] < std::min({a[1], b[1], c[1]}) || p[1] > std::max({a[1], b[1], c[1]}) ||
+        p[2] < std::min({a[2], b[2], c[2]}) || p[2] > std::max({a[2], b[2], c[2]})) {
+      continue;
+    }
+    // Where p lies seen along x: the signs of the triangles it makes with each side.
+    const std::array<int, 3> sides{PerturbedPredicates::crossComponent(a, b, a, p, 0),
+                                   PerturbedPredicates::crossComponent(b, c, b, p, 0),
+                                   PerturbedPredicates::crossComponent(c, a, c, p, 0)};
+    const bool positive = std::find(sides.begin(), sides.end(), 1) != sides.end();
+    const bool negative = std::find(sides.begin(), sides.end(), -1) != sides.end();
+    if (positive && negative) continue;
+    if (!positive && !negative) return std::nullopt;
+    if (std::find(sides.begin(), sides.end(), 0) != sides.end()) return std::nullopt;
+    // Inside the face seen along x; the face's normal has the sign `facing` along x.
+    const int facing = sides[0];
+    const int side = PerturbedPredicates::orient(a, b, c, p);
+    if (side == 0) return std::nullopt;
+    if (side != facing) winding += facing;
+  }
+  return winding;
 }
 
 // For each part (named by its root in `part`), whether it bounds nothing. Only parts whose root
@@ -93,7 +129,7 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
   // How many times the parts other than `r` wind around `p`, where that is a clear whole number. A
   // closed part winds around no point outside its box.
   const auto windingOfOthers = [&](std::uint32_t r, const InsideOutPoint& p) -> std::optional<double> {
-    double angle = 0.0;
+    double winding = 0.0;
     for (const std::uint32_t other : roots) {
       if (other == r) continue;
       const auto& e = extremes[other];
@@ -102,12 +138,17 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
         inBox = inBox && mesh.vertices[e[2 * axis]][axis] <= p[axis] && p[axis] <= mesh.vertices[e[2 * axis + 1]][axis];
       }
       if (!inBox) continue;
+      if (const std::optional<int> crossed = rayWinding(mesh, facesOf[other], p)) {
+        winding += *crossed;
+        continue;
+      }
+      double angle = 0.0;
       for (const std::uint32_t f : facesOf[other]) {
         const auto& t = mesh.triangles[f];
         angle += solidAngleOf(p, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
       }
+      winding += angle / (4.0 * std::numbers::pi);
     }
-    const double winding = angle / (4.0 * std::numbers::pi);
     const double whole = std::round(winding);
     if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25) return std::nullopt;
     return whole;
