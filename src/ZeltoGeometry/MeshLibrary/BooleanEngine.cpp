@@ -218,12 +218,16 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 // rounding they go too, where the volume stays within a billionth (exact collapses keep it as it
 // is) and the result is sound around the vertices the core made and the faces that changed: one
 // check for both. Nothing where that fails; `sound` then tells whether the core's result as it
-// stands is sound.
-std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, bool& sound) {
+// stands is sound. An operand with no vertex left to go (`thinned`) is thinned again only where the
+// core changed it.
+std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, const TriangleMesh* thinned,
+                                            bool& sound) {
   constexpr double kVolumeShare = 1e-9;
   TriangleMesh lean = outcome.mesh;
   std::vector<std::uint32_t> around = outcome.newVertices;
-  const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around);
+  const FlatVertexRemoval::Removed removed = thinned != nullptr
+                                                 ? FlatVertexRemoval::runWithinRounding(lean, around, *thinned)
+                                                 : FlatVertexRemoval::runWithinRounding(lean, around);
   if (removed.vertices == 0) {
     sound = isSoundCoreResult(outcome);
     return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
@@ -267,7 +271,15 @@ BooleanTally::HandOff handOffFor(MeshBooleanFailure failure) {
 struct CoreAttempt {
   std::optional<TriangleMesh> mesh;
   BooleanTally::HandOff cause = BooleanTally::HandOff::touchingContact;
+  bool thinned = false;  // no vertex of `mesh` can go within rounding
 };
+
+// The mesh of the first operand with no vertex left to go within rounding, if any.
+const TriangleMesh* thinnedMeshOf(const std::vector<const BooleanOperand*>& operands) {
+  const auto thinned =
+      std::find_if(operands.begin(), operands.end(), [](const BooleanOperand* operand) { return operand->thinned; });
+  return thinned == operands.end() ? nullptr : (*thinned)->mesh;
+}
 
 CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                         ResultVertices vertices) {
@@ -293,7 +305,7 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
   {
     const BooleanTally::Scope stage(Stage::checks);
     if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return refused(HandOff::partBoundingNothing);
-    lean = leanSoundResult(outcome, sound);
+    lean = leanSoundResult(outcome, thinnedMeshOf(operands), sound);
   }
   {
     const BooleanTally::Scope stage(Stage::repairs);
@@ -311,7 +323,7 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
     const BooleanTally::Scope stage(Stage::checks);
     if (hasPinchedVertex(outcome.mesh)) return refused(HandOff::pinchedVertex);
   }
-  return {std::move(outcome.mesh), HandOff::count};
+  return {std::move(outcome.mesh), HandOff::count, lean.has_value()};
 }
 
 // Whether the core failed to lay out a contact of the operands in doubles, where operands scaled
@@ -366,7 +378,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   if (!attempt.mesh && laidOutApart(attempt.cause)) attempt.mesh = coreApartMesh(operation, operands, vertices);
   if (!attempt.mesh) return handOff(attempt.cause);
   BooleanTally::decidedByCore();
-  return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true};
+  return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned};
 }
 // ---- end of the flat Boolean core ----
 

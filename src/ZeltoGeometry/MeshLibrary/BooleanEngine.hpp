@@ -26,12 +26,16 @@ struct BooleanOperand {
   // Known not to cross itself (in its exact coordinates when it has them): corefinement need not
   // check it. Any operand without it makes corefinement check the faces near the cuts.
   bool crossingFree = false;
+  // No vertex of it can go within rounding (see FlatVertexRemoval::runWithinRounding): a result
+  // made from it need only be thinned where it changed.
+  bool thinned = false;
 };
 
 struct BooleanOutcome {
   SolidResult result;
   std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when kept
   bool crossingFree = false;
+  bool thinned = false;  // as for BooleanOperand
 };
 
 // Whether a result drops the vertices that carry no shape (see FlatVertexRemoval) or keeps every

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -112,7 +113,8 @@ class FlatVertexCollapses {
     }
   }
 
-  std::size_t run() {
+  // `candidates`: the vertices that may go, all of them when not given.
+  std::size_t run(const std::vector<std::uint32_t>* candidates = nullptr) {
     // Vertices go in the order of their positions, and onto the first neighbour by position: the
     // same surface comes out whatever the order of its vertices, as results reached by different
     // batches of the same operations must.
@@ -121,11 +123,16 @@ class FlatVertexCollapses {
     // queued again below: only the others start in the queue.
     std::vector<std::uint32_t> removable;
     std::vector<char> queued(mesh_.vertices.size(), 0);
-    for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) {
+    const auto consider = [&](std::uint32_t v) {
       if (hasChoices(v)) {
         removable.push_back(v);
         queued[v] = 1;
       }
+    };
+    if (candidates != nullptr) {
+      for (const std::uint32_t v : *candidates) consider(v);
+    } else {
+      for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) consider(v);
     }
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after,
                                                                                             std::move(removable));
@@ -462,6 +469,75 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
   });
 }
 
+// The vertices of `mesh` with a face that `before` lacks, and their neighbours. Faces are matched
+// by the places of their corners, in turn; a place that two vertices of `before` hold matches
+// nothing.
+std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
+  // The vertices of `before` by place, in a table open to probing along it: a few times as many
+  // slots as vertices, so that most places are found at the first look.
+  const auto bitsOf = [](double x) {
+    std::uint64_t bits = 0;
+    x += 0.0;  // -0 and +0 are one place
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+  };
+  const auto hashOf = [&bitsOf](const FlatPoint& p) {
+    std::uint64_t h = bitsOf(p[0]) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 29) ^ bitsOf(p[1])) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 31) ^ bitsOf(p[2])) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 32);
+  };
+  std::size_t slots = 16;
+  while (slots < 4 * before.vertices.size()) slots *= 2;
+  constexpr std::uint32_t kEmpty = kFlatNone - 1;
+  std::vector<std::uint32_t> table(slots, kEmpty);
+  std::vector<char> repeated(before.vertices.size(), 0);
+  const auto slotOf = [&](const FlatPoint& p) {
+    std::size_t slot = hashOf(p) & (slots - 1);
+    while (table[slot] != kEmpty && before.vertices[table[slot]] != p) slot = (slot + 1) & (slots - 1);
+    return slot;
+  };
+  for (std::uint32_t v = 0; v < before.vertices.size(); ++v) {
+    const std::size_t slot = slotOf(before.vertices[v]);
+    if (table[slot] == kEmpty) {
+      table[slot] = v;
+    } else {
+      repeated[table[slot]] = 1;
+    }
+  }
+  // Each face of `before` from each of its corners: the next corner and the one after.
+  const std::vector<std::uint32_t> start = cornerStarts(before);
+  std::vector<std::array<std::uint32_t, 2>> onward(start.back());
+  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+  for (const auto& t : before.triangles) {
+    for (int k = 0; k < 3; ++k) onward[fill[t[k]]++] = {t[(k + 1) % 3], t[(k + 2) % 3]};
+  }
+  std::vector<std::uint32_t> match(mesh.vertices.size(), kFlatNone);
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    const std::uint32_t at = table[slotOf(mesh.vertices[v])];
+    if (at != kEmpty && repeated[at] == 0) match[v] = at;
+  }
+  const auto hadFace = [&](const std::array<std::uint32_t, 3>& t) {
+    const std::uint32_t a = match[t[0]];
+    const std::array<std::uint32_t, 2> rest{match[t[1]], match[t[2]]};
+    if (a == kFlatNone || rest[0] == kFlatNone || rest[1] == kFlatNone) return false;
+    return std::find(onward.begin() + start[a], onward.begin() + start[a + 1], rest) != onward.begin() + start[a + 1];
+  };
+  std::vector<char> changed(mesh.vertices.size(), 0);
+  for (const auto& t : mesh.triangles) {
+    if (!hadFace(t)) changed[t[0]] = changed[t[1]] = changed[t[2]] = 1;
+  }
+  std::vector<char> near = changed;
+  for (const auto& t : mesh.triangles) {
+    if (changed[t[0]] != 0 || changed[t[1]] != 0 || changed[t[2]] != 0) near[t[0]] = near[t[1]] = near[t[2]] = 1;
+  }
+  std::vector<std::uint32_t> vertices;
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    if (near[v] != 0) vertices.push_back(v);
+  }
+  return vertices;
+}
+
 }  // namespace
 
 std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
@@ -469,13 +545,30 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
   return FlatVertexCollapses(mesh, 0).run();
 }
 
-FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh,
-                                                                std::vector<std::uint32_t>& around) {
+namespace {
+
+FlatVertexRemoval::Removed flatRemovedWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
+                                                     const TriangleMesh* before) {
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
-  FlatVertexCollapses collapses(mesh, roundingTolerance);
-  const std::size_t removed = collapses.run();
+  const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
+  std::vector<std::uint32_t> candidates;
+  if (fromBefore) candidates = flatVerticesNearChanges(mesh, *before);
+  FlatVertexCollapses collapses(mesh, FlatVertexRemoval::roundingTolerance);
+  const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
   return {removed, collapses.tolerated()};
+}
+
+}  // namespace
+
+FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh,
+                                                                std::vector<std::uint32_t>& around) {
+  return flatRemovedWithinRounding(mesh, around, nullptr);
+}
+
+FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
+                                                                const TriangleMesh& before) {
+  return flatRemovedWithinRounding(mesh, around, &before);
 }
 
 }  // namespace zelto::meshlib

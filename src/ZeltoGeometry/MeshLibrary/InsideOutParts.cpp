@@ -111,8 +111,8 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
     if (facesOf[r].empty()) extremes[r].fill(t[0]);
     facesOf[r].push_back(f);
     const InsideOutPoint& a = mesh.vertices[t[0]];
-    const double area = insideOutLength(
-        insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a)));
+    const double area =
+        insideOutLength(insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a)));
     if (area > largestArea[r]) {
       largestArea[r] = area;
       largestFace[r] = f;

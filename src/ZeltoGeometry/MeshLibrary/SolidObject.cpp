@@ -129,7 +129,7 @@ class SolidNode {
       for (const SolidNode* node : batch) {
         const SolidResult& operand = node->result();
         if (operand.status != 0 && failure == 0) failure = operand.status;
-        operands.push_back({&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings()});
+        operands.push_back({&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings(), node->thinned_});
       }
       if (failure != 0) {
         result_ = SolidResult{{}, failure};
@@ -138,6 +138,7 @@ class SolidNode {
         result_ = std::move(outcome.result);
         exact_ = std::move(outcome.exact);
         if (outcome.crossingFree) crossings_ = Crossings::none;
+        thinned_ = outcome.thinned;
       }
     } catch (const std::exception&) {
       result_ = SolidResult{{}, statusException};
@@ -160,6 +161,7 @@ class SolidNode {
   mutable Crossings crossings_ = Crossings::unchecked;
   mutable std::once_flag checkOnce_;
   mutable bool checkedFree_ = false;
+  mutable bool thinned_ = false;  // written by evaluate()
 };
 
 zb_solid* newSolid(TriangleMesh mesh, std::int32_t status, Crossings crossings) {

@@ -186,6 +186,39 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
   }
 }
 
+TEST(FlatVertexRemovalTests, WithinRoundingFromAThinnedMeshLooksOnlyWhereFacesChanged) {
+  // A box whose middles rounding put a hair off its faces, beside a box the call left as it was.
+  const TriangleMesh nudged = liftedTop(4e-15);
+  const auto plain = [](Point low) {
+    TriangleMesh box = refinedBox(low, 5);
+    FlatVertexRemoval::run(box);
+    return box;
+  };
+  const TriangleMesh given = joined(nudged, refinedBox({20, 0, 0}, 5));
+  struct Before {
+    std::string name;
+    TriangleMesh mesh;
+    std::size_t left;
+  };
+  // From the two plain boxes, the nudged box's faces are new and its middles go: as much goes as
+  // when every vertex is looked at. From a mesh that had the second box's faces as they are, its
+  // middles are not looked at, and stay.
+  for (const Before& before : {Before{"thinned", joined(plain({0, 0, 0}), plain({20, 0, 0})), 16},
+                               Before{"unchanged beside", joined(plain({0, 0, 0}), refinedBox({20, 0, 0}, 5)), 34}}) {
+    SCOPED_TRACE(before.name);
+    TriangleMesh mesh = given;
+    std::vector<std::uint32_t> around;
+    FlatVertexRemoval::runWithinRounding(mesh, around, before.mesh);
+    EXPECT_EQ(mesh.vertices.size(), before.left);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_NEAR(volumeOf(mesh), volumeOf(given), 1e-12 * volumeOf(given));
+  }
+  TriangleMesh everywhere = given;
+  std::vector<std::uint32_t> around;
+  FlatVertexRemoval::runWithinRounding(everywhere, around);
+  EXPECT_EQ(everywhere.vertices.size(), 16u);
+}
+
 TEST(FlatVertexRemovalTests, LeavesAMeshItCannotReadAlone) {
   TriangleMesh outOfRange = refinedBox({0, 0, 0}, 5);
   outOfRange.triangles[3][1] = static_cast<std::uint32_t>(outOfRange.vertices.size());
