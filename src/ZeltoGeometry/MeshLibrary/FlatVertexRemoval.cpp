@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+#include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
 
 namespace zelto::meshlib {
 
@@ -473,37 +474,12 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
 // by the places of their corners, in turn; a place that two vertices of `before` hold matches
 // nothing.
 std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
-  // The vertices of `before` by place, in a table open to probing along it: a few times as many
-  // slots as vertices, so that most places are found at the first look.
-  const auto bitsOf = [](double x) {
-    std::uint64_t bits = 0;
-    x += 0.0;  // -0 and +0 are one place
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-  };
-  const auto hashOf = [&bitsOf](const FlatPoint& p) {
-    std::uint64_t h = bitsOf(p[0]) * 0x9E3779B97F4A7C15ULL;
-    h = (h ^ (h >> 29) ^ bitsOf(p[1])) * 0xBF58476D1CE4E5B9ULL;
-    h = (h ^ (h >> 31) ^ bitsOf(p[2])) * 0x94D049BB133111EBULL;
-    return h ^ (h >> 32);
-  };
-  std::size_t slots = 16;
-  while (slots < 4 * before.vertices.size()) slots *= 2;
-  constexpr std::uint32_t kEmpty = kFlatNone - 1;
-  std::vector<std::uint32_t> table(slots, kEmpty);
+  // A place that two vertices of `before` hold matches neither.
+  const PlaceIndex places(before.vertices);
   std::vector<char> repeated(before.vertices.size(), 0);
-  const auto slotOf = [&](const FlatPoint& p) {
-    std::size_t slot = hashOf(p) & (slots - 1);
-    while (table[slot] != kEmpty && before.vertices[table[slot]] != p) slot = (slot + 1) & (slots - 1);
-    return slot;
-  };
   for (std::uint32_t v = 0; v < before.vertices.size(); ++v) {
-    const std::size_t slot = slotOf(before.vertices[v]);
-    if (table[slot] == kEmpty) {
-      table[slot] = v;
-    } else {
-      repeated[table[slot]] = 1;
-    }
+    const std::uint32_t first = places.firstAt(before.vertices[v]);
+    if (first != v) repeated[first] = 1;
   }
   // Each face of `before` from each of its corners: the next corner and the one after.
   const std::vector<std::uint32_t> start = cornerStarts(before);
@@ -514,8 +490,8 @@ std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, con
   }
   std::vector<std::uint32_t> match(mesh.vertices.size(), kFlatNone);
   for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-    const std::uint32_t at = table[slotOf(mesh.vertices[v])];
-    if (at != kEmpty && repeated[at] == 0) match[v] = at;
+    const std::uint32_t at = places.firstAt(mesh.vertices[v]);
+    if (at != PlaceIndex::none && repeated[at] == 0) match[v] = at;
   }
   const auto hadFace = [&](const std::array<std::uint32_t, 3>& t) {
     const std::uint32_t a = match[t[0]];

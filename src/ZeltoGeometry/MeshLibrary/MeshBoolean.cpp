@@ -17,6 +17,7 @@
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
+#include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
 #include "ZeltoGeometry/MeshLibrary/StarShapedCentre.hpp"
 #include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
@@ -829,17 +830,14 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
   std::vector<std::uint32_t> start;
   uses = coreByKey(
       uses, vertices.size(), [](const Use& use) { return use.low; }, start);
-  // Whether an edge under one lower vertex has more than two uses: most have none, and a look
-  // along a short group tells without sorting it.
-  constexpr std::size_t kCoreShortGroup = 32;
-  const auto usedThrice = [&uses](std::size_t first, std::size_t last) {
-    if (last - first > kCoreShortGroup) return true;
-    for (std::size_t i = first; i < last; ++i) {
-      std::size_t count = 0;
-      for (std::size_t j = first; j < last; ++j) count += uses[j].high == uses[i].high ? 1 : 0;
-      if (count > 2) return true;
-    }
-    return false;
+  // Whether an edge under one lower vertex has more than two uses: most have none, and counting
+  // the uses of each higher vertex tells without sorting the group.
+  std::vector<std::uint32_t> usesOf(vertices.size(), 0);
+  const auto usedThrice = [&uses, &usesOf](std::size_t first, std::size_t last) {
+    bool thrice = false;
+    for (std::size_t i = first; i < last; ++i) thrice = ++usesOf[uses[i].high] > 2 || thrice;
+    for (std::size_t i = first; i < last; ++i) usesOf[uses[i].high] = 0;
+    return thrice;
   };
   std::vector<std::pair<CoreSideKey, std::uint32_t>> pairs;
   for (std::size_t v = 0; v < vertices.size(); ++v) {
@@ -902,13 +900,17 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
   std::vector<std::uint32_t> start;
   corners = coreByKey(
       corners, vertices.size(), [](const Corner& corner) { return corner.vertex; }, start);
-  // Most vertices have a few corners, looked through in turn; larger ones are sorted first.
-  constexpr std::uint32_t kCoreSmallFan = 16;
   std::vector<std::uint32_t> fan;
   std::vector<std::uint32_t> copyOf;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> entering;
-  const auto pairedWith = [&pairs](std::uint64_t side) -> std::optional<std::uint32_t> {
-    if (pairs.empty()) return std::nullopt;
+  // Within a vertex's corners: by vertex, the last corner entered from it, and by corner, the one
+  // before it entered from the same vertex (none where kCoreNone).
+  std::vector<std::uint32_t> lastEnteredFrom(vertices.size(), kCoreNone);
+  std::vector<std::uint32_t> enteredBefore;
+  // Few triangles have a side on an edge that more than two share: only theirs are looked up.
+  std::vector<char> hasPairedSide(triangles.size(), 0);
+  for (const auto& pair : pairs) hasPairedSide[pair.first / 4] = 1;
+  const auto pairedWith = [&pairs, &hasPairedSide](std::uint64_t side) -> std::optional<std::uint32_t> {
+    if (hasPairedSide[side / 4] == 0) return std::nullopt;
     const auto at = std::lower_bound(pairs.begin(), pairs.end(), std::pair<std::uint64_t, std::uint32_t>{side, 0U});
     if (at == pairs.end() || at->first != side) return std::nullopt;
     return at->second;
@@ -924,29 +926,28 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
     fan.resize(n);
     std::iota(fan.begin(), fan.end(), 0U);
     // Corners i and j are in one fan where the edge leaving one at the vertex enters the other.
-    entering.clear();
-    for (std::uint32_t j = 0; j < n; ++j) {
+    // (Corners of vertices done before may name their copies, which are numbered after the rest.)
+    const auto enteredFrom = [&](std::uint32_t j) {
       const Corner& c = corners[begin + j];
-      entering.push_back({triangles[c.triangle][(c.k + 2) % 3], j});
+      return triangles[c.triangle][(c.k + 2) % 3];
+    };
+    enteredBefore.resize(n);
+    for (std::uint32_t j = 0; j < n; ++j) {
+      const std::uint32_t from = enteredFrom(j);
+      if (from >= lastEnteredFrom.size()) lastEnteredFrom.resize(vertices.size(), kCoreNone);
+      enteredBefore[j] = lastEnteredFrom[from];
+      lastEnteredFrom[from] = j;
     }
-    const bool small = n <= kCoreSmallFan;
-    if (!small) std::sort(entering.begin(), entering.end());
     for (std::uint32_t i = 0; i < n; ++i) {
       const Corner& c = corners[begin + i];
       const std::uint32_t out = triangles[c.triangle][(c.k + 1) % 3];
+      if (out >= lastEnteredFrom.size()) continue;
       const std::optional<std::uint32_t> paired = pairedWith(4ULL * c.triangle + c.k);
-      const auto join = [&](std::uint32_t j) {
+      for (std::uint32_t j = lastEnteredFrom[out]; j != kCoreNone; j = enteredBefore[j]) {
         if (!paired || corners[begin + j].triangle == *paired) fan[root(i)] = root(j);
-      };
-      if (small) {
-        for (const auto& [vertex, j] : entering) {
-          if (vertex == out) join(j);
-        }
-        continue;
       }
-      auto it = std::lower_bound(entering.begin(), entering.end(), std::pair<std::uint32_t, std::uint32_t>{out, 0U});
-      for (; it != entering.end() && it->first == out; ++it) join(it->second);
     }
+    for (std::uint32_t j = 0; j < n; ++j) lastEnteredFrom[enteredFrom(j)] = kCoreNone;
     copyOf.assign(n, kCoreNone);
     const std::uint32_t first = root(0);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -1471,15 +1472,14 @@ class CoreEvaluation {
   void settleContacts() {
     TriangleMesh& mesh = result_;
     const std::size_t count = mesh.vertices.size();
-    std::vector<std::uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(), [&mesh](std::uint32_t i, std::uint32_t j) {
-      return mesh.vertices[i] != mesh.vertices[j] ? mesh.vertices[i] < mesh.vertices[j] : i < j;
-    });
+    // Each vertex as the first at its place.
     std::vector<std::uint32_t> same(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const bool repeated = i > 0 && mesh.vertices[order[i]] == mesh.vertices[order[i - 1]];
-      same[order[i]] = repeated ? same[order[i - 1]] : order[i];
+    {
+      const PlaceIndex places(mesh.vertices);
+      for (std::uint32_t v = 0; v < count; ++v) {
+        const std::uint32_t first = places.firstAt(mesh.vertices[v]);
+        same[v] = first == PlaceIndex::none ? v : first;
+      }
     }
     // A made vertex a few units in the last place from a neighbour is that neighbour (an operand's
     // vertex where there is one): the edge between them is shorter than rounding, and the
