@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -474,7 +473,6 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
 // by the places of their corners, in turn; a place that two vertices of `before` hold matches
 // nothing.
 std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
-  // A place that two vertices of `before` hold matches neither.
   const PlaceIndex places(before.vertices);
   std::vector<char> repeated(before.vertices.size(), 0);
   for (std::uint32_t v = 0; v < before.vertices.size(); ++v) {
@@ -514,15 +512,6 @@ std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, con
   return vertices;
 }
 
-}  // namespace
-
-std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
-  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
-  return FlatVertexCollapses(mesh, 0).run();
-}
-
-namespace {
-
 FlatVertexRemoval::Removed flatRemovedWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
                                                      const TriangleMesh* before) {
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
@@ -536,6 +525,11 @@ FlatVertexRemoval::Removed flatRemovedWithinRounding(TriangleMesh& mesh, std::ve
 }
 
 }  // namespace
+
+std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
+  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return 0;
+  return FlatVertexCollapses(mesh, 0).run();
+}
 
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh,
                                                                 std::vector<std::uint32_t>& around) {
