@@ -2490,12 +2490,16 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
 MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
                                         const TriangleMesh& second) {
   bool movedCannotScale = false;
-  MeshBooleanOutcome outcome = coreCombined(operation, first, second, movedCannotScale);
-  // A union or an intersection is the same with the roles swapped: where a result of earlier steps
-  // touches a convex tool, the tool is moved instead.
+  // A union or an intersection is the same with the roles swapped. The smaller operand is moved
+  // first: it is usually a tool, which grows as a whole, where the body it meets seldom does; where
+  // the moved one cannot grow as a whole and touches the other, the other is moved instead.
+  const bool swap = operation != BooleanOperation::subtract && second.triangles.size() > first.triangles.size();
+  const TriangleMesh& kept = swap ? second : first;
+  const TriangleMesh& moved = swap ? first : second;
+  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, movedCannotScale);
   if (movedCannotScale && operation != BooleanOperation::subtract) {
     movedCannotScale = false;
-    outcome = coreCombined(operation, second, first, movedCannotScale);
+    outcome = coreCombined(operation, moved, kept, movedCannotScale);
   }
   return outcome;
 }

@@ -83,17 +83,11 @@ class SolidNode {
   }
 
   // Runs of the same operation become one batch: (a − b) − c is a − (b ∪ c), unions of unions and
-  // intersections of intersections flatten. The operands keep the order they were written in, a
-  // subtraction's cutters from the innermost on: the Boolean core grows the later operand of a
-  // union or an intersection to decide contacts, which a tool added to a body usually allows and
-  // the body rarely does.
+  // intersections of intersections flatten.
   std::vector<const SolidNode*> batchOperands() const {
     std::vector<const SolidNode*> batch;
     const BooleanOperation flattened = operation_ == BooleanOperation::subtract ? BooleanOperation::add : operation_;
-    std::vector<const SolidNode*> stack;  // popped from the back: the next operand last
-    const auto pushReversed = [&stack](const auto begin, const auto end) {
-      for (auto it = end; it != begin;) stack.push_back((--it)->get());
-    };
+    std::vector<const SolidNode*> stack;
     if (operands_.empty()) return batch;
     if (operation_ == BooleanOperation::subtract) {
       std::vector<const SolidNode*> chain{this};
@@ -103,15 +97,17 @@ class SolidNode {
         base = base->operands_.front().get();
       }
       batch.push_back(base);
-      for (const SolidNode* link : chain) pushReversed(link->operands_.begin() + 1, link->operands_.end());
+      for (const SolidNode* link : chain) {
+        for (std::size_t i = 1; i < link->operands_.size(); ++i) stack.push_back(link->operands_[i].get());
+      }
     } else {
-      pushReversed(operands_.begin(), operands_.end());
+      for (const auto& operand : operands_) stack.push_back(operand.get());
     }
     while (!stack.empty()) {
       const SolidNode* node = stack.back();
       stack.pop_back();
       if (node->isPending(flattened)) {
-        pushReversed(node->operands_.begin(), node->operands_.end());
+        for (const auto& operand : node->operands_) stack.push_back(operand.get());
       } else {
         batch.push_back(node);
       }
