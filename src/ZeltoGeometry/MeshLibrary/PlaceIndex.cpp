@@ -24,7 +24,7 @@ std::uint64_t placeHash(const PlaceIndex::Point& p) {
 
 PlaceIndex::PlaceIndex(const std::vector<Point>& points) : points_(points) {
   std::size_t slots = 16;
-  while (slots < 4 * points.size()) slots *= 2;
+  while (slots < 2 * points.size()) slots *= 2;
   table_.assign(slots, none);
   mask_ = slots - 1;
   for (std::uint32_t i = 0; i < points.size(); ++i) {

@@ -2,7 +2,7 @@
 
 // Points filed by their exact place, to find the points of one mesh at the places of another's or
 // the points of one mesh that share a place, in time linear in their number: a table open to
-// probing along it, a few times as many slots as points. −0 and +0 are one place.
+// probing along it, at least twice as many slots as points. −0 and +0 are one place.
 
 #include <array>
 #include <cstdint>
