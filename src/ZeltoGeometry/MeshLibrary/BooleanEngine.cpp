@@ -225,9 +225,7 @@ std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, c
   constexpr double kVolumeShare = 1e-9;
   TriangleMesh lean = outcome.mesh;
   std::vector<std::uint32_t> around = outcome.newVertices;
-  const FlatVertexRemoval::Removed removed = thinned != nullptr
-                                                 ? FlatVertexRemoval::runWithinRounding(lean, around, *thinned)
-                                                 : FlatVertexRemoval::runWithinRounding(lean, around);
+  const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around, thinned);
   if (removed.vertices == 0) {
     sound = isSoundCoreResult(outcome);
     return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;

@@ -512,18 +512,6 @@ std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, con
   return vertices;
 }
 
-FlatVertexRemoval::Removed flatRemovedWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
-                                                     const TriangleMesh* before) {
-  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
-  const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
-  std::vector<std::uint32_t> candidates;
-  if (fromBefore) candidates = flatVerticesNearChanges(mesh, *before);
-  FlatVertexCollapses collapses(mesh, FlatVertexRemoval::roundingTolerance);
-  const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
-  if (removed > 0) collapses.follow(around);
-  return {removed, collapses.tolerated()};
-}
-
 }  // namespace
 
 std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
@@ -531,14 +519,16 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
   return FlatVertexCollapses(mesh, 0).run();
 }
 
-FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh,
-                                                                std::vector<std::uint32_t>& around) {
-  return flatRemovedWithinRounding(mesh, around, nullptr);
-}
-
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
-                                                                const TriangleMesh& before) {
-  return flatRemovedWithinRounding(mesh, around, &before);
+                                                                const TriangleMesh* before) {
+  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
+  const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
+  std::vector<std::uint32_t> candidates;
+  if (fromBefore) candidates = flatVerticesNearChanges(mesh, *before);
+  FlatVertexCollapses collapses(mesh, roundingTolerance);
+  const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
+  if (removed > 0) collapses.follow(around);
+  return {removed, collapses.tolerated()};
 }
 
 }  // namespace zelto::meshlib

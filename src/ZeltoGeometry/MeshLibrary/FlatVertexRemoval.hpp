@@ -41,13 +41,12 @@ class FlatVertexRemoval {
     std::size_t vertices = 0;   // how many went
     std::size_t tolerated = 0;  // of those, how many only within the tolerance
   };
-  static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around);
-
-  // The same for a mesh made from `before`, a mesh in which no vertex can go within rounding: only
+  // Where the mesh was made from `before`, a mesh in which no vertex can go within rounding, only
   // the vertices with a face that `before` lacks (corners at the same places, in the same turn) and
   // their neighbours are looked at. Every other vertex has its fan from `before`, and so have its
   // neighbours, so it cannot go either.
-  static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around, const TriangleMesh& before);
+  static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
+                                   const TriangleMesh* before = nullptr);
 };
 
 }  // namespace zelto::meshlib

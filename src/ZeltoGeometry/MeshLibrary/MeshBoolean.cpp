@@ -906,11 +906,8 @@ std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
   // before it entered from the same vertex (none where kCoreNone).
   std::vector<std::uint32_t> lastEnteredFrom(vertices.size(), kCoreNone);
   std::vector<std::uint32_t> enteredBefore;
-  // Few triangles have a side on an edge that more than two share: only theirs are looked up.
-  std::vector<char> hasPairedSide(triangles.size(), 0);
-  for (const auto& pair : pairs) hasPairedSide[pair.first / 4] = 1;
-  const auto pairedWith = [&pairs, &hasPairedSide](std::uint64_t side) -> std::optional<std::uint32_t> {
-    if (hasPairedSide[side / 4] == 0) return std::nullopt;
+  const auto pairedWith = [&pairs](std::uint64_t side) -> std::optional<std::uint32_t> {
+    if (pairs.empty()) return std::nullopt;
     const auto at = std::lower_bound(pairs.begin(), pairs.end(), std::pair<std::uint64_t, std::uint32_t>{side, 0U});
     if (at == pairs.end() || at->first != side) return std::nullopt;
     return at->second;

@@ -208,7 +208,7 @@ TEST(FlatVertexRemovalTests, WithinRoundingFromAThinnedMeshLooksOnlyWhereFacesCh
     SCOPED_TRACE(before.name);
     TriangleMesh mesh = given;
     std::vector<std::uint32_t> around;
-    FlatVertexRemoval::runWithinRounding(mesh, around, before.mesh);
+    FlatVertexRemoval::runWithinRounding(mesh, around, &before.mesh);
     EXPECT_EQ(mesh.vertices.size(), before.left);
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_NEAR(volumeOf(mesh), volumeOf(given), 1e-12 * volumeOf(given));
