@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -973,6 +974,108 @@ class CrossingBoxLevels {
   std::vector<std::uint32_t> levelOf_;
 };
 
+// The cells of a coarse grid over the near faces' region that their boxes cover, counted so that
+// whether a box covers any in a range of cells takes eight look-ups. A box that meets a near face's
+// box covers a cell that box covers too (the cell of a point they share: a cell's index only grows
+// with the coordinate), so a box whose cells hold none meets no near face. About half the faces
+// whose box meets the region as a whole are ruled out that way.
+class CrossingNearCover {
+ public:
+  CrossingNearCover(const std::vector<MeshBox>& boxes, const std::vector<std::uint32_t>& nearFaces) {
+    for (const std::uint32_t f : nearFaces) region_.add(boxes[f]);
+    // About as many cells as near faces, shared out by the region's extent along each axis.
+    double extents[3];
+    double volume = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      extents[axis] = region_.max[axis] - region_.min[axis];
+      volume *= std::max(extents[axis], 1e-300);
+    }
+    const double side = std::cbrt(volume / static_cast<double>(nearFaces.size()));
+    for (int axis = 0; axis < 3; ++axis) {
+      const double count = side > 0 ? std::ceil(extents[axis] / side) : 1;
+      cells_[axis] = static_cast<std::size_t>(std::clamp(count, 1.0, static_cast<double>(kCellsPerAxis)));
+      perUnit_[axis] = extents[axis] > 0 ? static_cast<double>(cells_[axis]) / extents[axis] : 0;
+    }
+    // Each box adds one at its range's low corner and takes or adds one at the corners past it, so
+    // that sums along the three axes give each cell's cover count; one more cell each way holds
+    // those past the last.
+    const std::array<std::size_t, 3> n{cells_[0] + 1, cells_[1] + 1, cells_[2] + 1};
+    sums_.assign(n[0] * n[1] * n[2], 0);
+    const auto at = [&n](std::size_t x, std::size_t y, std::size_t z) { return (x * n[1] + y) * n[2] + z; };
+    for (const std::uint32_t f : nearFaces) {
+      const std::array<std::size_t, 3> low = cellOf(boxes[f].min);
+      const std::array<std::size_t, 3> high = cellOf(boxes[f].max);
+      for (int corner = 0; corner < 8; ++corner) {
+        const std::size_t x = corner & 1 ? high[0] + 1 : low[0];
+        const std::size_t y = corner & 2 ? high[1] + 1 : low[1];
+        const std::size_t z = corner & 4 ? high[2] + 1 : low[2];
+        sums_[at(x, y, z)] += (std::popcount(static_cast<unsigned>(corner)) % 2 == 0) ? 1 : -1;
+      }
+    }
+    prefixSums(n, at);
+    // Then whether each cell is covered, one cell further along each axis, summed again: the count
+    // of covered cells below (x, y, z) stands at (x, y, z).
+    std::vector<std::int64_t> covered(sums_.size(), 0);
+    for (std::size_t x = 0; x < cells_[0]; ++x) {
+      for (std::size_t y = 0; y < cells_[1]; ++y) {
+        for (std::size_t z = 0; z < cells_[2]; ++z) covered[at(x + 1, y + 1, z + 1)] = sums_[at(x, y, z)] > 0 ? 1 : 0;
+      }
+    }
+    sums_ = std::move(covered);
+    prefixSums(n, at);
+  }
+
+  // Whether `box` may meet a near face's box.
+  bool mayMeetNear(const MeshBox& box) const {
+    if (!box.meets(region_)) return false;
+    const std::array<std::size_t, 3> low = cellOf(box.min);
+    const std::array<std::size_t, 3> high = cellOf(box.max);
+    const std::array<std::size_t, 3> n{cells_[0] + 1, cells_[1] + 1, cells_[2] + 1};
+    const auto sum = [&](std::size_t x, std::size_t y, std::size_t z) { return sums_[(x * n[1] + y) * n[2] + z]; };
+    const std::size_t x0 = low[0], y0 = low[1], z0 = low[2];
+    const std::size_t x1 = high[0] + 1, y1 = high[1] + 1, z1 = high[2] + 1;
+    const std::int64_t count = sum(x1, y1, z1) - sum(x0, y1, z1) - sum(x1, y0, z1) - sum(x1, y1, z0) + sum(x0, y0, z1) +
+                               sum(x0, y1, z0) + sum(x1, y0, z0) - sum(x0, y0, z0);
+    return count > 0;
+  }
+
+ private:
+  static constexpr std::size_t kCellsPerAxis = 64;
+
+  std::array<std::size_t, 3> cellOf(const std::array<double, 3>& point) const {
+    std::array<std::size_t, 3> cell{};
+    for (int axis = 0; axis < 3; ++axis) {
+      const double at = std::floor((point[axis] - region_.min[axis]) * perUnit_[axis]);
+      cell[axis] = static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(cells_[axis] - 1)));
+    }
+    return cell;
+  }
+
+  template <class At>
+  void prefixSums(const std::array<std::size_t, 3>& n, At at) {
+    for (std::size_t x = 0; x < n[0]; ++x) {
+      for (std::size_t y = 0; y < n[1]; ++y) {
+        for (std::size_t z = 1; z < n[2]; ++z) sums_[at(x, y, z)] += sums_[at(x, y, z - 1)];
+      }
+    }
+    for (std::size_t x = 0; x < n[0]; ++x) {
+      for (std::size_t y = 1; y < n[1]; ++y) {
+        for (std::size_t z = 0; z < n[2]; ++z) sums_[at(x, y, z)] += sums_[at(x, y - 1, z)];
+      }
+    }
+    for (std::size_t x = 1; x < n[0]; ++x) {
+      for (std::size_t y = 0; y < n[1]; ++y) {
+        for (std::size_t z = 0; z < n[2]; ++z) sums_[at(x, y, z)] += sums_[at(x - 1, y, z)];
+      }
+    }
+  }
+
+  MeshBox region_;
+  std::array<std::size_t, 3> cells_{1, 1, 1};
+  std::array<double, 3> perUnit_{0, 0, 0};
+  std::vector<std::int64_t> sums_;
+};
+
 }  // namespace
 
 bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
@@ -983,20 +1086,19 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   std::vector<char> near(mesh.triangles.size(), 0);
   const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
   if (faces.empty()) return true;
-  // Only faces whose box meets the near faces' region can meet a near face: the box filing holds
+  // Only faces whose box may meet a near face's box can meet a near face: the box filing holds
   // those alone, by their rank among them.
   std::vector<MeshBox> boxes(mesh.triangles.size());
   for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
     for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
   }
-  MeshBox nearRegion;
-  for (const std::uint32_t f : faces) nearRegion.add(boxes[f]);
+  const CrossingNearCover cover(boxes, faces);
   std::vector<std::uint32_t> kept;
   std::vector<MeshBox> keptBoxes;
   std::vector<char> keptNear;
   CrossingFaces check(mesh);
   for (std::uint32_t f = 0; f < boxes.size(); ++f) {
-    if (!boxes[f].meets(nearRegion)) continue;
+    if (!near[f] && !cover.mayMeetNear(boxes[f])) continue;
     kept.push_back(f);
     keptBoxes.push_back(boxes[f]);
     keptNear.push_back(near[f]);

@@ -184,6 +184,18 @@ std::vector<CheckCase> handMadeCases() {
        {8},
        false},
       {"TwoBoxesApart", joinedMeshes(boxMesh({0, 0, 0}, {10, 10, 10}), boxMesh({20, 5, 5}, {25, 15, 15})), {8}, true},
+      // Listed vertices at two places far apart, the region between them empty but for a box that
+      // meets nothing: a small box through a side of the far box is still found.
+      {"CrossingAtOneOfTwoPlacesFarApart",
+       joinedMeshes(joinedMeshes(boxWithTopVertexAt({5, 5, 10}), boxMesh({100, 100, 100}, {110, 110, 110})),
+                    joinedMeshes(boxMesh({104, 99, 108}, {106, 101, 109}), boxMesh({50, 50, 50}, {52, 52, 52}))),
+       {8, 9, 10, 11, 12, 13, 14, 15, 16},
+       false},
+      {"NothingAtTwoPlacesFarApart",
+       joinedMeshes(joinedMeshes(boxWithTopVertexAt({5, 5, 10}), boxMesh({100, 100, 100}, {110, 110, 110})),
+                    boxMesh({50, 50, 50}, {52, 52, 52})),
+       {8, 9, 10, 11, 12, 13, 14, 15, 16},
+       true},
       {"TipTouchingAFace", boxAndTetrahedronPointingAt({3, 4, 10}), {11}, false},
       {"TipJustAboveAFace", boxAndTetrahedronPointingAt({3, 4, 10.000001}), {11}, true},
       {"TipOnAnEdge", boxAndTetrahedronPointingAt({10, 4, 10}), {11}, false},
