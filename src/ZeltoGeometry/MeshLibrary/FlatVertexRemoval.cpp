@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -119,23 +120,23 @@ class FlatVertexCollapses {
     // same surface comes out whatever the order of its vertices, as results reached by different
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
-    // A vertex with no spoke to collapse along stays so until its faces change, and then it is
-    // queued again below: only the others start in the queue.
-    std::vector<std::uint32_t> removable;
+    // Every candidate starts in the queue and is looked at when it comes up, once: a vertex with no
+    // spoke to collapse along stays so until its faces change, and is then queued again below.
+    std::vector<std::uint32_t> queue;
     std::vector<char> queued(mesh_.vertices.size(), 0);
-    const auto consider = [&](std::uint32_t v) {
-      if (hasChoices(v)) {
-        removable.push_back(v);
-        queued[v] = 1;
-      }
-    };
     if (candidates != nullptr) {
-      for (const std::uint32_t v : *candidates) consider(v);
+      for (const std::uint32_t v : *candidates) {
+        if (v < queued.size() && queued[v] == 0) {
+          queue.push_back(v);
+          queued[v] = 1;
+        }
+      }
     } else {
-      for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) consider(v);
+      queue.resize(mesh_.vertices.size());
+      std::iota(queue.begin(), queue.end(), 0u);
+      std::fill(queued.begin(), queued.end(), 1);
     }
-    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after,
-                                                                                            std::move(removable));
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after, std::move(queue));
     std::size_t removed = 0;
     while (!pending.empty()) {
       const std::uint32_t v = pending.top();
