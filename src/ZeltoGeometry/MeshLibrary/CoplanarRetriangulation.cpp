@@ -24,8 +24,11 @@ constexpr double kFlipOnCircle = 1e-12;
 // normals of the faces on one side may turn, relative to the lengths involved, and still count as
 // straight and as one plane: rounding leaves 1e-13 where a cut's rim crossed earlier faces' sides.
 constexpr double kCreaseStraight = 1e-10;
-// Flips per face of the mesh at most; Delaunay flips need far fewer.
-constexpr std::size_t kFlipsPerFace = 16;
+// Flips per listed vertex at most. The flat faces a cut leaves take one to three per vertex it made
+// to come near the Delaunay triangulation; beyond that, flips run on through faces the cut did not
+// make, such as a hull's cap fanned from one corner, and in a batch each flipped fan makes the next
+// cut through it cross more faces (a union of 16 rounded feet took a fifth longer).
+constexpr std::size_t kFlipsPerListedVertex = 4;
 
 // The axis the face lies across (its corners share that coordinate exactly), or -1.
 int flipAxis(const TriangleMesh& mesh, const FlipTriangle& t) {
@@ -232,7 +235,7 @@ class FlipNeighbourhood {
     std::sort(pending.begin(), pending.end());
     pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
     std::size_t flips = 0;
-    const std::size_t limit = kFlipsPerFace * mesh_.triangles.size();
+    const std::size_t limit = kFlipsPerListedVertex * vertices.size();
     while (!pending.empty() && flips < limit) {
       const auto [a, b] = pending.back();
       pending.pop_back();

@@ -29,7 +29,7 @@ class CoplanarRetriangulation {
   // faces from those around the listed vertices on, until no flip makes the triangles rounder;
   // returns how many collapses and flips were made. The mesh drops the collapsed vertices and
   // their faces, and `vertices` is renumbered to match. The mesh must be a closed manifold; a mesh
-  // with a corner index out of range is left alone. At most 16 flips per face are made.
+  // with a corner index out of range is left alone. At most four flips per listed vertex are made.
   static std::size_t around(TriangleMesh& mesh, std::vector<std::uint32_t>& vertices);
 };
 
