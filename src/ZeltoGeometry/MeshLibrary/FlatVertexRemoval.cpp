@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -120,21 +119,21 @@ class FlatVertexCollapses {
     // same surface comes out whatever the order of its vertices, as results reached by different
     // batches of the same operations must.
     const auto after = [this](std::uint32_t a, std::uint32_t b) { return before(b, a); };
-    // Every candidate starts in the queue and is looked at when it comes up, once: a vertex with no
-    // spoke to collapse along stays so until its faces change, and is then queued again below.
+    // A candidate is looked at in full when it comes up in the queue, once; those whose faces lie
+    // clearly in three planes, most vertices of a curved surface, never start in it. A vertex with
+    // no spoke to collapse along stays so until its faces change, and is then queued again below.
     std::vector<std::uint32_t> queue;
     std::vector<char> queued(mesh_.vertices.size(), 0);
-    if (candidates != nullptr) {
-      for (const std::uint32_t v : *candidates) {
-        if (v < queued.size() && queued[v] == 0) {
-          queue.push_back(v);
-          queued[v] = 1;
-        }
+    const auto consider = [&](std::uint32_t v) {
+      if (v < queued.size() && queued[v] == 0 && !inThreePlanes(v)) {
+        queue.push_back(v);
+        queued[v] = 1;
       }
+    };
+    if (candidates != nullptr) {
+      for (const std::uint32_t v : *candidates) consider(v);
     } else {
-      queue.resize(mesh_.vertices.size());
-      std::iota(queue.begin(), queue.end(), 0u);
-      std::fill(queued.begin(), queued.end(), 1);
+      for (std::uint32_t v = 0; v < mesh_.vertices.size(); ++v) consider(v);
     }
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(after)> pending(after, std::move(queue));
     std::size_t removed = 0;
