@@ -156,11 +156,7 @@ class RoundingNudge {
       const CGAL::Bbox_3 box = bboxOf(mesh, f);
       if (CGAL::do_overlap(box, region) && hasArea(mesh, f)) otherBoxes.emplace_back(box, f);
     }
-    const auto test = [&](const FaceBox& a, const FaceBox& b) {
-      if (facesCross(mesh, a.info(), b.info())) crossings.emplace_back(a.info(), b.info());
-    };
-    CGAL::box_self_intersection_d(nearBoxes.begin(), nearBoxes.end(), test);
-    CGAL::box_intersection_d(nearBoxes.begin(), nearBoxes.end(), otherBoxes.begin(), otherBoxes.end(), test);
+    forEachCrossing(mesh, nearBoxes, otherBoxes, [&crossings](Face f, Face g) { crossings.emplace_back(f, g); });
     return crossings;
   }
 
@@ -397,12 +393,20 @@ class RoundingNudge {
       fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
     }
     std::size_t crossings = 0;
-    const auto test = [&](const FaceBox& a, const FaceBox& b) {
-      if (facesCross(mesh, a.info(), b.info())) ++crossings;
-    };
-    CGAL::box_self_intersection_d(fanBoxes.begin(), fanBoxes.end(), test);
-    CGAL::box_intersection_d(fanBoxes.begin(), fanBoxes.end(), others.begin(), others.end(), test);
+    forEachCrossing(mesh, fanBoxes, others, [&crossings](Face, Face) { ++crossings; });
     return crossings;
+  }
+
+  // Calls visit(f, g) for each pair of crossing faces among `faces`, or of one of `faces` and one of
+  // `others`; pairs of two of `others` are not tested.
+  template <class Visit>
+  static void forEachCrossing(const Mesh& mesh, std::vector<FaceBox>& faces, std::vector<FaceBox>& others,
+                              Visit visit) {
+    const auto test = [&](const FaceBox& a, const FaceBox& b) {
+      if (facesCross(mesh, a.info(), b.info())) visit(a.info(), b.info());
+    };
+    CGAL::box_self_intersection_d(faces.begin(), faces.end(), test);
+    CGAL::box_intersection_d(faces.begin(), faces.end(), others.begin(), others.end(), test);
   }
 
   // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
