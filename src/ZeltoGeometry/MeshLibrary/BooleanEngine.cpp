@@ -214,29 +214,55 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 
 // The core's result without the vertices that carry no shape, where it is sound. The core rounds
 // the points it makes on the operands' edges and in their faces: many then lie a hair off their line
-// or plane, where exact signs keep them, and every later call would pay for their faces. Within
-// rounding they go too, where the volume stays within a billionth (exact collapses keep it as it
-// is) and the result is sound around the vertices the core made and the faces that changed: one
-// check for both. Nothing where that fails; `sound` then tells whether the core's result as it
-// stands is sound. An operand with no vertex left to go (`thinned`) is thinned again only where the
-// core changed it.
+// or plane, where exact signs keep them, and every later call would pay for their faces; where it
+// cuts within rounding of a vertex or along an edge, it makes vertices a hair from others, with
+// needles between them. Within rounding they go too, onto a near neighbour for the latter, where
+// the volume stays within a billionth (exact collapses keep it as it is) and the result is sound
+// around the vertices the core made and the faces that changed: one check for both. Where the check
+// finds wrong faces, the removal is made again with no collapse beyond exact signs reaching them,
+// then also with no vertex going onto a near neighbour (needles around one may fold against a
+// surface close by). Nothing where that fails too; `sound` then tells whether the core's result as
+// it stands is sound. An operand with no vertex left to go (`thinned`) is thinned again only where
+// the core changed it.
 std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, const TriangleMesh* thinned,
                                             bool& sound) {
   constexpr double kVolumeShare = 1e-9;
-  TriangleMesh lean = outcome.mesh;
-  std::vector<std::uint32_t> around = outcome.newVertices;
-  const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around, thinned);
-  if (removed.vertices == 0) {
-    sound = isSoundCoreResult(outcome);
-    return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
-  }
-  const auto keepsVolume = [&] {
-    const double before = volumeOf(outcome.mesh);
-    return std::abs(volumeOf(lean) - before) <= kVolumeShare * std::abs(before);
-  };
-  if ((removed.tolerated == 0 || keepsVolume()) && LocalCrossingCheck::isSoundAround(lean, around)) {
-    sound = true;
-    return lean;
+  std::optional<double> volumeBefore;
+  FlatVertexRemoval::Leeway leeway;
+  FlatVertexRemoval::Removed last;
+  std::vector<std::uint32_t> wrong;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TriangleMesh lean = outcome.mesh;
+    std::vector<std::uint32_t> around = outcome.newVertices;
+    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around, thinned, leeway);
+    if (removed.vertices == 0) {
+      sound = isSoundCoreResult(outcome);
+      return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
+    }
+    // Where sparing the wrong faces changed nothing, they are found again.
+    if (attempt == 1 && removed.vertices == last.vertices && removed.near == last.near) break;
+    last = removed;
+    if (removed.tolerated == 0) {
+      if (!LocalCrossingCheck::isSoundAround(lean, around)) break;
+      sound = true;
+      return lean;
+    }
+    if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
+    if (!(std::abs(volumeOf(lean) - *volumeBefore) <= kVolumeShare * std::abs(*volumeBefore))) break;
+    if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr)) {
+      sound = true;
+      return lean;
+    }
+    if (attempt == 0 && !wrong.empty()) {
+      for (const std::uint32_t f : wrong) {
+        for (const std::uint32_t v : lean.triangles[f]) leeway.spared.push_back(lean.vertices[v]);
+      }
+      std::sort(leeway.spared.begin(), leeway.spared.end());
+    } else if (attempt == 1 && removed.near > 0) {
+      leeway.nearNeighbours = false;
+    } else {
+      break;
+    }
   }
   // The removal within rounding may be all that spoiled it.
   sound = isSoundCoreResult(outcome);
@@ -338,19 +364,19 @@ bool laidOutApart(BooleanTally::HandOff cause) {
 // The call decided by the core once more with the operands but one scaled apart by a hair, each
 // part about a point it is star-shaped about so that all its faces move outward, as a call
 // corefinement refuses is (see withContactsApart): a contact of the operands within rounding becomes
-// an overlap or a gap far wider than a rounding step. Nothing where an operand has a part
+// an overlap or a gap far wider than a rounding step. No mesh where an operand has a part
 // star-shaped about no point, or the core fails again.
-std::optional<TriangleMesh> coreApartMesh(BooleanOperation operation,
-                                          const std::vector<const BooleanOperand*>& operands, ResultVertices vertices) {
-  if (operands.size() < 2) return std::nullopt;
+CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
+                             ResultVertices vertices) {
+  if (operands.size() < 2) return {};
   const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
   const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
   std::vector<const BooleanOperand*> apart;
   for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
-  if (!scaled.complete() || !allCrossingFree(apart)) return std::nullopt;
+  if (!scaled.complete() || !allCrossingFree(apart)) return {};
   CoreAttempt again = coreAttempt(operation, apart, vertices);
   if (again.mesh) BooleanTally::decidedByCoreApart();
-  return std::move(again.mesh);
+  return again;
 }
 
 // The core's result for lean results of plain, crossing-free operands; anything else goes to
@@ -373,7 +399,11 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   if (anyExact(operands)) return handOff(HandOff::exactOperand);
   if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
   CoreAttempt attempt = coreAttempt(operation, operands, vertices);
-  if (!attempt.mesh && laidOutApart(attempt.cause)) attempt.mesh = coreApartMesh(operation, operands, vertices);
+  if (!attempt.mesh && laidOutApart(attempt.cause)) {
+    const HandOff cause = attempt.cause;
+    attempt = coreApartAttempt(operation, operands, vertices);
+    attempt.cause = cause;
+  }
   if (!attempt.mesh) return handOff(attempt.cause);
   BooleanTally::decidedByCore();
   return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned};
@@ -484,9 +514,9 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   BeforeExactPass apart;
   if (cause == BooleanTally::HandOff::unsoundRounding) {
     apart = [&]() -> std::optional<BooleanOutcome> {
-      std::optional<TriangleMesh> mesh = coreApartMesh(operation, plan.operands, vertices);
-      if (!mesh) return std::nullopt;
-      return BooleanOutcome{{std::move(*mesh), 0}, nullptr, true};
+      CoreAttempt attempt = coreApartAttempt(operation, plan.operands, vertices);
+      if (!attempt.mesh) return std::nullopt;
+      return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned};
     };
   }
   // A part facing the wrong way for where it lies (an inside-out part in empty space, an outward
@@ -525,7 +555,7 @@ BooleanOutcome oneAtATime(BooleanOperation operation, const std::vector<BooleanO
   BooleanOutcome sofar = evaluateBatch(operation, {operands[0], operands[1]}, vertices);
   for (std::size_t i = 2; i < operands.size(); ++i) {
     const TriangleMesh mesh = std::move(sofar.result.mesh);
-    const BooleanOperand result{&mesh, MeshBox::of(mesh), sofar.exact, sofar.crossingFree};
+    const BooleanOperand result{&mesh, MeshBox::of(mesh), sofar.exact, sofar.crossingFree, sofar.thinned};
     sofar = evaluateBatch(operation, {result, operands[i]}, vertices);
   }
   return sofar;

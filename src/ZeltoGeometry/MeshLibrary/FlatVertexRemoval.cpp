@@ -12,6 +12,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -26,6 +27,10 @@ constexpr double kFlatLargestCoordinate = 1e100;
 // rounding reaches about 1e-15), and that bound is a normal number far from underflow.
 constexpr double kFlatClearlyApart = 1e-12;
 constexpr double kFlatLeastBound = 1e-250;
+// A face that a collapse onto a near neighbour turns stays within a degree of its facing (the cosine
+// of one degree): needles around such a vertex turn far more than that when it moves, and would fold
+// over their neighbours.
+constexpr double kFlatNearTurn = 0.99985;
 
 FlatPoint flatDifference(const FlatPoint& a, const FlatPoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 FlatPoint flatCross(const FlatPoint& a, const FlatPoint& b) {
@@ -97,9 +102,15 @@ bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint
 
 class FlatVertexCollapses {
  public:
-  FlatVertexCollapses(TriangleMesh& mesh, double tolerance)
+  // `nearSide`, where not zero: a vertex may also go onto a neighbour nearer than that, within
+  // `volumeBudget` for all such collapses together.
+  FlatVertexCollapses(TriangleMesh& mesh, double tolerance, double nearSide = 0, double volumeBudget = 0,
+                      const std::vector<FlatPoint>* spared = nullptr)
       : mesh_(mesh),
         tolerance_(tolerance),
+        nearSide_(nearSide),
+        volumeBudget_(volumeBudget),
+        spared_(spared),
         alive_(mesh.triangles.size(), 1),
         extra_(mesh.vertices.size()),
         mark_(mesh.vertices.size(), 0) {
@@ -125,7 +136,7 @@ class FlatVertexCollapses {
     std::vector<std::uint32_t> queue;
     std::vector<char> queued(mesh_.vertices.size(), 0);
     const auto consider = [&](std::uint32_t v) {
-      if (v < queued.size() && queued[v] == 0 && !inThreePlanes(v)) {
+      if (v < queued.size() && queued[v] == 0 && (!inThreePlanes(v) || hasNearNeighbour(v))) {
         queue.push_back(v);
         queued[v] = 1;
       }
@@ -159,8 +170,10 @@ class FlatVertexCollapses {
     return removed;
   }
 
-  // How many collapses only the tolerance allowed.
+  // How many collapses only the tolerance allowed, and of those how many went onto a near
+  // neighbour.
   std::size_t tolerated() const { return movedOnto_.size(); }
+  std::size_t near() const { return near_; }
 
   // The given vertices that stayed and those that collapses within the tolerance were made onto, as
   // numbered after `run`.
@@ -399,32 +412,102 @@ class FlatVertexCollapses {
     return !inThreePlanes(v) && fanOf(v) && spokes_.size() >= 3 && candidates(point(v), choices_);
   }
 
+  // Whether a neighbour of v is nearer than `nearSide_`. Reads the faces `inThreePlanes(v)`
+  // gathered.
+  bool hasNearNeighbour(std::uint32_t v) const {
+    if (nearSide_ == 0) return false;
+    const double bound = nearSide_ * nearSide_;
+    for (const std::uint32_t f : fanFaces_) {
+      for (const std::uint32_t w : mesh_.triangles[f]) {
+        if (w == v) continue;
+        const FlatPoint d = flatDifference(point(w), point(v));
+        if (flatDot(d, d) < bound) return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether v may go onto its neighbour u nearer than `nearSide_`, where no flat choice fits:
+  // every face that turns keeps its facing and does not flatten, and the volume all such
+  // collapses move stays within the budget (which it is then charged).
+  bool keepsNearSurface(std::uint32_t v, std::uint32_t u) {
+    const FlatPoint& p = point(v);
+    const FlatPoint& q = point(u);
+    const FlatPoint d = flatDifference(q, p);
+    if (!(flatDot(d, d) < nearSide_ * nearSide_)) return false;
+    if (movesSpared()) return false;
+    double moved = 0;
+    for (std::size_t i = 0; i < spokes_.size(); ++i) {
+      const std::uint32_t a = spokes_[i];
+      const std::uint32_t b = spokes_[(i + 1) % spokes_.size()];
+      if (a == u || b == u) continue;
+      const FlatPoint& pa = point(a);
+      const FlatPoint& pb = point(b);
+      if (flatCollinear(pa, q, pb)) return false;
+      // The face a → v → b becomes a → u → b.
+      const FlatPoint ab = flatDifference(pb, pa);
+      const FlatPoint was = flatCross(flatDifference(p, pa), ab);
+      const FlatPoint is = flatCross(flatDifference(q, pa), ab);
+      if (!(flatDot(was, is) > kFlatNearTurn * std::sqrt(flatDot(was, was) * flatDot(is, is)))) return false;
+      // The tetrahedron between the face before and after, seen from v.
+      moved += flatDot(flatDifference(pa, p), flatCross(d, flatDifference(pb, p))) / 6;
+    }
+    if (!(volumeSpent_ + std::abs(moved) <= volumeBudget_)) return false;
+    volumeSpent_ += std::abs(moved);
+    return true;
+  }
+
+  // Whether a face around v has a corner at a spared place: v may only go by exact signs.
+  bool movesSpared() const {
+    return spared_ != nullptr && std::any_of(spokes_.begin(), spokes_.end(), [this](std::uint32_t w) {
+             return std::binary_search(spared_->begin(), spared_->end(), point(w));
+           });
+  }
+
   // Collapses v onto a neighbour where the surface stays where it is, exactly or within the
-  // tolerance; the vertex kept, or none when none fits.
+  // tolerance, or else onto a neighbour nearer than `nearSide_`; the vertex kept, or none when
+  // none fits.
   std::uint32_t removeIfFlat(std::uint32_t v) {
     tolerated_ = false;
-    if (!hasChoices(v)) return kFlatNone;
-    std::vector<std::size_t>& choices = choices_;
-    std::sort(choices.begin(), choices.end(),
-              [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
-    for (const std::size_t c : choices) {
-      const std::uint32_t u = spokes_[c];
-      if (!keepsEveryFace(v, u) || !keepsManifold(c)) continue;
-      const std::size_t n = spokes_.size();
-      // The two faces along the edge go; the others of v turn to u.
-      alive_[fan_[(c + n - 1) % n]] = 0;
-      alive_[fan_[c]] = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (alive_[fan_[i]] == 0) continue;
-        for (std::uint32_t& corner : mesh_.triangles[fan_[i]]) {
-          if (corner == v) corner = u;
-        }
-        extra_[u].push_back(fan_[i]);
+    if (hasChoices(v)) {
+      std::vector<std::size_t>& choices = choices_;
+      std::sort(choices.begin(), choices.end(),
+                [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
+      for (const std::size_t c : choices) {
+        if (keepsEveryFace(v, spokes_[c]) && keepsManifold(c) && !(tolerated_ && movesSpared())) return collapse(v, c);
       }
-      extra_[v].clear();
-      return u;
+    }
+    if (nearSide_ == 0 || !hasNearNeighbour(v) || !fanOf(v) || spokes_.size() < 3) return kFlatNone;
+    choices_.resize(spokes_.size());
+    for (std::size_t i = 0; i < choices_.size(); ++i) choices_[i] = i;
+    std::sort(choices_.begin(), choices_.end(),
+              [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
+    for (const std::size_t c : choices_) {
+      if (keepsManifold(c) && keepsNearSurface(v, spokes_[c])) {
+        tolerated_ = true;
+        ++near_;
+        return collapse(v, c);
+      }
     }
     return kFlatNone;
+  }
+
+  // Collapses v along spoke c: the two faces along it go, the others of v turn to its far end,
+  // which is returned.
+  std::uint32_t collapse(std::uint32_t v, std::size_t c) {
+    const std::uint32_t u = spokes_[c];
+    const std::size_t n = spokes_.size();
+    alive_[fan_[(c + n - 1) % n]] = 0;
+    alive_[fan_[c]] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (alive_[fan_[i]] == 0) continue;
+      for (std::uint32_t& corner : mesh_.triangles[fan_[i]]) {
+        if (corner == v) corner = u;
+      }
+      extra_[u].push_back(fan_[i]);
+    }
+    extra_[v].clear();
+    return u;
   }
 
   void compact() {
@@ -438,6 +521,11 @@ class FlatVertexCollapses {
 
   TriangleMesh& mesh_;
   double tolerance_;
+  double nearSide_;
+  double volumeBudget_;
+  const std::vector<FlatPoint>* spared_;  // sorted places whose faces move by exact collapses only
+  double volumeSpent_ = 0;
+  std::size_t near_ = 0;
   bool tolerated_ = false;                // the vertex being removed is flat within the tolerance only
   std::vector<std::uint32_t> movedOnto_;  // vertices onto which such vertices were collapsed
   std::vector<std::uint32_t> renumbered_;
@@ -520,15 +608,24 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
 }
 
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
-                                                                const TriangleMesh* before) {
+                                                                const TriangleMesh* before, const Leeway& leeway) {
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
   const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
   std::vector<std::uint32_t> candidates;
   if (fromBefore) candidates = flatVerticesNearChanges(mesh, *before);
-  FlatVertexCollapses collapses(mesh, roundingTolerance);
+  const std::array<double, 6> box = boundingBoxOf(mesh);
+  const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+  const double nearSide = leeway.nearNeighbours ? nearShare * size : 0;
+  FlatVertexCollapses collapses(mesh, roundingTolerance, nearSide, volumeShare * std::abs(volumeOf(mesh)),
+                                leeway.spared.empty() ? nullptr : &leeway.spared);
   const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
-  return {removed, collapses.tolerated()};
+  return {removed, collapses.tolerated(), collapses.near()};
+}
+
+FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
+                                                                const TriangleMesh* before) {
+  return runWithinRounding(mesh, around, before, Leeway{});
 }
 
 }  // namespace zelto::meshlib

@@ -10,6 +10,7 @@
 // the double coordinates: the new faces then cover exactly what the old ones covered, so the
 // surface does not move by any amount, and it cannot cross itself where it did not.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,19 +33,38 @@ class FlatVertexRemoval {
   // or plane of others also where it lies off it by less than this share of its distance from them.
   static constexpr double roundingTolerance = 1e-12;
 
-  // The same, with points on one line or plane within rounding: the surface then moves by up to
-  // that share of the faces' size, and may meet another surface that lay as close. Of the
+  // Where a cut passes within rounding of a vertex or along an edge of the other operand, it makes
+  // vertices a hair from others, whose faces are needles. A vertex nearer than this share of the
+  // mesh's size to a neighbour goes onto it where no face that moves turns over or flattens and the
+  // volume all such collapses move stays within `volumeShare` of the whole.
+  static constexpr double nearShare = 1e-7;
+  static constexpr double volumeShare = 5e-10;
+
+  // The same, with points on one line or plane within rounding, and vertices near a neighbour as
+  // above: the surface then moves by up to that share of the faces' size, or by the distance
+  // between the two, and may meet another surface that lay as close. Of the
   // vertices in `around`, those that went are dropped and the others renumbered as the mesh now
   // numbers them, and the vertices that collapses needing the tolerance were made onto are added
   // (each once, in order): only around those may the surface have moved.
   struct Removed {
     std::size_t vertices = 0;   // how many went
-    std::size_t tolerated = 0;  // of those, how many only within the tolerance
+    std::size_t tolerated = 0;  // of those, how many only within the tolerance or onto a near neighbour
+    std::size_t near = 0;       // of those, how many onto a near neighbour
+  };
+  // Which collapses may be made beyond exact signs: whether onto near neighbours, and none that
+  // moves a face with a corner at one of the `spared` places (given in sorted order).
+  struct Leeway {
+    bool nearNeighbours = true;
+    std::vector<std::array<double, 3>> spared;
   };
   // Where the mesh was made from `before`, a mesh in which no vertex can go within rounding, only
   // the vertices with a face that `before` lacks (corners at the same places, in the same turn) and
   // their neighbours are looked at. Every other vertex has its fan from `before`, and so have its
-  // neighbours, so it cannot go either.
+  // neighbours, so it cannot go either (or is kept as it was there, by the volume budget or as
+  // spared).
+  static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around, const TriangleMesh* before,
+                                   const Leeway& leeway);
+  // The same, with the full leeway.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
                                    const TriangleMesh* before = nullptr);
 };

@@ -1078,7 +1078,16 @@ class CrossingNearCover {
 
 }  // namespace
 
-bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                                       std::vector<std::uint32_t>* wrong) {
+  if (wrong != nullptr) wrong->clear();
+  // A wrong face ends the check, unless they are all asked for.
+  const auto found = [wrong](std::uint32_t f, std::uint32_t g) {
+    if (wrong == nullptr) return false;
+    wrong->push_back(f);
+    if (g != f) wrong->push_back(g);
+    return true;
+  };
   if (vertices.empty()) return true;
   if (!crossingInputIsReadable(mesh)) return false;
   CrossingHalfEdges halfEdges;
@@ -1105,7 +1114,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     check.load(f);
   }
   for (const std::uint32_t f : faces) {
-    if (check.axisOf(f) == kCrossingFlat) return false;
+    if (check.axisOf(f) == kCrossingFlat && !found(f, f)) return false;
   }
   // Patches reach beyond the kept faces: their faces are loaded as they are gathered.
   CrossingPlanarPatches patches(mesh, halfEdges, check, faces);
@@ -1128,7 +1137,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
     const auto visit = [&](std::uint32_t s) {
       const std::uint32_t g = kept[s];
       if (s == r || (isNear && keptNear[s] != 0 && levels.levelOf(s) == level && s < r)) return true;
-      return patches.provenApart(f, g) || !check.meetWrongly(face, g);
+      return patches.provenApart(f, g) || !check.meetWrongly(face, g) || found(f, g);
     };
     const std::uint32_t top = isNear ? level : level - 1;
     const Levels::Filed outside = isNear ? Levels::kOutside : Levels::kOutsideNear;
@@ -1140,7 +1149,10 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
       return false;
     }
   }
-  return true;
+  if (wrong == nullptr || wrong->empty()) return true;
+  std::sort(wrong->begin(), wrong->end());
+  wrong->erase(std::unique(wrong->begin(), wrong->end()), wrong->end());
+  return false;
 }
 
 bool LocalCrossingCheck::isSoundAmong(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,

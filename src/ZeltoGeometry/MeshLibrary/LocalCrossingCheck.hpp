@@ -22,7 +22,10 @@ class LocalCrossingCheck {
   // whose corners lie on one line, among those faces or touching them, is wrong too. Indices beyond
   // the mesh are ignored, and an empty list holds. False for a mesh that is not a closed, oriented
   // surface of finite coordinates below 1e100 in magnitude (above that exact signs could overflow).
-  static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+  // With `wrong`, the check runs on past a wrong face and lists every face found so, in order of
+  // index; a mesh that cannot be read lists none.
+  static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                            std::vector<std::uint32_t>* wrong = nullptr);
 
   // True when none of `faces` meets a face of `others` (nor another of `faces`) other than along the
   // edge or the corner they share, by the same rules as isSoundAround. Only the given faces are

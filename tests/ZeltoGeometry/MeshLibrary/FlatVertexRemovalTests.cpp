@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -217,6 +218,60 @@ TEST(FlatVertexRemovalTests, WithinRoundingFromAThinnedMeshLooksOnlyWhereFacesCh
   std::vector<std::uint32_t> around;
   FlatVertexRemoval::runWithinRounding(everywhere, around);
   EXPECT_EQ(everywhere.vertices.size(), 16u);
+}
+
+double shortestSide(const TriangleMesh& mesh) {
+  double shortest = HUGE_VAL;
+  for (const auto& t : mesh.triangles) {
+    for (int k = 0; k < 3; ++k) {
+      const Point& p = mesh.vertices[t[k]];
+      const Point& q = mesh.vertices[t[(k + 1) % 3]];
+      shortest = std::min(shortest, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
+    }
+  }
+  return shortest;
+}
+
+// The core's union of a 10 mm cube and one raised by `hair` and moved across: the raised cube's
+// bottom leaves a step `hair` high beside the first cube's, its side a strip of needles.
+TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVolumeBarelyMoves) {
+  using testing::boxMesh;
+  struct Near {
+    std::string name;
+    double hair;
+    bool nearNeighbours;
+    bool spareNewVertices;
+    double shortest;  // of the result's sides
+  };
+  for (const Near& c : {Near{"step", 1e-8, true, false, 5},
+                        // The step stays where no collapse may go onto a near neighbour, or reach
+                        // the vertices the cut made...
+                        Near{"kept", 1e-8, false, false, 1e-8}, Near{"spared", 1e-8, true, true, 1e-8},
+                        // ...or where it bounds a volume beyond the budget.
+                        Near{"higher step", 1e-6, true, false, 1e-6}}) {
+    SCOPED_TRACE(c.name);
+    const TriangleMesh low = boxMesh({0, 0, 0}, {10, 10, 10});
+    const TriangleMesh raised = boxMesh({5, 5, c.hair}, {15, 15, 10 + c.hair});
+    const MeshBooleanOutcome union_ = MeshBoolean::evaluate(BooleanOperation::add, {&low, &raised});
+    ASSERT_EQ(union_.failure, MeshBooleanFailure::none);
+    ASSERT_NEAR(shortestSide(union_.mesh), c.hair, 1e-6 * c.hair);
+    FlatVertexRemoval::Leeway leeway;
+    leeway.nearNeighbours = c.nearNeighbours;
+    if (c.spareNewVertices) {
+      for (const std::uint32_t v : union_.newVertices) leeway.spared.push_back(union_.mesh.vertices[v]);
+      std::sort(leeway.spared.begin(), leeway.spared.end());
+    }
+    TriangleMesh mesh = union_.mesh;
+    std::vector<std::uint32_t> around = union_.newVertices;
+    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
+    EXPECT_EQ(removed.near > 0, c.shortest > 2 * c.hair);
+    EXPECT_NEAR(shortestSide(mesh), c.shortest, 1e-6 * c.shortest);
+    EXPECT_TRUE(isClosedManifold(mesh));
+    EXPECT_EQ(genusOf(mesh), 0);
+    const double volume = 1750 + 25 * c.hair;
+    EXPECT_NEAR(volumeOf(mesh), volume, FlatVertexRemoval::volumeShare * volume);
+    EXPECT_TRUE(LocalCrossingCheck::isSoundAround(mesh, around));
+  }
 }
 
 TEST(FlatVertexRemovalTests, LeavesAMeshItCannotReadAlone) {

@@ -312,6 +312,33 @@ TEST(LocalCrossingCheckTests, ChecksAmongGivenFacesAsAroundTheirVertices) {
   EXPECT_FALSE(LocalCrossingCheck::isSoundAmong(box, {0}, {1, faces}));
 }
 
+// Asked for them, the check lists the faces it finds meeting wrongly: each meets some face wrongly
+// by the check among given faces, and every face around the vertices or next to them that does is
+// there. A mesh it cannot read lists none.
+TEST(LocalCrossingCheckTests, ListsTheFacesMeetingWrongly) {
+  for (const CheckCase& c : handMadeCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> wrong{7};
+    EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices, &wrong), c.sound);
+    const bool finite = std::all_of(c.mesh.vertices.begin(), c.mesh.vertices.end(), [](const Point& p) {
+      return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    });
+    if (c.sound || !finite || !testing::isClosedManifold(c.mesh)) {
+      EXPECT_TRUE(wrong.empty());
+      continue;
+    }
+    EXPECT_TRUE(std::is_sorted(wrong.begin(), wrong.end()));
+    std::vector<std::uint32_t> all(c.mesh.triangles.size());
+    std::iota(all.begin(), all.end(), 0U);
+    for (const std::uint32_t f : wrong) EXPECT_FALSE(LocalCrossingCheck::isSoundAmong(c.mesh, {f}, all)) << f;
+    for (const std::uint32_t f : facesAroundAndNext(c.mesh, c.vertices)) {
+      if (!LocalCrossingCheck::isSoundAmong(c.mesh, {f}, all)) {
+        EXPECT_TRUE(std::binary_search(wrong.begin(), wrong.end(), f)) << f;
+      }
+    }
+  }
+}
+
 TEST(LocalCrossingCheckTests, RefusesCoordinatesTooLargeForExactSigns) {
   TriangleMesh huge = boxWithTopVertexAt({5, 5, 10});
   for (auto& p : huge.vertices) p[0] *= 1e300;
