@@ -479,7 +479,7 @@ class CoreFlatZipper {
  public:
   CoreFlatZipper(const std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
                  const std::vector<bool>& made)
-      : vertices_(vertices), triangles_(triangles), made_(made) {}
+      : vertices_(vertices), triangles_(triangles), made_(made), outlined_(vertices.size(), false) {}
 
   // Whether some strip was zipped.
   bool run() {
@@ -497,6 +497,10 @@ class CoreFlatZipper {
   // Whether a strip came back after it was zipped. What is left there can enclose nothing: a
   // closed sheet of no thickness, which the caller looks for.
   bool turnedBack() const { return turnedBack_; }
+
+  // Whether v was a corner of a strip taken out: only around those did the triangles change other
+  // than by a split.
+  bool outlines(std::uint32_t v) const { return outlined_[v]; }
 
  private:
   static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
@@ -574,15 +578,14 @@ class CoreFlatZipper {
       if (!flat_[f] || seen[f]) continue;
       const CoreFlatStrip strip = stripFrom(f, seen);
       if ((strip.outline.empty() && !strip.closed) || !firstZipOf(strip)) continue;
-      if (strip.closed) {
-        for (const std::uint32_t g : strip.triangles) {
-          removed_[g] = true;
-          unfile(g);
-        }
-        zipped = true;
-      } else if (zip(strip)) {
-        zipped = true;
+      if (!strip.closed && !zip(strip)) continue;
+      for (const std::uint32_t g : strip.triangles) {
+        for (const std::uint32_t v : triangles_[g]) outlined_[v] = true;
+        if (!strip.closed) continue;
+        removed_[g] = true;
+        unfile(g);
       }
+      zipped = true;
     }
     if (!zipped) return false;
     std::size_t kept = 0;
@@ -802,6 +805,7 @@ class CoreFlatZipper {
   std::vector<bool> flat_;
   std::vector<bool> removed_;
   std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;
+  std::vector<bool> outlined_;
   bool turnedBack_ = false;
 };
 
@@ -810,20 +814,21 @@ using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * tria
 // Where solids touch along an edge, four or more triangles meet at it. Around the edge, each
 // triangle that runs from u to v faces the way the angle grows, so the solid lies between it and
 // the next triangle below it, which runs from v to u: those two are one surface there. Gives, for
-// each side on such an edge, the triangle it goes on to, ordered by side.
+// each side on such an edge, the triangle it goes on to, ordered by side. Only edges between two
+// vertices `atContact` are looked at: elsewhere the triangles are one operand's, two at an edge.
 std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
-    const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+    const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles,
+    const std::vector<bool>& atContact) {
   struct Use {
     std::uint32_t low, high, triangle, side;
     bool forward;
   };
   std::vector<Use> uses;
-  uses.reserve(triangles.size() * 3);
   for (std::uint32_t f = 0; f < triangles.size(); ++f) {
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = triangles[f][k];
       const std::uint32_t b = triangles[f][(k + 1) % 3];
-      uses.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
+      if (atContact[a] && atContact[b]) uses.push_back({std::min(a, b), std::max(a, b), f, k, a < b});
     }
   }
   // By lower vertex, then within each small group by higher vertex; triangles come in order.
@@ -883,18 +888,21 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
 // leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
 // paired as `pairs` gives where more than two triangles share one) gets one copy per further fan.
 // `same` maps each original vertex to the one it was merged into; copies map to themselves. Gives
-// each copy with the vertex it copies.
+// each copy with the vertex it copies. Only vertices `atContact` are looked at: elsewhere the
+// triangles around a vertex are one operand's, one fan.
 std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
     std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
-    std::vector<std::uint32_t>& same, const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs) {
+    std::vector<std::uint32_t>& same, const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs,
+    const std::vector<bool>& atContact) {
   std::vector<std::array<std::uint32_t, 2>> copies;
   struct Corner {
     std::uint32_t vertex, triangle, k;
   };
   std::vector<Corner> corners;
-  corners.reserve(triangles.size() * 3);
   for (std::uint32_t f = 0; f < triangles.size(); ++f) {
-    for (std::uint32_t k = 0; k < 3; ++k) corners.push_back({triangles[f][k], f, k});
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      if (atContact[triangles[f][k]]) corners.push_back({triangles[f][k], f, k});
+    }
   }
   // By vertex, and around each vertex in the order of the triangles.
   std::vector<std::uint32_t> start;
@@ -1502,10 +1510,20 @@ class CoreEvaluation {
       same[v] = root(v);
       if (made[v]) made[same[v]] = true;
     }
+    // Only at vertices made, merged or next to one merged, or whose triangles are taken out or
+    // zipped below, can the triangles around a vertex form several fans, or more than two meet at
+    // an edge: elsewhere they are one operand's, as they were.
+    std::vector<bool> atContact(count, false);
+    std::vector<std::int32_t> uses(count, 0);  // of each vertex, before less after
     std::vector<std::array<std::uint32_t, 3>> kept;
     kept.reserve(mesh.triangles.size());
     for (auto t : mesh.triangles) {
-      for (auto& v : t) v = same[v];
+      const bool merged = same[t[0]] != t[0] || same[t[1]] != t[1] || same[t[2]] != t[2];
+      for (auto& v : t) {
+        v = same[v];
+        ++uses[v];
+        if (merged || made[v]) atContact[v] = true;
+      }
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
     kept = coreWithoutOppositePairs(std::move(kept));
@@ -1514,8 +1532,14 @@ class CoreEvaluation {
     CoreFlatZipper zipper(mesh.vertices, kept, made);
     if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept));
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
-    const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept);
-    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs);
+    for (const auto& t : kept) {
+      for (const std::uint32_t v : t) --uses[v];
+    }
+    for (std::uint32_t v = 0; v < count; ++v) {
+      if (uses[v] != 0 || zipper.outlines(v)) atContact[v] = true;
+    }
+    const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept, atContact);
+    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs, atContact);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
     for (CoreCrossing& crossing : crossings_) {
