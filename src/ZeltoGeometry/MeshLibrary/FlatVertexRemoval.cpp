@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -102,14 +103,14 @@ bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint
 
 class FlatVertexCollapses {
  public:
-  // `nearSide`, where not zero: a vertex may also go onto a neighbour nearer than that, within
-  // `volumeBudget` for all such collapses together.
-  FlatVertexCollapses(TriangleMesh& mesh, double tolerance, double nearSide = 0, double volumeBudget = 0,
+  // `nearSide`, where not zero: a vertex may also go onto a neighbour nearer than that, where all
+  // such collapses together move no more than `volumeShare` of the mesh's volume.
+  FlatVertexCollapses(TriangleMesh& mesh, double tolerance, double nearSide = 0, double volumeShare = 0,
                       const std::vector<FlatPoint>* spared = nullptr)
       : mesh_(mesh),
         tolerance_(tolerance),
         nearSide_(nearSide),
-        volumeBudget_(volumeBudget),
+        volumeShare_(volumeShare),
         spared_(spared),
         alive_(mesh.triangles.size(), 1),
         extra_(mesh.vertices.size()),
@@ -452,9 +453,22 @@ class FlatVertexCollapses {
       // The tetrahedron between the face before and after, seen from v.
       moved += flatDot(flatDifference(pa, p), flatCross(d, flatDifference(pb, p))) / 6;
     }
-    if (!(volumeSpent_ + std::abs(moved) <= volumeBudget_)) return false;
+    if (!(volumeSpent_ + std::abs(moved) <= volumeBudget())) return false;
     volumeSpent_ += std::abs(moved);
     return true;
+  }
+
+  double volumeBudget() {
+    if (!volumeBudget_) {
+      double volume = 0;
+      for (std::size_t f = 0; f < mesh_.triangles.size(); ++f) {
+        if (alive_[f] == 0) continue;
+        const auto& t = mesh_.triangles[f];
+        volume += flatDot(point(t[0]), flatCross(point(t[1]), point(t[2])));
+      }
+      volumeBudget_ = volumeShare_ * std::abs(volume) / 6;
+    }
+    return *volumeBudget_;
   }
 
   // Whether a face around v has a corner at a spared place: v may only go by exact signs.
@@ -522,7 +536,8 @@ class FlatVertexCollapses {
   TriangleMesh& mesh_;
   double tolerance_;
   double nearSide_;
-  double volumeBudget_;
+  double volumeShare_;
+  std::optional<double> volumeBudget_;    // taken when first needed: most meshes have no near pair
   const std::vector<FlatPoint>* spared_;  // sorted places whose faces move by exact collapses only
   double volumeSpent_ = 0;
   std::size_t near_ = 0;
@@ -616,7 +631,7 @@ FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& me
   const std::array<double, 6> box = boundingBoxOf(mesh);
   const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
   const double nearSide = leeway.nearNeighbours ? nearShare * size : 0;
-  FlatVertexCollapses collapses(mesh, roundingTolerance, nearSide, volumeShare * std::abs(volumeOf(mesh)),
+  FlatVertexCollapses collapses(mesh, roundingTolerance, nearSide, volumeShare,
                                 leeway.spared.empty() ? nullptr : &leeway.spared);
   const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
