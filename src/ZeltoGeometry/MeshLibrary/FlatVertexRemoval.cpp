@@ -341,21 +341,26 @@ class FlatVertexCollapses {
     return true;
   }
 
-  // Every face (a, v, b) around v that does not contain u becomes (a, u, b): it must stay on the
-  // same side of a b, in the same plane, and not flatten.
-  bool keepsEveryFace(std::uint32_t v, std::uint32_t u) {
-    const FlatPoint& p = point(v);
-    const FlatPoint& q = point(u);
+  // Whether `keeps(a, b)` holds for the far corners of every face a → v → b around v that turns to
+  // a → u → b when v goes onto its neighbour u (every face but the two along v u).
+  template <class Keeps>
+  bool everyTurnedFace(std::uint32_t u, Keeps keeps) const {
     for (std::size_t i = 0; i < spokes_.size(); ++i) {
       const std::uint32_t a = spokes_[i];
       const std::uint32_t b = spokes_[(i + 1) % spokes_.size()];
-      if (a == u || b == u) continue;
-      const FlatPoint& pa = point(a);
-      const FlatPoint& pb = point(b);
-      if (degenerate(pa, pb, p) || !coplanar(pa, pb, p, q)) return false;
-      if (flatSideInPlane(pb, pa, p, q) <= 0) return false;
+      if (a != u && b != u && !keeps(point(a), point(b))) return false;
     }
     return true;
+  }
+
+  // Every face around v that turns to u must stay on the same side of its far side a b, in the
+  // same plane, and not flatten.
+  bool keepsEveryFace(std::uint32_t v, std::uint32_t u) {
+    const FlatPoint& p = point(v);
+    const FlatPoint& q = point(u);
+    return everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
+      return !degenerate(pa, pb, p) && coplanar(pa, pb, p, q) && flatSideInPlane(pb, pa, p, q) > 0;
+    });
   }
 
   // Whether collapsing spoke c keeps the surface a manifold: the only vertices next to both its
@@ -439,22 +444,16 @@ class FlatVertexCollapses {
     if (!(flatDot(d, d) < nearSide_ * nearSide_)) return false;
     if (mayMove_ == nullptr || (*mayMove_)[v] == 0 || movesSpared()) return false;
     double moved = 0;
-    for (std::size_t i = 0; i < spokes_.size(); ++i) {
-      const std::uint32_t a = spokes_[i];
-      const std::uint32_t b = spokes_[(i + 1) % spokes_.size()];
-      if (a == u || b == u) continue;
-      const FlatPoint& pa = point(a);
-      const FlatPoint& pb = point(b);
+    const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
       if (flatCollinear(pa, q, pb)) return false;
-      // The face a → v → b becomes a → u → b.
       const FlatPoint ab = flatDifference(pb, pa);
       const FlatPoint was = flatCross(flatDifference(p, pa), ab);
       const FlatPoint is = flatCross(flatDifference(q, pa), ab);
-      if (!(flatDot(was, is) > kFlatNearTurn * std::sqrt(flatDot(was, was) * flatDot(is, is)))) return false;
       // The tetrahedron between the face before and after, seen from v.
       moved += flatDot(flatDifference(pa, p), flatCross(d, flatDifference(pb, p))) / 6;
-    }
-    if (!(volumeSpent_ + std::abs(moved) <= volumeBudget())) return false;
+      return flatDot(was, is) > kFlatNearTurn * std::sqrt(flatDot(was, was) * flatDot(is, is));
+    });
+    if (!turnsLittle || !(volumeSpent_ + std::abs(moved) <= volumeBudget())) return false;
     volumeSpent_ += std::abs(moved);
     return true;
   }
