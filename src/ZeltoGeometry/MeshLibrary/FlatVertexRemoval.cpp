@@ -103,16 +103,15 @@ bool flatStrictlyBetween(const FlatPoint& u, const FlatPoint& p, const FlatPoint
 
 class FlatVertexCollapses {
  public:
-  // `nearSide`, where not zero: a vertex of `mayMove` may also go onto a neighbour nearer than
-  // that, where all such collapses together move no more than `volumeShare` of the mesh's volume.
+  // `nearSide`, where not zero: a vertex may also go onto a neighbour nearer than that, where all
+  // such collapses together move no more than `volumeShare` of the mesh's volume.
   FlatVertexCollapses(TriangleMesh& mesh, double tolerance, double nearSide = 0, double volumeShare = 0,
-                      const std::vector<FlatPoint>* spared = nullptr, const std::vector<char>* mayMove = nullptr)
+                      const std::vector<FlatPoint>* spared = nullptr)
       : mesh_(mesh),
         tolerance_(tolerance),
         nearSide_(nearSide),
         volumeShare_(volumeShare),
         spared_(spared),
-        mayMove_(mayMove),
         alive_(mesh.triangles.size(), 1),
         extra_(mesh.vertices.size()),
         mark_(mesh.vertices.size(), 0) {
@@ -442,7 +441,7 @@ class FlatVertexCollapses {
     const FlatPoint& q = point(u);
     const FlatPoint d = flatDifference(q, p);
     if (!(flatDot(d, d) < nearSide_ * nearSide_)) return false;
-    if (mayMove_ == nullptr || (*mayMove_)[v] == 0 || movesSpared()) return false;
+    if (movesSpared()) return false;
     double moved = 0;
     const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
       if (flatCollinear(pa, q, pb)) return false;
@@ -539,7 +538,6 @@ class FlatVertexCollapses {
   double volumeShare_;
   std::optional<double> volumeBudget_;    // taken when first needed: most meshes have no near pair
   const std::vector<FlatPoint>* spared_;  // sorted places whose faces move by exact collapses only
-  const std::vector<char>* mayMove_;      // vertices that may go onto a near neighbour (none if not given)
   double volumeSpent_ = 0;
   std::size_t near_ = 0;
   bool tolerated_ = false;                // the vertex being removed is flat within the tolerance only
@@ -632,14 +630,8 @@ FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& me
   const std::array<double, 6> box = boundingBoxOf(mesh);
   const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
   const double nearSide = leeway.nearNeighbours ? nearShare * size : 0;
-  // Only the vertices the call made move onto near neighbours: the operands' own keep their places,
-  // where later operands may meet them exactly rather than within rounding.
-  std::vector<char> made(mesh.vertices.size(), 0);
-  for (const std::uint32_t v : around) {
-    if (v < made.size()) made[v] = 1;
-  }
   FlatVertexCollapses collapses(mesh, roundingTolerance, nearSide, volumeShare,
-                                leeway.spared.empty() ? nullptr : &leeway.spared, &made);
+                                leeway.spared.empty() ? nullptr : &leeway.spared);
   const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
   return {removed, collapses.tolerated(), collapses.near()};

@@ -241,16 +241,14 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
     double hair;
     bool nearNeighbours;
     bool spareNewVertices;
-    bool listNewVertices;  // as the vertices the call made
-    double shortest;       // of the result's sides
+    double shortest;  // of the result's sides
   };
-  for (const Near& c : {Near{"step", 1e-8, true, false, true, 5},
+  for (const Near& c : {Near{"step", 1e-8, true, false, 5},
                         // The step stays where no collapse may go onto a near neighbour, or reach
-                        // the vertices the cut made, or where no vertex is named as made...
-                        Near{"kept", 1e-8, false, false, true, 1e-8}, Near{"spared", 1e-8, true, true, true, 1e-8},
-                        Near{"none made", 1e-8, true, false, false, 1e-8},
+                        // the vertices the cut made...
+                        Near{"kept", 1e-8, false, false, 1e-8}, Near{"spared", 1e-8, true, true, 1e-8},
                         // ...or where it bounds a volume beyond the budget.
-                        Near{"higher step", 1e-6, true, false, true, 1e-6}}) {
+                        Near{"higher step", 1e-6, true, false, 1e-6}}) {
     SCOPED_TRACE(c.name);
     const TriangleMesh low = boxMesh({0, 0, 0}, {10, 10, 10});
     const TriangleMesh raised = boxMesh({5, 5, c.hair}, {15, 15, 10 + c.hair});
@@ -264,8 +262,7 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
       std::sort(leeway.spared.begin(), leeway.spared.end());
     }
     TriangleMesh mesh = union_.mesh;
-    std::vector<std::uint32_t> around;
-    if (c.listNewVertices) around = union_.newVertices;
+    std::vector<std::uint32_t> around = union_.newVertices;
     const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
     EXPECT_EQ(removed.near > 0, c.shortest > 2 * c.hair);
     EXPECT_NEAR(shortestSide(mesh), c.shortest, 1e-6 * c.shortest);
