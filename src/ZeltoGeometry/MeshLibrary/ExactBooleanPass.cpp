@@ -273,14 +273,15 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
   ExactMesh mesh;
   bool crossingFree = false;
   // Corefinement of an operand that crosses itself unchecked is undefined (it may crash or never
-  // end). Operands whose claim to be free of crossings rests on partings are checked near the cuts:
-  // a parting that crossed a face unseen once made such a claim wrong. A claim that rests on
-  // corefinement alone is taken as it stands.
+  // end), and every operand is checked near the cuts: a claim to be free of crossings can be wrong
+  // where partings crossed a face unseen, or where the Boolean core's check around the vertices it
+  // made missed a crossing away from them. The check costs a fraction of the exact pass, which few
+  // calls reach.
   bool parted = std::any_of(operands.begin(), operands.end(), [](const BooleanOperand* operand) {
     return operand->exact != nullptr && operand->exact->parted;
   });
   try {
-    ExactSteps steps(!allCrossingFree(operands), parted);
+    ExactSteps steps(!allCrossingFree(operands), true);
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
     crossingFree = separateTouchingPoints(mesh, parted) && steps.crossingFree();

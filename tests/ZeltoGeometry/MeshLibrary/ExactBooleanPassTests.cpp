@@ -31,6 +31,17 @@ using namespace testing;
 // checked against each other, so the result claimed to be free of crossings, could not be rounded
 // back, and every later Boolean of the chain ran on exact numbers until corefinement met the
 // crossing and stopped.
+// An operand claimed free of crossings that crosses itself where it is cut, as a result the Boolean
+// core's check around the vertices it made wrongly passed would be: the exact pass refuses it
+// rather than corefining it unchecked, which may crash.
+TEST(ExactBooleanPass, RefusesAnOperandCrossingItselfWhereItIsCutWhateverItClaims) {
+  const TriangleMesh crossing = joinedMeshes(boxMesh({0, 0, 0}, {4, 4, 4}), boxMesh({2, 2, 2}, {6, 6, 6}));
+  const TriangleMesh cutter = boxMesh({1, 1, 1}, {5, 5, 5});
+  const BooleanOperand claimed{&crossing, MeshBox::of(crossing), nullptr, true};
+  const BooleanOperand tool{&cutter, MeshBox::of(cutter), nullptr, true};
+  EXPECT_THROW(ExactBooleanPass::run(BooleanOperation::subtract, {&claimed, &tool}), MeshRefusal);
+}
+
 TEST(ExactBooleanPass, PartingContactsCrossesNoFaceOfAnotherSheet) {
   const TriangleMesh base = fixtureMesh("cylinder-on-hairline-contacts-base.off");
   const TriangleMesh cylinder = fixtureMesh("cylinder-on-hairline-contacts-cylinder.off");
