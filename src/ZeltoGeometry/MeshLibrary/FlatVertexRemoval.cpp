@@ -445,6 +445,11 @@ class FlatVertexCollapses {
     double moved = 0;
     const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
       if (flatCollinear(pa, q, pb)) return false;
+      // A face across an axis stays in its plane: later operands meet it there exactly, where the
+      // Boolean core decides contacts, rather than a hair off it.
+      for (int axis = 0; axis < 3; ++axis) {
+        if (pa[axis] == p[axis] && pb[axis] == p[axis] && q[axis] != p[axis]) return false;
+      }
       const FlatPoint ab = flatDifference(pb, pa);
       const FlatPoint was = flatCross(flatDifference(p, pa), ab);
       const FlatPoint is = flatCross(flatDifference(q, pa), ab);

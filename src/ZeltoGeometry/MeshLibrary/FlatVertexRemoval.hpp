@@ -35,8 +35,9 @@ class FlatVertexRemoval {
 
   // Where a cut passes within rounding of a vertex or along an edge of the other operand, it makes
   // vertices a hair from others, whose faces are needles. A vertex nearer than this share of the
-  // mesh's size to a neighbour goes onto it where no face that moves turns by more than a degree or
-  // flattens and the volume all such collapses move stays within `volumeShare` of the whole.
+  // mesh's size to a neighbour goes onto it where no face that moves turns by more than a degree,
+  // flattens or leaves the axis plane it lies in, and the volume all such collapses move stays
+  // within `volumeShare` of the whole.
   static constexpr double nearShare = 1e-7;
   static constexpr double volumeShare = 5e-10;
 

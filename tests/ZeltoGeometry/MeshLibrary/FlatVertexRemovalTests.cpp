@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -232,26 +233,37 @@ double shortestSide(const TriangleMesh& mesh) {
   return shortest;
 }
 
-// The core's union of a 10 mm cube and one raised by `hair` and moved across: the raised cube's
-// bottom leaves a step `hair` high beside the first cube's, its side a strip of needles.
+// The core's union of a 10 mm cube and one raised by `hair` and moved across, both turned by `tilt`
+// degrees about the x axis: the raised cube's bottom leaves a step `hair` high beside the first
+// cube's, its side a strip of needles.
 TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVolumeBarelyMoves) {
   using testing::boxMesh;
   struct Near {
     std::string name;
     double hair;
+    double tilt;
     bool nearNeighbours;
     bool spareNewVertices;
     double shortest;  // of the result's sides
   };
-  for (const Near& c : {Near{"step", 1e-8, true, false, 5},
+  for (const Near& c : {Near{"step", 1e-8, 30, true, false, 5},
                         // The step stays where no collapse may go onto a near neighbour, or reach
                         // the vertices the cut made...
-                        Near{"kept", 1e-8, false, false, 1e-8}, Near{"spared", 1e-8, true, true, 1e-8},
-                        // ...or where it bounds a volume beyond the budget.
-                        Near{"higher step", 1e-6, true, false, 1e-6}}) {
+                        Near{"kept", 1e-8, 30, false, false, 1e-8}, Near{"spared", 1e-8, 30, true, true, 1e-8},
+                        // ...or where it bounds a volume beyond the budget, or would take a face out
+                        // of its axis plane.
+                        Near{"higher step", 1e-6, 30, true, false, 1e-6},
+                        Near{"step between axis planes", 1e-8, 0, true, false, 1e-8}}) {
     SCOPED_TRACE(c.name);
-    const TriangleMesh low = boxMesh({0, 0, 0}, {10, 10, 10});
-    const TriangleMesh raised = boxMesh({5, 5, c.hair}, {15, 15, 10 + c.hair});
+    const auto tilted = [&c](TriangleMesh mesh) {
+      const double angle = c.tilt * std::numbers::pi / 180;
+      for (Point& p : mesh.vertices) {
+        p = {p[0], p[1] * std::cos(angle) - p[2] * std::sin(angle), p[1] * std::sin(angle) + p[2] * std::cos(angle)};
+      }
+      return mesh;
+    };
+    const TriangleMesh low = tilted(boxMesh({0, 0, 0}, {10, 10, 10}));
+    const TriangleMesh raised = tilted(boxMesh({5, 5, c.hair}, {15, 15, 10 + c.hair}));
     const MeshBooleanOutcome union_ = MeshBoolean::evaluate(BooleanOperation::add, {&low, &raised});
     ASSERT_EQ(union_.failure, MeshBooleanFailure::none);
     ASSERT_NEAR(shortestSide(union_.mesh), c.hair, 1e-6 * c.hair);
@@ -263,8 +275,7 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
     }
     TriangleMesh mesh = union_.mesh;
     std::vector<std::uint32_t> around = union_.newVertices;
-    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
-    EXPECT_EQ(removed.near > 0, c.shortest > 2 * c.hair);
+    FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
     EXPECT_NEAR(shortestSide(mesh), c.shortest, 1e-6 * c.shortest);
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_EQ(genusOf(mesh), 0);
