@@ -433,15 +433,13 @@ class FlatVertexCollapses {
     return false;
   }
 
-  // Whether v may go onto its neighbour u nearer than `nearSide_`, where no flat choice fits:
-  // every face that turns keeps its facing and does not flatten, and the volume all such
+  // Whether v may go onto its near neighbour u: every face that turns stays within a degree of its
+  // facing, does not flatten and stays in the axis plane it lies in, and the volume all such
   // collapses move stays within the budget (which it is then charged).
   bool keepsNearSurface(std::uint32_t v, std::uint32_t u) {
     const FlatPoint& p = point(v);
     const FlatPoint& q = point(u);
     const FlatPoint d = flatDifference(q, p);
-    if (!(flatDot(d, d) < nearSide_ * nearSide_)) return false;
-    if (movesSpared()) return false;
     double moved = 0;
     const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
       if (flatCollinear(pa, q, pb)) return false;
@@ -495,9 +493,15 @@ class FlatVertexCollapses {
         if (keepsEveryFace(v, spokes_[c]) && keepsManifold(c) && !(tolerated_ && movesSpared())) return collapse(v, c);
       }
     }
-    if (nearSide_ == 0 || !hasNearNeighbour(v) || !fanOf(v) || spokes_.size() < 3) return kFlatNone;
-    choices_.resize(spokes_.size());
-    for (std::size_t i = 0; i < choices_.size(); ++i) choices_[i] = i;
+    if (nearSide_ == 0 || !hasNearNeighbour(v) || !fanOf(v) || spokes_.size() < 3 || movesSpared()) {
+      return kFlatNone;
+    }
+    // The spokes shorter than `nearSide_`.
+    choices_.clear();
+    for (std::size_t i = 0; i < spokes_.size(); ++i) {
+      const FlatPoint d = flatDifference(spoke(i), point(v));
+      if (flatDot(d, d) < nearSide_ * nearSide_) choices_.push_back(i);
+    }
     std::sort(choices_.begin(), choices_.end(),
               [this](std::size_t a, std::size_t b) { return before(spokes_[a], spokes_[b]); });
     for (const std::size_t c : choices_) {
