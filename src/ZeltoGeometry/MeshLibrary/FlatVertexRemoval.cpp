@@ -114,6 +114,7 @@ class FlatVertexCollapses {
         spared_(spared),
         alive_(mesh.triangles.size(), 1),
         extra_(mesh.vertices.size()),
+        wentOnto_(mesh.vertices.size(), kFlatNone),
         mark_(mesh.vertices.size(), 0) {
     // The faces around each vertex, as offsets into one array; faces a collapse moves onto a vertex
     // go to its extra list.
@@ -176,13 +177,15 @@ class FlatVertexCollapses {
   std::size_t tolerated() const { return movedOnto_.size(); }
   std::size_t near() const { return near_; }
 
-  // The given vertices that stayed and those that collapses within the tolerance were made onto, as
-  // numbered after `run`.
+  // The given vertices and those that collapses within the tolerance were made onto, as numbered
+  // after `run`; a vertex that went stands for the one it went onto, which now holds its faces.
   void follow(std::vector<std::uint32_t>& vertices) const {
     vertices.insert(vertices.end(), movedOnto_.begin(), movedOnto_.end());
     std::size_t stayed = 0;
-    for (const std::uint32_t v : vertices) {
-      if (v < renumbered_.size() && renumbered_[v] != kDroppedVertex) vertices[stayed++] = renumbered_[v];
+    for (std::uint32_t v : vertices) {
+      if (v >= renumbered_.size()) continue;
+      while (renumbered_[v] == kDroppedVertex && wentOnto_[v] != kFlatNone) v = wentOnto_[v];
+      if (renumbered_[v] != kDroppedVertex) vertices[stayed++] = renumbered_[v];
     }
     vertices.resize(stayed);
     std::sort(vertices.begin(), vertices.end());
@@ -529,6 +532,7 @@ class FlatVertexCollapses {
       extra_[u].push_back(fan_[i]);
     }
     extra_[v].clear();
+    wentOnto_[v] = u;
     return u;
   }
 
@@ -556,6 +560,7 @@ class FlatVertexCollapses {
   std::vector<std::uint32_t> start_;
   std::vector<std::uint32_t> around_;
   std::vector<std::vector<std::uint32_t>> extra_;
+  std::vector<std::uint32_t> wentOnto_;  // where a vertex that went was collapsed onto
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
   // Working lists, kept from vertex to vertex.

@@ -43,10 +43,10 @@ class FlatVertexRemoval {
 
   // The same, with points on one line or plane within rounding, and vertices near a neighbour as
   // above: the surface then moves by up to that share of the faces' size, or by the distance
-  // between the two, and may meet another surface that lay as close. Of the
-  // vertices in `around`, those that went are dropped and the others renumbered as the mesh now
-  // numbers them, and the vertices that collapses needing the tolerance were made onto are added
-  // (each once, in order): only around those may the surface have moved.
+  // between the two, and may meet another surface that lay as close. The vertices in `around` are
+  // renumbered as the mesh now numbers them, one that went standing for the vertex it went onto
+  // (which holds its faces now), and the vertices that collapses needing the tolerance were made
+  // onto are added (each once, in order): only around those may the surface have moved.
   struct Removed {
     std::size_t vertices = 0;   // how many went
     std::size_t tolerated = 0;  // of those, how many only within the tolerance or onto a near neighbour

@@ -188,6 +188,22 @@ TEST(FlatVertexRemovalTests, WithinRoundingRemovesVerticesAHairOffTheirPlaneOrLi
   }
 }
 
+// A listed vertex that goes, even exactly, hands its faces to the one it goes onto, which may go in
+// turn: the vertex they end around stands for it. The faces around a vertex the core made hold
+// whatever its rounding did, and are checked wherever they went.
+TEST(FlatVertexRemovalTests, WithinRoundingNamesTheVertexAListedOneWentOnto) {
+  TriangleMesh mesh = refinedBox({0, 0, 0}, 5);
+  std::vector<std::uint32_t> around;
+  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    if (mesh.vertices[v] == Point{5, 5, 10}) around.push_back(v);
+  }
+  ASSERT_EQ(around.size(), 1u);
+  FlatVertexRemoval::runWithinRounding(mesh, around);
+  EXPECT_EQ(mesh.vertices.size(), 8u);
+  ASSERT_EQ(around.size(), 1u);
+  EXPECT_EQ(mesh.vertices[around[0]][2], 10.0);
+}
+
 TEST(FlatVertexRemovalTests, WithinRoundingFromAThinnedMeshLooksOnlyWhereFacesChanged) {
   // A box whose middles rounding put a hair off its faces, beside a box the call left as it was.
   const TriangleMesh nudged = liftedTop(4e-15);
