@@ -1277,6 +1277,7 @@ class CoreEvaluation {
       if (crossings_[c].output != kCoreNone && crossingRoot_[c] == c) made.push_back(crossings_[c].output);
     }
     made.insert(made.end(), parted_.begin(), parted_.end());
+    made.insert(made.end(), aroundVanished_.begin(), aroundVanished_.end());
     std::sort(made.begin(), made.end());
     made.erase(std::unique(made.begin(), made.end()), made.end());
     return made;
@@ -1295,6 +1296,7 @@ class CoreEvaluation {
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
+    listAroundVanishedCrossings();
     // Where the operands touched, the infinitely small growth leaves vertices at one place and
     // pieces of no size, which are settled; elsewhere new vertices that round to one place must
     // still leave one fan around them.
@@ -1308,6 +1310,23 @@ class CoreEvaluation {
   }
 
  private:
+  // A crossing that no kept piece holds as a vertex of its own rounded onto a corner, or lay in a
+  // hole or piece of no size in doubles: the faces there are kept whole, and may touch or cross
+  // where no vertex was made. The kept vertices of its edge and face are checked instead.
+  void listAroundVanishedCrossings() {
+    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+      const CoreCrossing& crossing = crossings_[c];
+      if (crossing.output != kCoreNone || crossingRoot_[c] != c) continue;
+      const std::uint32_t o = crossing.edgeOperand;
+      for (const std::uint32_t v : operands_[o].edges[crossing.edge]) {
+        if (vertexOutput_[o][v] != kCoreNone) aroundVanished_.push_back(vertexOutput_[o][v]);
+      }
+      for (const std::uint32_t v : operands_[1 - o].mesh->triangles[crossing.face]) {
+        if (vertexOutput_[1 - o][v] != kCoreNone) aroundVanished_.push_back(vertexOutput_[1 - o][v]);
+      }
+    }
+  }
+
   // The moved operand grows for a union or a difference (so that it overlaps what it touches) and
   // shrinks for an intersection (so that shared faces bound the common part).
   int growth() const { return operation_ == BooleanOperation::intersect ? -1 : 1; }
@@ -1546,6 +1565,8 @@ class CoreEvaluation {
       if (crossing.output != kCoreNone) crossing.output = index[same[crossing.output]];
     }
     for (auto& copy : copies) copy = {index[copy[0]], index[copy[1]]};
+    for (std::uint32_t& v : aroundVanished_) v = index[same[v]];
+    std::erase(aroundVanished_, kDroppedVertex);
     bool hollowsMeet = false;
     parted_ = corePartTouchingCopies(mesh, std::move(copies), hollowsMeet);
     // Dropping unused vertices keeps the triangles and their order: `pairs` still holds.
@@ -2294,6 +2315,7 @@ class CoreEvaluation {
   std::vector<std::uint32_t> joinedOutputs_;
   // Copies of one point moved apart where the operands' contact left the result touching itself.
   std::vector<std::uint32_t> parted_;
+  std::vector<std::uint32_t> aroundVanished_;
   bool zipTurnedBack_ = false;
 };
 

@@ -40,8 +40,9 @@ enum class MeshBooleanFailure {
 struct MeshBooleanOutcome {
   TriangleMesh mesh;
   MeshBooleanFailure failure = MeshBooleanFailure::none;
-  // The vertices made where the operands' surfaces cross, rounded to doubles: only around them can
-  // rounding have made the surface cross itself, which the caller checks (the core does not).
+  // The vertices made where the operands' surfaces cross, rounded to doubles, and the kept corners
+  // around crossings that rounded away with no vertex of their own: only around them can rounding
+  // have made the surface touch or cross itself, which the caller checks (the core does not).
   std::vector<std::uint32_t> newVertices;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
+#include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/ExactPassReference.hpp"
@@ -186,6 +188,31 @@ TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheEx
   EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(BooleanTally::Stage::exactPass)], 0.0);
   expectResultALaterCallCanTake(outcome);
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
+}
+
+// A ball inside a box whose bottom rises by a unit in the last place towards one far corner: the
+// ball's lowest vertex lies a fraction of that below the bottom's plane, and its edges cross the
+// bottom so near it that every crossing rounds onto it. The hole they cut has no size in doubles,
+// so both surfaces are kept whole, touching at that vertex where the core made none. The core
+// lists the kept corners around such crossings, where the check finds the contact, and the
+// Boolean parts it: a difference a later call can take, of the exact volume.
+TEST(BooleanEngine, ABallAHairThroughAWallIsPartedFromIt) {
+  for (const double x : {2.0, 4.0}) {
+    SCOPED_TRACE(x);
+    TriangleMesh box = boxMesh({0, 1, 0}, {10, 11, 10});
+    box.vertices[4][1] = std::nextafter(1.0, 2.0);
+    const TriangleMesh ball = sphereMesh({x, 1.5, 3}, 0.5, 8);
+    const MeshBooleanOutcome core = MeshBoolean::combine(BooleanOperation::subtract, box, ball);
+    ASSERT_EQ(core.failure, MeshBooleanFailure::none);
+    ASSERT_FALSE(InexactBooleanPass::isFreeOfCrossings(core.mesh))
+        << "the core parts the ball from the wall: the case no longer shows crossings rounding away";
+    EXPECT_FALSE(LocalCrossingCheck::isSoundAround(core.mesh, core.newVertices));
+
+    const BooleanOutcome outcome = BooleanEngine::evaluate(
+        BooleanOperation::subtract, {{&box, MeshBox::of(box), nullptr, true}, {&ball, MeshBox::of(ball), nullptr, true}});
+    expectResultALaterCallCanTake(outcome);
+    EXPECT_NEAR(volumeOf(outcome.result.mesh), volumeOf(box) - volumeOf(ball), 1e-9);
+  }
 }
 
 }  // namespace booleanEngineTests
