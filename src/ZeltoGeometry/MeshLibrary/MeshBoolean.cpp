@@ -1529,15 +1529,20 @@ class CoreEvaluation {
       same[v] = root(v);
       if (made[v]) made[same[v]] = true;
     }
-    // Only at vertices made, merged or next to one merged, or whose triangles are taken out or
-    // zipped below, can the triangles around a vertex form several fans, or more than two meet at
-    // an edge: elsewhere they are one operand's, as they were.
+    // Only at vertices made, merged or next to one merged (or where rounding joined crossings), or
+    // whose triangles are taken out or zipped below, can the triangles around a vertex form several
+    // fans, or more than two meet at an edge: elsewhere they are one operand's, as they were. Two
+    // edges of one operand from one vertex can cross the other's face at points that round to one:
+    // the pieces of their faces then meet at the edge from that vertex to the joined point.
+    std::vector<bool> joined(count, false);
+    for (const std::uint32_t v : joinedOutputs_) joined[v] = true;
     std::vector<bool> atContact(count, false);
     std::vector<std::int32_t> uses(count, 0);  // of each vertex, before less after
     std::vector<std::array<std::uint32_t, 3>> kept;
     kept.reserve(mesh.triangles.size());
     for (auto t : mesh.triangles) {
-      const bool merged = same[t[0]] != t[0] || same[t[1]] != t[1] || same[t[2]] != t[2];
+      const bool merged = same[t[0]] != t[0] || same[t[1]] != t[1] || same[t[2]] != t[2] || joined[t[0]] ||
+                          joined[t[1]] || joined[t[2]];
       for (auto& v : t) {
         v = same[v];
         ++uses[v];

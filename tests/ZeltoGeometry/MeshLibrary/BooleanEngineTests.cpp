@@ -190,6 +190,24 @@ TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheEx
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
 }
 
+// A ball added to a chain's result, cut down to its neighbourhood: two edges of the result leave
+// one vertex nearly together and cross a face of the ball at points that round to one. The pieces
+// of their four faces then meet at the edge from that vertex to the joined point, which the core
+// must part as any contact; it left the edge as it was, refused its result as not closed, and the
+// call kept exact coordinates. The core decides it now, with no hand-off.
+TEST(BooleanEngine, EdgesCrossingAFaceAtOneRoundedPointArePartedAtTheirVertex) {
+  const FixtureOperands fixture(
+      {"ball-added-where-edges-cross-at-one-point-base", "ball-added-where-edges-cross-at-one-point-cutter"});
+  ASSERT_TRUE(fixture.loaded());
+  BooleanTally::reset();
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, fixture.operands);
+  const BooleanTally::Figures figures = BooleanTally::figures();
+  EXPECT_EQ(figures.handOffCount(), 0);
+  EXPECT_EQ(figures.byCore, 1);
+  expectResultALaterCallCanTake(outcome);
+  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-6);
+}
+
 // A ball inside a box whose bottom rises by a unit in the last place towards one far corner: the
 // ball's lowest vertex lies a fraction of that below the bottom's plane, and its edges cross the
 // bottom so near it that every crossing rounds onto it. The hole they cut has no size in doubles,
