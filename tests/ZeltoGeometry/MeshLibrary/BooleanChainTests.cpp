@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
+#include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/RandomChainPiece.hpp"
@@ -200,9 +201,15 @@ std::string faultOfResult(const SolidResult& r) {
   return {};
 }
 
+// Whether the mesh crosses or touches itself anywhere: checked on a chain's last result only, as
+// checking every step would make the sweep ten times as long.
+std::string crossingOf(const SolidResult& r) {
+  return InexactBooleanPass::isFreeOfCrossings(r.mesh) ? std::string{} : "a result crossing itself";
+}
+
 // Every step of a chain evaluated in turn: none refused, every result closed and in doubles (no
-// exact coordinates kept past the call that made them), none holding a part that bounds nothing.
-// Returns the first step that fails, with what failed.
+// exact coordinates kept past the call that made them), none holding a part that bounds nothing,
+// and the last free of crossings. Returns the first step that fails, with what failed.
 std::string firstFaultOfChain(const std::vector<std::pair<std::int32_t, SolidPointer>>& steps) {
   BooleanTally::reset();
   SolidPointer result(zb_translate(steps.front().second.get(), 0, 0, 0));
@@ -214,7 +221,7 @@ std::string firstFaultOfChain(const std::vector<std::pair<std::int32_t, SolidPoi
       return fault + " at step " + std::to_string(i);
     }
   }
-  return {};
+  return crossingOf(resultOf(*result));
 }
 
 // The chain evaluated once, at its end, as batches of the runs of one operation: the same checks on
@@ -226,7 +233,8 @@ std::string faultOfLazyChain(const std::vector<std::pair<std::int32_t, SolidPoin
     if (result == nullptr) return "no solid at step " + std::to_string(i);
   }
   BooleanTally::reset();
-  return faultOfResult(resultOf(*result));
+  const std::string fault = faultOfResult(resultOf(*result));
+  return fault.empty() ? crossingOf(resultOf(*result)) : fault;
 }
 
 struct SeededChain {
