@@ -449,14 +449,15 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
 // a neck or a fin thinner than a unit in the last place), met a contact of the operands finer than
 // a rounding step. Refused, the whole model fails; kept in exact coordinates, the result makes every
 // later call on it run in exact arithmetic. The call is decided once more with the operands but one
-// scaled by a hair, which turns that contact into an overlap or a gap far wider than a step. The
+// scaled by `amount`, which turns that contact into an overlap or a gap far wider than a step. The
 // operands scaled must have no exact coordinates. Only a refused call may keep one that has them
 // as it is: the retry then runs in exact arithmetic, which would double the time of every call of
 // a model whose results stay exact.
 enum class FirstAnswer { keptExact, refused };
 
 std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, const std::vector<BooleanOperand>& operands,
-                                                ResultVertices vertices, FirstAnswer first) {
+                                                ResultVertices vertices, FirstAnswer first,
+                                                double amount = ScaledOperands::hair) {
   if (operands.size() < 2) return std::nullopt;
   std::vector<const BooleanOperand*> pointers;
   for (const BooleanOperand& operand : operands) pointers.push_back(&operand);
@@ -466,7 +467,7 @@ std::optional<BooleanOutcome> withContactsApart(BooleanOperation operation, cons
     if (i != kept && operands[i].exact != nullptr) return std::nullopt;
   }
   const BooleanTally::Scope stage(BooleanTally::Stage::contactRetry);
-  const ScaledOperands scaled(operation, pointers, ScaledOperands::About::boxCentre);
+  const ScaledOperands scaled(operation, pointers, ScaledOperands::About::boxCentre, amount);
   try {
     BooleanOutcome again =
         evaluateBatch(operation, scaled.operands(), vertices, InsideOutCheck::pending, ContactRetry::done);
@@ -571,9 +572,16 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
     // Refused: decided again below, or refused for good.
   }
   if (outcome && outcome->exact == nullptr) return std::move(*outcome);
-  std::optional<BooleanOutcome> apart =
-      withContactsApart(operation, operands, vertices, outcome ? FirstAnswer::keptExact : FirstAnswer::refused);
+  const FirstAnswer first = outcome ? FirstAnswer::keptExact : FirstAnswer::refused;
+  std::optional<BooleanOutcome> apart = withContactsApart(operation, operands, vertices, first);
   if (apart && apart->exact == nullptr) return std::move(*apart);
+  // Where a hair apart still keeps exact coordinates, ten hairs (still far below anything a printer
+  // draws) may leave an overlap or a gap wide enough for doubles.
+  if (outcome || apart) {
+    std::optional<BooleanOutcome> further =
+        withContactsApart(operation, operands, vertices, first, 10 * ScaledOperands::hair);
+    if (further && further->exact == nullptr) return std::move(*further);
+  }
   if (outcome) return std::move(*outcome);
   // Refused, the whole model would fail: a result kept exactly is better, and failing that, a batch
   // is taken once more one operand at a time, each call with its own retries.

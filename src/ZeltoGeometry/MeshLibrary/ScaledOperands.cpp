@@ -63,8 +63,7 @@ std::size_t ScaledOperands::keptOf(BooleanOperation operation, const std::vector
 }
 
 ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                               About about) {
-  constexpr double amount = 1e-7;
+                               About about, double amount) {
   const std::size_t kept = keptOf(operation, operands);
   meshes_.reserve(operands.size());
   for (std::size_t i = 0; i < operands.size(); ++i) {

@@ -24,7 +24,10 @@ class ScaledOperands {
   // its parts is star-shaped about, every face moves outward.
   enum class About { boxCentre, starCentres };
 
-  ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands, About about);
+  // How far the surfaces move, in millimetres: a hair, and ten hairs where a hair was not enough.
+  static constexpr double hair = 1e-7;
+  ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands, About about,
+                 double amount = hair);
 
   // The operand kept as it is: a subtraction's base, or the one with the most triangles.
   static std::size_t keptOf(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands);

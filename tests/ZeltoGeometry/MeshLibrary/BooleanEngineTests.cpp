@@ -190,6 +190,22 @@ TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheEx
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
 }
 
+// A ball added to a chain's result, cut down to its neighbourhood, where the exact union holds a
+// feature finer than a rounding step: the core's rounding cannot be made sound, corefinement's
+// neither, and with the operands a hair apart (1e-7 mm) the same holds. Ten hairs apart, the
+// contact is an overlap wide enough for doubles: the result comes back in doubles rather than in
+// exact coordinates that every later call would pay for, within 1e-5 of the exact volume and bounds.
+TEST(BooleanEngine, AContactAHairApartCannotPartIsDecidedTenHairsApart) {
+  const FixtureOperands fixture(
+      {"ball-added-where-a-hair-apart-is-not-enough-base", "ball-added-where-a-hair-apart-is-not-enough-cutter"});
+  ASSERT_TRUE(fixture.loaded());
+  BooleanTally::reset();
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, fixture.operands);
+  EXPECT_GT(BooleanTally::figures().handOffCount(), 0) << "the core decides this call: it no longer shows the case";
+  expectResultALaterCallCanTake(outcome);
+  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-5);
+}
+
 // A ball added to a chain's result, cut down to its neighbourhood: two edges of the result leave
 // one vertex nearly together and cross a face of the ball at points that round to one. The pieces
 // of their four faces then meet at the edge from that vertex to the joined point, which the core
