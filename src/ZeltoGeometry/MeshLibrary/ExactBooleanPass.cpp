@@ -46,8 +46,9 @@ struct ExactCoordinates {
 
 namespace {
 
-bool corefine(BooleanOperation operation, ExactMesh& a, ExactMesh& b, ExactMesh& out, bool checkOperands) {
-  const auto np = NP::throw_on_self_intersection(checkOperands);
+// Every operand is checked near the cuts: corefinement of one that crosses itself is undefined.
+bool corefine(BooleanOperation operation, ExactMesh& a, ExactMesh& b, ExactMesh& out) {
+  const auto np = NP::throw_on_self_intersection(true);
   switch (operation) {
     case BooleanOperation::subtract:
       return PMP::corefine_and_compute_difference(a, b, out, np);
@@ -77,12 +78,11 @@ class ExactSteps {
  public:
   using Mesh = ExactMesh;
 
-  // Operands not known to be free of crossings are checked near the cuts by corefinement, and so
-  // are all of them where `verifyOperands` is set, without changing what the result claims.
-  ExactSteps(bool checkOperands, bool verifyOperands) : checkOperands_(checkOperands), verify_(verifyOperands) {}
+  // `mayCross`: some operand is not known to be free of crossings, so neither is the result.
+  explicit ExactSteps(bool mayCross) : mayCross_(mayCross) {}
 
-  // False once a step has left a contact that could not be parted: from then on, each step checks.
-  bool crossingFree() const { return !checkOperands_; }
+  // False also once a step has left a contact that could not be parted.
+  bool crossingFree() const { return !mayCross_; }
 
   // Whether a step parted contacts by moving points.
   bool parted() const { return parted_; }
@@ -124,14 +124,14 @@ class ExactSteps {
       ExactMesh out;
       bool manifold = false;
       try {
-        manifold = corefine(operation, first, second, out, checkOperands_ || verify_);
+        manifold = corefine(operation, first, second, out);
       } catch (const PMP::Corefinement::Self_intersection_exception&) {
         throw MeshRefusal{};
       }
       // A result whose links are broken is checked first: every later step walks them.
       if (manifold && Meshes::isWellFormed(out) && CGAL::is_closed(out) &&
           (attempt + 1 == attempts || !Meshes::hasPinchedVertex(out))) {
-        if (!separateTouchingPoints(out, parted_)) checkOperands_ = true;
+        if (!separateTouchingPoints(out, parted_)) mayCross_ = true;
         a = Meshes::canonical(out);
         return;
       }
@@ -140,8 +140,7 @@ class ExactSteps {
   }
 
  private:
-  bool checkOperands_;
-  bool verify_;
+  bool mayCross_;
   bool parted_ = false;
 };
 
@@ -281,7 +280,7 @@ ExactBooleanPass::Result ExactBooleanPass::run(BooleanOperation operation,
     return operand->exact != nullptr && operand->exact->parted;
   });
   try {
-    ExactSteps steps(!allCrossingFree(operands), true);
+    ExactSteps steps(!allCrossingFree(operands));
     BooleanBatch<ExactSteps> batch(steps);
     mesh = batch.run(operation, operands);
     crossingFree = separateTouchingPoints(mesh, parted) && steps.crossingFree();
