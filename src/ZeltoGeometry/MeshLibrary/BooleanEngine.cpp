@@ -364,18 +364,26 @@ bool laidOutApart(BooleanTally::HandOff cause) {
 // The call decided by the core once more with the operands but one scaled apart by a hair, each
 // part about a point it is star-shaped about so that all its faces move outward, as a call
 // corefinement refuses is (see withContactsApart): a contact of the operands within rounding becomes
-// an overlap or a gap far wider than a rounding step. No mesh where an operand has a part
-// star-shaped about no point, or the core fails again.
+// an overlap or a gap far wider than a rounding step. Where the core fails a hair apart, ten hairs
+// (still far below anything a printer draws) leave the pieces wider still: a core call costs a
+// fraction of corefinement, which may fail as well and leave the call to the exact pass. No mesh
+// where an operand has a part star-shaped about no point, or the core fails again.
 CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                              ResultVertices vertices) {
   if (operands.size() < 2) return {};
   const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
-  const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres);
-  std::vector<const BooleanOperand*> apart;
-  for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
-  if (!scaled.complete() || !allCrossingFree(apart)) return {};
-  CoreAttempt again = coreAttempt(operation, apart, vertices);
-  if (again.mesh) BooleanTally::decidedByCoreApart();
+  CoreAttempt again;
+  for (const double hairs : {1.0, 10.0}) {
+    const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres, hairs * ScaledOperands::hair);
+    std::vector<const BooleanOperand*> apart;
+    for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
+    if (!scaled.complete() || !allCrossingFree(apart)) return {};
+    again = coreAttempt(operation, apart, vertices);
+    if (again.mesh) {
+      BooleanTally::decidedByCoreApart();
+      return again;
+    }
+  }
   return again;
 }
 

@@ -206,6 +206,27 @@ TEST(BooleanEngine, AContactAHairApartCannotPartIsDecidedTenHairsApart) {
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-5);
 }
 
+// A cylinder cut from a chain's result, cut down to its neighbourhood, where faces of the two lie
+// on each other's planes: the core cannot lay out that contact, nor a hair apart, and corefinement
+// in doubles then failed too, leaving the call to the exact pass (about 85 ms in all). Ten hairs
+// apart, the core lays it out at once.
+TEST(BooleanEngine, AContactTheCoreCannotLayOutAHairApartIsLaidOutTenHairsApart) {
+  const FixtureOperands fixture({"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
+                                 "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"});
+  ASSERT_TRUE(fixture.loaded());
+  ASSERT_NE(
+      MeshBoolean::evaluate(BooleanOperation::subtract, {fixture.operands[0].mesh, fixture.operands[1].mesh}).failure,
+      MeshBooleanFailure::none)
+      << "the core lays out the contact as it is: the case no longer shows it";
+  BooleanTally::reset();
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, fixture.operands);
+  const BooleanTally::Figures figures = BooleanTally::figures();
+  EXPECT_EQ(figures.handOffCount(), 0);
+  EXPECT_EQ(figures.byCoreApart, 1);
+  expectResultALaterCallCanTake(outcome);
+  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, fixture.operands, 1e-5);
+}
+
 // A ball added to a chain's result, cut down to its neighbourhood: two edges of the result leave
 // one vertex nearly together and cross a face of the ball at points that round to one. The pieces
 // of their four faces then meet at the edge from that vertex to the joined point, which the core
