@@ -223,9 +223,14 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 // then also with no vertex going onto a near neighbour (needles around one may fold against a
 // surface close by). Nothing where that fails too; `sound` then tells whether the core's result as
 // it stands is sound. An operand with no vertex left to go (`thinned`) is thinned again only where
-// the core changed it.
-std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, const TriangleMesh* thinned,
-                                            bool& sound) {
+// the core changed it. The lean result comes with the vertices the core made, or those that stand
+// for them where they went.
+struct LeanResult {
+  TriangleMesh mesh;
+  std::vector<std::uint32_t> around;
+};
+
+std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, const TriangleMesh* thinned, bool& sound) {
   constexpr double kVolumeShare = 1e-9;
   std::optional<double> volumeBefore;
   FlatVertexRemoval::Leeway leeway;
@@ -237,7 +242,8 @@ std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, c
     const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around, thinned, leeway);
     if (removed.vertices == 0) {
       sound = isSoundCoreResult(outcome);
-      return sound ? std::optional<TriangleMesh>(std::move(lean)) : std::nullopt;
+      if (!sound) return std::nullopt;
+      return LeanResult{std::move(lean), std::move(around)};
     }
     // Where sparing the wrong faces changed nothing, they are found again.
     if (attempt == 1 && removed.vertices == last.vertices && removed.near == last.near) break;
@@ -245,13 +251,13 @@ std::optional<TriangleMesh> leanSoundResult(const MeshBooleanOutcome& outcome, c
     if (removed.tolerated == 0) {
       if (!LocalCrossingCheck::isSoundAround(lean, around)) break;
       sound = true;
-      return lean;
+      return LeanResult{std::move(lean), std::move(around)};
     }
     if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
     if (!(std::abs(volumeOf(lean) - *volumeBefore) <= kVolumeShare * std::abs(*volumeBefore))) break;
     if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr)) {
       sound = true;
-      return lean;
+      return LeanResult{std::move(lean), std::move(around)};
     }
     if (attempt == 0 && !wrong.empty()) {
       for (const std::uint32_t f : wrong) {
@@ -295,7 +301,8 @@ BooleanTally::HandOff handOffFor(MeshBooleanFailure failure) {
 struct CoreAttempt {
   std::optional<TriangleMesh> mesh;
   BooleanTally::HandOff cause = BooleanTally::HandOff::touchingContact;
-  bool thinned = false;  // no vertex of `mesh` can go within rounding
+  bool thinned = false;     // no vertex of `mesh` can go within rounding
+  bool partsBound = false;  // every part of `mesh` bounds something (see InsideOutParts)
 };
 
 // The mesh of the first operand with no vertex left to go within rounding, if any.
@@ -323,18 +330,22 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
   // Where faces of the operands lie within rounding of each other's planes, the core can close a
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
-  // core made.
-  std::optional<TriangleMesh> lean;
+  // core made. Every part is looked at, on the lean result where there is one: where none bounds
+  // nothing, the call need not look again (see BooleanEngine::evaluate).
+  std::optional<LeanResult> lean;
   bool sound = false;
+  InsideOutParts::Found found = InsideOutParts::Found::none;
   {
     const BooleanTally::Scope stage(Stage::checks);
-    if (InsideOutParts::anyHolding(outcome.mesh, outcome.newVertices)) return refused(HandOff::partBoundingNothing);
     lean = leanSoundResult(outcome, thinnedMeshOf(operands), sound);
+    found =
+        lean ? InsideOutParts::find(lean->mesh, lean->around) : InsideOutParts::find(outcome.mesh, outcome.newVertices);
+    if (found == InsideOutParts::Found::holding) return refused(HandOff::partBoundingNothing);
   }
   {
     const BooleanTally::Scope stage(Stage::repairs);
     if (lean) {
-      outcome.mesh = std::move(*lean);
+      outcome.mesh = std::move(lean->mesh);
     } else if (sound) {
       FlatVertexRemoval::run(outcome.mesh);
     } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
@@ -347,7 +358,8 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
     const BooleanTally::Scope stage(Stage::checks);
     if (hasPinchedVertex(outcome.mesh)) return refused(HandOff::pinchedVertex);
   }
-  return {std::move(outcome.mesh), HandOff::count, lean.has_value()};
+  return {std::move(outcome.mesh), HandOff::count, lean.has_value(),
+          lean.has_value() && found == InsideOutParts::Found::none};
 }
 
 // Whether the core failed to lay out a contact of the operands in doubles, where operands scaled
@@ -414,7 +426,7 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   }
   if (!attempt.mesh) return handOff(attempt.cause);
   BooleanTally::decidedByCore();
-  return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned};
+  return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned, attempt.partsBound};
 }
 // ---- end of the flat Boolean core ----
 
@@ -525,7 +537,7 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
     apart = [&]() -> std::optional<BooleanOutcome> {
       CoreAttempt attempt = coreApartAttempt(operation, plan.operands, vertices);
       if (!attempt.mesh) return std::nullopt;
-      return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned};
+      return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned, attempt.partsBound};
     };
   }
   // A part facing the wrong way for where it lies (an inside-out part in empty space, an outward
@@ -608,10 +620,10 @@ BooleanOutcome BooleanEngine::evaluate(BooleanOperation operation, const std::ve
     BooleanOutcome outcome = evaluateBatch(operation, operands, vertices);
     if (outcome.exact != nullptr) {
       BooleanTally::keptExact();
-    } else if (vertices == ResultVertices::lean && outcome.result.status == 0) {
-      // The core looks for parts that bound nothing only where it made vertices; a part it kept
-      // whole can bound nothing too where the operands touched. A later cut through one can keep
-      // corefinement from ever returning: they go here, whoever decided the call.
+    } else if (vertices == ResultVertices::lean && outcome.result.status == 0 && !outcome.partsBound) {
+      // Whoever decided the call, a part kept whole can bound nothing where the operands touched,
+      // and a later cut through one can keep corefinement from ever returning: they go here, unless
+      // the core found none in its result.
       const BooleanTally::Scope stage(BooleanTally::Stage::checks);
       if (std::optional<TriangleMesh> kept = InsideOutParts::removedFrom(outcome.result.mesh)) {
         outcome.result.mesh = std::move(*kept);

@@ -35,7 +35,8 @@ struct BooleanOutcome {
   SolidResult result;
   std::shared_ptr<const ExactCoordinates> exact;  // parallel to result.mesh.vertices, when kept
   bool crossingFree = false;
-  bool thinned = false;  // as for BooleanOperand
+  bool thinned = false;     // as for BooleanOperand
+  bool partsBound = false;  // every part of the result bounds something (see InsideOutParts)
 };
 
 // Whether a result drops the vertices that carry no shape (see FlatVertexRemoval) or keeps every

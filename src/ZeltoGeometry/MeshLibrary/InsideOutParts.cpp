@@ -191,19 +191,16 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
   return kept;
 }
 
-bool InsideOutParts::anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
-  if (vertices.empty() || !insideOutIndicesValid(mesh)) return false;
+InsideOutParts::Found InsideOutParts::find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  if (!insideOutIndicesValid(mesh)) return Found::none;
   const std::vector<std::uint32_t> part = vertexParts(mesh);
-  std::vector<bool> considered(mesh.vertices.size(), false);
-  bool any = false;
+  const std::vector<bool> boundsNothing =
+      partsBoundingNothing(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
+  if (std::find(boundsNothing.begin(), boundsNothing.end(), true) == boundsNothing.end()) return Found::none;
   for (const std::uint32_t v : vertices) {
-    if (v >= part.size()) continue;
-    considered[part[v]] = true;
-    any = true;
+    if (v < part.size() && boundsNothing[part[v]]) return Found::holding;
   }
-  if (!any) return false;
-  const std::vector<bool> boundsNothing = partsBoundingNothing(mesh, part, considered);
-  return std::find(boundsNothing.begin(), boundsNothing.end(), true) != boundsNothing.end();
+  return Found::elsewhere;
 }
 
 }  // namespace zelto::meshlib

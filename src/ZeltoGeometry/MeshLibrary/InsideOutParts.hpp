@@ -29,10 +29,15 @@ class InsideOutParts {
   // parts changes no solid.
   static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
 
-  // Whether a part holding one of `vertices` bounds nothing. A Boolean of solids never leaves such
-  // a part, so a result that has one around the vertices it made kept a piece the wrong way round;
-  // only the parts the cut reached are tested.
-  static bool anyHolding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+  // Where parts that bound nothing lie: nowhere, only in parts away from the given vertices, or in
+  // a part holding one of them.
+  enum class Found { none, elsewhere, holding };
+
+  // Where the mesh's parts that bound nothing lie. A Boolean of solids never leaves such a part, so
+  // a result that has one around the vertices it made kept a piece the wrong way round; one away
+  // from them was kept whole from an operand where the operands touched, and can go as
+  // `removedFrom` takes it.
+  static Found find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
 };
 
 }  // namespace zelto::meshlib

@@ -147,27 +147,31 @@ struct HoldingCase {
   std::string name;
   TriangleMesh mesh;
   std::vector<std::uint32_t> vertices;
-  bool expected = false;
+  InsideOutParts::Found expected = InsideOutParts::Found::none;
 };
 
-// Only the parts that hold one of the given vertices count: a solid's own vertices say nothing of
-// an inside-out box beside it, and a sound hollow is no fault wherever the vertices are.
-TEST(InsideOutPartsTests, FindsAPartThatBoundsNothingOnlyWhereItHoldsAGivenVertex) {
+// A part that bounds nothing holds a given vertex or lies elsewhere: a solid's own vertices put an
+// inside-out box beside it elsewhere, and a sound hollow is no fault wherever the vertices are.
+TEST(InsideOutPartsTests, FindsWhetherAPartThatBoundsNothingHoldsAGivenVertex) {
+  using Found = InsideOutParts::Found;
   const TriangleMesh solid = boxMesh({0, 0, 0}, {10, 10, 10});
   const TriangleMesh hollow = turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8}));
   const TriangleMesh besideASolid = joinedMeshes(solid, turnedInsideOut(boxMesh({20, 0, 0}, {25, 5, 5})));
   const std::uint32_t firstOfTheSecond = static_cast<std::uint32_t>(solid.vertices.size());
   const std::vector<HoldingCase> cases{
-      {"InsideOutBoxBesideASolid", besideASolid, {0, firstOfTheSecond}, true},
-      {"SolidsVerticesOnly", besideASolid, {0, 1, 2}, false},
-      {"NoVertices", besideASolid, {}, false},
-      {"VertexBeyondTheMesh", besideASolid, {1000}, false},
-      {"SoundHollow", joinedMeshes(solid, hollow), {0, firstOfTheSecond}, false},
-      {"OutwardBoxInsideASolid", joinedMeshes(solid, boxMesh({2, 2, 2}, {8, 8, 8})), {firstOfTheSecond}, true},
+      {"InsideOutBoxBesideASolid", besideASolid, {0, firstOfTheSecond}, Found::holding},
+      {"SolidsVerticesOnly", besideASolid, {0, 1, 2}, Found::elsewhere},
+      {"NoVertices", besideASolid, {}, Found::elsewhere},
+      {"VertexBeyondTheMesh", besideASolid, {1000}, Found::elsewhere},
+      {"SoundHollow", joinedMeshes(solid, hollow), {0, firstOfTheSecond}, Found::none},
+      {"OutwardBoxInsideASolid",
+       joinedMeshes(solid, boxMesh({2, 2, 2}, {8, 8, 8})),
+       {firstOfTheSecond},
+       Found::holding},
   };
   for (const HoldingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(InsideOutParts::anyHolding(c.mesh, c.vertices), c.expected);
+    EXPECT_EQ(InsideOutParts::find(c.mesh, c.vertices), c.expected);
   }
 }
 
