@@ -528,12 +528,13 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices, cause)) {
     return std::move(*core);
   }
-  // A result of the core whose rounding could not be made sound is an exact decision that rounding
-  // spoiled: corefinement in doubles decides it as it stands where it can (the flush cubes of a
-  // union stay exact). Where it cannot, the core apart comes before the exact pass, which costs
-  // several times as much.
+  // A result of the core whose rounding could not be made sound, or that holds a part bounding
+  // nothing or a pinched vertex, is an exact decision that rounding spoiled: corefinement in doubles
+  // decides it as it stands where it can (the flush cubes of a union stay exact). Where it cannot,
+  // the core apart comes before the exact pass, which costs several times as much.
   BeforeExactPass apart;
-  if (cause == BooleanTally::HandOff::unsoundRounding) {
+  if (cause == BooleanTally::HandOff::unsoundRounding || cause == BooleanTally::HandOff::partBoundingNothing ||
+      cause == BooleanTally::HandOff::pinchedVertex) {
     apart = [&]() -> std::optional<BooleanOutcome> {
       CoreAttempt attempt = coreApartAttempt(operation, plan.operands, vertices);
       if (!attempt.mesh) return std::nullopt;

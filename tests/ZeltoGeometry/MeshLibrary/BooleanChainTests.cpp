@@ -247,7 +247,7 @@ struct SeededChain {
 // Seeds 1 to 600 of both generators, 200 steps each, step by step and lazily: too long for every
 // build (an hour on one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
 // GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. About one chain in a hundred still keeps exact
-// coordinates somewhere, such as seeds 76 and 88 of the first generator, step by step and lazily;
+// coordinates somewhere, such as seed 88 of the first generator, step by step and lazily;
 // which ones changes with every change to the intermediate results.
 class ChainSweep : public ::testing::TestWithParam<SeededChain> {};
 

@@ -140,16 +140,20 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
 
 // Cuts taken from neighbourhoods of random chains' results, where the core's perturbation decides
 // every contact but cannot lay the pieces out in doubles: a box along faces within rounding of its
-// own (its contact cannot be settled), two boxes whose pieces are too thin to triangulate, and a
-// prism whose crossings do not close up once rounded. Each went to corefinement, some tens of times
-// slower. The core decides the call again with the cutters grown by a hair: a result a later call
-// can take, within 1e-6 of the exact pass's volume and bounds.
+// own (its contact cannot be settled), two boxes whose pieces are too thin to triangulate, a prism
+// whose crossings do not close up once rounded, and a cylinder on faces of the result that a hair
+// apart still cannot be laid out. Each went to corefinement, some tens of times slower (the last
+// then to the exact pass, 85 ms in all). The core decides the call again with the cutters grown by
+// a hair, or ten hairs where a hair is not enough: a result a later call can take, within 1e-6 of
+// the exact pass's volume and bounds.
 TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
   const std::vector<std::vector<std::string>> cases{
       {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"},
       {"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
        "boxes-cut-into-pieces-too-thin-for-doubles-second"},
       {"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"},
+      {"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
+       "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"},
   };
   for (const auto& names : cases) {
     SCOPED_TRACE(names.front());
@@ -171,23 +175,39 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
   }
 }
 
-// A cut taken from a random chain's result, where the core's result crosses itself once rounded
-// beyond what mending parts, and corefinement in doubles cannot decide the call either. The exact
-// pass, several times slower, is left out: the core decides the call apart.
-TEST(BooleanEngine, CutsWhoseRoundingCannotBeMadeSoundAreDecidedApartBeforeTheExactPass) {
-  const FixtureOperands fixture({"cylinder-cut-where-rounding-cannot-be-made-sound-base",
-                                 "cylinder-cut-where-rounding-cannot-be-made-sound-cutter"});
-  ASSERT_TRUE(fixture.loaded());
-  const std::vector<BooleanOperand>& operands = fixture.operands;
-  BooleanTally::reset();
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
-  const BooleanTally::Figures figures = BooleanTally::figures();
-  ASSERT_EQ(figures.handOffs[static_cast<std::size_t>(BooleanTally::HandOff::unsoundRounding)], 1)
-      << "the core's result can be rounded soundly: the case no longer shows one that cannot";
-  EXPECT_EQ(figures.byCoreApart, 1);
-  EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(BooleanTally::Stage::exactPass)], 0.0);
-  expectResultALaterCallCanTake(outcome);
-  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
+struct DecidedApartCase {
+  std::string name;
+  std::string fixture;
+  BooleanTally::HandOff cause;
+};
+
+// Cuts taken from random chains' results, where the core's result is an exact decision that
+// rounding spoiled (it crosses itself once rounded beyond what mending parts, or holds a part that
+// bounds nothing) and corefinement in doubles cannot decide the call either. The exact pass, several
+// times slower, is left out: the core decides the call apart.
+TEST(BooleanEngine, CutsWhoseCoreResultRoundingSpoiledAreDecidedApartBeforeTheExactPass) {
+  using HandOff = BooleanTally::HandOff;
+  const std::vector<DecidedApartCase> cases{
+      {"RoundingCannotBeMadeSound", "cylinder-cut-where-rounding-cannot-be-made-sound", HandOff::unsoundRounding},
+      {"PartBoundingNothing", "cylinder-cut-leaving-a-part-that-bounds-nothing", HandOff::partBoundingNothing},
+  };
+  for (const DecidedApartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FixtureOperands fixture({c.fixture + "-base", c.fixture + "-cutter"});
+    ASSERT_TRUE(fixture.loaded());
+    const std::vector<BooleanOperand>& operands = fixture.operands;
+    BooleanTally::reset();
+    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+    const BooleanTally::Figures figures = BooleanTally::figures();
+    if (figures.handOffs[static_cast<std::size_t>(c.cause)] != 1) {
+      ADD_FAILURE() << "the core's result is taken or fails otherwise: the case no longer shows the fault";
+      continue;
+    }
+    EXPECT_EQ(figures.byCoreApart, 1);
+    EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(BooleanTally::Stage::exactPass)], 0.0);
+    expectResultALaterCallCanTake(outcome);
+    expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
+  }
 }
 
 // A ball added to a chain's result, cut down to its neighbourhood, where the exact union holds a
@@ -204,27 +224,6 @@ TEST(BooleanEngine, AContactAHairApartCannotPartIsDecidedTenHairsApart) {
   EXPECT_GT(BooleanTally::figures().handOffCount(), 0) << "the core decides this call: it no longer shows the case";
   expectResultALaterCallCanTake(outcome);
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-5);
-}
-
-// A cylinder cut from a chain's result, cut down to its neighbourhood, where faces of the two lie
-// on each other's planes: the core cannot lay out that contact, nor a hair apart, and corefinement
-// in doubles then failed too, leaving the call to the exact pass (about 85 ms in all). Ten hairs
-// apart, the core lays it out at once.
-TEST(BooleanEngine, AContactTheCoreCannotLayOutAHairApartIsLaidOutTenHairsApart) {
-  const FixtureOperands fixture({"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
-                                 "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"});
-  ASSERT_TRUE(fixture.loaded());
-  ASSERT_NE(
-      MeshBoolean::evaluate(BooleanOperation::subtract, {fixture.operands[0].mesh, fixture.operands[1].mesh}).failure,
-      MeshBooleanFailure::none)
-      << "the core lays out the contact as it is: the case no longer shows it";
-  BooleanTally::reset();
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, fixture.operands);
-  const BooleanTally::Figures figures = BooleanTally::figures();
-  EXPECT_EQ(figures.handOffCount(), 0);
-  EXPECT_EQ(figures.byCoreApart, 1);
-  expectResultALaterCallCanTake(outcome);
-  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, fixture.operands, 1e-5);
 }
 
 // A ball added to a chain's result, cut down to its neighbourhood: two edges of the result leave
@@ -263,8 +262,9 @@ TEST(BooleanEngine, ABallAHairThroughAWallIsPartedFromIt) {
         << "the core parts the ball from the wall: the case no longer shows crossings rounding away";
     EXPECT_FALSE(LocalCrossingCheck::isSoundAround(core.mesh, core.newVertices));
 
-    const BooleanOutcome outcome = BooleanEngine::evaluate(
-        BooleanOperation::subtract, {{&box, MeshBox::of(box), nullptr, true}, {&ball, MeshBox::of(ball), nullptr, true}});
+    const BooleanOutcome outcome =
+        BooleanEngine::evaluate(BooleanOperation::subtract,
+                                {{&box, MeshBox::of(box), nullptr, true}, {&ball, MeshBox::of(ball), nullptr, true}});
     expectResultALaterCallCanTake(outcome);
     EXPECT_NEAR(volumeOf(outcome.result.mesh), volumeOf(box) - volumeOf(ball), 1e-9);
   }
