@@ -178,7 +178,9 @@ TEST(InsideOutPartsTests, FindsWhetherAPartThatBoundsNothingHoldsAGivenVertex) {
 // A sphere cutting a base whose faces lie within rounding of the sphere's own faces, each a few
 // units in the last place inside it. The core closed two of those faces with two pieces of the
 // sphere into a part of their own, inside out and in no solid, and the volume the part stood for
-// was missing from the rest. The result must be the solid corefinement gives, without such a part.
+// was missing from the rest. Corefinement in doubles cannot decide the call, and the core decides it
+// with the operands a hair apart: the result must be the solid the exact pass gives, within what
+// that moves, without such a part.
 TEST(InsideOutPartsTests, ACutAlongFacesWithinRoundingLeavesNoInsideOutPart) {
   const TriangleMesh base = fixtureMesh("sphere-along-faces-within-rounding-base.off");
   const TriangleMesh cutter = fixtureMesh("sphere-along-faces-within-rounding-cutter.off");
@@ -194,7 +196,8 @@ TEST(InsideOutPartsTests, ACutAlongFacesWithinRoundingLeavesNoInsideOutPart) {
   EXPECT_FALSE(InsideOutParts::removedFrom(result).has_value());
   EXPECT_TRUE(InexactBooleanPass::isFreeOfCrossings(result));
 
-  const TriangleMesh exact = testing::expectExactPassVolumeAndBounds(result, BooleanOperation::subtract, operands);
+  const TriangleMesh exact =
+      testing::expectExactPassVolumeAndBounds(result, BooleanOperation::subtract, operands, 1e-6);
   EXPECT_EQ(genusOf(result), genusOf(exact));
 }
 
