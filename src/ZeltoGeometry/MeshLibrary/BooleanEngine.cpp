@@ -385,8 +385,8 @@ CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const
   if (operands.size() < 2) return {};
   const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
   CoreAttempt again;
-  for (const double hairs : {1.0, 10.0}) {
-    const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres, hairs * ScaledOperands::hair);
+  for (const double amount : {ScaledOperands::hair, ScaledOperands::tenHairs}) {
+    const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres, amount);
     std::vector<const BooleanOperand*> apart;
     for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
     if (!scaled.complete() || !allCrossingFree(apart)) return {};
@@ -600,7 +600,7 @@ BooleanOutcome evaluateBatch(BooleanOperation operation, const std::vector<Boole
   // draws) may leave an overlap or a gap wide enough for doubles.
   if (outcome || apart) {
     std::optional<BooleanOutcome> further =
-        withContactsApart(operation, operands, vertices, first, 10 * ScaledOperands::hair);
+        withContactsApart(operation, operands, vertices, first, ScaledOperands::tenHairs);
     if (further && further->exact == nullptr) return std::move(*further);
   }
   if (outcome) return std::move(*outcome);

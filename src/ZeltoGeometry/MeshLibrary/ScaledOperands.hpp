@@ -26,6 +26,7 @@ class ScaledOperands {
 
   // How far the surfaces move, in millimetres: a hair, and ten hairs where a hair was not enough.
   static constexpr double hair = 1e-7;
+  static constexpr double tenHairs = 10 * hair;
   ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands, About about,
                  double amount = hair);
 
