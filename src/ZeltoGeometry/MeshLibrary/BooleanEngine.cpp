@@ -206,10 +206,14 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 }
 
 // ---- The flat Boolean core, tried before corefinement ----
+// The core's results are closed, oriented surfaces (it refuses any other), and removing flat
+// vertices within rounding keeps them so: the crossing check need not prove it again.
+constexpr auto kCoreSurface = LocalCrossingCheck::Surface::closed;
+
 // Whether a result of the core is sound around the vertices it made: only there can rounding have
 // made the surface cross itself, into a face near them or anywhere else.
 bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
-  return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices);
+  return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices, nullptr, kCoreSurface);
 }
 
 // The core's result without the vertices that carry no shape, where it is sound. The core rounds
@@ -249,13 +253,13 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
     if (attempt == 1 && removed.vertices == last.vertices && removed.near == last.near) break;
     last = removed;
     if (removed.tolerated == 0) {
-      if (!LocalCrossingCheck::isSoundAround(lean, around)) break;
+      if (!LocalCrossingCheck::isSoundAround(lean, around, nullptr, kCoreSurface)) break;
       sound = true;
       return LeanResult{std::move(lean), std::move(around)};
     }
     if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
     if (!(std::abs(volumeOf(lean) - *volumeBefore) <= kVolumeShare * std::abs(*volumeBefore))) break;
-    if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr)) {
+    if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr, kCoreSurface)) {
       sound = true;
       return LeanResult{std::move(lean), std::move(around)};
     }

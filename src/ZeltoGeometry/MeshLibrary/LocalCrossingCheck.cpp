@@ -212,13 +212,19 @@ bool crossingEdgeNeighboursFold(const CrossingPoint& a, const CrossingPoint& b, 
   return crossingOrient2(a, b, c, axis) * crossingOrient2(a, b, d, axis) > 0 && crossingOrient(a, b, c, d) == 0;
 }
 
-// The mesh's half-edges filed by their start, each vertex's sorted by their end: the faces around a
-// vertex, and the face across an edge, without a search over the mesh.
+// A face asked for across an edge that has no way back: the mesh is not closed after all.
+struct CrossingOpenSurface {};
+
+// The mesh's half-edges filed by their start: the faces around a vertex, and the face across an
+// edge, without a search over the mesh. A vertex's few half-edges are looked through in a row; only
+// those of a vertex with many are sorted by their end, so that a fan of thousands costs no more than
+// a search.
 class CrossingHalfEdges {
  public:
-  // False when the mesh is not a closed, oriented surface (an edge used twice the same way, or an
-  // edge without its way back).
-  bool build(const TriangleMesh& mesh) {
+  // False when `surface` asks for proof and the mesh is not a closed, oriented surface (an edge used
+  // twice the same way, or an edge without its way back). The proof reads the table across, and
+  // costs about as much as the rest of a small check.
+  bool build(const TriangleMesh& mesh, LocalCrossingCheck::Surface surface) {
     const std::size_t vertexCount = mesh.vertices.size();
     start_ = cornerStarts(mesh);
     ends_.resize(start_.back());
@@ -228,13 +234,9 @@ class CrossingHalfEdges {
       for (int i = 0; i < 3; ++i) ends_[fill[t[i]]++] = {t[(i + 1) % 3], f};
     }
     for (std::size_t v = 0; v < vertexCount; ++v) {
-      const auto begin = ends_.begin() + start_[v];
-      const auto end = ends_.begin() + start_[v + 1];
-      std::sort(begin, end);
-      if (std::adjacent_find(begin, end, [](const auto& x, const auto& y) { return x.first == y.first; }) != end) {
-        return false;
-      }
+      if (!endsOnce(start_[v], start_[v + 1], surface)) return false;
     }
+    if (surface == LocalCrossingCheck::Surface::closed) return true;
     // With no half-edge twice, when each one going up in index has its way back and as many go
     // down as up, those ways back are all the half-edges going down: each has its way back too.
     std::size_t up = 0;
@@ -242,18 +244,18 @@ class CrossingHalfEdges {
       for (std::uint32_t e = start_[v]; e < start_[v + 1]; ++e) {
         if (ends_[e].first < v) continue;
         ++up;
-        if (faceOf(ends_[e].first, static_cast<std::uint32_t>(v)) == kNone) return false;
+        if (find(ends_[e].first, static_cast<std::uint32_t>(v)) == kNone) return false;
       }
     }
     return 2 * up == ends_.size();
   }
 
-  // The face with the half-edge from `from` to `to`, or kNone.
+  // The face with the half-edge from `from` to `to`, an edge of the mesh taken the other way: on a
+  // closed surface there is one. Throws CrossingOpenSurface where there is none.
   std::uint32_t faceOf(std::uint32_t from, std::uint32_t to) const {
-    const auto begin = ends_.begin() + start_[from];
-    const auto end = ends_.begin() + start_[from + 1];
-    const auto it = std::lower_bound(begin, end, std::pair<std::uint32_t, std::uint32_t>{to, 0});
-    return it != end && it->first == to ? it->second : kNone;
+    const std::uint32_t face = find(from, to);
+    if (face == kNone) throw CrossingOpenSurface{};
+    return face;
   }
 
   template <class Visit>
@@ -272,6 +274,41 @@ class CrossingHalfEdges {
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
  private:
+  // Half-edges of one vertex looked through in a row; beyond, sorted and searched.
+  static constexpr std::ptrdiff_t kInARow = 16;
+
+  std::uint32_t find(std::uint32_t from, std::uint32_t to) const {
+    const auto begin = ends_.begin() + start_[from];
+    const auto end = ends_.begin() + start_[from + 1];
+    if (end - begin <= kInARow) {
+      for (auto it = begin; it != end; ++it) {
+        if (it->first == to) return it->second;
+      }
+      return kNone;
+    }
+    const auto it = std::lower_bound(begin, end, std::pair<std::uint32_t, std::uint32_t>{to, 0});
+    return it != end && it->first == to ? it->second : kNone;
+  }
+
+  // Sorts the half-edges from `first` to `last` where they are too many to look through in a row;
+  // with `surface` unproven, whether no two of them share their end.
+  bool endsOnce(std::uint32_t first, std::uint32_t last, LocalCrossingCheck::Surface surface) {
+    const auto begin = ends_.begin() + first;
+    const auto end = ends_.begin() + last;
+    const bool proof = surface == LocalCrossingCheck::Surface::unproven;
+    if (end - begin > kInARow) {
+      std::sort(begin, end);
+      return !proof ||
+             std::adjacent_find(begin, end, [](const auto& x, const auto& y) { return x.first == y.first; }) == end;
+    }
+    for (auto it = begin; proof && it != end; ++it) {
+      for (auto other = begin; other != it; ++other) {
+        if (other->first == it->first) return false;
+      }
+    }
+    return true;
+  }
+
   std::vector<std::uint32_t> start_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ends_;
 };
@@ -1079,7 +1116,17 @@ class CrossingNearCover {
 }  // namespace
 
 bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
-                                       std::vector<std::uint32_t>* wrong) {
+                                       std::vector<std::uint32_t>* wrong, Surface surface) {
+  try {
+    return soundAround(mesh, vertices, wrong, surface);
+  } catch (const CrossingOpenSurface&) {
+    if (wrong != nullptr) wrong->clear();
+    return false;
+  }
+}
+
+bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                                     std::vector<std::uint32_t>* wrong, Surface surface) {
   if (wrong != nullptr) wrong->clear();
   // A wrong face ends the check, unless they are all asked for.
   const auto found = [wrong](std::uint32_t f, std::uint32_t g) {
@@ -1091,7 +1138,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
   if (vertices.empty()) return true;
   if (!crossingInputIsReadable(mesh)) return false;
   CrossingHalfEdges halfEdges;
-  if (!halfEdges.build(mesh)) return false;
+  if (!halfEdges.build(mesh, surface)) return false;
   std::vector<char> near(mesh.triangles.size(), 0);
   const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
   if (faces.empty()) return true;

@@ -24,8 +24,14 @@ class LocalCrossingCheck {
   // surface of finite coordinates below 1e100 in magnitude (above that exact signs could overflow).
   // With `wrong`, the check runs on past a wrong face and lists every face found so, in order of
   // index; a mesh that cannot be read lists none.
+  //
+  // A caller that knows the mesh to be a closed, oriented surface (each edge used once each way)
+  // says so with `surface`: the check then spares the proof, which looks up the way back of every
+  // edge across the whole mesh and costs about a tenth of a call of the Boolean core. An edge
+  // without its way back met near the vertices still makes the mesh unsound.
+  enum class Surface { unproven, closed };
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
-                            std::vector<std::uint32_t>* wrong = nullptr);
+                            std::vector<std::uint32_t>* wrong = nullptr, Surface surface = Surface::unproven);
 
   // True when none of `faces` meets a face of `others` (nor another of `faces`) other than along the
   // edge or the corner they share, by the same rules as isSoundAround. Only the given faces are
@@ -34,6 +40,9 @@ class LocalCrossingCheck {
   // beyond 1e100 in magnitude.
   static bool isSoundAmong(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
                            const std::vector<std::uint32_t>& others);
+ private:
+  static bool soundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                          std::vector<std::uint32_t>* wrong, Surface surface);
 };
 
 }  // namespace zelto::meshlib

@@ -262,11 +262,17 @@ void expectAgreement(const TriangleMesh& mesh, const std::vector<std::uint32_t>&
   }
 }
 
+// Told the surface is closed, the check decides as it does on closed meshes, and still refuses a
+// mesh it finds open, or cannot read, near the vertices.
 TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
   for (const CheckCase& c : handMadeCases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices), c.sound);
     expectAgreement(c.mesh, c.vertices, c.faultAway);
+    if (testing::isClosedManifold(c.mesh) || !c.faultAway) {
+      EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices, nullptr, LocalCrossingCheck::Surface::closed),
+                c.sound);
+    }
   }
 }
 
