@@ -222,8 +222,7 @@ struct CrossingOpenSurface {};
 class CrossingHalfEdges {
  public:
   // False when `surface` asks for proof and the mesh is not a closed, oriented surface (an edge used
-  // twice the same way, or an edge without its way back). The proof reads the table across, and
-  // costs about as much as the rest of a small check.
+  // twice the same way, or an edge without its way back).
   bool build(const TriangleMesh& mesh, LocalCrossingCheck::Surface surface) {
     const std::size_t vertexCount = mesh.vertices.size();
     start_ = cornerStarts(mesh);

@@ -27,8 +27,8 @@ class LocalCrossingCheck {
   //
   // A caller that knows the mesh to be a closed, oriented surface (each edge used once each way)
   // says so with `surface`: the check then spares the proof, which looks up the way back of every
-  // edge across the whole mesh and costs about a tenth of a call of the Boolean core. An edge
-  // without its way back met near the vertices still makes the mesh unsound.
+  // edge across the whole mesh (a quarter of a millisecond on a result of four thousand faces). An
+  // edge without its way back met near the vertices still makes the mesh unsound.
   enum class Surface { unproven, closed };
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
                             std::vector<std::uint32_t>* wrong = nullptr, Surface surface = Surface::unproven);
@@ -40,6 +40,7 @@ class LocalCrossingCheck {
   // beyond 1e100 in magnitude.
   static bool isSoundAmong(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
                            const std::vector<std::uint32_t>& others);
+
  private:
   static bool soundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
                           std::vector<std::uint32_t>* wrong, Surface surface);
