@@ -233,9 +233,14 @@ class CrossingHalfEdges {
       for (int i = 0; i < 3; ++i) ends_[fill[t[i]]++] = {t[(i + 1) % 3], f};
     }
     for (std::size_t v = 0; v < vertexCount; ++v) {
-      if (!endsOnce(start_[v], start_[v + 1], surface)) return false;
+      const auto begin = ends_.begin() + start_[v];
+      const auto end = ends_.begin() + start_[v + 1];
+      if (end - begin > kInARow) std::sort(begin, end);
     }
     if (surface == LocalCrossingCheck::Surface::closed) return true;
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+      if (!endsOnce(start_[v], start_[v + 1])) return false;
+    }
     // With no half-edge twice, when each one going up in index has its way back and as many go
     // down as up, those ways back are all the half-edges going down: each has its way back too.
     std::size_t up = 0;
@@ -289,21 +294,14 @@ class CrossingHalfEdges {
     return it != end && it->first == to ? it->second : kNone;
   }
 
-  // Sorts the half-edges from `first` to `last` where they are too many to look through in a row;
-  // with `surface` unproven, whether no two of them share their end.
-  bool endsOnce(std::uint32_t first, std::uint32_t last, LocalCrossingCheck::Surface surface) {
+  // Whether no two of the half-edges from `first` to `last` share their end.
+  bool endsOnce(std::uint32_t first, std::uint32_t last) const {
     const auto begin = ends_.begin() + first;
     const auto end = ends_.begin() + last;
-    const bool proof = surface == LocalCrossingCheck::Surface::unproven;
-    if (end - begin > kInARow) {
-      std::sort(begin, end);
-      return !proof ||
-             std::adjacent_find(begin, end, [](const auto& x, const auto& y) { return x.first == y.first; }) == end;
-    }
-    for (auto it = begin; proof && it != end; ++it) {
-      for (auto other = begin; other != it; ++other) {
-        if (other->first == it->first) return false;
-      }
+    const auto sameEnd = [](const auto& x, const auto& y) { return x.first == y.first; };
+    if (end - begin > kInARow) return std::adjacent_find(begin, end, sameEnd) == end;
+    for (auto it = begin; it != end; ++it) {
+      if (std::any_of(begin, it, [&](const auto& other) { return sameEnd(other, *it); })) return false;
     }
     return true;
   }
