@@ -403,6 +403,16 @@ CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const
   return again;
 }
 
+// Operands with fewer triangles in all than this are decided by corefinement before the core apart
+// where the core's rounding spoiled its result (see decideBatch).
+constexpr std::size_t kCorefinedFirstBelow = 1000;
+
+std::size_t trianglesOf(const std::vector<const BooleanOperand*>& operands) {
+  std::size_t count = 0;
+  for (const BooleanOperand* operand : operands) count += operand->mesh->triangles.size();
+  return count;
+}
+
 // The core's result for lean results of plain, crossing-free operands; anything else goes to
 // corefinement, with why in `cause`. What the core cannot take comes from operands whose surfaces
 // meet within rounding of each other (faces on one plane, edges on one line, vertices on a face):
@@ -533,9 +543,12 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
     return std::move(*core);
   }
   // A result of the core whose rounding could not be made sound, or that holds a part bounding
-  // nothing or a pinched vertex, is an exact decision that rounding spoiled: corefinement in doubles
-  // decides it as it stands where it can (the flush cubes of a union stay exact). Where it cannot,
-  // the core apart comes before the exact pass, which costs several times as much.
+  // nothing or a pinched vertex, is an exact decision that rounding spoiled. Corefinement in doubles
+  // decides it as it stands where it can (the flush cubes of a union stay exact), and costs little
+  // on small operands. On a chain's results it costs several core calls and fails nine times in
+  // ten, on the same contacts finer than rounding: there the core apart comes first, moving the
+  // result by no more than the hair it moves the operands. Either way, it comes before the exact
+  // pass, which costs several times as much.
   BeforeExactPass apart;
   if (cause == BooleanTally::HandOff::unsoundRounding || cause == BooleanTally::HandOff::partBoundingNothing ||
       cause == BooleanTally::HandOff::pinchedVertex) {
@@ -544,6 +557,10 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
       if (!attempt.mesh) return std::nullopt;
       return BooleanOutcome{{std::move(*attempt.mesh), 0}, nullptr, true, attempt.thinned, attempt.partsBound};
     };
+    if (trianglesOf(plan.operands) >= kCorefinedFirstBelow) {
+      if (std::optional<BooleanOutcome> outcome = apart()) return std::move(*outcome);
+      apart = {};
+    }
   }
   // A part facing the wrong way for where it lies (an inside-out part in empty space, an outward
   // one inside a solid) bounds nothing, and corefinement may never return where a cut passes

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -181,32 +182,54 @@ struct DecidedApartCase {
   BooleanTally::HandOff cause;
 };
 
+// The base with a ball of 960 faces far from everything else: a chain's result is that large.
+TriangleMesh withFarBall(const TriangleMesh& base) {
+  const MeshBox box = MeshBox::of(base);
+  const TriangleMesh ball = sphereMesh({box.max[0] + 10, box.max[1] + 10, box.max[2] + 10}, 2, 32);
+  TriangleMesh joined = base;
+  const auto offset = static_cast<std::uint32_t>(joined.vertices.size());
+  joined.vertices.insert(joined.vertices.end(), ball.vertices.begin(), ball.vertices.end());
+  for (const auto& t : ball.triangles) joined.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  return joined;
+}
+
 // Cuts taken from random chains' results, where the core's result is an exact decision that
 // rounding spoiled (it crosses itself once rounded beyond what mending parts, or holds a part that
 // bounds nothing) and corefinement in doubles cannot decide the call either. The exact pass, several
-// times slower, is left out: the core decides the call apart.
+// times slower, is left out: the core decides the call apart. On operands as large as a chain's,
+// the core apart comes before corefinement, which is not tried at all.
 TEST(BooleanEngine, CutsWhoseCoreResultRoundingSpoiledAreDecidedApartBeforeTheExactPass) {
   using HandOff = BooleanTally::HandOff;
+  using Stage = BooleanTally::Stage;
   const std::vector<DecidedApartCase> cases{
       {"RoundingCannotBeMadeSound", "cylinder-cut-where-rounding-cannot-be-made-sound", HandOff::unsoundRounding},
       {"PartBoundingNothing", "cylinder-cut-leaving-a-part-that-bounds-nothing", HandOff::partBoundingNothing},
   };
   for (const DecidedApartCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const FixtureOperands fixture({c.fixture + "-base", c.fixture + "-cutter"});
-    ASSERT_TRUE(fixture.loaded());
-    const std::vector<BooleanOperand>& operands = fixture.operands;
-    BooleanTally::reset();
-    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
-    const BooleanTally::Figures figures = BooleanTally::figures();
-    if (figures.handOffs[static_cast<std::size_t>(c.cause)] != 1) {
-      ADD_FAILURE() << "the core's result is taken or fails otherwise: the case no longer shows the fault";
-      continue;
+    for (const bool large : {false, true}) {
+      SCOPED_TRACE(c.name + (large ? " with a far ball" : ""));
+      FixtureOperands fixture({c.fixture + "-base", c.fixture + "-cutter"});
+      ASSERT_TRUE(fixture.loaded());
+      if (large) {
+        fixture.meshes[0] = withFarBall(fixture.meshes[0]);
+        fixture.operands[0].box = MeshBox::of(fixture.meshes[0]);
+      }
+      const std::vector<BooleanOperand>& operands = fixture.operands;
+      BooleanTally::reset();
+      const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+      const BooleanTally::Figures figures = BooleanTally::figures();
+      if (figures.handOffs[static_cast<std::size_t>(c.cause)] != 1) {
+        ADD_FAILURE() << "the core's result is taken or fails otherwise: the case no longer shows the fault";
+        continue;
+      }
+      EXPECT_EQ(figures.byCoreApart, 1);
+      EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(Stage::exactPass)], 0.0);
+      if (large) {
+        EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(Stage::corefinement)], 0.0);
+      }
+      expectResultALaterCallCanTake(outcome);
+      expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
     }
-    EXPECT_EQ(figures.byCoreApart, 1);
-    EXPECT_EQ(figures.milliseconds[static_cast<std::size_t>(BooleanTally::Stage::exactPass)], 0.0);
-    expectResultALaterCallCanTake(outcome);
-    expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
   }
 }
 
