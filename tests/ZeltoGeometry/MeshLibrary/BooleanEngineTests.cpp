@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -185,12 +184,7 @@ struct DecidedApartCase {
 // The base with a ball of 960 faces far from everything else: a chain's result is that large.
 TriangleMesh withFarBall(const TriangleMesh& base) {
   const MeshBox box = MeshBox::of(base);
-  const TriangleMesh ball = sphereMesh({box.max[0] + 10, box.max[1] + 10, box.max[2] + 10}, 2, 32);
-  TriangleMesh joined = base;
-  const auto offset = static_cast<std::uint32_t>(joined.vertices.size());
-  joined.vertices.insert(joined.vertices.end(), ball.vertices.begin(), ball.vertices.end());
-  for (const auto& t : ball.triangles) joined.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
-  return joined;
+  return joinedMeshes(base, sphereMesh({box.max[0] + 10, box.max[1] + 10, box.max[2] + 10}, 2, 32));
 }
 
 // Cuts taken from random chains' results, where the core's result is an exact decision that
