@@ -344,19 +344,21 @@ struct CoreSegment {
 };
 
 // Triangles without their opposites: two triangles on the same corners in opposite turns are a
-// wall of no thickness.
-std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
-    std::vector<std::array<std::uint32_t, 3>> triangles) {
+// wall of no thickness. Only triangles with a corner in `changed` are looked at, as an opposite has
+// the same corners: where a result is made of pieces free of such pairs, only triangles at a
+// vertex where they were joined or cut again can form one.
+std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(std::vector<std::array<std::uint32_t, 3>> triangles,
+                                                                   const std::vector<bool>& changed) {
   struct Keyed {
     std::array<std::uint32_t, 3> corners;
     bool turn;
     std::uint32_t index;
   };
   std::vector<Keyed> keyed;
-  keyed.reserve(triangles.size());
   std::uint32_t highest = 0;
   for (std::uint32_t i = 0; i < triangles.size(); ++i) {
     auto corners = triangles[i];
+    if (!changed[corners[0]] && !changed[corners[1]] && !changed[corners[2]]) continue;
     // The sorted corners, and whether sorting them took an odd number of swaps.
     bool turn = false;
     for (int pass = 0; pass < 2; ++pass) {
@@ -376,7 +378,7 @@ std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
   if (highest < (1U << kBits)) {
     KeyTable<std::uint32_t> firstOf;
     firstOf.reserve(keyed.size());
-    std::vector<bool> repeated(keyed.size(), false);
+    std::vector<bool> repeated(triangles.size(), false);
     for (const Keyed& k : keyed) {
       const std::uint64_t key =
           k.corners[0] | (std::uint64_t{k.corners[1]} << kBits) | (std::uint64_t{k.corners[2]} << (2 * kBits));
@@ -390,6 +392,7 @@ std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(
     if (x.corners != y.corners) return x.corners < y.corners;
     return x.turn != y.turn ? x.turn < y.turn : x.index < y.index;
   });
+  if (keyed.empty()) return triangles;
   std::vector<bool> dropped(triangles.size(), false);
   for (std::size_t i = 0; i < keyed.size();) {
     std::size_t end = i;
@@ -498,9 +501,9 @@ class CoreFlatZipper {
   // closed sheet of no thickness, which the caller looks for.
   bool turnedBack() const { return turnedBack_; }
 
-  // Whether v was a corner of a strip taken out: only around those did the triangles change other
-  // than by a split.
-  bool outlines(std::uint32_t v) const { return outlined_[v]; }
+  // Whether each vertex was a corner of a strip taken out: only around those did the triangles
+  // change other than by a split.
+  const std::vector<bool>& outlined() const { return outlined_; }
 
  private:
   static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
@@ -1550,17 +1553,17 @@ class CoreEvaluation {
       }
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
-    kept = coreWithoutOppositePairs(std::move(kept));
+    kept = coreWithoutOppositePairs(std::move(kept), atContact);
     // Among steps a hair high, two cut neighbours can end up opposite each other: a wall of no
     // thickness again.
     CoreFlatZipper zipper(mesh.vertices, kept, made);
-    if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept));
+    if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept), zipper.outlined());
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
     for (const auto& t : kept) {
       for (const std::uint32_t v : t) --uses[v];
     }
     for (std::uint32_t v = 0; v < count; ++v) {
-      if (uses[v] != 0 || zipper.outlines(v)) atContact[v] = true;
+      if (uses[v] != 0 || zipper.outlined()[v]) atContact[v] = true;
     }
     const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept, atContact);
     std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs, atContact);
@@ -1948,7 +1951,7 @@ class CoreEvaluation {
       if (crossing.output != kCoreNone) made[crossing.output] = true;
     }
     CoreFlatZipper zipper(result_.vertices, result_.triangles, made);
-    if (zipper.run()) result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles));
+    if (zipper.run()) result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles), zipper.outlined());
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
   }
 
