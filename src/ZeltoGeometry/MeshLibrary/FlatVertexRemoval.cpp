@@ -609,9 +609,15 @@ std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, con
   }
   const auto hadFace = [&](const std::array<std::uint32_t, 3>& t) {
     const std::uint32_t a = match[t[0]];
-    const std::array<std::uint32_t, 2> rest{match[t[1]], match[t[2]]};
-    if (a == kFlatNone || rest[0] == kFlatNone || rest[1] == kFlatNone) return false;
-    return std::find(onward.begin() + start[a], onward.begin() + start[a + 1], rest) != onward.begin() + start[a + 1];
+    const std::uint32_t b = match[t[1]];
+    const std::uint32_t c = match[t[2]];
+    if (a == kFlatNone || b == kFlatNone || c == kFlatNone) return false;
+    // Corner by corner: comparing the pairs as arrays calls memcmp, once per face around a for
+    // every face of the mesh.
+    for (std::uint32_t k = start[a]; k < start[a + 1]; ++k) {
+      if (onward[k][0] == b && onward[k][1] == c) return true;
+    }
+    return false;
   };
   std::vector<char> changed(mesh.vertices.size(), 0);
   for (const auto& t : mesh.triangles) {
