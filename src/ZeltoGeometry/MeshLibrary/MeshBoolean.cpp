@@ -551,41 +551,40 @@ class CoreFlatZipper {
 
   // Whether some strip was zipped.
   bool zipRound() {
-    flat_.assign(triangles_.size(), false);
-    bool any = false;
+    // Few triangles are flat: they are listed, and only the filing below looks at every triangle.
+    flat_.assign(triangles_.size(), 0);
+    std::vector<std::uint32_t> flats;
     for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
-      flat_[f] = isCandidate(f);
-      any = any || flat_[f];
+      if (!isCandidate(f)) continue;
+      flat_[f] = 1;
+      flats.push_back(f);
     }
-    if (!any) return false;
+    if (flats.empty()) return false;
     // Only sides between corners of flat triangles are looked up: the strips' own and their
     // neighbours'. Triangles away from every flat one need not be filed.
-    std::vector<bool> nearFlat(vertices_.size(), false);
-    for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
-      if (flat_[f]) {
-        for (const std::uint32_t v : triangles_[f]) nearFlat[v] = true;
-      }
+    std::vector<char> nearFlat(vertices_.size(), 0);
+    for (const std::uint32_t f : flats) {
+      for (const std::uint32_t v : triangles_[f]) nearFlat[v] = 1;
     }
     faceOf_ = KeyTable<std::uint32_t>{};
     flatFaceOf_ = KeyTable<std::uint32_t>{};
     for (std::uint32_t f = 0; f < triangles_.size(); ++f) {
       const auto& t = triangles_[f];
-      if (nearFlat[t[0]] || nearFlat[t[1]] || nearFlat[t[2]]) file(f);
-      if (flat_[f]) fileIn(flatFaceOf_, t, f);
+      if (nearFlat[t[0]] != 0 || nearFlat[t[1]] != 0 || nearFlat[t[2]] != 0) file(f);
     }
-    removed_.assign(triangles_.size(), false);
-    std::vector<bool> seen(triangles_.size(), false);
+    for (const std::uint32_t f : flats) fileIn(flatFaceOf_, triangles_[f], f);
+    removed_.assign(triangles_.size(), 0);
+    std::vector<char> seen(triangles_.size(), 0);
     bool zipped = false;
-    const std::size_t count = triangles_.size();
-    for (std::uint32_t f = 0; f < count; ++f) {
-      if (!flat_[f] || seen[f]) continue;
+    for (const std::uint32_t f : flats) {
+      if (seen[f] != 0) continue;
       const CoreFlatStrip strip = stripFrom(f, seen);
       if ((strip.outline.empty() && !strip.closed) || !firstZipOf(strip)) continue;
       if (!strip.closed && !zip(strip)) continue;
       for (const std::uint32_t g : strip.triangles) {
         for (const std::uint32_t v : triangles_[g]) outlined_[v] = true;
         if (!strip.closed) continue;
-        removed_[g] = true;
+        removed_[g] = 1;
         unfile(g);
       }
       zipped = true;
@@ -646,10 +645,10 @@ class CoreFlatZipper {
     return true;
   }
 
-  CoreFlatStrip stripFrom(std::uint32_t seed, std::vector<bool>& seen) const {
+  CoreFlatStrip stripFrom(std::uint32_t seed, std::vector<char>& seen) const {
     CoreFlatStrip strip;
     std::vector<std::uint32_t> stack{seed};
-    seen[seed] = true;
+    seen[seed] = 1;
     bool whole = true;
     // The outline: sides whose neighbour is not in the strip, by their first corner.
     std::unordered_map<std::uint32_t, std::uint32_t> next;
@@ -664,9 +663,9 @@ class CoreFlatZipper {
         if (g == kCoreNone) g = flatAcross(a, b);
         if (g == kCoreNone) {
           whole = false;
-        } else if (flat_[g]) {
-          if (!seen[g]) {
-            seen[g] = true;
+        } else if (flat_[g] != 0) {
+          if (seen[g] == 0) {
+            seen[g] = 1;
             stack.push_back(g);
           }
         } else if (!next.try_emplace(a, b).second) {
@@ -774,7 +773,7 @@ class CoreFlatZipper {
     std::sort(neighbours.begin(), neighbours.end());
     if (std::adjacent_find(neighbours.begin(), neighbours.end()) != neighbours.end()) return false;
     for (const std::uint32_t f : strip.triangles) {
-      removed_[f] = true;
+      removed_[f] = 1;
       unfile(f);
     }
     for (const Cut& cut : cuts) unfile(cut.neighbour);
@@ -790,8 +789,8 @@ class CoreFlatZipper {
           file(first);
         } else {
           triangles_.push_back(piece);
-          flat_.push_back(false);
-          removed_.push_back(false);
+          flat_.push_back(0);
+          removed_.push_back(0);
           file(static_cast<std::uint32_t>(triangles_.size() - 1));
         }
         from = to;
@@ -805,8 +804,8 @@ class CoreFlatZipper {
   const std::vector<bool>& made_;
   KeyTable<std::uint32_t> faceOf_;
   KeyTable<std::uint32_t> flatFaceOf_;
-  std::vector<bool> flat_;
-  std::vector<bool> removed_;
+  std::vector<char> flat_;
+  std::vector<char> removed_;
   std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;
   std::vector<bool> outlined_;
   bool turnedBack_ = false;
