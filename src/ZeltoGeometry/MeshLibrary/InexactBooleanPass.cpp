@@ -18,6 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <numeric>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,99 @@ using InexactMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 using Meshes = SurfaceMeshes<InexactMesh>;
 using Vertex = InexactMesh::Vertex_index;
 using Face = InexactMesh::Face_index;
+
+// The mesh with the ends of each edge of no length welded into one vertex: rounding brought
+// together the ends of an edge shorter than a unit in the last place. Where they also share a
+// corner beyond the edge's two faces (the two sides of a sliver wedge that rounding closed), no
+// collapse can mend the edge without pinching the surface, and mending gives up. Welding moves
+// nothing: the faces on such an edge lose their area and go, and faces that then lie on each other
+// turned opposite ways go in pairs, as the wedge's sides do. Each welded vertex joins `rounded`,
+// renumbered with the mesh. Nothing when no edge has its ends at one place, or when what is left
+// does not use each edge once each way.
+std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std::vector<std::uint32_t>& rounded) {
+  std::vector<std::uint32_t> root(mesh.vertices.size());
+  std::iota(root.begin(), root.end(), 0U);
+  const auto find = [&root](std::uint32_t v) {
+    while (root[v] != v) v = root[v] = root[root[v]];
+    return v;
+  };
+  bool welded = false;
+  for (const auto& t : mesh.triangles) {
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      if (a >= mesh.vertices.size() || b >= mesh.vertices.size()) return std::nullopt;
+      if (mesh.vertices[a] != mesh.vertices[b]) continue;
+      const std::uint32_t ra = find(a);
+      const std::uint32_t rb = find(b);
+      if (ra != rb) root[std::max(ra, rb)] = std::min(ra, rb);
+      welded = true;
+    }
+  }
+  if (!welded) return std::nullopt;
+  // Each face by its corners in ascending order and whether they run that way round.
+  struct Keyed {
+    std::array<std::uint32_t, 3> corners;
+    bool turned;
+    std::uint32_t face;
+  };
+  std::vector<Keyed> faces;
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    std::array<std::uint32_t, 3> t{find(mesh.triangles[f][0]), find(mesh.triangles[f][1]), find(mesh.triangles[f][2])};
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+    std::array<std::uint32_t, 3> sorted = t;
+    std::sort(sorted.begin(), sorted.end());
+    const auto first = static_cast<std::size_t>(std::find(t.begin(), t.end(), sorted[0]) - t.begin());
+    faces.push_back({sorted, t[(first + 1) % 3] != sorted[1], f});
+  }
+  std::sort(faces.begin(), faces.end(), [](const Keyed& a, const Keyed& b) {
+    return std::tie(a.corners, a.turned, a.face) < std::tie(b.corners, b.turned, b.face);
+  });
+  TriangleMesh result;
+  result.vertices = mesh.vertices;
+  for (std::size_t begin = 0; begin < faces.size();) {
+    std::size_t end = begin;
+    std::size_t turned = 0;
+    while (end < faces.size() && faces[end].corners == faces[begin].corners) turned += faces[end++].turned ? 1 : 0;
+    // As many faces of each way round go as the other way has.
+    std::size_t straightGoing = std::min(end - begin - turned, turned);
+    std::size_t turnedGoing = straightGoing;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::size_t& going = faces[i].turned ? turnedGoing : straightGoing;
+      if (going > 0) {
+        --going;
+        continue;
+      }
+      const auto& t = mesh.triangles[faces[i].face];
+      result.triangles.push_back({find(t[0]), find(t[1]), find(t[2])});
+    }
+    begin = end;
+  }
+  std::vector<std::uint64_t> sides;
+  for (const auto& t : result.triangles) {
+    for (int k = 0; k < 3; ++k) sides.push_back(static_cast<std::uint64_t>(t[k]) << 32 | t[(k + 1) % 3]);
+  }
+  std::sort(sides.begin(), sides.end());
+  if (std::adjacent_find(sides.begin(), sides.end()) != sides.end()) return std::nullopt;
+  for (const std::uint64_t side : sides) {
+    if (!std::binary_search(sides.begin(), sides.end(), side << 32 | side >> 32)) return std::nullopt;
+  }
+  std::vector<std::uint32_t> standing;
+  for (const std::uint32_t v : rounded) {
+    if (v < root.size()) standing.push_back(find(v));
+  }
+  for (std::uint32_t v = 0; v < root.size(); ++v) {
+    if (find(v) != v) standing.push_back(find(v));
+  }
+  const std::vector<std::uint32_t> index = dropUnusedVertices(result);
+  rounded.clear();
+  for (const std::uint32_t v : standing) {
+    if (index[v] != kDroppedVertex) rounded.push_back(index[v]);
+  }
+  std::sort(rounded.begin(), rounded.end());
+  rounded.erase(std::unique(rounded.begin(), rounded.end()), rounded.end());
+  return result;
+}
 
 // A step whose rounded result cannot be trusted.
 struct NeedsExactPass {};
@@ -182,6 +278,37 @@ class InexactSteps {
   bool checkOperands_;
 };
 
+// The rounding of an exact result as the result where it stands for the same closed surface (see
+// InexactBooleanPass::roundSoundly), without welding.
+bool roundedAsItStands(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices) {
+  try {
+    InexactMesh loaded = Meshes::load(mesh);
+    std::vector<Vertex> moved;
+    moved.reserve(rounded.size());
+    for (std::uint32_t v : rounded) {
+      if (v < mesh.vertices.size()) moved.emplace_back(v);
+    }
+    // Parting what rounding brought to one place, mending, then parting what it pushed across
+    // another sheet leaves nothing around the moved vertices crossing any face, near them or not.
+    const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
+    dropFlatShells(loaded, moved, step);
+    const auto part = [step](InexactMesh& mesh, std::vector<Vertex>& copies) {
+      return RoundingNudge<InexactMesh>::partCoincident(mesh, copies, step);
+    };
+    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part)) return false;
+    dropFlatShells(loaded, moved, step);
+    if (!(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) return false;
+    TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
+    if (vertices == ResultVertices::lean) FlatVertexRemoval::run(repaired);
+    mesh = std::move(repaired);
+    return true;
+  } catch (const MeshRefusal&) {
+    return false;
+  } catch (const CGAL::Failure_exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::optional<TriangleMesh> InexactBooleanPass::run(BooleanOperation operation,
@@ -221,32 +348,12 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
 
 bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded,
                                       ResultVertices vertices) {
-  try {
-    InexactMesh loaded = Meshes::load(mesh);
-    std::vector<Vertex> moved;
-    moved.reserve(rounded.size());
-    for (std::uint32_t v : rounded) {
-      if (v < mesh.vertices.size()) moved.emplace_back(v);
-    }
-    // Parting what rounding brought to one place, mending, then parting what it pushed across
-    // another sheet leaves nothing around the moved vertices crossing any face, near them or not.
-    const double step = RoundingRepair<InexactMesh>::stepOf(loaded);
-    dropFlatShells(loaded, moved, step);
-    const auto part = [step](InexactMesh& mesh, std::vector<Vertex>& copies) {
-      return RoundingNudge<InexactMesh>::partCoincident(mesh, copies, step);
-    };
-    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part)) return false;
-    dropFlatShells(loaded, moved, step);
-    if (!(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) return false;
-    TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
-    if (vertices == ResultVertices::lean) FlatVertexRemoval::run(repaired);
-    mesh = std::move(repaired);
-    return true;
-  } catch (const MeshRefusal&) {
-    return false;
-  } catch (const CGAL::Failure_exception&) {
-    return false;
-  }
+  if (roundedAsItStands(mesh, rounded, vertices)) return true;
+  std::vector<std::uint32_t> standing = rounded;
+  std::optional<TriangleMesh> welded = weldedEdgesOfNoLength(mesh, standing);
+  if (!welded || !roundedAsItStands(*welded, standing, vertices)) return false;
+  mesh = std::move(*welded);
+  return true;
 }
 
 bool InexactBooleanPass::isFreeOfCrossings(const TriangleMesh& mesh) {
