@@ -20,13 +20,13 @@
 #include <exception>
 #include <numeric>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanBatch.hpp"
 #include "ZeltoGeometry/MeshLibrary/FlatVertexRemoval.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
+#include "ZeltoGeometry/MeshLibrary/OppositeTriangles.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingNudge.hpp"
 #include "ZeltoGeometry/MeshLibrary/RoundingRepair.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
@@ -50,82 +50,44 @@ using Face = InexactMesh::Face_index;
 // collapse can mend the edge without pinching the surface, and mending gives up. Welding moves
 // nothing: the faces on such an edge lose their area and go, and faces that then lie on each other
 // turned opposite ways go in pairs, as the wedge's sides do. Each welded vertex joins `rounded`,
-// renumbered with the mesh. Nothing when no edge has its ends at one place, or when what is left
-// does not use each edge once each way.
+// renumbered with the mesh. Nothing when no edge has its ends at one place.
 std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std::vector<std::uint32_t>& rounded) {
-  std::vector<std::uint32_t> root(mesh.vertices.size());
+  const std::size_t vertexCount = mesh.vertices.size();
+  std::vector<std::uint32_t> root(vertexCount);
   std::iota(root.begin(), root.end(), 0U);
   const auto find = [&root](std::uint32_t v) {
     while (root[v] != v) v = root[v] = root[root[v]];
     return v;
   };
-  bool welded = false;
+  std::vector<bool> welded(vertexCount, false);
+  bool any = false;
   for (const auto& t : mesh.triangles) {
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
       const std::uint32_t b = t[(k + 1) % 3];
-      if (a >= mesh.vertices.size() || b >= mesh.vertices.size()) return std::nullopt;
-      if (mesh.vertices[a] != mesh.vertices[b]) continue;
-      const std::uint32_t ra = find(a);
-      const std::uint32_t rb = find(b);
-      if (ra != rb) root[std::max(ra, rb)] = std::min(ra, rb);
-      welded = true;
+      if (a >= vertexCount || b >= vertexCount) return std::nullopt;
+      if (a == b || mesh.vertices[a] != mesh.vertices[b]) continue;
+      const std::uint32_t low = std::min(find(a), find(b));
+      root[std::max(find(a), find(b))] = low;
+      welded[low] = any = true;
     }
   }
-  if (!welded) return std::nullopt;
-  // Each face by its corners in ascending order and whether they run that way round.
-  struct Keyed {
-    std::array<std::uint32_t, 3> corners;
-    bool turned;
-    std::uint32_t face;
-  };
-  std::vector<Keyed> faces;
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    std::array<std::uint32_t, 3> t{find(mesh.triangles[f][0]), find(mesh.triangles[f][1]), find(mesh.triangles[f][2])};
-    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-    std::array<std::uint32_t, 3> sorted = t;
-    std::sort(sorted.begin(), sorted.end());
-    const auto first = static_cast<std::size_t>(std::find(t.begin(), t.end(), sorted[0]) - t.begin());
-    faces.push_back({sorted, t[(first + 1) % 3] != sorted[1], f});
-  }
-  std::sort(faces.begin(), faces.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.corners, a.turned, a.face) < std::tie(b.corners, b.turned, b.face);
-  });
+  if (!any) return std::nullopt;
   TriangleMesh result;
   result.vertices = mesh.vertices;
-  for (std::size_t begin = 0; begin < faces.size();) {
-    std::size_t end = begin;
-    std::size_t turned = 0;
-    while (end < faces.size() && faces[end].corners == faces[begin].corners) turned += faces[end++].turned ? 1 : 0;
-    // As many faces of each way round go as the other way has.
-    std::size_t straightGoing = std::min(end - begin - turned, turned);
-    std::size_t turnedGoing = straightGoing;
-    for (std::size_t i = begin; i < end; ++i) {
-      std::size_t& going = faces[i].turned ? turnedGoing : straightGoing;
-      if (going > 0) {
-        --going;
-        continue;
-      }
-      const auto& t = mesh.triangles[faces[i].face];
-      result.triangles.push_back({find(t[0]), find(t[1]), find(t[2])});
+  for (const auto& t : mesh.triangles) {
+    const std::array<std::uint32_t, 3> corners{find(t[0]), find(t[1]), find(t[2])};
+    if (corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]) {
+      result.triangles.push_back(corners);
     }
-    begin = end;
   }
-  std::vector<std::uint64_t> sides;
-  for (const auto& t : result.triangles) {
-    for (int k = 0; k < 3; ++k) sides.push_back(static_cast<std::uint64_t>(t[k]) << 32 | t[(k + 1) % 3]);
-  }
-  std::sort(sides.begin(), sides.end());
-  if (std::adjacent_find(sides.begin(), sides.end()) != sides.end()) return std::nullopt;
-  for (const std::uint64_t side : sides) {
-    if (!std::binary_search(sides.begin(), sides.end(), side << 32 | side >> 32)) return std::nullopt;
-  }
+  result.triangles = OppositeTriangles::removed(std::move(result.triangles), welded);
   std::vector<std::uint32_t> standing;
   for (const std::uint32_t v : rounded) {
-    if (v < root.size()) standing.push_back(find(v));
+    if (v < vertexCount) standing.push_back(find(v));
   }
-  for (std::uint32_t v = 0; v < root.size(); ++v) {
-    if (find(v) != v) standing.push_back(find(v));
+  for (std::uint32_t v = 0; v < vertexCount; ++v) {
+    if (welded[v] && find(v) == v) standing.push_back(v);
   }
   const std::vector<std::uint32_t> index = dropUnusedVertices(result);
   rounded.clear();

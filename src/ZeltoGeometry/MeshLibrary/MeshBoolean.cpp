@@ -16,6 +16,7 @@
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/OppositeTriangles.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
@@ -342,78 +343,6 @@ struct CoreSegment {
   std::uint32_t to;
   std::uint32_t other;  // the face of the other operand
 };
-
-// Triangles without their opposites: two triangles on the same corners in opposite turns are a
-// wall of no thickness. Only triangles with a corner in `changed` are looked at, as an opposite has
-// the same corners: where a result is made of pieces free of such pairs, only triangles at a
-// vertex where they were joined or cut again can form one.
-std::vector<std::array<std::uint32_t, 3>> coreWithoutOppositePairs(std::vector<std::array<std::uint32_t, 3>> triangles,
-                                                                   const std::vector<bool>& changed) {
-  struct Keyed {
-    std::array<std::uint32_t, 3> corners;
-    bool turn;
-    std::uint32_t index;
-  };
-  std::vector<Keyed> keyed;
-  std::uint32_t highest = 0;
-  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
-    auto corners = triangles[i];
-    if (!changed[corners[0]] && !changed[corners[1]] && !changed[corners[2]]) continue;
-    // The sorted corners, and whether sorting them took an odd number of swaps.
-    bool turn = false;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int k = 0; k + 1 < 3 - pass; ++k) {
-        if (corners[k] > corners[k + 1]) {
-          std::swap(corners[k], corners[k + 1]);
-          turn = !turn;
-        }
-      }
-    }
-    highest = std::max(highest, corners[2]);
-    keyed.push_back({corners, turn, i});
-  }
-  // Nearly every triangle's corners are its own: where three corner indices fit one key, a table
-  // finds those that repeat, and only they are sorted.
-  constexpr int kBits = 21;
-  if (highest < (1U << kBits)) {
-    KeyTable<std::uint32_t> firstOf;
-    firstOf.reserve(keyed.size());
-    std::vector<bool> repeated(triangles.size(), false);
-    for (const Keyed& k : keyed) {
-      const std::uint64_t key =
-          k.corners[0] | (std::uint64_t{k.corners[1]} << kBits) | (std::uint64_t{k.corners[2]} << (2 * kBits));
-      const auto [first, added] = firstOf.insert(key, k.index);
-      if (!added) repeated[k.index] = repeated[*first] = true;
-    }
-    keyed.erase(std::remove_if(keyed.begin(), keyed.end(), [&repeated](const Keyed& k) { return !repeated[k.index]; }),
-                keyed.end());
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-    if (x.corners != y.corners) return x.corners < y.corners;
-    return x.turn != y.turn ? x.turn < y.turn : x.index < y.index;
-  });
-  if (keyed.empty()) return triangles;
-  std::vector<bool> dropped(triangles.size(), false);
-  for (std::size_t i = 0; i < keyed.size();) {
-    std::size_t end = i;
-    while (end < keyed.size() && keyed[end].corners == keyed[i].corners) ++end;
-    // Within a group, the `false` turns come first: pair them off with the `true` ones.
-    std::size_t split = i;
-    while (split < end && !keyed[split].turn) ++split;
-    const std::size_t pairs = std::min(split - i, end - split);
-    for (std::size_t k = 0; k < pairs; ++k) {
-      dropped[keyed[i + k].index] = true;
-      dropped[keyed[split + k].index] = true;
-    }
-    i = end;
-  }
-  std::vector<std::array<std::uint32_t, 3>> kept;
-  kept.reserve(triangles.size());
-  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
-    if (!dropped[i]) kept.push_back(triangles[i]);
-  }
-  return kept;
-}
 
 // Below this height over its longest side, a triangle is flat: a point computed on a straight side
 // (where two edges meet) comes out a rounding error off it, and the wall of no thickness it bounds
@@ -1552,11 +1481,11 @@ class CoreEvaluation {
       }
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
-    kept = coreWithoutOppositePairs(std::move(kept), atContact);
+    kept = OppositeTriangles::removed(std::move(kept), atContact);
     // Among steps a hair high, two cut neighbours can end up opposite each other: a wall of no
     // thickness again.
     CoreFlatZipper zipper(mesh.vertices, kept, made);
-    if (zipper.run()) kept = coreWithoutOppositePairs(std::move(kept), zipper.outlined());
+    if (zipper.run()) kept = OppositeTriangles::removed(std::move(kept), zipper.outlined());
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
     for (const auto& t : kept) {
       for (const std::uint32_t v : t) --uses[v];
@@ -1950,7 +1879,7 @@ class CoreEvaluation {
       if (crossing.output != kCoreNone) made[crossing.output] = true;
     }
     CoreFlatZipper zipper(result_.vertices, result_.triangles, made);
-    if (zipper.run()) result_.triangles = coreWithoutOppositePairs(std::move(result_.triangles), zipper.outlined());
+    if (zipper.run()) result_.triangles = OppositeTriangles::removed(std::move(result_.triangles), zipper.outlined());
     zipTurnedBack_ = zipTurnedBack_ || zipper.turnedBack();
   }
 

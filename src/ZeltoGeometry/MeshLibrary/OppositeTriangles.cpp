@@ -1,0 +1,77 @@
+#include "ZeltoGeometry/MeshLibrary/OppositeTriangles.hpp"
+
+#include <algorithm>
+
+#include "ZeltoFoundation/KeyTable.hpp"
+
+namespace zelto::meshlib {
+
+std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(std::vector<std::array<std::uint32_t, 3>> triangles,
+                                                                      const std::vector<bool>& changed) {
+  struct Keyed {
+    std::array<std::uint32_t, 3> corners;
+    bool turn;
+    std::uint32_t index;
+  };
+  std::vector<Keyed> keyed;
+  std::uint32_t highest = 0;
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    auto corners = triangles[i];
+    if (!changed[corners[0]] && !changed[corners[1]] && !changed[corners[2]]) continue;
+    // The sorted corners, and whether sorting them took an odd number of swaps.
+    bool turn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k + 1 < 3 - pass; ++k) {
+        if (corners[k] > corners[k + 1]) {
+          std::swap(corners[k], corners[k + 1]);
+          turn = !turn;
+        }
+      }
+    }
+    highest = std::max(highest, corners[2]);
+    keyed.push_back({corners, turn, i});
+  }
+  // Nearly every triangle's corners are its own: where three corner indices fit one key, a table
+  // finds those that repeat, and only they are sorted.
+  constexpr int kBits = 21;
+  if (highest < (1U << kBits)) {
+    KeyTable<std::uint32_t> firstOf;
+    firstOf.reserve(keyed.size());
+    std::vector<bool> repeated(triangles.size(), false);
+    for (const Keyed& k : keyed) {
+      const std::uint64_t key =
+          k.corners[0] | (std::uint64_t{k.corners[1]} << kBits) | (std::uint64_t{k.corners[2]} << (2 * kBits));
+      const auto [first, added] = firstOf.insert(key, k.index);
+      if (!added) repeated[k.index] = repeated[*first] = true;
+    }
+    keyed.erase(std::remove_if(keyed.begin(), keyed.end(), [&repeated](const Keyed& k) { return !repeated[k.index]; }),
+                keyed.end());
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    if (x.corners != y.corners) return x.corners < y.corners;
+    return x.turn != y.turn ? x.turn < y.turn : x.index < y.index;
+  });
+  if (keyed.empty()) return triangles;
+  std::vector<bool> dropped(triangles.size(), false);
+  for (std::size_t i = 0; i < keyed.size();) {
+    std::size_t end = i;
+    while (end < keyed.size() && keyed[end].corners == keyed[i].corners) ++end;
+    // Within a group, the `false` turns come first: pair them off with the `true` ones.
+    std::size_t split = i;
+    while (split < end && !keyed[split].turn) ++split;
+    const std::size_t pairs = std::min(split - i, end - split);
+    for (std::size_t k = 0; k < pairs; ++k) {
+      dropped[keyed[i + k].index] = true;
+      dropped[keyed[split + k].index] = true;
+    }
+    i = end;
+  }
+  std::vector<std::array<std::uint32_t, 3>> kept;
+  kept.reserve(triangles.size());
+  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+    if (!dropped[i]) kept.push_back(triangles[i]);
+  }
+  return kept;
+}
+
+}  // namespace zelto::meshlib
