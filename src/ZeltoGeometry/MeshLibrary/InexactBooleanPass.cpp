@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -44,21 +45,188 @@ using Meshes = SurfaceMeshes<InexactMesh>;
 using Vertex = InexactMesh::Vertex_index;
 using Face = InexactMesh::Face_index;
 
+constexpr std::uint32_t kNoSide = std::numeric_limits<std::uint32_t>::max();
+
+// The faces of a mesh whose vertices were welded (each corner given by its weld's vertex) that go:
+// those with two corners at one vertex, and pairs that then lie on each other turned opposite ways.
+// Each side of one that goes hands on to a side along the same edge running the other way: its other
+// side along that edge, or the matching side of its opposite.
+struct WeldedFacesGoing {
+  std::vector<bool> goes;
+  std::vector<std::uint32_t> through;
+
+  WeldedFacesGoing(const std::vector<std::array<std::uint32_t, 3>>& corners, const std::vector<bool>& welded)
+      : goes(corners.size(), false), through(3 * corners.size(), kNoSide) {
+    std::vector<std::array<std::uint32_t, 3>> standing;
+    std::vector<std::uint32_t> standingFace;
+    for (std::uint32_t f = 0; f < corners.size(); ++f) {
+      const auto& c = corners[f];
+      for (std::uint32_t k = 0; k < 3 && !goes[f]; ++k) {
+        if (c[k] != c[(k + 1) % 3]) continue;
+        goes[f] = true;
+        if (c[(k + 1) % 3] != c[(k + 2) % 3]) join(3 * f + (k + 1) % 3, 3 * f + (k + 2) % 3);
+      }
+      if (!goes[f]) {
+        standing.push_back(c);
+        standingFace.push_back(f);
+      }
+    }
+    for (const auto& [i, j] : OppositeTriangles::pairs(standing, welded)) {
+      const std::uint32_t f = standingFace[i];
+      const std::uint32_t g = standingFace[j];
+      goes[f] = goes[g] = true;
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        for (std::uint32_t m = 0; m < 3; ++m) {
+          if (corners[f][k] == corners[g][(m + 1) % 3] && corners[f][(k + 1) % 3] == corners[g][m]) {
+            join(3 * f + k, 3 * g + m);
+          }
+        }
+      }
+    }
+  }
+
+  // Each staying side's partner, given each side's partner before (`across`): across its edge,
+  // passing on through faces that go. Nothing where that leads nowhere.
+  std::optional<std::vector<std::uint32_t>> partners(const std::vector<std::uint32_t>& across) const {
+    std::vector<std::uint32_t> partner(across.size(), kNoSide);
+    for (std::uint32_t side = 0; side < across.size(); ++side) {
+      if (goes[side / 3]) continue;
+      std::uint32_t other = across[side];
+      for (std::size_t steps = 0; goes[other / 3]; ++steps) {
+        if (through[other] == kNoSide || steps > across.size()) return std::nullopt;
+        other = across[through[other]];
+      }
+      partner[side] = other;
+    }
+    return partner;
+  }
+
+  void join(std::uint32_t a, std::uint32_t b) {
+    through[a] = b;
+    through[b] = a;
+  }
+};
+
+// Each side of each face (3 f + k, from corner k to corner k + 1) with the side that runs the other
+// way along its edge: nothing unless each edge has exactly one of each.
+std::optional<std::vector<std::uint32_t>> sidesAcross(const TriangleMesh& mesh) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  keyed.reserve(3 * mesh.triangles.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    for (std::uint32_t k = 0; k < 3; ++k) keyed.emplace_back((std::uint64_t{t[k]} << 32) | t[(k + 1) % 3], 3 * f + k);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::uint32_t> across(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    const auto [key, side] = keyed[i];
+    if (i + 1 < keyed.size() && keyed[i + 1].first == key) return std::nullopt;
+    const std::uint64_t back = (key << 32) | (key >> 32);
+    const auto it = std::lower_bound(keyed.begin(), keyed.end(), std::pair<std::uint64_t, std::uint32_t>{back, 0});
+    if (it == keyed.end() || it->first != back) return std::nullopt;
+    across[side] = it->second;
+  }
+  return across;
+}
+
+std::uint32_t weldRoot(std::vector<std::uint32_t>& parent, std::uint32_t v) {
+  while (parent[v] != v) v = parent[v] = parent[parent[v]];
+  return v;
+}
+
+// The faces that stay once welded, with a vertex per fan: the corners of the faces around a vertex
+// joined across each side to the side's `partner`. The first fan at a place keeps its vertex, further
+// ones get copies at the end, each noted in `copyOf` by its place.
+TriangleMesh fansOfWelded(const TriangleMesh& mesh, const std::vector<std::array<std::uint32_t, 3>>& corners,
+                          const std::vector<bool>& goes, const std::vector<std::uint32_t>& partner,
+                          std::vector<std::uint32_t>& copyOf) {
+  std::vector<std::uint32_t> fan(partner.size());
+  std::iota(fan.begin(), fan.end(), 0U);
+  for (std::uint32_t side = 0; side < partner.size(); ++side) {
+    if (partner[side] == kNoSide) continue;
+    // The partner runs into this side's first corner.
+    const std::uint32_t corner = 3 * (partner[side] / 3) + (partner[side] % 3 + 1) % 3;
+    const std::uint32_t a = weldRoot(fan, side);
+    const std::uint32_t b = weldRoot(fan, corner);
+    fan[std::max(a, b)] = std::min(a, b);
+  }
+  TriangleMesh result{mesh.vertices, {}};
+  copyOf.clear();
+  std::vector<std::uint32_t> vertexOfFan(partner.size(), kNoSide);
+  std::vector<bool> taken(mesh.vertices.size(), false);
+  for (std::uint32_t f = 0; f < corners.size(); ++f) {
+    if (goes[f]) continue;
+    std::array<std::uint32_t, 3> t{};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      std::uint32_t& vertex = vertexOfFan[weldRoot(fan, 3 * f + k)];
+      const std::uint32_t place = corners[f][k];
+      if (vertex == kNoSide && !taken[place]) {
+        vertex = place;
+        taken[place] = true;
+      } else if (vertex == kNoSide) {
+        vertex = static_cast<std::uint32_t>(result.vertices.size());
+        result.vertices.push_back(mesh.vertices[place]);
+        copyOf.push_back(place);
+      }
+      t[k] = vertex;
+    }
+    result.triangles.push_back(t);
+  }
+  return result;
+}
+
+// Where two sheets met through a neck that welding closed, they may still be one fan at each end of
+// an edge both have: its sides come twice each way. Those running from the lower vertex to the
+// higher, in pairs; nothing where a side comes more than twice.
+std::optional<std::vector<std::array<std::uint32_t, 2>>> sidesComingTwice(const TriangleMesh& welded,
+                                                                          const std::vector<bool>& goes) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  for (std::uint32_t f = 0, kept = 0; f < goes.size(); ++f) {
+    if (goes[f]) continue;
+    const auto& t = welded.triangles[kept++];
+    for (std::uint32_t k = 0; k < 3; ++k) keyed.emplace_back((std::uint64_t{t[k]} << 32) | t[(k + 1) % 3], 3 * f + k);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::array<std::uint32_t, 2>> twice;
+  for (std::size_t i = 0; i + 1 < keyed.size(); ++i) {
+    if (keyed[i].first != keyed[i + 1].first) continue;
+    if (i + 2 < keyed.size() && keyed[i + 2].first == keyed[i].first) return std::nullopt;
+    if ((keyed[i].first >> 32) < (keyed[i].first & 0xffffffffU))
+      twice.push_back({keyed[i].second, keyed[i + 1].second});
+    ++i;
+  }
+  return twice;
+}
+
+// Each side of a pair coming twice joined to the other's partner: the fans at its ends part, each
+// sheet keeping its own.
+void rejoinSheets(const std::vector<std::array<std::uint32_t, 2>>& twice, std::vector<std::uint32_t>& partner) {
+  for (const auto& [s1, s2] : twice) {
+    const std::uint32_t p1 = partner[s1];
+    const std::uint32_t p2 = partner[s2];
+    partner[s1] = p2;
+    partner[p2] = s1;
+    partner[s2] = p1;
+    partner[p1] = s2;
+  }
+}
+
 // The mesh with the ends of each edge of no length welded into one vertex: rounding brought
 // together the ends of an edge shorter than a unit in the last place. Where they also share a
 // corner beyond the edge's two faces (the two sides of a sliver wedge that rounding closed), no
 // collapse can mend the edge without pinching the surface, and mending gives up. Welding moves
 // nothing: the faces on such an edge lose their area and go, and faces that then lie on each other
-// turned opposite ways go in pairs, as the wedge's sides do. Each welded vertex joins `rounded`,
-// renumbered with the mesh. Nothing when no edge has its ends at one place.
+// turned opposite ways go in pairs, as the wedge's sides do. The faces on either side of one that
+// goes then meet across it. Where welding closed a neck narrower than a unit in the last place
+// between two sheets, their fans meet at the welded vertex, along an edge of four faces at times:
+// each fan keeps a copy of the vertex of its own, and the sheets stay apart for the parting of
+// copies at one place. Welded vertices and their copies join `rounded`, renumbered with the mesh.
+// Nothing when no edge has its ends at one place, or the mesh is not a closed, oriented surface.
 std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std::vector<std::uint32_t>& rounded) {
   const std::size_t vertexCount = mesh.vertices.size();
+  if (3 * mesh.triangles.size() >= kNoSide) return std::nullopt;
   std::vector<std::uint32_t> root(vertexCount);
   std::iota(root.begin(), root.end(), 0U);
-  const auto find = [&root](std::uint32_t v) {
-    while (root[v] != v) v = root[v] = root[root[v]];
-    return v;
-  };
   std::vector<bool> welded(vertexCount, false);
   bool any = false;
   for (const auto& t : mesh.triangles) {
@@ -67,35 +235,43 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
       const std::uint32_t b = t[(k + 1) % 3];
       if (a >= vertexCount || b >= vertexCount) return std::nullopt;
       if (a == b || mesh.vertices[a] != mesh.vertices[b]) continue;
-      const std::uint32_t low = std::min(find(a), find(b));
-      root[std::max(find(a), find(b))] = low;
+      const std::uint32_t low = std::min(weldRoot(root, a), weldRoot(root, b));
+      root[std::max(weldRoot(root, a), weldRoot(root, b))] = low;
       welded[low] = any = true;
     }
   }
   if (!any) return std::nullopt;
-  TriangleMesh result;
-  result.vertices = mesh.vertices;
-  for (const auto& t : mesh.triangles) {
-    const std::array<std::uint32_t, 3> corners{find(t[0]), find(t[1]), find(t[2])};
-    if (corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]) {
-      result.triangles.push_back(corners);
-    }
+  const std::optional<std::vector<std::uint32_t>> across = sidesAcross(mesh);
+  if (!across) return std::nullopt;
+  std::vector<std::array<std::uint32_t, 3>> corners(mesh.triangles.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    for (std::uint32_t k = 0; k < 3; ++k) corners[f][k] = weldRoot(root, mesh.triangles[f][k]);
   }
-  result.triangles = OppositeTriangles::removed(std::move(result.triangles), welded);
-  std::vector<std::uint32_t> standing;
+  const WeldedFacesGoing going(corners, welded);
+  std::optional<std::vector<std::uint32_t>> partner = going.partners(*across);
+  if (!partner) return std::nullopt;
+  std::vector<std::uint32_t> copyOf;
+  TriangleMesh result = fansOfWelded(mesh, corners, going.goes, *partner, copyOf);
+  const auto twice = sidesComingTwice(result, going.goes);
+  if (!twice) return std::nullopt;
+  if (!twice->empty()) {
+    rejoinSheets(*twice, *partner);
+    result = fansOfWelded(mesh, corners, going.goes, *partner, copyOf);
+  }
+  std::vector<bool> marked(result.vertices.size(), false);
   for (const std::uint32_t v : rounded) {
-    if (v < vertexCount) standing.push_back(find(v));
+    if (v < vertexCount) marked[weldRoot(root, v)] = true;
   }
   for (std::uint32_t v = 0; v < vertexCount; ++v) {
-    if (welded[v] && find(v) == v) standing.push_back(v);
+    if (welded[v] && weldRoot(root, v) == v) marked[v] = true;
   }
+  for (std::uint32_t i = 0; i < copyOf.size(); ++i) marked[copyOf[i]] = marked[vertexCount + i] = true;
   const std::vector<std::uint32_t> index = dropUnusedVertices(result);
   rounded.clear();
-  for (const std::uint32_t v : standing) {
-    if (index[v] != kDroppedVertex) rounded.push_back(index[v]);
+  for (std::uint32_t v = 0; v < marked.size(); ++v) {
+    if (marked[v] && index[v] != kDroppedVertex) rounded.push_back(index[v]);
   }
   std::sort(rounded.begin(), rounded.end());
-  rounded.erase(std::unique(rounded.begin(), rounded.end()), rounded.end());
   return result;
 }
 

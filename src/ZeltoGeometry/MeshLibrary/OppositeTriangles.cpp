@@ -6,8 +6,8 @@
 
 namespace zelto::meshlib {
 
-std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(std::vector<std::array<std::uint32_t, 3>> triangles,
-                                                                      const std::vector<bool>& changed) {
+std::vector<std::array<std::uint32_t, 2>> OppositeTriangles::pairs(
+    const std::vector<std::array<std::uint32_t, 3>>& triangles, const std::vector<bool>& changed) {
   struct Keyed {
     std::array<std::uint32_t, 3> corners;
     bool turn;
@@ -51,21 +51,26 @@ std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(std::vector
     if (x.corners != y.corners) return x.corners < y.corners;
     return x.turn != y.turn ? x.turn < y.turn : x.index < y.index;
   });
-  if (keyed.empty()) return triangles;
-  std::vector<bool> dropped(triangles.size(), false);
+  std::vector<std::array<std::uint32_t, 2>> found;
   for (std::size_t i = 0; i < keyed.size();) {
     std::size_t end = i;
     while (end < keyed.size() && keyed[end].corners == keyed[i].corners) ++end;
     // Within a group, the `false` turns come first: pair them off with the `true` ones.
     std::size_t split = i;
     while (split < end && !keyed[split].turn) ++split;
-    const std::size_t pairs = std::min(split - i, end - split);
-    for (std::size_t k = 0; k < pairs; ++k) {
-      dropped[keyed[i + k].index] = true;
-      dropped[keyed[split + k].index] = true;
-    }
+    const std::size_t count = std::min(split - i, end - split);
+    for (std::size_t k = 0; k < count; ++k) found.push_back({keyed[i + k].index, keyed[split + k].index});
     i = end;
   }
+  return found;
+}
+
+std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(
+    std::vector<std::array<std::uint32_t, 3>> triangles, const std::vector<bool>& changed) {
+  const std::vector<std::array<std::uint32_t, 2>> found = pairs(triangles, changed);
+  if (found.empty()) return triangles;
+  std::vector<bool> dropped(triangles.size(), false);
+  for (const auto& [first, second] : found) dropped[first] = dropped[second] = true;
   std::vector<std::array<std::uint32_t, 3>> kept;
   kept.reserve(triangles.size());
   for (std::uint32_t i = 0; i < triangles.size(); ++i) {

@@ -78,23 +78,28 @@ TEST(BooleanEngine, AResultFinerThanRoundingComesBackInDoubles) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], exactBounds[i], 1e-6);
 }
 
-// A box cut from a random chain's result, where the exact difference holds a sliver wedge whose
-// two corners at its open side lie closer than a unit in the last place: rounding brings them to
-// one place, joined by an edge whose ends share a third corner, and no collapse can mend that. Kept
-// in exact coordinates, it made every later Boolean of the chain run in exact arithmetic, with the
-// cutter grown by a hair or ten as well. The wedge's corners are welded where they came together,
-// its sides going in pairs, and the result comes back in doubles with the exact difference's volume.
-TEST(BooleanEngine, ACutWhoseRoundingClosesAWedgeComesBackInDoubles) {
-  const FixtureOperands fixture(
-      {"box-cut-where-rounding-closes-a-wedge-base", "box-cut-where-rounding-closes-a-wedge-cutter"});
-  ASSERT_TRUE(fixture.loaded());
-  const std::vector<BooleanOperand>& operands = fixture.operands;
+// Cuts from random chains' results where the exact difference holds a feature narrower than a unit
+// in the last place: rounding brings the two ends of an edge to one place, where they also share a
+// corner beyond the edge's two faces, and no collapse can mend that. Kept in exact coordinates, each
+// made every later Boolean of its chain run in exact arithmetic, with the cutter grown by a hair or
+// ten as well. The ends are welded where they came together, and the result comes back in doubles
+// with the exact difference's volume.
+// - A box, where the feature is a sliver wedge: its sides then lie on each other and go in pairs.
+// - A ball, where it is a neck between two sheets: welded, the sheets meet along edges of four
+//   faces, and each keeps copies of the welded vertices of its own, which are then parted.
+TEST(BooleanEngine, CutsWhoseRoundingClosesAFeatureComeBackInDoubles) {
+  for (const std::string name : {"box-cut-where-rounding-closes-a-wedge", "ball-cut-where-rounding-closes-a-neck"}) {
+    SCOPED_TRACE(name);
+    const FixtureOperands fixture({name + "-base", name + "-cutter"});
+    ASSERT_TRUE(fixture.loaded());
+    const std::vector<BooleanOperand>& operands = fixture.operands;
 
-  ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
-  const double exactVolume = volumeOf(exact.mesh);
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
-  expectResultALaterCallCanTake(outcome);
-  EXPECT_NEAR(volumeOf(outcome.result.mesh), exactVolume, 1e-9 * exactVolume);
+    ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
+    const double exactVolume = volumeOf(exact.mesh);
+    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+    expectResultALaterCallCanTake(outcome);
+    EXPECT_NEAR(volumeOf(outcome.result.mesh), exactVolume, 1e-9 * exactVolume);
+  }
 }
 
 // Two cutters taken at once from a neighbourhood of a random chain's result, where they touch it so
