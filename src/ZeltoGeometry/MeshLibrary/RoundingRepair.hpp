@@ -15,8 +15,9 @@
 // the face onto its neighbours. A neck narrower than the step, which mending leaves as a loop of
 // three edges shorter than the step with no face on it and two corners at one place, is cut there
 // (see cutNecks). Where rounding kept the corners of such a neck apart but left a face around it with
-// its corners on one line, a corner of that face's short side moves a unit in the last place off the
-// line (see liftOffLine). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
+// its corners on one line, or left a face on one line folded against the face across its long side,
+// a corner of that face's shortest side moves a unit in the last place off the line (see
+// liftOffLine). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
 // caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
@@ -80,7 +81,7 @@ class RoundingRepair {
     }
     if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
     for (Face f : facesWithoutAreaAround(mesh, moved)) {
-      if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, step, sweep) || changed;
+      if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, sweep) || changed;
     }
     if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
     return facesWithoutAreaAround(mesh, moved).empty();
@@ -142,15 +143,17 @@ class RoundingRepair {
     return true;
   }
 
-  // A face with a side shorter than the step and its corners on one line, left where mending could
-  // not collapse that side, as where its ends share a corner beyond the side's two faces: a neck
-  // narrower than the step whose corners rounding kept apart, differing only along the line to the
-  // face's far corner. Doubles hold such a neck while its faces have some area (see cutNecks): an
-  // end of the short side moves a unit in the last place across the line, along the axis nearest
-  // square to it, to the side that turns no face around it over, and joins `moved`, around which
-  // the caller then checks that nothing crosses. False where no such move is found, with nothing
-  // changed.
-  static bool liftOffLine(Mesh& mesh, Face f, std::vector<Vertex>& moved, double step, Sweep& sweep) {
+  // A face with its corners on one line that mending left. With a side shorter than the step, mending
+  // could not collapse that side, as where its ends share a corner beyond the side's two faces: a
+  // neck narrower than the step whose corners rounding kept apart, differing only along the line to
+  // the face's far corner. Without one, it could not flip the long side, as where the corner across
+  // it is already joined to the corner on it: a fold of the surface onto the face across, which the
+  // exact surface kept a hair away. Doubles hold either while its faces have some area (see
+  // cutNecks): an end of the shortest side moves a unit in the last place across the line, along
+  // the axis nearest square to it, to the side that turns no face around it over, and joins
+  // `moved`, around which the caller then checks that nothing crosses. False where no such move is
+  // found, with nothing changed.
+  static bool liftOffLine(Mesh& mesh, Face f, std::vector<Vertex>& moved, Sweep& sweep) {
     std::array<Halfedge, 3> sides{};
     std::size_t count = 0;
     for (Halfedge h : CGAL::halfedges_around_face(mesh.halfedge(f), mesh)) {
@@ -161,7 +164,6 @@ class RoundingRepair {
     const auto byLength = [&mesh](Halfedge a, Halfedge b) { return distance(mesh, a) < distance(mesh, b); };
     const Halfedge shortest = *std::min_element(sides.begin(), sides.end(), byLength);
     const Halfedge longest = *std::max_element(sides.begin(), sides.end(), byLength);
-    if (!(distance(mesh, shortest) <= step)) return false;
     const auto from = Meshes::approximate(mesh.point(mesh.source(longest)));
     const auto to = Meshes::approximate(mesh.point(mesh.target(longest)));
     std::array<int, 3> axes{0, 1, 2};

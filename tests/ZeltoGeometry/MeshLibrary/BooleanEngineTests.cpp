@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanTally.hpp"
@@ -78,25 +79,34 @@ TEST(BooleanEngine, AResultFinerThanRoundingComesBackInDoubles) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], exactBounds[i], 1e-6);
 }
 
-// Cuts from random chains' results where the exact difference holds a feature narrower than a unit
-// in the last place: rounding brings the two ends of an edge to one place, where they also share a
-// corner beyond the edge's two faces, and no collapse can mend that. Kept in exact coordinates, each
-// made every later Boolean of its chain run in exact arithmetic, with the cutter grown by a hair or
-// ten as well. The ends are welded where they came together, and the result comes back in doubles
-// with the exact difference's volume.
-// - A box, where the feature is a sliver wedge: its sides then lie on each other and go in pairs.
-// - A ball, where it is a neck between two sheets: welded, the sheets meet along edges of four
+// Calls on random chains' results whose exact result holds a feature narrower than a unit in the
+// last place, which rounding collapses so that mending cannot take it. Kept in exact coordinates,
+// each made every later Boolean of its chain run in exact arithmetic, with the cutter grown by a hair
+// or ten as well. Each comes back in doubles with the exact result's volume.
+// - A box cut where the feature is a sliver wedge: its two corners at the open side come to one
+//   place, joined by an edge whose ends share a third corner, so that no collapse can mend it. The
+//   corners are welded, and the wedge's sides, then lying on each other, go in pairs.
+// - A ball cut where it is a neck between two sheets: welded, the sheets meet along edges of four
 //   faces, and each keeps copies of the welded vertices of its own, which are then parted.
-TEST(BooleanEngine, CutsWhoseRoundingClosesAFeatureComeBackInDoubles) {
-  for (const std::string name : {"box-cut-where-rounding-closes-a-wedge", "ball-cut-where-rounding-closes-a-neck"}) {
+// - A box intersected where it is a fold: a face's corners come onto one line, the middle one on
+//   the long side, and the corner across that side is already joined to it, so that neither a flip
+//   nor a collapse can take the face. A corner of its shortest side moves a unit in the last place
+//   off the line.
+TEST(BooleanEngine, CallsWhoseRoundingCollapsesAFeatureComeBackInDoubles) {
+  const std::pair<std::string, BooleanOperation> calls[] = {
+      {"box-cut-where-rounding-closes-a-wedge", BooleanOperation::subtract},
+      {"ball-cut-where-rounding-closes-a-neck", BooleanOperation::subtract},
+      {"box-intersected-where-rounding-flattens-a-face", BooleanOperation::intersect},
+  };
+  for (const auto& [name, operation] : calls) {
     SCOPED_TRACE(name);
     const FixtureOperands fixture({name + "-base", name + "-cutter"});
     ASSERT_TRUE(fixture.loaded());
     const std::vector<BooleanOperand>& operands = fixture.operands;
 
-    ExactBooleanPass::Result exact = ExactBooleanPass::run(BooleanOperation::subtract, {&operands[0], &operands[1]});
+    ExactBooleanPass::Result exact = ExactBooleanPass::run(operation, {&operands[0], &operands[1]});
     const double exactVolume = volumeOf(exact.mesh);
-    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+    const BooleanOutcome outcome = BooleanEngine::evaluate(operation, operands);
     expectResultALaterCallCanTake(outcome);
     EXPECT_NEAR(volumeOf(outcome.result.mesh), exactVolume, 1e-9 * exactVolume);
   }
