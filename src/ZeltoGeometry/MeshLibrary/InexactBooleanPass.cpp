@@ -107,15 +107,20 @@ struct WeldedFacesGoing {
   }
 };
 
-// Each side of each face (3 f + k, from corner k to corner k + 1) with the side that runs the other
-// way along its edge: nothing unless each edge has exactly one of each.
+// Sides of faces (3 f + k, from corner k to corner k + 1), each keyed by its edge as it runs: the
+// corner it comes from, then the one it goes to.
+using KeyedSides = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+
+void addSides(KeyedSides& keyed, const std::array<std::uint32_t, 3>& t, std::uint32_t f) {
+  for (std::uint32_t k = 0; k < 3; ++k) keyed.emplace_back((std::uint64_t{t[k]} << 32) | t[(k + 1) % 3], 3 * f + k);
+}
+
+// Each side of each face with the side that runs the other way along its edge: nothing unless each
+// edge has exactly one of each.
 std::optional<std::vector<std::uint32_t>> sidesAcross(const TriangleMesh& mesh) {
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  KeyedSides keyed;
   keyed.reserve(3 * mesh.triangles.size());
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    const auto& t = mesh.triangles[f];
-    for (std::uint32_t k = 0; k < 3; ++k) keyed.emplace_back((std::uint64_t{t[k]} << 32) | t[(k + 1) % 3], 3 * f + k);
-  }
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) addSides(keyed, mesh.triangles[f], f);
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::uint32_t> across(keyed.size());
   for (std::size_t i = 0; i < keyed.size(); ++i) {
@@ -180,11 +185,9 @@ TriangleMesh fansOfWelded(const TriangleMesh& mesh, const std::vector<std::array
 // higher, in pairs; nothing where a side comes more than twice.
 std::optional<std::vector<std::array<std::uint32_t, 2>>> sidesComingTwice(const TriangleMesh& welded,
                                                                           const std::vector<bool>& goes) {
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  KeyedSides keyed;
   for (std::uint32_t f = 0, kept = 0; f < goes.size(); ++f) {
-    if (goes[f]) continue;
-    const auto& t = welded.triangles[kept++];
-    for (std::uint32_t k = 0; k < 3; ++k) keyed.emplace_back((std::uint64_t{t[k]} << 32) | t[(k + 1) % 3], 3 * f + k);
+    if (!goes[f]) addSides(keyed, welded.triangles[kept++], f);
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::array<std::uint32_t, 2>> twice;
