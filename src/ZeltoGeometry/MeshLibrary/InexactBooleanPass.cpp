@@ -419,9 +419,13 @@ class InexactSteps {
   bool checkOperands_;
 };
 
+using Reach = RoundingRepair<InexactMesh>::Reach;
+
 // The rounding of an exact result as the result where it stands for the same closed surface (see
-// InexactBooleanPass::roundSoundly), without welding.
-bool roundedAsItStands(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices) {
+// InexactBooleanPass::roundSoundly), without welding; `movedFar` tells whether mending moved a vertex
+// farther than a rounding step.
+bool roundedAsItStands(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices,
+                       Reach reach, bool& movedFar) {
   try {
     InexactMesh loaded = Meshes::load(mesh);
     std::vector<Vertex> moved;
@@ -436,7 +440,9 @@ bool roundedAsItStands(TriangleMesh& mesh, const std::vector<std::uint32_t>& rou
     const auto part = [step](InexactMesh& mesh, std::vector<Vertex>& copies) {
       return RoundingNudge<InexactMesh>::partCoincident(mesh, copies, step);
     };
-    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part)) return false;
+    if (!part(loaded, moved) || !RoundingRepair<InexactMesh>::run(loaded, moved, step, part, reach, movedFar)) {
+      return false;
+    }
     dropFlatShells(loaded, moved, step);
     if (!(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) return false;
     TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
@@ -489,12 +495,18 @@ bool InexactBooleanPass::isSoundAround(const TriangleMesh& mesh, const std::vect
 
 bool InexactBooleanPass::roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded,
                                       ResultVertices vertices) {
-  if (roundedAsItStands(mesh, rounded, vertices)) return true;
+  bool movedFar = false;
+  bool ignored = false;
+  if (roundedAsItStands(mesh, rounded, vertices, Reach::alongSide, movedFar)) return true;
   std::vector<std::uint32_t> standing = rounded;
   std::optional<TriangleMesh> welded = weldedEdgesOfNoLength(mesh, standing);
-  if (!welded || !roundedAsItStands(*welded, standing, vertices)) return false;
-  mesh = std::move(*welded);
-  return true;
+  if (welded && roundedAsItStands(*welded, standing, vertices, Reach::alongSide, ignored)) {
+    mesh = std::move(*welded);
+    return true;
+  }
+  // A vertex that mending moved along a low face's long side may have crossed a sheet lying nearer
+  // than that; mending then keeps within a step, and leaves such a face thin.
+  return movedFar && roundedAsItStands(mesh, rounded, vertices, Reach::step, ignored);
 }
 
 bool InexactBooleanPass::isFreeOfCrossings(const TriangleMesh& mesh) {

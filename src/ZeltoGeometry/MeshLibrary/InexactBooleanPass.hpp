@@ -22,8 +22,9 @@ class InexactBooleanPass {
 
   // Takes the rounding of an exact result (`rounded`: the vertices rounding moved) as the result
   // where it stands for the same closed surface: faces that rounding collapsed are mended (edges
-  // it left of no length are welded where mending cannot collapse them), and nothing may cross
-  // around any vertex that moved. False, and the mesh unchanged, otherwise.
+  // it left of no length are welded where mending cannot collapse them; where mending moved a
+  // vertex farther than a rounding step and something crosses, it is tried again within a step),
+  // and nothing may cross around any vertex that moved. False, and the mesh unchanged, otherwise.
   static bool roundSoundly(TriangleMesh& mesh, const std::vector<std::uint32_t>& rounded, ResultVertices vertices);
 
   // True when the mesh does not cross itself near the given vertices (those moved by rounding).

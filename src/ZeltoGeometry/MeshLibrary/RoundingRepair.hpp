@@ -12,13 +12,15 @@
 // moves to an end of that edge or the shortest edge goes, whichever sweeps least; where the corner
 // beyond that edge lies within the step of the low one, the flip joins the two, and the short edge
 // between them goes). No collapse may turn a face over: in a plane that sweeps no volume, yet folds
-// the face onto its neighbours. A neck narrower than the step, which mending leaves as a loop of
-// three edges shorter than the step with no face on it and two corners at one place, is cut there
-// (see cutNecks). Where rounding kept the corners of such a neck apart but left a face around it with
-// its corners on one line, or left a face on one line folded against the face across its long side,
-// a corner of that face's shortest side moves a unit in the last place off the line (see
-// liftOffLine). The volume the moved faces sweep must stay under 1e-9 of the solid's, and the
-// caller then checks that nothing crosses around every vertex that moved.
+// the face onto its neighbours. Moving a low vertex along its long side can take it far beyond the
+// step, across a sheet that lies nearer than that; mending may be asked to keep every move within
+// the step instead, leaving such a face as thin as it is. A neck narrower than the step, which
+// mending leaves as a loop of three edges shorter than the step with no face on it and two corners
+// at one place, is cut there (see cutNecks). Where rounding kept the corners of such a neck apart
+// but left a face around it with its corners on one line, or left a face on one line folded
+// against the face across its long side, a corner of that face's shortest side moves a unit in the
+// last place off the line (see liftOffLine). The volume the moved faces sweep must stay under 1e-9
+// of the solid's, and the caller then checks that nothing crosses around every vertex that moved.
 //
 // Included only by the translation units that run corefinement; the kernel's predicates must be
 // exact.
@@ -57,48 +59,62 @@ class RoundingRepair {
     return std::ldexp(largest, -46);
   }
 
+  // How far a mended vertex may move: along the long side of a low face to its end, or no farther
+  // than the step.
+  enum class Reach { alongSide, step };
+
   // Mends the triangles around the moved vertices that are smaller than `step` across. The vertices of the mended
   // triangles join `moved` (removed ones leave it). False when a triangle cannot be mended, when vertices at one place
   // remain that no edge joins (the surface touches itself there), or when the mended faces swept more than 1e-9 of the
   // volume. Where such vertices remain and `part` (which moves copies at one place apart, adding them to `moved`) parts
-  // them, what it moved is mended once more within the same volume.
+  // them, what it moved is mended once more within the same volume. `movedFar` tells whether a vertex moved farther
+  // than the step.
   template <class Part>
-  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step, Part part) {
-    Sweep sweep{0.0, 1e-9 * std::abs(Meshes::volumeOf(mesh))};
+  static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step, Part part, Reach reach, bool& movedFar) {
+    Sweep sweep{0.0, 1e-9 * std::abs(Meshes::volumeOf(mesh)), reach};
+    const auto done = [&movedFar, &sweep](bool sound) {
+      movedFar = sweep.movedFar;
+      return sound;
+    };
     bool changed = false;
-    if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+    if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
     // Copies at one place that an edge of no length joins to another copy there count as joined
     // until mending collapses that edge; a vertex of another sheet at the same place then stands
     // apart from what is left, no edge joining them, and is parted from it as any copies are.
     bool coincident = !Meshes::coincidentVertices(mesh).empty();
     if (coincident && cutNecks(mesh, moved, step)) {
-      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
       coincident = !Meshes::coincidentVertices(mesh).empty();
     }
     if (coincident && part(mesh, moved)) {
-      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
       coincident = !Meshes::coincidentVertices(mesh).empty();
     }
-    if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
+    if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return done(false);
     for (Face f : facesWithoutAreaAround(mesh, moved)) {
       if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, sweep) || changed;
     }
-    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
-    return facesWithoutAreaAround(mesh, moved).empty();
+    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return done(false);
+    return done(facesWithoutAreaAround(mesh, moved).empty());
   }
 
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
-    return run(mesh, moved, step, [](Mesh&, std::vector<Vertex>&) { return false; });
+    bool movedFar = false;
+    return run(
+        mesh, moved, step, [](Mesh&, std::vector<Vertex>&) { return false; }, Reach::alongSide, movedFar);
   }
 
  private:
   // Flips that may clear the way for one collapse.
   static constexpr std::size_t kMostFlips = 4;
 
-  // The volume the mended faces swept, and how much they may.
+  // The volume the mended faces swept, and how much they may; how far a vertex may move, and
+  // whether one moved farther than the step.
   struct Sweep {
     double swept;
     double allowed;
+    Reach reach = Reach::alongSide;
+    bool movedFar = false;
   };
 
   static bool isWithoutArea(const Mesh& mesh, Face f) {
@@ -297,7 +313,11 @@ class RoundingRepair {
     const Halfedge toEnd = mesh.next(mesh.next(sides[longest]));
     const Halfedge toStart = mesh.opposite(mesh.next(sides[longest]));
     const Halfedge h = sides[shortest];
-    return collapse(mesh, bestCollapse(mesh, {toEnd, toStart, h, mesh.opposite(h)}, step, sweep), sweep);
+    const Halfedge best = bestCollapse(mesh, {toEnd, toStart, h, mesh.opposite(h)}, step, sweep);
+    if (best == Mesh::null_halfedge() || distance(mesh, best) <= step) return collapse(mesh, best, sweep);
+    if (sweep.reach == Reach::step) return Mesh::null_halfedge();
+    sweep.movedFar = true;
+    return collapse(mesh, best, sweep);
   }
 
   // Six times the volume of the tetrahedron abcd, signed.

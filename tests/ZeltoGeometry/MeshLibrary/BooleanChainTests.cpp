@@ -245,11 +245,8 @@ struct SeededChain {
 };
 
 // Seeds 1 to 600 of both generators, 200 steps each, step by step and lazily: too long for every
-// build (an hour on one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
-// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX. One chain in a few thousand still keeps exact
-// coordinates somewhere, such as seed 245 of the first generator, step by step (faces of one plane
-// that rounding folds over each other); which ones changes with every change to the intermediate
-// results.
+// build (half an hour on one core), run on demand with --gtest_also_run_disabled_tests, sharded over cores with
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX.
 class ChainSweep : public ::testing::TestWithParam<SeededChain> {};
 
 TEST_P(ChainSweep, DISABLED_EndsInDoublesWithoutARefusal) {

@@ -92,11 +92,15 @@ TEST(BooleanEngine, AResultFinerThanRoundingComesBackInDoubles) {
 //   the long side, and the corner across that side is already joined to it, so that neither a flip
 //   nor a collapse can take the face. A corner of its shortest side moves a unit in the last place
 //   off the line.
+// - A box cut across two sheets a few hundred-millionths of a millimetre apart: the cut leaves faces
+//   lower than a step on one of them, and moving a low corner along its face's long side would take
+//   it across the other sheet. Mending is tried again within a step and leaves those faces thin.
 TEST(BooleanEngine, CallsWhoseRoundingCollapsesAFeatureComeBackInDoubles) {
   const std::pair<std::string, BooleanOperation> calls[] = {
       {"box-cut-where-rounding-closes-a-wedge", BooleanOperation::subtract},
       {"ball-cut-where-rounding-closes-a-neck", BooleanOperation::subtract},
       {"box-intersected-where-rounding-flattens-a-face", BooleanOperation::intersect},
+      {"box-cut-where-mending-moves-a-corner-across-a-sheet", BooleanOperation::subtract},
   };
   for (const auto& [name, operation] : calls) {
     SCOPED_TRACE(name);
