@@ -156,7 +156,10 @@ class RoundingNudge {
       const CGAL::Bbox_3 box = bboxOf(mesh, f);
       if (CGAL::do_overlap(box, region) && hasArea(mesh, f)) otherBoxes.emplace_back(box, f);
     }
-    forEachCrossing(mesh, nearBoxes, otherBoxes, [&crossings](Face f, Face g) { crossings.emplace_back(f, g); });
+    forEachCrossing(mesh, nearBoxes, otherBoxes, [&crossings](Face f, Face g) {
+      crossings.emplace_back(f, g);
+      return true;
+    });
     return crossings;
   }
 
@@ -381,9 +384,11 @@ class RoundingNudge {
   // against itself and against the faces it can reach (`others`); none when it is sound. A fan with
   // a face turned over against `before`, or without area, counts as crossing everything. Only the
   // pairs with a face of the fan are tested: every place tried is checked, and the reach of a fan
-  // of long faces holds many faces whose pairs among themselves no move of v changes.
+  // of long faces holds many faces whose pairs among themselves no move of v changes. Counting
+  // stops at `enough`: a place no better than the best so far need not be counted out.
   static std::size_t fanCrossings(const Mesh& mesh, const std::vector<Face>& fan,
-                                  const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others) {
+                                  const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others,
+                                  std::size_t enough = kUnsound) {
     std::vector<FaceBox> fanBoxes;
     fanBoxes.reserve(fan.size());
     for (std::size_t i = 0; i < fan.size(); ++i) {
@@ -393,17 +398,18 @@ class RoundingNudge {
       fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
     }
     std::size_t crossings = 0;
-    forEachCrossing(mesh, fanBoxes, others, [&crossings](Face, Face) { ++crossings; });
+    forEachCrossing(mesh, fanBoxes, others, [&crossings, enough](Face, Face) { return ++crossings < enough; });
     return crossings;
   }
 
   // Calls visit(f, g) for each pair of crossing faces among `faces`, or of one of `faces` and one of
-  // `others`; pairs of two of `others` are not tested.
+  // `others`, until it returns false; pairs of two of `others` are not tested.
   template <class Visit>
   static void forEachCrossing(const Mesh& mesh, std::vector<FaceBox>& faces, std::vector<FaceBox>& others,
                               Visit visit) {
+    bool going = true;
     const auto test = [&](const FaceBox& a, const FaceBox& b) {
-      if (facesCross(mesh, a.info(), b.info())) visit(a.info(), b.info());
+      if (going && facesCross(mesh, a.info(), b.info())) going = visit(a.info(), b.info());
     };
     CGAL::box_self_intersection_d(faces.begin(), faces.end(), test);
     CGAL::box_intersection_d(faces.begin(), faces.end(), others.begin(), others.end(), test);
@@ -658,7 +664,7 @@ class RoundingNudge {
           mesh.point(v) = typename Mesh::Point(to[0], to[1], to[2]);
           const double volume = sweptBy(mesh, v, from);
           if (!(swept + volume <= allowed)) continue;
-          const std::size_t count = fanCrossings(mesh, fan, before, others);
+          const std::size_t count = fanCrossings(mesh, fan, before, others, fewest);
           if (count == 0) {
             swept += volume;
             return true;
