@@ -72,36 +72,15 @@ class RoundingRepair {
   template <class Part>
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step, Part part, Reach reach, bool& movedFar) {
     Sweep sweep{0.0, 1e-9 * std::abs(Meshes::volumeOf(mesh)), reach};
-    const auto done = [&movedFar, &sweep](bool sound) {
-      movedFar = sweep.movedFar;
-      return sound;
-    };
-    bool changed = false;
-    if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
-    // Copies at one place that an edge of no length joins to another copy there count as joined
-    // until mending collapses that edge; a vertex of another sheet at the same place then stands
-    // apart from what is left, no edge joining them, and is parted from it as any copies are.
-    bool coincident = !Meshes::coincidentVertices(mesh).empty();
-    if (coincident && cutNecks(mesh, moved, step)) {
-      if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
-      coincident = !Meshes::coincidentVertices(mesh).empty();
-    }
-    if (coincident && part(mesh, moved)) {
-      if (!mendAround(mesh, moved, step, sweep, changed)) return done(false);
-      coincident = !Meshes::coincidentVertices(mesh).empty();
-    }
-    if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return done(false);
-    for (Face f : facesWithoutAreaAround(mesh, moved)) {
-      if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, sweep) || changed;
-    }
-    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return done(false);
-    return done(facesWithoutAreaAround(mesh, moved).empty());
+    const bool sound = mendAll(mesh, moved, step, part, sweep);
+    movedFar = sweep.movedFar;
+    return sound;
   }
 
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
+    const auto partNothing = [](Mesh&, std::vector<Vertex>&) { return false; };
     bool movedFar = false;
-    return run(
-        mesh, moved, step, [](Mesh&, std::vector<Vertex>&) { return false; }, Reach::alongSide, movedFar);
+    return run(mesh, moved, step, partNothing, Reach::alongSide, movedFar);
   }
 
  private:
@@ -116,6 +95,31 @@ class RoundingRepair {
     Reach reach = Reach::alongSide;
     bool movedFar = false;
   };
+
+  // The mending of run, within the sweep and reach given.
+  template <class Part>
+  static bool mendAll(Mesh& mesh, std::vector<Vertex>& moved, double step, Part part, Sweep& sweep) {
+    bool changed = false;
+    if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+    // Copies at one place that an edge of no length joins to another copy there count as joined
+    // until mending collapses that edge; a vertex of another sheet at the same place then stands
+    // apart from what is left, no edge joining them, and is parted from it as any copies are.
+    bool coincident = !Meshes::coincidentVertices(mesh).empty();
+    if (coincident && cutNecks(mesh, moved, step)) {
+      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      coincident = !Meshes::coincidentVertices(mesh).empty();
+    }
+    if (coincident && part(mesh, moved)) {
+      if (!mendAround(mesh, moved, step, sweep, changed)) return false;
+      coincident = !Meshes::coincidentVertices(mesh).empty();
+    }
+    if (coincident || !CGAL::is_closed(mesh) || Meshes::hasPinchedVertex(mesh)) return false;
+    for (Face f : facesWithoutAreaAround(mesh, moved)) {
+      if (!mesh.is_removed(f) && isWithoutArea(mesh, f)) changed = liftOffLine(mesh, f, moved, sweep) || changed;
+    }
+    if (changed && !(sweep.swept <= 1e-9 * std::abs(Meshes::volumeOf(mesh)))) return false;
+    return facesWithoutAreaAround(mesh, moved).empty();
+  }
 
   static bool isWithoutArea(const Mesh& mesh, Face f) {
     return CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(f, mesh);
