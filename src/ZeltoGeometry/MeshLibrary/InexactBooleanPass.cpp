@@ -134,11 +134,6 @@ std::optional<std::vector<std::uint32_t>> sidesAcross(const TriangleMesh& mesh) 
   return across;
 }
 
-std::uint32_t weldRoot(std::vector<std::uint32_t>& parent, std::uint32_t v) {
-  while (parent[v] != v) v = parent[v] = parent[parent[v]];
-  return v;
-}
-
 // The faces that stay once welded, with a vertex per fan: the corners of the faces around a vertex
 // joined across each side to the side's `partner`. The first fan at a place keeps its vertex, further
 // ones get copies at the end, each noted in `copyOf` by its place.
@@ -151,8 +146,8 @@ TriangleMesh fansOfWelded(const TriangleMesh& mesh, const std::vector<std::array
     if (partner[side] == kNoSide) continue;
     // The partner runs into this side's first corner.
     const std::uint32_t corner = 3 * (partner[side] / 3) + (partner[side] % 3 + 1) % 3;
-    const std::uint32_t a = weldRoot(fan, side);
-    const std::uint32_t b = weldRoot(fan, corner);
+    const std::uint32_t a = rootOf(fan, side);
+    const std::uint32_t b = rootOf(fan, corner);
     fan[std::max(a, b)] = std::min(a, b);
   }
   TriangleMesh result{mesh.vertices, {}};
@@ -163,7 +158,7 @@ TriangleMesh fansOfWelded(const TriangleMesh& mesh, const std::vector<std::array
     if (goes[f]) continue;
     std::array<std::uint32_t, 3> t{};
     for (std::uint32_t k = 0; k < 3; ++k) {
-      std::uint32_t& vertex = vertexOfFan[weldRoot(fan, 3 * f + k)];
+      std::uint32_t& vertex = vertexOfFan[rootOf(fan, 3 * f + k)];
       const std::uint32_t place = corners[f][k];
       if (vertex == kNoSide && !taken[place]) {
         vertex = place;
@@ -238,9 +233,10 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
       const std::uint32_t b = t[(k + 1) % 3];
       if (a >= vertexCount || b >= vertexCount) return std::nullopt;
       if (a == b || mesh.vertices[a] != mesh.vertices[b]) continue;
-      const std::uint32_t low = std::min(weldRoot(root, a), weldRoot(root, b));
-      root[std::max(weldRoot(root, a), weldRoot(root, b))] = low;
-      welded[low] = any = true;
+      const std::uint32_t ra = rootOf(root, a);
+      const std::uint32_t rb = rootOf(root, b);
+      root[std::max(ra, rb)] = std::min(ra, rb);
+      welded[std::min(ra, rb)] = any = true;
     }
   }
   if (!any) return std::nullopt;
@@ -248,7 +244,7 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
   if (!across) return std::nullopt;
   std::vector<std::array<std::uint32_t, 3>> corners(mesh.triangles.size());
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (std::uint32_t k = 0; k < 3; ++k) corners[f][k] = weldRoot(root, mesh.triangles[f][k]);
+    for (std::uint32_t k = 0; k < 3; ++k) corners[f][k] = rootOf(root, mesh.triangles[f][k]);
   }
   const WeldedFacesGoing going(corners, welded);
   std::optional<std::vector<std::uint32_t>> partner = going.partners(*across);
@@ -263,10 +259,10 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
   }
   std::vector<bool> marked(result.vertices.size(), false);
   for (const std::uint32_t v : rounded) {
-    if (v < vertexCount) marked[weldRoot(root, v)] = true;
+    if (v < vertexCount) marked[rootOf(root, v)] = true;
   }
   for (std::uint32_t v = 0; v < vertexCount; ++v) {
-    if (welded[v] && weldRoot(root, v) == v) marked[v] = true;
+    if (welded[v] && rootOf(root, v) == v) marked[v] = true;
   }
   for (std::uint32_t i = 0; i < copyOf.size(); ++i) marked[copyOf[i]] = marked[vertexCount + i] = true;
   const std::vector<std::uint32_t> index = dropUnusedVertices(result);

@@ -49,20 +49,23 @@ inline std::vector<std::uint32_t> cornerStarts(const TriangleMesh& mesh) {
   return start;
 }
 
+// The element that stands for v's set in a forest of sets (each element's parent, a root its
+// own), halving the path to it on the way.
+inline std::uint32_t rootOf(std::vector<std::uint32_t>& parent, std::uint32_t v) {
+  while (parent[v] != v) v = parent[v] = parent[parent[v]];
+  return v;
+}
+
 // For each vertex, the vertex that stands for its part: the vertices joined through shared
 // triangles, each part named by one of its own vertices.
 inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
   std::vector<std::uint32_t> part(mesh.vertices.size());
   std::iota(part.begin(), part.end(), 0U);
-  const auto root = [&part](std::uint32_t v) {
-    while (part[v] != v) v = part[v] = part[part[v]];
-    return v;
-  };
   for (const auto& t : mesh.triangles) {
-    part[root(t[1])] = root(t[0]);
-    part[root(t[2])] = root(t[0]);
+    part[rootOf(part, t[1])] = rootOf(part, t[0]);
+    part[rootOf(part, t[2])] = rootOf(part, t[0]);
   }
-  for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = root(v);
+  for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = rootOf(part, v);
   return part;
 }
 
