@@ -329,9 +329,8 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   if (loop.size() == 3) {
     // Most pieces of cut faces are triangles: they close as the last three corners of any loop do,
     // without the search's tables.
-    const std::vector<std::uint32_t> next{1, 2, 0};
     if (earCross(points[loop[2]], points[loop[0]], points[loop[1]]) <= 0.0) {
-      return earFlatRemainder(points, loop, next, 0, 3, triangles);
+      return earFlatRemainder(points, loop, {1, 2, 0}, 0, 3, triangles);
     }
     triangles.push_back({loop[2], loop[0], loop[1]});
     return triangles;
