@@ -19,7 +19,6 @@
 
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/iterator.h>
-#include <CGAL/box_intersection_d.h>
 
 #include <algorithm>
 #include <array>
@@ -31,7 +30,9 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/SurfaceMeshes.hpp"
+#include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
 
 namespace zelto::meshlib {
 
@@ -138,23 +139,22 @@ class RoundingNudge {
     std::vector<Crossing> crossings;
     if (near.empty()) return crossings;
     std::vector<char> isNear(mesh.number_of_faces() + mesh.number_of_removed_faces(), 0);
-    std::vector<FaceBox> nearBoxes;
-    nearBoxes.reserve(near.size());
-    CGAL::Bbox_3 region;
+    FaceBoxes nearBoxes;
+    MeshBox region;
     for (Face f : near) {
       isNear[f.idx()] = 1;
       if (!hasArea(mesh, f)) {
         crossings.emplace_back(f, f);
         continue;
       }
-      nearBoxes.emplace_back(bboxOf(mesh, f), f);
-      region += nearBoxes.back().bbox();
+      nearBoxes.add(faceBoxOf(mesh, f), f);
+      region.add(nearBoxes.boxes.back());
     }
-    std::vector<FaceBox> otherBoxes;
+    FaceBoxes otherBoxes;
     for (Face f : mesh.faces()) {
       if (isNear[f.idx()] != 0) continue;
-      const CGAL::Bbox_3 box = bboxOf(mesh, f);
-      if (CGAL::do_overlap(box, region) && hasArea(mesh, f)) otherBoxes.emplace_back(box, f);
+      const MeshBox box = faceBoxOf(mesh, f);
+      if (box.touches(region) && hasArea(mesh, f)) otherBoxes.add(box, f);
     }
     forEachCrossing(mesh, nearBoxes, otherBoxes, [&crossings](Face f, Face g) {
       crossings.emplace_back(f, g);
@@ -191,6 +191,8 @@ class RoundingNudge {
   // Unit directions whose product is above this are one direction, up to rounding.
   static constexpr double kAgreeing = 1.0 - 0x1p-40;
   static constexpr std::size_t kMostSuspects = 64;
+  // Up to this many faces, every pair of boxes is compared: a grid would cost more to build.
+  static constexpr std::size_t kFewFaces = 32;
   // Places are tried at the step times 2^-6, 2^-5, ..., 1.
   static constexpr int kScales = 7;
   // The crossings counted for a fan with a face turned over or without area: more than any count.
@@ -275,9 +277,11 @@ class RoundingNudge {
     return directions;
   }
 
-  static CGAL::Bbox_3 bboxOf(const Mesh& mesh, Face f) {
+  // A box holding the face: for exact points, one holding each corner's interval.
+  static MeshBox faceBoxOf(const Mesh& mesh, Face f) {
     const auto c = cornersOf(mesh, f);
-    return mesh.point(c[0]).bbox() + mesh.point(c[1]).bbox() + mesh.point(c[2]).bbox();
+    const CGAL::Bbox_3 b = mesh.point(c[0]).bbox() + mesh.point(c[1]).bbox() + mesh.point(c[2]).bbox();
+    return MeshBox{{b.xmin(), b.ymin(), b.zmin()}, {b.xmax(), b.ymax(), b.zmax()}};
   }
 
   static Box boxOf(const Mesh& mesh, Face f) {
@@ -367,15 +371,22 @@ class RoundingNudge {
     return longest;
   }
 
-  using FaceBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, Face>;
+  struct FaceBoxes {
+    std::vector<MeshBox> boxes;
+    std::vector<Face> faces;
+
+    void add(const MeshBox& box, Face f) {
+      boxes.push_back(box);
+      faces.push_back(f);
+    }
+  };
 
   // The boxes of the faces of `reach` beyond v's fan (which comes first) that have area: they stay
   // where they are wherever v goes, and self_intersections passes over faces without area.
-  static std::vector<FaceBox> boxesBeyondFan(const Mesh& mesh, const std::vector<Face>& fan,
-                                             const std::vector<Face>& reach) {
-    std::vector<FaceBox> boxes;
+  static FaceBoxes boxesBeyondFan(const Mesh& mesh, const std::vector<Face>& fan, const std::vector<Face>& reach) {
+    FaceBoxes boxes;
     for (std::size_t i = fan.size(); i < reach.size(); ++i) {
-      if (hasArea(mesh, reach[i])) boxes.emplace_back(bboxOf(mesh, reach[i]), reach[i]);
+      if (hasArea(mesh, reach[i])) boxes.add(faceBoxOf(mesh, reach[i]), reach[i]);
     }
     return boxes;
   }
@@ -387,15 +398,14 @@ class RoundingNudge {
   // of long faces holds many faces whose pairs among themselves no move of v changes. Counting
   // stops at `enough`: a place no better than the best so far need not be counted out.
   static std::size_t fanCrossings(const Mesh& mesh, const std::vector<Face>& fan,
-                                  const std::vector<std::array<double, 3>>& before, std::vector<FaceBox>& others,
+                                  const std::vector<std::array<double, 3>>& before, const FaceBoxes& others,
                                   std::size_t enough = kUnsound) {
-    std::vector<FaceBox> fanBoxes;
-    fanBoxes.reserve(fan.size());
+    FaceBoxes fanBoxes;
     for (std::size_t i = 0; i < fan.size(); ++i) {
       const auto n = normalOf(mesh, fan[i]);
       if (!(dot(n, before[i]) > 0.0)) return kUnsound;
       if (CGAL::Polygon_mesh_processing::is_degenerate_triangle_face(fan[i], mesh)) return kUnsound;
-      fanBoxes.emplace_back(bboxOf(mesh, fan[i]), fan[i]);
+      fanBoxes.add(faceBoxOf(mesh, fan[i]), fan[i]);
     }
     std::size_t crossings = 0;
     forEachCrossing(mesh, fanBoxes, others, [&crossings, enough](Face, Face) { return ++crossings < enough; });
@@ -403,16 +413,31 @@ class RoundingNudge {
   }
 
   // Calls visit(f, g) for each pair of crossing faces among `faces`, or of one of `faces` and one of
-  // `others`, until it returns false; pairs of two of `others` are not tested.
+  // `others`, until it returns false; pairs of two of `others` are not tested. A fan's few faces
+  // are compared with every box, the many faces around all moved vertices through a grid.
   template <class Visit>
-  static void forEachCrossing(const Mesh& mesh, std::vector<FaceBox>& faces, std::vector<FaceBox>& others,
-                              Visit visit) {
-    bool going = true;
-    const auto test = [&](const FaceBox& a, const FaceBox& b) {
-      if (going && facesCross(mesh, a.info(), b.info())) going = visit(a.info(), b.info());
-    };
-    CGAL::box_self_intersection_d(faces.begin(), faces.end(), test);
-    CGAL::box_intersection_d(faces.begin(), faces.end(), others.begin(), others.end(), test);
+  static void forEachCrossing(const Mesh& mesh, const FaceBoxes& faces, const FaceBoxes& others, Visit visit) {
+    const auto cross = [&](Face f, Face g) { return facesCross(mesh, f, g) && !visit(f, g); };
+    const std::size_t n = faces.faces.size();
+    if (n <= kFewFaces) {
+      for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+          if (faces.boxes[i].meets(faces.boxes[j]) && cross(faces.faces[i], faces.faces[j])) return;
+        }
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < others.faces.size(); ++j) {
+          if (faces.boxes[i].meets(others.boxes[j]) && cross(faces.faces[i], others.faces[j])) return;
+        }
+      }
+      return;
+    }
+    for (const auto& [i, j] : TouchingBoxes::pairs(faces.boxes, faces.boxes)) {
+      if (i < j && cross(faces.faces[i], faces.faces[j])) return;
+    }
+    for (const auto& [i, j] : TouchingBoxes::pairs(faces.boxes, others.boxes)) {
+      if (cross(faces.faces[i], others.faces[j])) return;
+    }
   }
 
   // Whether a face spans a plane; self_intersections passes over faces that do not, as here.
@@ -647,7 +672,7 @@ class RoundingNudge {
     std::vector<std::array<double, 3>> before;
     before.reserve(fan.size());
     for (Face f : fan) before.push_back(normalOf(mesh, f));
-    std::vector<FaceBox> others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
+    const FaceBoxes others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
     std::size_t fewest = fanCrossings(mesh, fan, before, others);
     if (fewest == 0) return false;
     const auto origin = mesh.point(v);
