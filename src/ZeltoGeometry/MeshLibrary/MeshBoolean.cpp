@@ -14,6 +14,7 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 #include "ZeltoGeometry/MeshLibrary/CoplanarRetriangulation.hpp"
 #include "ZeltoGeometry/MeshLibrary/CutFacePlanarGraph.hpp"
+#include "ZeltoGeometry/MeshLibrary/FlatCaps.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/OppositeTriangles.hpp"
@@ -2268,8 +2269,8 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
 }
 
 // A triangle without area: where operands touched, the moved operand can leave two surfaces at
-// one place. Decided exactly: a thin triangle of an operand whose cross product rounds to zero is
-// still a triangle.
+// one place, and rounding can lay a point it made onto an edge (a cap, see FlatCaps). Decided
+// exactly: a thin triangle of an operand whose cross product rounds to zero is still a triangle.
 bool coreHasFlatTriangle(const TriangleMesh& mesh) {
   return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
                      [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
@@ -2455,7 +2456,9 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
   if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh)) {
     outcome.failure = MeshBooleanFailure::inconsistentCrossings;
   } else if (coreHasFlatTriangle(outcome.mesh)) {
-    outcome.failure = MeshBooleanFailure::touchingContact;
+    // A cap that rounding laid onto an edge goes without moving the surface; the checks then look
+    // at the fan of its middle corner as at a vertex the core made.
+    if (!FlatCaps::flipAway(outcome.mesh, outcome.newVertices)) outcome.failure = MeshBooleanFailure::touchingContact;
   }
   if (outcome.failure != MeshBooleanFailure::none) {
     outcome.mesh = {};

@@ -33,7 +33,8 @@ enum class MeshBooleanFailure {
   triangulation,
   // Operands that touch exactly where the second cannot grow or shrink as a whole (a face plane
   // that does not show its outside to the part's centre), or whose contact leaves distinct
-  // vertices at one place, flat triangles or pieces without area that could not be taken out.
+  // vertices at one place, flat triangles other than caps (see FlatCaps) or pieces without area
+  // that could not be taken out.
   touchingContact,
 };
 
@@ -41,8 +42,9 @@ struct MeshBooleanOutcome {
   TriangleMesh mesh;
   MeshBooleanFailure failure = MeshBooleanFailure::none;
   // The vertices made where the operands' surfaces cross, rounded to doubles, and the kept corners
-  // around crossings that rounded away with no vertex of their own: only around them can rounding
-  // have made the surface touch or cross itself, which the caller checks (the core does not).
+  // around crossings that rounded away with no vertex of their own or that split a face as a flat
+  // cap went: only around them can rounding have made the surface touch or cross itself, which the
+  // caller checks (the core does not).
   std::vector<std::uint32_t> newVertices;
 };
 

@@ -176,17 +176,34 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
   }
 }
 
+// A box cut along faces within rounding of its own, taken from a neighbourhood of a random chain's
+// result: rounding lays a point the core made onto an edge, and leaves a triangle on one line. It
+// went to corefinement, then to the core apart; the core now flips the cap away and decides the
+// call itself, with a result a later call can take, within 1e-6 of the exact pass's volume and
+// bounds.
+TEST(BooleanEngine, FlatCapsLeftByRoundingAreFlippedAwayByTheCore) {
+  const FixtureOperands fixture(
+      {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"});
+  ASSERT_TRUE(fixture.loaded());
+  BooleanTally::reset();
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, fixture.operands);
+  const BooleanTally::Figures figures = BooleanTally::figures();
+  EXPECT_EQ(figures.byCore, 1);
+  EXPECT_EQ(figures.byCoreApart, 0);
+  EXPECT_EQ(figures.handOffCount(), 0);
+  expectResultALaterCallCanTake(outcome);
+  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, fixture.operands, 1e-6);
+}
+
 // Cuts taken from neighbourhoods of random chains' results, where the core's perturbation decides
-// every contact but cannot lay the pieces out in doubles: a box along faces within rounding of its
-// own (its contact cannot be settled), two boxes whose pieces are too thin to triangulate, a prism
-// whose crossings do not close up once rounded, and a cylinder on faces of the result that a hair
-// apart still cannot be laid out. Each went to corefinement, some tens of times slower (the last
-// then to the exact pass, 85 ms in all). The core decides the call again with the cutters grown by
-// a hair, or ten hairs where a hair is not enough: a result a later call can take, within 1e-6 of
-// the exact pass's volume and bounds.
+// every contact but cannot lay the pieces out in doubles: two boxes whose pieces are too thin to
+// triangulate, a prism whose crossings do not close up once rounded, and a cylinder on faces of the
+// result that a hair apart still cannot be laid out. Each went to corefinement, some tens of times
+// slower (the last then to the exact pass, 85 ms in all). The core decides the call again with the
+// cutters grown by a hair, or ten hairs where a hair is not enough: a result a later call can take,
+// within 1e-6 of the exact pass's volume and bounds.
 TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
   const std::vector<std::vector<std::string>> cases{
-      {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"},
       {"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
        "boxes-cut-into-pieces-too-thin-for-doubles-second"},
       {"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"},
