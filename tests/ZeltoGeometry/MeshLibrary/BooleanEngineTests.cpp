@@ -176,25 +176,6 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
   }
 }
 
-// A box cut along faces within rounding of its own, taken from a neighbourhood of a random chain's
-// result: rounding lays a point the core made onto an edge, and leaves a triangle on one line. It
-// went to corefinement, then to the core apart; the core now flips the cap away and decides the
-// call itself, with a result a later call can take, within 1e-6 of the exact pass's volume and
-// bounds.
-TEST(BooleanEngine, FlatCapsLeftByRoundingAreFlippedAwayByTheCore) {
-  const FixtureOperands fixture(
-      {"box-cut-along-faces-within-rounding-base", "box-cut-along-faces-within-rounding-cutter"});
-  ASSERT_TRUE(fixture.loaded());
-  BooleanTally::reset();
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, fixture.operands);
-  const BooleanTally::Figures figures = BooleanTally::figures();
-  EXPECT_EQ(figures.byCore, 1);
-  EXPECT_EQ(figures.byCoreApart, 0);
-  EXPECT_EQ(figures.handOffCount(), 0);
-  expectResultALaterCallCanTake(outcome);
-  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, fixture.operands, 1e-6);
-}
-
 // Cuts taken from neighbourhoods of random chains' results, where the core's perturbation decides
 // every contact but cannot lay the pieces out in doubles: two boxes whose pieces are too thin to
 // triangulate, a prism whose crossings do not close up once rounded, and a cylinder on faces of the
@@ -298,22 +279,39 @@ TEST(BooleanEngine, AContactAHairApartCannotPartIsDecidedTenHairsApart) {
   expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-5);
 }
 
-// A ball added to a chain's result, cut down to its neighbourhood: two edges of the result leave
-// one vertex nearly together and cross a face of the ball at points that round to one. The pieces
-// of their four faces then meet at the edge from that vertex to the joined point, which the core
-// must part as any contact; it left the edge as it was, refused its result as not closed, and the
-// call kept exact coordinates. The core decides it now, with no hand-off.
-TEST(BooleanEngine, EdgesCrossingAFaceAtOneRoundedPointArePartedAtTheirVertex) {
-  const FixtureOperands fixture(
-      {"ball-added-where-edges-cross-at-one-point-base", "ball-added-where-edges-cross-at-one-point-cutter"});
-  ASSERT_TRUE(fixture.loaded());
-  BooleanTally::reset();
-  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, fixture.operands);
-  const BooleanTally::Figures figures = BooleanTally::figures();
-  EXPECT_EQ(figures.handOffCount(), 0);
-  EXPECT_EQ(figures.byCore, 1);
-  expectResultALaterCallCanTake(outcome);
-  expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::add, fixture.operands, 1e-6);
+struct DecidedByCoreCase {
+  std::string fixture;
+  BooleanOperation operation;
+};
+
+// Calls from neighbourhoods of random chains' results that the core once could not take, and now
+// decides itself, with no hand-off and without moving the operands apart, in a result a later call
+// can take, within 1e-6 of the exact pass's volume and bounds:
+// - ball-added-where-edges-cross-at-one-point: two edges of the result leave one vertex nearly
+//   together and cross a face of the ball at points that round to one. The pieces of their four
+//   faces then meet at the edge from that vertex to the joined point, which the core must part as
+//   any contact; it left the edge as it was, refused its result as not closed, and the call kept
+//   exact coordinates.
+// - box-cut-along-faces-within-rounding: rounding lays a point the core made onto an edge, and
+//   leaves a triangle on one line; the call went to the core apart. The core flips the cap away.
+TEST(BooleanEngine, ContactsOfChainsThatRoundingSpoiledAreDecidedByTheCore) {
+  const std::vector<DecidedByCoreCase> cases{
+      {"ball-added-where-edges-cross-at-one-point", BooleanOperation::add},
+      {"box-cut-along-faces-within-rounding", BooleanOperation::subtract},
+  };
+  for (const DecidedByCoreCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const FixtureOperands fixture({c.fixture + "-base", c.fixture + "-cutter"});
+    ASSERT_TRUE(fixture.loaded());
+    BooleanTally::reset();
+    const BooleanOutcome outcome = BooleanEngine::evaluate(c.operation, fixture.operands);
+    const BooleanTally::Figures figures = BooleanTally::figures();
+    EXPECT_EQ(figures.handOffCount(), 0);
+    EXPECT_EQ(figures.byCore, 1);
+    EXPECT_EQ(figures.byCoreApart, 0);
+    expectResultALaterCallCanTake(outcome);
+    expectExactPassVolumeAndBounds(outcome.result.mesh, c.operation, fixture.operands, 1e-6);
+  }
 }
 
 // A ball inside a box whose bottom rises by a unit in the last place towards one far corner: the
