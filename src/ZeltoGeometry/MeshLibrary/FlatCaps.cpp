@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 
