@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 
@@ -27,8 +28,10 @@ struct SplitHalfedge {
   std::uint32_t cycle = kSplitNone;
 };
 
+// Its halfedges are a run of the graph's list of halfedges in cycle order.
 struct SplitCycle {
-  std::vector<std::uint32_t> halfedges;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
   bool alongSides = false;
   bool clockwise = false;
   std::uint32_t region = kSplitNone;  // for a clockwise loop, the piece it lies in
@@ -74,6 +77,9 @@ class SplitGraph {
   void build() {
     const std::size_t nodeCount = face_.points.size();
     if (nodeCount < 3 || face_.nodeEdges.size() != nodeCount) fail(MeshBooleanFailure::inconsistentCrossings);
+    std::size_t sides = 3;
+    for (const auto& nodes : face_.sideNodes) sides += nodes.size();
+    halfedges_.reserve(sides + 2 * segments_.size());
     outSide_.assign(nodeCount, kSplitNone);
     outSegments_.assign(nodeCount, {kSplitNone, kSplitNone});
     segmentCount_.assign(nodeCount, 0);
@@ -135,14 +141,17 @@ class SplitGraph {
   }
 
   void trace() {
+    order_.reserve(halfedges_.size());
     for (std::uint32_t h = 0; h < halfedges_.size(); ++h) {
       if (halfedges_[h].cycle != kSplitNone) continue;
       SplitCycle cycle;
+      cycle.first = static_cast<std::uint32_t>(order_.size());
       const auto index = static_cast<std::uint32_t>(cycles_.size());
       std::uint32_t g = h;
       for (; halfedges_[g].cycle == kSplitNone; g = following(g)) {
         halfedges_[g].cycle = index;
-        cycle.halfedges.push_back(g);
+        order_.push_back(g);
+        ++cycle.count;
         cycle.alongSides = cycle.alongSides || halfedges_[g].segment == kSplitNone;
       }
       // Each halfedge follows exactly one other, so the way comes back to where it started.
@@ -154,7 +163,7 @@ class SplitGraph {
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       SplitCycle& cycle = cycles_[c];
       if (cycle.alongSides || turned[c]) continue;
-      const std::uint32_t twin = halfedges_[halfedges_[cycle.halfedges.front()].reverse].cycle;
+      const std::uint32_t twin = halfedges_[halfedges_[order_[cycle.first]].reverse].cycle;
       cycle.clockwise = turns(cycle) < 0;
       cycles_[twin].clockwise = !cycle.clockwise;
       turned[c] = turned[twin] = true;
@@ -201,17 +210,18 @@ class SplitGraph {
   // clockwise (-1), along it (2) or against it (-2); a direction along the side's line takes its
   // class from the one before it and the turn between them, turns being less than a half turn.
   int turns(const SplitCycle& cycle) const {
-    const std::size_t m = cycle.halfedges.size();
+    const std::span<const std::uint32_t> halfedges = halfedgesOf(cycle);
+    const std::size_t m = halfedges.size();
     const auto& r0 = face_.corners[0];
     const auto& r1 = face_.corners[1];
     // For each segment of the loop: its class, and the turn from it to the next.
     std::vector<int> classOf(m, 0);
     std::vector<int> turnAfter(m, 0);
     for (std::size_t j = 0; j < m; ++j) {
-      const SplitHalfedge& arriving = halfedges_[cycle.halfedges[j]];
+      const SplitHalfedge& arriving = halfedges_[halfedges[j]];
       const std::size_t next = (j + 1) % m;
       const Leaving back = leaving(arriving.to, arriving.segment);
-      const Leaving ahead = leaving(arriving.to, halfedges_[cycle.halfedges[next]].segment);
+      const Leaving ahead = leaving(arriving.to, halfedges_[halfedges[next]].segment);
       // The way in runs opposite to `back`.
       turnAfter[j] = -PerturbedPredicates::orient(*back.edgeFrom, *back.into, *ahead.into, *back.edgeTo) * back.through;
       classOf[next] = sideOf(r0, r1, ahead);
@@ -246,15 +256,20 @@ class SplitGraph {
     return count;
   }
 
+  std::span<const std::uint32_t> halfedgesOf(const SplitCycle& cycle) const {
+    return {order_.data() + cycle.first, cycle.count};
+  }
+
   CutFacePlanarGraph::Loop loopOf(std::uint32_t c) const {
     CutFacePlanarGraph::Loop loop;
-    for (const std::uint32_t h : cycles_[c].halfedges) loop.push_back(halfedges_[h].from);
+    loop.reserve(cycles_[c].count);
+    for (const std::uint32_t h : halfedgesOf(cycles_[c])) loop.push_back(halfedges_[h].from);
     return loop;
   }
 
   double area(const SplitCycle& cycle) const {
     double sum = 0.0;
-    for (const std::uint32_t h : cycle.halfedges) {
+    for (const std::uint32_t h : halfedgesOf(cycle)) {
       const auto& p = face_.points[halfedges_[h].from];
       const auto& q = face_.points[halfedges_[h].to];
       sum += p[0] * q[1] - p[1] * q[0];
@@ -271,7 +286,7 @@ class SplitGraph {
       return false;
     }
     bool inside = false;
-    for (const std::uint32_t h : cycle.halfedges) {
+    for (const std::uint32_t h : halfedgesOf(cycle)) {
       const auto& a = face_.points[halfedges_[h].from];
       const auto& b = face_.points[halfedges_[h].to];
       if (splitDistance(p, a, b) <= margin) return std::nullopt;
@@ -296,8 +311,8 @@ class SplitGraph {
       SplitCycle& cycle = cycles_[c];
       if (cycle.clockwise) continue;
       areas[c] = area(cycle);
-      cycle.low = cycle.high = face_.points[halfedges_[cycle.halfedges.front()].from];
-      for (const std::uint32_t h : cycle.halfedges) {
+      cycle.low = cycle.high = face_.points[halfedges_[order_[cycle.first]].from];
+      for (const std::uint32_t h : halfedgesOf(cycle)) {
         const auto& p = face_.points[halfedges_[h].from];
         for (int i = 0; i < 2; ++i) {
           cycle.low[i] = std::min(cycle.low[i], p[i]);
@@ -307,7 +322,7 @@ class SplitGraph {
     }
     for (SplitCycle& hole : cycles_) {
       if (!hole.clockwise) continue;
-      const std::uint32_t twin = halfedges_[halfedges_[hole.halfedges.front()].reverse].cycle;
+      const std::uint32_t twin = halfedges_[halfedges_[order_[hole.first]].reverse].cycle;
       // The loop lies in some piece of the face: where only one piece is not its own inside, it lies
       // in that one, however near that piece's outline its points are drawn (a loop laid out round a
       // contact a hair from the face's side).
@@ -323,8 +338,9 @@ class SplitGraph {
         continue;
       }
       bool decided = false;
-      for (std::size_t j = 0; j < hole.halfedges.size() && !decided; ++j) {
-        const auto& probe = face_.points[halfedges_[hole.halfedges[j]].from];
+      for (const std::uint32_t h : halfedgesOf(hole)) {
+        if (decided) break;
+        const auto& probe = face_.points[halfedges_[h].from];
         std::uint32_t region = kSplitNone;
         bool certain = true;
         for (std::uint32_t c = 0; c < cycles_.size() && certain; ++c) {
@@ -352,7 +368,7 @@ class SplitGraph {
     const auto pieceOf = [&](std::uint32_t c) { return cycles_[c].clockwise ? cycles_[c].region : c; };
     std::vector<int> inside(cycles_.size(), -1);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
-      for (const std::uint32_t h : cycles_[c].halfedges) {
+      for (const std::uint32_t h : halfedgesOf(cycles_[c])) {
         const int known = halfedges_[h].inside;
         if (known == -1) continue;
         int& piece = inside[pieceOf(c)];
@@ -363,7 +379,7 @@ class SplitGraph {
     for (bool changed = true; changed;) {
       changed = false;
       for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
-        for (const std::uint32_t h : cycles_[c].halfedges) {
+        for (const std::uint32_t h : halfedgesOf(cycles_[c])) {
           const std::uint32_t r = halfedges_[h].reverse;
           if (r == kSplitNone) continue;
           int& here = inside[pieceOf(c)];
@@ -389,6 +405,7 @@ class SplitGraph {
   const std::vector<CutFacePlanarGraph::Segment>& segments_;
   std::vector<SplitHalfedge> halfedges_;
   std::vector<SplitCycle> cycles_;
+  std::vector<std::uint32_t> order_;                       // the halfedges of each cycle in turn
   std::vector<std::uint32_t> outSide_;                     // the side leaving each node, if any
   std::vector<std::array<std::uint32_t, 2>> outSegments_;  // the segments leaving each node
   std::vector<std::uint32_t> segmentCount_;
