@@ -28,6 +28,13 @@ struct SplitHalfedge {
   std::uint32_t cycle = kSplitNone;
 };
 
+// The halfedges leaving a node: the face's side, if any, and the segments.
+struct SplitNode {
+  std::uint32_t outSide = kSplitNone;
+  std::array<std::uint32_t, 2> outSegments{kSplitNone, kSplitNone};
+  std::uint32_t segmentCount = 0;
+};
+
 // Its halfedges are a run of the graph's list of halfedges in cycle order.
 struct SplitCycle {
   std::uint32_t first = 0;
@@ -80,9 +87,7 @@ class SplitGraph {
     std::size_t sides = 3;
     for (const auto& nodes : face_.sideNodes) sides += nodes.size();
     halfedges_.reserve(sides + 2 * segments_.size());
-    outSide_.assign(nodeCount, kSplitNone);
-    outSegments_.assign(nodeCount, {kSplitNone, kSplitNone});
-    segmentCount_.assign(nodeCount, 0);
+    nodes_.assign(nodeCount, SplitNode{});
     for (std::uint32_t k = 0; k < 3; ++k) {
       int inside = face_.cornerInside[k];
       std::uint32_t from = k;
@@ -108,22 +113,23 @@ class SplitGraph {
     // Where the other surface passes through: one segment leaves each crossing on a side, and two
     // meet at each crossing inside the face.
     for (std::size_t n = 3; n < nodeCount; ++n) {
-      if (segmentCount_[n] != (outSide_[n] != kSplitNone ? 1U : 2U)) {
+      if (nodes_[n].segmentCount != (nodes_[n].outSide != kSplitNone ? 1U : 2U)) {
         fail(MeshBooleanFailure::inconsistentCrossings);
       }
     }
   }
 
   void addSegment(std::uint32_t from, std::uint32_t h) {
-    if (segmentCount_[from] == 2) fail(MeshBooleanFailure::inconsistentCrossings);
-    outSegments_[from][segmentCount_[from]++] = h;
+    SplitNode& node = nodes_[from];
+    if (node.segmentCount == 2) fail(MeshBooleanFailure::inconsistentCrossings);
+    node.outSegments[node.segmentCount++] = h;
   }
 
   void addSide(std::uint32_t from, std::uint32_t to, int inside) {
-    if (from >= outSide_.size() || to >= outSide_.size() || outSide_[from] != kSplitNone) {
+    if (from >= nodes_.size() || to >= nodes_.size() || nodes_[from].outSide != kSplitNone) {
       fail(MeshBooleanFailure::inconsistentCrossings);
     }
-    outSide_[from] = static_cast<std::uint32_t>(halfedges_.size());
+    nodes_[from].outSide = static_cast<std::uint32_t>(halfedges_.size());
     halfedges_.push_back({from, to, kSplitNone, inside, kSplitNone});
   }
 
@@ -133,15 +139,15 @@ class SplitGraph {
   std::uint32_t following(std::uint32_t h) const {
     const SplitHalfedge& he = halfedges_[h];
     const std::uint32_t n = he.to;
-    if (outSide_[n] != kSplitNone) {
-      return he.segment == kSplitNone && n >= 3 ? outSegments_[n][0] : outSide_[n];
-    }
-    const auto& out = outSegments_[n];
+    const SplitNode& node = nodes_[n];
+    if (node.outSide != kSplitNone) return he.segment == kSplitNone && n >= 3 ? node.outSegments[0] : node.outSide;
+    const auto& out = node.outSegments;
     return out[0] != he.reverse ? out[0] : out[1];
   }
 
   void trace() {
     order_.reserve(halfedges_.size());
+    cycles_.reserve(halfedges_.size());
     for (std::uint32_t h = 0; h < halfedges_.size(); ++h) {
       if (halfedges_[h].cycle != kSplitNone) continue;
       SplitCycle cycle;
@@ -405,10 +411,8 @@ class SplitGraph {
   const std::vector<CutFacePlanarGraph::Segment>& segments_;
   std::vector<SplitHalfedge> halfedges_;
   std::vector<SplitCycle> cycles_;
-  std::vector<std::uint32_t> order_;                       // the halfedges of each cycle in turn
-  std::vector<std::uint32_t> outSide_;                     // the side leaving each node, if any
-  std::vector<std::array<std::uint32_t, 2>> outSegments_;  // the segments leaving each node
-  std::vector<std::uint32_t> segmentCount_;
+  std::vector<std::uint32_t> order_;  // the halfedges of each cycle in turn
+  std::vector<SplitNode> nodes_;
 };
 
 }  // namespace
