@@ -16,11 +16,7 @@ using CapPoint = std::array<double, 3>;
 constexpr std::uint32_t kCapNone = std::numeric_limits<std::uint32_t>::max();
 
 bool capIsFlat(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t) {
-  const CapPoint& a = mesh.vertices[t[0]];
-  for (int axis = 0; axis < 3; ++axis) {
-    if (PerturbedPredicates::crossComponent(a, mesh.vertices[t[1]], a, mesh.vertices[t[2]], axis) != 0) return false;
-  }
-  return true;
+  return PerturbedPredicates::onOneLine(mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
 }
 
 // For c on the line through a and b: whether it lies strictly between them. Along each axis where
@@ -47,7 +43,14 @@ std::pair<std::uint32_t, int> capFaceWithSide(const TriangleMesh& mesh, std::uin
 }
 
 bool capHasEdge(const TriangleMesh& mesh, std::uint32_t u, std::uint32_t v) {
-  return capFaceWithSide(mesh, u, v).first != kCapNone || capFaceWithSide(mesh, v, u).first != kCapNone;
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [u, v](const auto& t) {
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t a = t[k];
+      const std::uint32_t b = t[(k + 1) % 3];
+      if ((a == u && b == v) || (a == v && b == u)) return true;
+    }
+    return false;
+  });
 }
 
 // Flips the long side of cap f with the face beyond it; false where that cannot be done soundly.

@@ -40,10 +40,7 @@ FlatPoint flatCross(const FlatPoint& a, const FlatPoint& b) {
 double flatDot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
-  for (int axis = 0; axis < 3; ++axis) {
-    if (PerturbedPredicates::crossComponent(a, b, a, c, axis) != 0) return false;
-  }
-  return true;
+  return PerturbedPredicates::onOneLine(a, b, c);
 }
 
 bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {

@@ -368,12 +368,7 @@ bool coreIsFlat(const std::vector<CorePoint>& vertices, const std::array<std::ui
 // Whether the triangle's corners lie on one line exactly; `coreIsFlat` first, as a filter: the
 // rounding of the cross product is far below its tolerance.
 bool coreIsExactlyFlat(const std::vector<CorePoint>& vertices, const std::array<std::uint32_t, 3>& t) {
-  if (!coreIsFlat(vertices, t)) return false;
-  const CorePoint& a = vertices[t[0]];
-  for (int axis = 0; axis < 3; ++axis) {
-    if (PerturbedPredicates::crossComponent(a, vertices[t[1]], a, vertices[t[2]], axis) != 0) return false;
-  }
-  return true;
+  return coreIsFlat(vertices, t) && PerturbedPredicates::onOneLine(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
 }
 
 // The items in the order of their keys (each below `keys`), those of one key in the order given: a

@@ -49,6 +49,14 @@ class PerturbedPredicates {
     return crossComponentExactly(u0, u1, v0, v1, axis);
   }
 
+  // Whether a, b and c lie exactly on one line: every component of (b - a) × (c - a) is zero.
+  static bool onOneLine(const Point& a, const Point& b, const Point& c) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (crossComponent(a, b, a, c, axis) != 0) return false;
+    }
+    return true;
+  }
+
   // The side of d of the plane through a, b, c, with d moved by δ (`pointMoves`) or else the plane
   // moved by δ. Zero only when a, b and c lie on one line. `touching`, when given, is set where the
   // unmoved inputs meet exactly and only δ decided.
