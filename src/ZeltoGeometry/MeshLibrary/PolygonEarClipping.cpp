@@ -24,6 +24,9 @@ constexpr double kEarSliver = 1e-9;
 constexpr double kEarFlat = 1e-13;
 // Polygons up to this many corners choose the best ear by a scan, larger ones from a heap.
 constexpr std::size_t kEarBestOf = 48;
+// Polygons up to this many corners check an ear against each corner, larger ones against the
+// corners filed in the cells it covers.
+constexpr std::size_t kEarUnfiled = 16;
 
 double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
   return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
@@ -286,7 +289,7 @@ class EarBridges {
 // beyond it), fanned into triangles without area for the caller to settle; anything else is
 // refused.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earFlatRemainder(
-    const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop, const std::vector<std::uint32_t>& next,
+    const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop, const std::uint32_t* next,
     std::uint32_t first, std::size_t remaining, std::vector<std::array<std::uint32_t, 3>>& triangles) {
   const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
   const auto squared = [](const EarPoint& p, const EarPoint& q) {
@@ -330,21 +333,35 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
     // Most pieces of cut faces are triangles: they close as the last three corners of any loop do,
     // without the search's tables.
     if (earCross(points[loop[2]], points[loop[0]], points[loop[1]]) <= 0.0) {
-      return earFlatRemainder(points, loop, {1, 2, 0}, 0, 3, triangles);
+      constexpr std::array<std::uint32_t, 3> kNext{1, 2, 0};
+      return earFlatRemainder(points, loop, kNext.data(), 0, 3, triangles);
     }
     triangles.push_back({loop[2], loop[0], loop[1]});
     return triangles;
   }
   triangles.reserve(loop.size() - 2);
-  std::vector<std::uint32_t> next(loop.size());
-  std::vector<std::uint32_t> previous(loop.size());
-  for (std::uint32_t i = 0; i < loop.size(); ++i) {
-    next[i] = (i + 1) % static_cast<std::uint32_t>(loop.size());
-    previous[i] = (i + static_cast<std::uint32_t>(loop.size()) - 1) % static_cast<std::uint32_t>(loop.size());
+  const auto count = static_cast<std::uint32_t>(loop.size());
+  // Each corner's neighbours along what is left of the loop, and whether it was clipped: one block,
+  // as most loops are small.
+  std::vector<std::uint32_t> links(3 * std::size_t{count});
+  std::uint32_t* const next = links.data();
+  std::uint32_t* const previous = next + count;
+  std::uint32_t* const clipped = previous + count;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    next[i] = (i + 1) % count;
+    previous[i] = (i + count - 1) % count;
+    clipped[i] = 0;
   }
   const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
-  // The loop's corners filed in a grid of about one corner per cell, so that an ear is checked
-  // only against the corners near it; clipped corners stay filed and are skipped.
+  // Whether corner k, not clipped and not a copy of a corner of the triangle a i c, lies in it.
+  // Bridge copies of a corner do not block its ear.
+  const auto blocks = [&](std::uint32_t k, std::uint32_t a, std::uint32_t i, std::uint32_t c) {
+    if (clipped[k] != 0 || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) return false;
+    return earContains(at(a), at(i), at(c), at(k));
+  };
+  // A larger loop's corners are filed in a grid of about one corner per cell, so that an ear is
+  // checked only against the corners near it; clipped corners stay filed and are skipped.
+  const bool gridded = count > kEarUnfiled;
   double lowX = at(0)[0], lowY = at(0)[1], highX = lowX, highY = lowY;
   for (std::uint32_t i = 1; i < loop.size(); ++i) {
     lowX = std::min(lowX, at(i)[0]);
@@ -352,28 +369,28 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
     lowY = std::min(lowY, at(i)[1]);
     highY = std::max(highY, at(i)[1]);
   }
-  const auto side = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(loop.size())), 1.0, 1024.0));
+  const auto side = gridded ? static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(count)), 1.0, 1024.0))
+                            : std::size_t{1};
   const double cellX = (highX - lowX) / static_cast<double>(side);
   const double cellY = (highY - lowY) / static_cast<double>(side);
   const auto cellOf = [&](double value, double low, double size) {
     if (!(size > 0)) return std::size_t{0};
     return static_cast<std::size_t>(std::clamp(std::floor((value - low) / size), 0.0, static_cast<double>(side - 1)));
   };
-  std::vector<std::uint32_t> cellStart(side * side + 1, 0);
-  for (std::uint32_t i = 0; i < loop.size(); ++i) {
-    ++cellStart[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY) + 1];
-  }
-  for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
-  std::vector<std::uint32_t> filed(loop.size());
-  {
+  std::vector<std::uint32_t> cellStart;
+  std::vector<std::uint32_t> filed;
+  if (gridded) {
+    cellStart.assign(side * side + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ++cellStart[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY) + 1];
+    }
+    for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    filed.resize(count);
     std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    for (std::uint32_t i = 0; i < loop.size(); ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
       filed[fill[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY)]++] = i;
     }
   }
-  std::vector<bool> clipped(loop.size(), false);
-  // How well shaped the ear at corner i is (twice its area over its longest side squared), or
-  // -1 when it is no ear.
   // How well shaped the triangle at corner i is (twice its area over its longest side squared),
   // or -1 when it turns the wrong way.
   const auto earShape = [&](std::uint32_t i) {
@@ -390,6 +407,12 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   const auto earFree = [&](std::uint32_t i) {
     const std::uint32_t a = previous[i];
     const std::uint32_t c = next[i];
+    if (!gridded) {
+      for (std::uint32_t k = 0; k < count; ++k) {
+        if (blocks(k, a, i, c)) return false;
+      }
+      return true;
+    }
     const std::size_t x0 = cellOf(std::min({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t x1 = cellOf(std::max({at(a)[0], at(i)[0], at(c)[0]}), lowX, cellX);
     const std::size_t y0 = cellOf(std::min({at(a)[1], at(i)[1], at(c)[1]}), lowY, cellY);
@@ -397,10 +420,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
     for (std::size_t x = x0; x <= x1; ++x) {
       for (std::size_t y = y0; y <= y1; ++y) {
         for (std::uint32_t e = cellStart[x * side + y]; e < cellStart[x * side + y + 1]; ++e) {
-          const std::uint32_t k = filed[e];
-          // Bridge copies of a corner do not block its ear.
-          if (clipped[k] || loop[k] == loop[a] || loop[k] == loop[i] || loop[k] == loop[c]) continue;
-          if (earContains(at(a), at(i), at(c), at(k))) return false;
+          if (blocks(filed[e], a, i, c)) return false;
         }
       }
     }
@@ -413,7 +433,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   };
   const auto clip = [&](std::uint32_t i) {
     triangles.push_back({loop[previous[i]], loop[i], loop[next[i]]});
-    clipped[i] = true;
+    clipped[i] = 1;
     next[previous[i]] = next[i];
     previous[next[i]] = previous[i];
   };
@@ -446,7 +466,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
       }
       const auto [shape, i, stamp] = heap.top();
       heap.pop();
-      if (clipped[i] || stamp != version[i] || !earFree(i)) continue;
+      if (clipped[i] != 0 || stamp != version[i] || !earFree(i)) continue;
       const std::uint32_t before = previous[i];
       const std::uint32_t after = next[i];
       clip(i);
@@ -530,6 +550,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   std::size_t start = 0;
   while (start < n && straight[start]) ++start;
   if (start < n) {
+    kept.reserve(n);
     std::vector<std::uint32_t> pending;
     for (std::size_t k = 1; k <= n; ++k) {
       const std::size_t i = (start + k) % n;
@@ -629,6 +650,19 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulatePinched(c
   return triangles;
 }
 
+// Whether the loop passes a corner more than once: a small loop is looked over pair by pair.
+bool earPassesTwice(const PolygonEarClipping::Loop& loop) {
+  if (loop.size() <= kEarUnfiled) {
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      if (std::find(loop.begin() + static_cast<std::ptrdiff_t>(i) + 1, loop.end(), loop[i]) != loop.end()) return true;
+    }
+    return false;
+  }
+  std::vector<std::uint32_t> sorted = loop;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
 // The triangles of the outline with its holes, whose indices are in range.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulate(
     const std::vector<EarPoint>& points, const PolygonEarClipping::Loop& outline,
@@ -651,11 +685,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulate(
   }
   if (order.empty()) {
     // Without holes there are no bridges: a corner passed twice is the piece's own.
-    std::vector<std::uint32_t> sorted = outline;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-      return earTriangulatePinched(points, outline, spikes);
-    }
+    if (earPassesTwice(outline)) return earTriangulatePinched(points, outline, spikes);
     return earTriangulateLoop(points, outline, spikes);
   }
   if (outline.size() < 3) return std::nullopt;
