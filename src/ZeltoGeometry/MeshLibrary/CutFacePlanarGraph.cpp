@@ -55,18 +55,42 @@ double splitDistance(const PolygonEarClipping::Point2& p, const PolygonEarClippi
   return std::hypot(p[0] - a[0] - along * dx, p[1] - a[1] - along * dy);
 }
 
+// The tables of one split, whose buffers the next split reuses.
+struct SplitTables {
+  std::vector<SplitHalfedge> halfedges;
+  std::vector<SplitCycle> cycles;
+  std::vector<std::uint32_t> order;  // the halfedges of each cycle in turn
+  std::vector<SplitNode> nodes;
+  std::vector<std::uint32_t> pieceOfCycle;
+  std::vector<int> inside;
+  std::vector<double> areas;
+  std::vector<char> turned;
+};
+
 class SplitGraph {
  public:
-  SplitGraph(const CutFacePlanarGraph::Face& face, const std::vector<CutFacePlanarGraph::Segment>& segments)
-      : face_(face), segments_(segments) {}
+  SplitGraph(const CutFacePlanarGraph::Face& face, const std::vector<CutFacePlanarGraph::Segment>& segments,
+             SplitTables& tables)
+      : face_(face),
+        segments_(segments),
+        tables_(tables),
+        halfedges_(tables.halfedges),
+        cycles_(tables.cycles),
+        order_(tables.order),
+        nodes_(tables.nodes) {
+    halfedges_.clear();
+    cycles_.clear();
+    order_.clear();
+  }
 
   std::vector<CutFacePlanarGraph::Piece> pieces() {
     build();
     trace();
     nestLoops();
-    const std::vector<int> inside = pieceInside();
+    const std::vector<int>& inside = pieceInside();
     std::vector<CutFacePlanarGraph::Piece> result;
-    std::vector<std::uint32_t> pieceOfCycle(cycles_.size(), kSplitNone);
+    std::vector<std::uint32_t>& pieceOfCycle = tables_.pieceOfCycle;
+    pieceOfCycle.assign(cycles_.size(), kSplitNone);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       if (cycles_[c].clockwise) continue;
       pieceOfCycle[c] = static_cast<std::uint32_t>(result.size());
@@ -165,14 +189,15 @@ class SplitGraph {
       cycles_.push_back(std::move(cycle));
     }
     // A loop of segments is traced once each way; the two run opposite.
-    std::vector<bool> turned(cycles_.size(), false);
+    std::vector<char>& turned = tables_.turned;
+    turned.assign(cycles_.size(), 0);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       SplitCycle& cycle = cycles_[c];
-      if (cycle.alongSides || turned[c]) continue;
+      if (cycle.alongSides || turned[c] != 0) continue;
       const std::uint32_t twin = halfedges_[halfedges_[order_[cycle.first]].reverse].cycle;
       cycle.clockwise = turns(cycle) < 0;
       cycles_[twin].clockwise = !cycle.clockwise;
-      turned[c] = turned[twin] = true;
+      turned[c] = turned[twin] = 1;
     }
   }
 
@@ -312,7 +337,8 @@ class SplitGraph {
     double extent = 0.0;
     for (const auto& p : face_.points) extent = std::max({extent, std::abs(p[0]), std::abs(p[1])});
     const double margin = 1e-12 * extent;
-    std::vector<double> areas(cycles_.size(), 0.0);
+    std::vector<double>& areas = tables_.areas;
+    areas.assign(cycles_.size(), 0.0);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       SplitCycle& cycle = cycles_[c];
       if (cycle.clockwise) continue;
@@ -370,9 +396,10 @@ class SplitGraph {
 
   // Inside (1) or outside (0) the other operand, per cycle (a hole takes its piece's): known along
   // the face's sides, and flipping across each segment, where the other surface passes.
-  std::vector<int> pieceInside() const {
+  const std::vector<int>& pieceInside() {
     const auto pieceOf = [&](std::uint32_t c) { return cycles_[c].clockwise ? cycles_[c].region : c; };
-    std::vector<int> inside(cycles_.size(), -1);
+    std::vector<int>& inside = tables_.inside;
+    inside.assign(cycles_.size(), -1);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       for (const std::uint32_t h : halfedgesOf(cycles_[c])) {
         const int known = halfedges_[h].inside;
@@ -409,18 +436,25 @@ class SplitGraph {
 
   const CutFacePlanarGraph::Face& face_;
   const std::vector<CutFacePlanarGraph::Segment>& segments_;
-  std::vector<SplitHalfedge> halfedges_;
-  std::vector<SplitCycle> cycles_;
-  std::vector<std::uint32_t> order_;  // the halfedges of each cycle in turn
-  std::vector<SplitNode> nodes_;
+  SplitTables& tables_;
+  std::vector<SplitHalfedge>& halfedges_;
+  std::vector<SplitCycle>& cycles_;
+  std::vector<std::uint32_t>& order_;
+  std::vector<SplitNode>& nodes_;
 };
 
 }  // namespace
 
+struct CutFacePlanarGraph::Tables : SplitTables {};
+
+CutFacePlanarGraph::CutFacePlanarGraph() : tables_(std::make_unique<Tables>()) {}
+
+CutFacePlanarGraph::~CutFacePlanarGraph() = default;
+
 CutFacePlanarGraph::Split CutFacePlanarGraph::split(const Face& face, const std::vector<Segment>& segments) {
   Split result;
   try {
-    result.pieces = SplitGraph(face, segments).pieces();
+    result.pieces = SplitGraph(face, segments, *tables_).pieces();
   } catch (const SplitFailure& failure) {
     result.failure = failure.failure;
     result.pieces.clear();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
@@ -60,7 +61,18 @@ class CutFacePlanarGraph {
     MeshBooleanFailure failure = MeshBooleanFailure::none;
   };
 
-  static Split split(const Face& face, const std::vector<Segment>& segments);
+  CutFacePlanarGraph();
+  ~CutFacePlanarGraph();
+  CutFacePlanarGraph(const CutFacePlanarGraph&) = delete;
+  CutFacePlanarGraph& operator=(const CutFacePlanarGraph&) = delete;
+
+  // The graph's tables are kept from one split to the next: a Boolean splits thousands of faces,
+  // each into a few pieces.
+  Split split(const Face& face, const std::vector<Segment>& segments);
+
+ private:
+  struct Tables;
+  std::unique_ptr<Tables> tables_;
 };
 
 }  // namespace zelto::meshlib

@@ -1993,7 +1993,7 @@ class CoreEvaluation {
     layOutFace(o, nodeCrossing, share);
     const std::vector<std::uint32_t> same = nodesAtOnePlace(o, f, nodeCrossing);
     drawCutFace(o, f, nodeCrossing, same);
-    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(splitFace_, splitSegments_);
+    const CutFacePlanarGraph::Split split = cutFaceGraph_.split(splitFace_, splitSegments_);
     if (split.failure != MeshBooleanFailure::none) return split.failure;
 
     const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
@@ -2241,6 +2241,7 @@ class CoreEvaluation {
   std::unordered_map<CorePoint, std::uint64_t, CorePointHash> cornerAt_;
   CutFacePlanarGraph::Face splitFace_;
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
+  CutFacePlanarGraph cutFaceGraph_;
   std::vector<std::uint32_t> drawingOrder_;
   std::vector<std::uint32_t> nodeOfCrossing_;
   std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order

@@ -106,9 +106,11 @@ TEST(CutFacePlanarGraphTests, LoopsInsideTheFaceAreHolesOfTheSmallestPieceAround
       {"PrismInsideAPrism", &nested, {{5000, {-1800}, 0}, {1800, {-50}, 1}, {50, {}, 0}}},
       {"PrismsApart", &apart, {{5000, {-50, -50}, 0}, {50, {}, 1}, {50, {}, 1}}},
   };
+  // One graph splits every face in turn, as the core's does.
+  CutFacePlanarGraph graph;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(c.cut->face, c.cut->segments);
+    const CutFacePlanarGraph::Split split = graph.split(c.cut->face, c.cut->segments);
     ASSERT_EQ(split.failure, MeshBooleanFailure::none);
     const std::vector<PieceSummary> pieces = summary(*c.cut, split);
     ASSERT_EQ(pieces.size(), c.expected.size());
@@ -130,11 +132,18 @@ TEST(CutFacePlanarGraphTests, GraphsThatDoNotCloseUpAreRefused) {
   PrismCut wrongCorner;
   wrongCorner.addPrism({{{10, 10}, {40, 10}, {10, 40}}});
   wrongCorner.face.cornerInside[1] = 1;
+  PrismCut sound;
+  sound.addPrism({{{10, 10}, {40, 10}, {10, 40}}});
+  CutFacePlanarGraph graph;
   for (const PrismCut* cut : {&extraSegment, &wrongCorner}) {
-    const CutFacePlanarGraph::Split split = CutFacePlanarGraph::split(cut->face, cut->segments);
+    const CutFacePlanarGraph::Split split = graph.split(cut->face, cut->segments);
     EXPECT_EQ(split.failure, MeshBooleanFailure::inconsistentCrossings);
     EXPECT_TRUE(split.pieces.empty());
   }
+  // What a refused split leaves in the graph's tables does not reach the next one.
+  const CutFacePlanarGraph::Split after = graph.split(sound.face, sound.segments);
+  EXPECT_EQ(after.failure, MeshBooleanFailure::none);
+  EXPECT_EQ(after.pieces.size(), 2U);
 }
 
 }  // namespace cutFacePlanarGraphTests
