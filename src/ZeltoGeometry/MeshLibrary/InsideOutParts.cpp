@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -29,8 +32,6 @@ double insideOutDot(const InsideOutPoint& a, const InsideOutPoint& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-double insideOutLength(const InsideOutPoint& a) { return std::sqrt(insideOutDot(a, a)); }
-
 bool insideOutIndicesValid(const TriangleMesh& mesh) {
   const std::size_t vertexCount = mesh.vertices.size();
   for (const auto& t : mesh.triangles) {
@@ -45,8 +46,7 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
 // +x: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
 // summing solid angles. Nothing where the ray meets an edge or a corner of a face or `p` lies on
 // one: the solid angles decide there.
-std::optional<int> rayWinding(const TriangleMesh& mesh, const std::vector<std::uint32_t>& faces,
-                              const InsideOutPoint& p) {
+std::optional<int> rayWinding(const TriangleMesh& mesh, std::span<const std::uint32_t> faces, const InsideOutPoint& p) {
   int winding = 0;
   for (const std::uint32_t f : faces) {
     const auto& t = mesh.triangles[f];
@@ -76,76 +76,106 @@ std::optional<int> rayWinding(const TriangleMesh& mesh, const std::vector<std::u
   return winding;
 }
 
+// A part of the mesh, named by its root in the mesh's parts, as the winding test reads it.
+struct InsideOutPart {
+  std::uint32_t root = 0;
+  std::uint32_t faceCount = 0;
+  double volume = 0.0;
+  // Its largest face, whose centre stands for the part, by its cross product's squared length.
+  double largestSquared = -1.0;
+  std::uint32_t largestFace = 0;
+  // Its extreme corners along each axis (lowest x, highest x, lowest y, ...), which span `box`.
+  std::array<std::uint32_t, 6> extremes{};
+  MeshBox box;
+  std::uint32_t firstFace = 0;  // where its faces begin in the listing by part
+};
+
 // For each part (named by its root in `part`), whether it bounds nothing. Only parts whose root
 // `considered` marks are tested, so that a caller that knows where a fault can be pays for the
 // winding test of those parts alone; the others count only as the rest that winds around them.
 std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
                                        const std::vector<bool>& considered) {
+  constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   const std::size_t vertexCount = mesh.vertices.size();
   std::vector<bool> boundsNothing(vertexCount, false);
-  // Each part's volume, measured from one of its own corners so that far coordinates lose nothing.
-  std::vector<double> volume(vertexCount, 0.0);
-  std::vector<std::uint32_t> faceCount(vertexCount, 0);
-  std::vector<std::uint32_t> roots;
+  // Each part's volume, measured from its root so that far coordinates lose nothing.
+  std::vector<std::uint32_t> rankOf(vertexCount, kNoPart);
+  std::vector<InsideOutPart> parts;
   for (const auto& t : mesh.triangles) {
     const std::uint32_t r = part[t[0]];
-    if (faceCount[r]++ == 0) roots.push_back(r);
+    if (rankOf[r] == kNoPart) {
+      rankOf[r] = static_cast<std::uint32_t>(parts.size());
+      parts.emplace_back().root = r;
+    }
+    InsideOutPart& p = parts[rankOf[r]];
+    ++p.faceCount;
     const InsideOutPoint& origin = mesh.vertices[r];
-    volume[r] += insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin),
-                              insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin),
-                                             insideOutMinus(mesh.vertices[t[2]], origin))) /
-                 6.0;
+    p.volume += insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin),
+                             insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin),
+                                            insideOutMinus(mesh.vertices[t[2]], origin))) /
+                6.0;
   }
   // A solid of one part, facing outward, is the common case and sound.
-  if (roots.size() == 1 && volume[roots.front()] > 0.0) return boundsNothing;
-  // Each part's largest face, whose centre stands for the part, its faces, and its extreme corners
-  // along each axis (lowest x, highest x, lowest y, ...), which span its box.
-  std::vector<double> largestArea(vertexCount, -1.0);
-  std::vector<std::uint32_t> largestFace(vertexCount, 0);
-  std::vector<std::array<std::uint32_t, 6>> extremes(vertexCount);
-  std::vector<std::vector<std::uint32_t>> facesOf(vertexCount);
-  for (const std::uint32_t r : roots) facesOf[r].reserve(faceCount[r]);
+  if (parts.size() == 1 && parts.front().volume > 0.0) return boundsNothing;
+  std::vector<std::uint32_t> fill(parts.size());
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    parts[i].firstFace = parts[i - 1].firstFace + parts[i - 1].faceCount;
+    fill[i] = parts[i].firstFace;
+  }
+  std::vector<std::uint32_t> faces(mesh.triangles.size());
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    const std::uint32_t r = part[t[0]];
-    if (facesOf[r].empty()) extremes[r].fill(t[0]);
-    facesOf[r].push_back(f);
+    const std::uint32_t rank = rankOf[part[t[0]]];
+    InsideOutPart& p = parts[rank];
+    if (fill[rank] == p.firstFace) {
+      p.extremes.fill(t[0]);
+      p.box.min = p.box.max = mesh.vertices[t[0]];
+    }
+    faces[fill[rank]++] = f;
     const InsideOutPoint& a = mesh.vertices[t[0]];
-    const double area =
-        insideOutLength(insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a)));
-    if (area > largestArea[r]) {
-      largestArea[r] = area;
-      largestFace[r] = f;
+    const InsideOutPoint normal =
+        insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a));
+    const double squared = insideOutDot(normal, normal);
+    if (squared > p.largestSquared) {
+      p.largestSquared = squared;
+      p.largestFace = f;
     }
     for (const std::uint32_t v : t) {
       for (std::size_t axis = 0; axis < 3; ++axis) {
-        std::uint32_t& lowest = extremes[r][2 * axis];
-        std::uint32_t& highest = extremes[r][2 * axis + 1];
-        if (mesh.vertices[v][axis] < mesh.vertices[lowest][axis]) lowest = v;
-        if (mesh.vertices[v][axis] > mesh.vertices[highest][axis]) highest = v;
+        const double x = mesh.vertices[v][axis];
+        if (x < p.box.min[axis]) {
+          p.box.min[axis] = x;
+          p.extremes[2 * axis] = v;
+        }
+        if (x > p.box.max[axis]) {
+          p.box.max[axis] = x;
+          p.extremes[2 * axis + 1] = v;
+        }
       }
     }
   }
-  // How many times the parts other than `r` wind around `p`, where that is a clear whole number. A
-  // closed part winds around no point outside its box.
-  const auto windingOfOthers = [&](std::uint32_t r, const InsideOutPoint& p) -> std::optional<double> {
+  const auto facesOf = [&faces](const InsideOutPart& p) {
+    return std::span<const std::uint32_t>(faces.data() + p.firstFace, p.faceCount);
+  };
+  // How many times the parts other than `self` wind around `point`, where that is a clear whole
+  // number. A closed part winds around no point outside its box.
+  const auto windingOfOthers = [&](const InsideOutPart& self, const InsideOutPoint& point) -> std::optional<double> {
     double winding = 0.0;
-    for (const std::uint32_t other : roots) {
-      if (other == r) continue;
-      const auto& e = extremes[other];
+    for (const InsideOutPart& other : parts) {
+      if (&other == &self) continue;
       bool inBox = true;
       for (std::size_t axis = 0; axis < 3; ++axis) {
-        inBox = inBox && mesh.vertices[e[2 * axis]][axis] <= p[axis] && p[axis] <= mesh.vertices[e[2 * axis + 1]][axis];
+        inBox = inBox && other.box.min[axis] <= point[axis] && point[axis] <= other.box.max[axis];
       }
       if (!inBox) continue;
-      if (const std::optional<int> crossed = rayWinding(mesh, facesOf[other], p)) {
+      if (const std::optional<int> crossed = rayWinding(mesh, facesOf(other), point)) {
         winding += *crossed;
         continue;
       }
       double angle = 0.0;
-      for (const std::uint32_t f : facesOf[other]) {
+      for (const std::uint32_t f : facesOf(other)) {
         const auto& t = mesh.triangles[f];
-        angle += solidAngleOf(p, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
+        angle += solidAngleOf(point, mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
       }
       winding += angle / (4.0 * std::numbers::pi);
     }
@@ -153,24 +183,24 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
     if (!std::isfinite(winding) || std::abs(winding - whole) > 0.25) return std::nullopt;
     return whole;
   };
-  for (const std::uint32_t r : roots) {
-    if (!considered[r] || volume[r] == 0.0 || !std::isfinite(volume[r]) || !(largestArea[r] > 0.0)) continue;
-    const auto& face = mesh.triangles[largestFace[r]];
+  for (const InsideOutPart& p : parts) {
+    if (!considered[p.root] || p.volume == 0.0 || !std::isfinite(p.volume) || !(p.largestSquared > 0.0)) continue;
+    const auto& face = mesh.triangles[p.largestFace];
     InsideOutPoint centre{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
       centre[axis] = (mesh.vertices[face[0]][axis] + mesh.vertices[face[1]][axis] + mesh.vertices[face[2]][axis]) / 3.0;
     }
-    const std::optional<double> winding = windingOfOthers(r, centre);
-    const double sound = volume[r] > 0.0 ? 0.0 : 1.0;
+    const std::optional<double> winding = windingOfOthers(p, centre);
+    const double sound = p.volume > 0.0 ? 0.0 : 1.0;
     if (!winding || *winding == sound) continue;
     // A part that crosses the rest lies in places wound around differently, and removing it would
     // change the solid: its extreme corners are wound around as its face is, or it stays. (A mesh
     // free of crossings passes at once.)
-    const bool oneWinding = std::all_of(extremes[r].begin(), extremes[r].end(), [&](std::uint32_t v) {
-      return windingOfOthers(r, mesh.vertices[v]) == winding;
+    const bool oneWinding = std::all_of(p.extremes.begin(), p.extremes.end(), [&](std::uint32_t v) {
+      return windingOfOthers(p, mesh.vertices[v]) == winding;
     });
     if (!oneWinding) continue;
-    boundsNothing[r] = true;
+    boundsNothing[p.root] = true;
   }
   return boundsNothing;
 }
