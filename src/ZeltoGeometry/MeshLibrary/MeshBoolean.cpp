@@ -171,17 +171,15 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
   return centres;
 }
 
-// Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
-// direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
-// Anything else is refused.
-void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
-                   std::vector<std::array<std::uint32_t, 3>>& faceEdges) {
+// Each side of the faces under its lower vertex (a counting sort), as one key: the higher vertex,
+// then the face and the side (3 f + k), which order a small group by a plain integer sort. `end[v]`
+// is where the group of vertex v ends. A side beyond the mesh or from a vertex to itself is refused.
+std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh, std::vector<std::uint32_t>& end) {
   const std::size_t vertexCount = mesh.vertices.size();
   if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
     throw CoreFailure{MeshBooleanFailure::invalidOperand};
-  // Each side under its lower vertex (a counting sort), as one key: the higher vertex, then the
-  // face and the side, which order a small group by a plain integer sort.
-  std::vector<std::uint32_t> start(vertexCount + 1, 0);
+  std::vector<std::uint32_t>& start = end;
+  start.assign(vertexCount + 1, 0);
   for (const auto& t : mesh.triangles) {
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
@@ -200,7 +198,23 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
       sides[start[std::min(a, b)]++] = (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (3 * f + k);
     }
   }
-  // `start` now holds where each group ends.
+  return sides;
+}
+
+// Whether a side (3 f + k) of the mesh's faces runs from vertex `from`.
+bool coreSideRunsFrom(const TriangleMesh& mesh, std::uint64_t side, std::uint32_t from) {
+  const auto s = static_cast<std::uint32_t>(side);
+  return mesh.triangles[s / 3][s % 3] == from;
+}
+
+// Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
+// direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
+// Anything else is refused.
+void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
+                   std::vector<std::array<std::uint32_t, 3>>& faceEdges) {
+  std::vector<std::uint32_t> start;
+  const std::unique_ptr<std::uint64_t[]> sides = coreSidesByLowerVertex(mesh, start);
+  const std::size_t vertexCount = mesh.vertices.size();
   faceEdges.resize(mesh.triangles.size());
   edges.clear();
   edges.reserve(3 * mesh.triangles.size() / 2);
@@ -216,9 +230,8 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
       const bool third = i + 2 < end && static_cast<std::uint32_t>(sides[i + 2] >> 32) == high;
       const auto fx = static_cast<std::uint32_t>(x) / 3, kx = static_cast<std::uint32_t>(x) % 3;
       const auto fy = static_cast<std::uint32_t>(y) / 3, ky = static_cast<std::uint32_t>(y) % 3;
-      const bool xForward = mesh.triangles[fx][kx] == low;
-      const bool yForward = mesh.triangles[fy][ky] == low;
-      if (static_cast<std::uint32_t>(y >> 32) != high || xForward == yForward || third) {
+      if (static_cast<std::uint32_t>(y >> 32) != high ||
+          coreSideRunsFrom(mesh, x, low) == coreSideRunsFrom(mesh, y, low) || third) {
         throw CoreFailure{MeshBooleanFailure::invalidOperand};
       }
       const auto edge = static_cast<std::uint32_t>(edges.size());
@@ -2252,14 +2265,31 @@ class CoreEvaluation {
   bool zipTurnedBack_ = false;
 };
 
-// Every edge used by exactly two faces, once in each direction.
+// Every edge used by exactly two faces, once in each direction. The sides under each lower vertex
+// need no order here: each higher vertex is marked with the group it was last met in, each way.
 bool coreIsClosedManifold(const TriangleMesh& mesh) {
-  std::vector<CoreEdge> edges;
-  std::vector<std::array<std::uint32_t, 3>> faceEdges;
+  std::vector<std::uint32_t> end;
+  std::unique_ptr<std::uint64_t[]> sides;
   try {
-    coreFileEdges(mesh, edges, faceEdges);
+    sides = coreSidesByLowerVertex(mesh, end);
   } catch (const CoreFailure&) {
     return false;
+  }
+  std::vector<std::uint32_t> metForward(mesh.vertices.size(), kCoreNone);
+  std::vector<std::uint32_t> metBackward(mesh.vertices.size(), kCoreNone);
+  std::uint32_t begin = 0;
+  for (std::uint32_t low = 0; low < mesh.vertices.size(); ++low) {
+    for (std::uint32_t i = begin; i < end[low]; ++i) {
+      std::uint32_t& met =
+          coreSideRunsFrom(mesh, sides[i], low) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
+      if (met == low) return false;  // a second side one way
+      met = low;
+    }
+    for (std::uint32_t i = begin; i < end[low]; ++i) {
+      const auto high = static_cast<std::uint32_t>(sides[i] >> 32);
+      if (metForward[high] != low || metBackward[high] != low) return false;
+    }
+    begin = end[low];
   }
   return true;
 }
