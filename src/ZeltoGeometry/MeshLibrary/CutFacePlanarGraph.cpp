@@ -89,6 +89,7 @@ class SplitGraph {
     nestLoops();
     const std::vector<int>& inside = pieceInside();
     std::vector<CutFacePlanarGraph::Piece> result;
+    result.reserve(cycles_.size());
     std::vector<std::uint32_t>& pieceOfCycle = tables_.pieceOfCycle;
     pieceOfCycle.assign(cycles_.size(), kSplitNone);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {

@@ -2011,6 +2011,7 @@ class CoreEvaluation {
 
     const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
       PolygonEarClipping::Loop result;
+      result.reserve(loop.size());
       for (const std::uint32_t n : loop) {
         if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
       }
