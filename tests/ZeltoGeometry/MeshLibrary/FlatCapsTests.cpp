@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/Support/MeshChecks.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 namespace flatCapsTests {
+
+using testing::faceNormal;
+using testing::isClosedManifold;
 
 // The tetrahedron a b c d with its face a b d split at m, on the line through a and b, and the cap
 // a b m closing the surface against the face a c b beyond that side.
@@ -21,35 +23,18 @@ TriangleMesh cappedTetrahedron(const std::array<double, 3>& m) {
           {{0, 2, 1}, {0, 4, 3}, {4, 1, 3}, {0, 3, 2}, {1, 2, 3}, {0, 1, 4}}};
 }
 
-bool isClosedAndOriented(const TriangleMesh& mesh) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> sides;
-  for (const auto& t : mesh.triangles) {
-    for (int k = 0; k < 3; ++k) sides.emplace_back(t[k], t[(k + 1) % 3]);
-  }
-  std::sort(sides.begin(), sides.end());
-  if (std::adjacent_find(sides.begin(), sides.end()) != sides.end()) return false;
-  return std::all_of(sides.begin(), sides.end(), [&sides](const auto& s) {
-    return std::binary_search(sides.begin(), sides.end(), std::make_pair(s.second, s.first));
-  });
-}
-
 TEST(FlatCapsTests, FlipsACapAwayKeepingTheSurface) {
   TriangleMesh mesh = cappedTetrahedron({1, 0, 0});
-  ASSERT_TRUE(isClosedAndOriented(mesh));
+  ASSERT_TRUE(isClosedManifold(mesh));
   std::vector<std::uint32_t> corners{2};
   ASSERT_TRUE(FlatCaps::flipAway(mesh, corners));
   EXPECT_EQ(corners, (std::vector<std::uint32_t>{2, 4}));
-  EXPECT_TRUE(isClosedAndOriented(mesh));
+  EXPECT_TRUE(isClosedManifold(mesh));
   EXPECT_EQ(mesh.triangles.size(), 6u);
   // The tetrahedron's volume, 4 · 4 · 4 / 6, exactly: the face beyond is split in its own plane.
   EXPECT_DOUBLE_EQ(volumeOf(mesh), 64.0 / 6.0);
   for (const auto& t : mesh.triangles) {
-    const auto& a = mesh.vertices[t[0]];
-    const auto& b = mesh.vertices[t[1]];
-    const auto& c = mesh.vertices[t[2]];
-    const std::array<double, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const std::array<double, 3> v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const std::array<double, 3> n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const std::array<double, 3> n = faceNormal(mesh, t);
     EXPECT_GT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 0.0);
   }
   // A mesh without flat triangles is left as it is.
