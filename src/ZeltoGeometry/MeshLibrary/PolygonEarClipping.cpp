@@ -362,17 +362,8 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   // A larger loop's corners are filed in a grid of about one corner per cell, so that an ear is
   // checked only against the corners near it; clipped corners stay filed and are skipped.
   const bool gridded = count > kEarUnfiled;
-  double lowX = at(0)[0], lowY = at(0)[1], highX = lowX, highY = lowY;
-  for (std::uint32_t i = 1; i < loop.size(); ++i) {
-    lowX = std::min(lowX, at(i)[0]);
-    highX = std::max(highX, at(i)[0]);
-    lowY = std::min(lowY, at(i)[1]);
-    highY = std::max(highY, at(i)[1]);
-  }
-  const auto side = gridded ? static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(count)), 1.0, 1024.0))
-                            : std::size_t{1};
-  const double cellX = (highX - lowX) / static_cast<double>(side);
-  const double cellY = (highY - lowY) / static_cast<double>(side);
+  double lowX = 0.0, lowY = 0.0, cellX = 0.0, cellY = 0.0;
+  std::size_t side = 1;
   const auto cellOf = [&](double value, double low, double size) {
     if (!(size > 0)) return std::size_t{0};
     return static_cast<std::size_t>(std::clamp(std::floor((value - low) / size), 0.0, static_cast<double>(side - 1)));
@@ -380,6 +371,18 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   std::vector<std::uint32_t> cellStart;
   std::vector<std::uint32_t> filed;
   if (gridded) {
+    lowX = at(0)[0];
+    lowY = at(0)[1];
+    double highX = lowX, highY = lowY;
+    for (std::uint32_t i = 1; i < count; ++i) {
+      lowX = std::min(lowX, at(i)[0]);
+      highX = std::max(highX, at(i)[0]);
+      lowY = std::min(lowY, at(i)[1]);
+      highY = std::max(highY, at(i)[1]);
+    }
+    side = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(count)), 1.0, 1024.0));
+    cellX = (highX - lowX) / static_cast<double>(side);
+    cellY = (highY - lowY) / static_cast<double>(side);
     cellStart.assign(side * side + 1, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
       ++cellStart[cellOf(at(i)[0], lowX, cellX) * side + cellOf(at(i)[1], lowY, cellY) + 1];
