@@ -882,16 +882,15 @@ class CrossingBoxLevels {
   // The level of box i: boxes of finer levels are smaller.
   std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
 
-  // Calls visit(i) for each box i filed as `which` up to level `top` that touches `box`,
+  // Calls visit(i) for each box i filed as either of `which` up to level `top` that touches `box`,
   // until visit returns false; false then. Looking up only the finer levels from each box visits
   // each touching pair once (twice within one level), with about as many looks as pairs: a large box
   // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
   template <class Visit>
-  bool forEachTouching(const MeshBox& box, std::uint32_t top, Filed which, Visit visit) const {
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, std::array<Filed, 2> which, Visit visit) const {
     for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
       const Level& level = levels_[l];
-      const Filing& filing = level.filings[which];
-      if (filing.entries.empty()) continue;
+      if (level.filings[which[0]].entries.empty() && level.filings[which[1]].entries.empty()) continue;
       std::array<std::size_t, 3> low{};
       std::array<std::size_t, 3> high{};
       for (int axis = 0; axis < 3; ++axis) {
@@ -901,12 +900,16 @@ class CrossingBoxLevels {
         low[axis] = index(level, below, axis);
         high[axis] = index(level, box.max, axis);
       }
-      for (std::size_t x = low[0]; x <= high[0]; ++x) {
-        for (std::size_t y = low[1]; y <= high[1]; ++y) {
-          // The cells of one row along z hold consecutive entries.
-          const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
-          const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
-          if (!visitMeeting(filing, first, last, box, visit)) return false;
+      for (const Filed filed : which) {
+        const Filing& filing = level.filings[filed];
+        if (filing.entries.empty()) continue;
+        for (std::size_t x = low[0]; x <= high[0]; ++x) {
+          for (std::size_t y = low[1]; y <= high[1]; ++y) {
+            // The cells of one row along z hold consecutive entries.
+            const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
+            const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
+            if (!visitMeeting(filing, first, last, box, visit)) return false;
+          }
         }
       }
     }
@@ -1188,10 +1191,7 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
     const Levels::Filed inPatches = kinds[r] == kCrossingSettled
                                         ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
                                         : (isNear ? Levels::kInPatches : Levels::kInPatchesNear);
-    if (!levels.forEachTouching(keptBoxes[r], top, outside, visit) ||
-        !levels.forEachTouching(keptBoxes[r], top, inPatches, visit)) {
-      return false;
-    }
+    if (!levels.forEachTouching(keptBoxes[r], top, {outside, inPatches}, visit)) return false;
   }
   if (wrong == nullptr || wrong->empty()) return true;
   std::sort(wrong->begin(), wrong->end());
