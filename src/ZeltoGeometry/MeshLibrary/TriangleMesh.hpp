@@ -72,6 +72,7 @@ inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
 // Whether some vertex of a closed mesh, every edge of which two triangles share, joins more than one
 // fan of triangles: the surface touches itself there, and a surface mesh cannot hold it.
 inline bool hasPinchedVertex(const TriangleMesh& mesh) {
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   const std::vector<std::uint32_t> start = cornerStarts(mesh);
   // Each corner as the vertex its triangle goes on to and the one it comes back from.
   std::vector<std::array<std::uint32_t, 2>> corners(start.back());
@@ -79,22 +80,32 @@ inline bool hasPinchedVertex(const TriangleMesh& mesh) {
   for (const auto& t : mesh.triangles) {
     for (int c = 0; c < 3; ++c) corners[filled[t[c]]++] = {t[(c + 1) % 3], t[(c + 2) % 3]};
   }
-  for (std::size_t v = 0; v + 1 < start.size(); ++v) {
+  // Around a vertex, the corner going on to w is followed by the one going on to where it comes back
+  // from: `onward[w]`, written for the vertex `owner[w]` names. Fans of thousands of slivers then cost
+  // no more than small ones.
+  std::vector<std::uint32_t> onward(mesh.vertices.size());
+  std::vector<std::uint32_t> owner(mesh.vertices.size(), kNone);
+  for (std::uint32_t v = 0; v + 1 < start.size(); ++v) {
     const std::uint32_t first = start[v];
     const std::uint32_t count = start[v + 1] - first;
     if (count == 0) continue;
-    // Around the fan: the triangle across the side a corner comes back along goes on to that side's
-    // far vertex. A fan that closes before taking every corner leaves another.
-    std::uint32_t at = first;
+    for (std::uint32_t k = first; k < first + count; ++k) {
+      const auto [to, back] = corners[k];
+      // An edge leaving twice: no single fan.
+      if (owner[to] == v) return true;
+      owner[to] = v;
+      onward[to] = back;
+    }
+    // Around the fan from the first corner: one that closes before taking every corner leaves
+    // another.
+    const std::uint32_t origin = corners[first][0];
+    std::uint32_t at = origin;
     std::uint32_t taken = 0;
     do {
-      const std::uint32_t side = corners[at][1];
-      std::uint32_t next = first;
-      while (next < first + count && corners[next][0] != side) ++next;
-      if (next == first + count) return true;
-      at = next;
+      if (owner[at] != v) return true;
+      at = onward[at];
       ++taken;
-    } while (at != first && taken <= count);
+    } while (at != origin && taken <= count);
     if (taken != count) return true;
   }
   return false;

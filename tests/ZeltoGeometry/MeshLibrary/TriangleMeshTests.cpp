@@ -1,0 +1,67 @@
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace zelto::meshlib {
+namespace triangleMeshTests {
+
+// A closed cone of `segments` sides: the apex (vertex 0) has a fan of that many faces.
+TriangleMesh cone(std::uint32_t segments) {
+  TriangleMesh mesh;
+  mesh.vertices.push_back({0, 0, 1});
+  mesh.vertices.push_back({0, 0, 0});
+  for (std::uint32_t i = 0; i < segments; ++i) {
+    const double angle = 2 * std::numbers::pi * i / segments;
+    mesh.vertices.push_back({std::cos(angle), std::sin(angle), 0});
+  }
+  for (std::uint32_t i = 0; i < segments; ++i) {
+    const std::uint32_t p = 2 + i;
+    const std::uint32_t q = 2 + (i + 1) % segments;
+    mesh.triangles.push_back({p, q, 0});
+    mesh.triangles.push_back({1, q, p});
+  }
+  return mesh;
+}
+
+// Two copies of `part`, the second's vertex `shared` made the first's: the two surfaces meet there
+// alone.
+TriangleMesh joinedAt(const TriangleMesh& part, std::uint32_t shared) {
+  TriangleMesh mesh = part;
+  const auto offset = static_cast<std::uint32_t>(part.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), part.vertices.begin(), part.vertices.end());
+  for (const auto& t : part.triangles) {
+    std::array<std::uint32_t, 3> copy{};
+    for (int k = 0; k < 3; ++k) copy[k] = t[k] == shared ? shared : t[k] + offset;
+    mesh.triangles.push_back(copy);
+  }
+  return mesh;
+}
+
+TEST(TriangleMeshTests, PinchedVerticesAreFoundWhateverTheirFansSize) {
+  struct Case {
+    std::string name;
+    TriangleMesh mesh;
+    bool pinched;
+  };
+  TriangleMesh open = cone(5);
+  open.triangles.pop_back();
+  const std::vector<Case> cases{
+      {"small cone", cone(3), false},
+      {"cone with a fan of 500 faces", cone(500), false},
+      {"small cones apex to apex", joinedAt(cone(3), 0), true},
+      {"large cones apex to apex", joinedAt(cone(500), 0), true},
+      {"cones sharing a rim corner", joinedAt(cone(40), 7), true},
+      {"cone missing a face", open, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hasPinchedVertex(c.mesh), c.pinched) << c.name;
+}
+
+}  // namespace triangleMeshTests
+}  // namespace zelto::meshlib
