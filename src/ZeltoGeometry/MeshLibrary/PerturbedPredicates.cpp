@@ -237,6 +237,31 @@ bool predicateColumnVanishes(const std::array<const PerturbedPredicates::Point*,
   return false;
 }
 
+// Whether two of the three differences are equal or opposite, exactly: the determinant is then
+// zero. Orientations of a point with the corners of a face it shares, and of parallel sides as long
+// as each other, ask this often, and the double evaluation of such a determinant leaves rounding
+// noise for the exact path to clear. Each difference is compared as its exact sum of two doubles.
+bool predicateRowsRepeat(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  std::array<std::array<double, 6>, 3> rows{};
+  for (int row = 0; row < 3; ++row) {
+    for (int axis = 0; axis < 3; ++axis) {
+      predicateTwoSum((*p[2 * row + 1])[axis], -(*p[2 * row])[axis], rows[row][2 * axis], rows[row][2 * axis + 1]);
+    }
+  }
+  for (int r = 0; r < 3; ++r) {
+    for (int t = r + 1; t < 3; ++t) {
+      bool equal = true;
+      bool opposite = true;
+      for (int k = 0; k < 6; ++k) {
+        equal = equal && rows[r][k] == rows[t][k];
+        opposite = opposite && rows[r][k] == -rows[t][k];
+      }
+      if (equal || opposite) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int PerturbedPredicates::orient(const Point& a, const Point& b, const Point& c, const Point& d) {
@@ -248,7 +273,7 @@ int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Poi
   const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
   const PredicateEstimate estimate = predicateDeterminantEstimate(p);
   if (std::abs(estimate.value) > estimate.error) return predicateSign(estimate.value);
-  if (estimate.error == 0.0 || predicateColumnVanishes(p)) return 0;
+  if (estimate.error == 0.0 || predicateColumnVanishes(p) || predicateRowsRepeat(p)) return 0;
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 

@@ -134,6 +134,44 @@ TEST(PerturbedPredicatesTests, DeterminantOfDifferencesIsExact) {
   }
 }
 
+// Two differences that are one vector, or opposite vectors, give a zero determinant however the
+// doubles round its terms; a difference one unit in the last place away from another does not. With
+// u' = u + δ, det(u, v, u') = det(u, v, δ), whose rows repeat nothing.
+TEST(PerturbedPredicatesTests, RepeatedDifferencesGiveZeroAndNearMissesDoNot) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
+  const auto point = [&] { return Point{coordinate(random), coordinate(random), coordinate(random)}; };
+  int nearMisses = 0;
+  for (int trial = 0; trial < 500; ++trial) {
+    const Point a = point();
+    const Point b = point();
+    const Point c = point();
+    const Point d = point();
+    EXPECT_EQ(PerturbedPredicates::determinant(a, b, c, d, a, b), 0);
+    EXPECT_EQ(PerturbedPredicates::determinant(a, b, b, a, c, d), 0);
+    EXPECT_EQ(PerturbedPredicates::orient(a, b, c, b), 0);
+    // A side on a grid of 2^-20 moved along by whole numbers: both ends move exactly.
+    const auto onGrid = [](const Point& p) {
+      return Point{std::ldexp(std::round(std::ldexp(p[0], 20)), -20), std::ldexp(std::round(std::ldexp(p[1], 20)), -20),
+                   std::ldexp(std::round(std::ldexp(p[2], 20)), -20)};
+    };
+    const Point from = onGrid(a);
+    const Point to = onGrid(b);
+    const Point fromMoved{from[0] + 64, from[1] - 128, from[2] + 256};
+    const Point toMoved{to[0] + 64, to[1] - 128, to[2] + 256};
+    EXPECT_EQ(PerturbedPredicates::determinant(from, to, c, d, fromMoved, toMoved), 0);
+    EXPECT_EQ(PerturbedPredicates::determinant(from, to, c, d, toMoved, fromMoved), 0);
+    for (int axis = 0; axis < 3; ++axis) {
+      Point nudged = b;
+      nudged[axis] = std::nextafter(b[axis], 100.0);
+      const int expected = PerturbedPredicates::determinant(a, b, c, d, b, nudged);
+      nearMisses += expected != 0 ? 1 : 0;
+      EXPECT_EQ(PerturbedPredicates::determinant(a, b, c, d, a, nudged), expected);
+    }
+  }
+  EXPECT_GT(nearMisses, 1000);
+}
+
 // Planes through points of the x axis that lie a few ulps apart, tilted so that the places computed
 // in doubles along the axis are noise: the exact order is the order of those points.
 TEST(PerturbedPredicatesTests, CrossingsAlongALineAreOrderedExactly) {
