@@ -172,11 +172,14 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
 }
 
 // Each side of the faces under its lower vertex (a counting sort), as one key: the higher vertex,
-// then the face and the side (3 f + k), which order a small group by a plain integer sort. `end[v]`
-// is where the group of vertex v ends. A side beyond the mesh or from a vertex to itself is refused.
+// then whether the side runs up from the lower one, then the face and the side (3 f + k), which order
+// a small group by a plain integer sort. `end[v]` is where the group of vertex v ends. A side beyond
+// the mesh or from a vertex to itself is refused. The way a side runs is in its key because checks
+// read it for every side, and the face it would be read from lies anywhere in the mesh.
+constexpr std::uint64_t kCoreSideRunsUp = std::uint64_t{1} << 31;
 std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh, std::vector<std::uint32_t>& end) {
   const std::size_t vertexCount = mesh.vertices.size();
-  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreNone / 3)
+  if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreSideRunsUp / 3)
     throw CoreFailure{MeshBooleanFailure::invalidOperand};
   std::vector<std::uint32_t>& start = end;
   start.assign(vertexCount + 1, 0);
@@ -195,17 +198,17 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
       const std::uint32_t b = t[(k + 1) % 3];
-      sides[start[std::min(a, b)]++] = (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (3 * f + k);
+      sides[start[std::min(a, b)]++] =
+          (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (a < b ? kCoreSideRunsUp : 0) | (3 * f + k);
     }
   }
   return sides;
 }
 
-// Whether a side (3 f + k) of the mesh's faces runs from vertex `from`.
-bool coreSideRunsFrom(const TriangleMesh& mesh, std::uint64_t side, std::uint32_t from) {
-  const auto s = static_cast<std::uint32_t>(side);
-  return mesh.triangles[s / 3][s % 3] == from;
-}
+// The side (3 f + k) a key of coreSidesByLowerVertex stands for, and whether it runs from its lower
+// vertex up.
+std::uint32_t coreSideOf(std::uint64_t key) { return static_cast<std::uint32_t>(key & (kCoreSideRunsUp - 1)); }
+bool coreSideRunsUp(std::uint64_t key) { return (key & kCoreSideRunsUp) != 0; }
 
 // Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
 // direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
@@ -228,10 +231,9 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
       const std::uint64_t y = sides[i + 1];
       const auto high = static_cast<std::uint32_t>(x >> 32);
       const bool third = i + 2 < end && static_cast<std::uint32_t>(sides[i + 2] >> 32) == high;
-      const auto fx = static_cast<std::uint32_t>(x) / 3, kx = static_cast<std::uint32_t>(x) % 3;
-      const auto fy = static_cast<std::uint32_t>(y) / 3, ky = static_cast<std::uint32_t>(y) % 3;
-      if (static_cast<std::uint32_t>(y >> 32) != high ||
-          coreSideRunsFrom(mesh, x, low) == coreSideRunsFrom(mesh, y, low) || third) {
+      const auto fx = coreSideOf(x) / 3, kx = coreSideOf(x) % 3;
+      const auto fy = coreSideOf(y) / 3, ky = coreSideOf(y) % 3;
+      if (static_cast<std::uint32_t>(y >> 32) != high || coreSideRunsUp(x) == coreSideRunsUp(y) || third) {
         throw CoreFailure{MeshBooleanFailure::invalidOperand};
       }
       const auto edge = static_cast<std::uint32_t>(edges.size());
@@ -2281,8 +2283,7 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
   std::uint32_t begin = 0;
   for (std::uint32_t low = 0; low < mesh.vertices.size(); ++low) {
     for (std::uint32_t i = begin; i < end[low]; ++i) {
-      std::uint32_t& met =
-          coreSideRunsFrom(mesh, sides[i], low) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
+      std::uint32_t& met = coreSideRunsUp(sides[i]) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
       if (met == low) return false;  // a second side one way
       met = low;
     }
