@@ -32,6 +32,15 @@ double insideOutDot(const InsideOutPoint& a, const InsideOutPoint& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// The signed volume of the tetrahedron of face t and `origin`.
+double insideOutTetrahedron(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t,
+                            const InsideOutPoint& origin) {
+  return insideOutDot(
+             insideOutMinus(mesh.vertices[t[0]], origin),
+             insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin), insideOutMinus(mesh.vertices[t[2]], origin))) /
+         6.0;
+}
+
 bool insideOutIndicesValid(const TriangleMesh& mesh) {
   const std::size_t vertexCount = mesh.vertices.size();
   for (const auto& t : mesh.triangles) {
@@ -98,40 +107,36 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
   constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   const std::size_t vertexCount = mesh.vertices.size();
   std::vector<bool> boundsNothing(vertexCount, false);
-  // Each part's volume, measured from its root so that far coordinates lose nothing.
+  if (mesh.triangles.empty()) return boundsNothing;
+  // A solid of one part, facing outward, is the common case and sound: its volume alone is read.
+  // (A vertex no face uses stands for a part of its own, and only sends the mesh the long way.)
+  std::size_t roots = 0;
+  for (std::uint32_t v = 0; v < vertexCount; ++v) roots += part[v] == v ? 1 : 0;
+  if (roots == 1) {
+    const InsideOutPoint& origin = mesh.vertices[part[mesh.triangles.front()[0]]];
+    double volume = 0.0;
+    for (const auto& t : mesh.triangles) volume += insideOutTetrahedron(mesh, t, origin);
+    if (volume > 0.0) return boundsNothing;
+  }
+  // Each part's volume (measured from its root, so that far coordinates lose nothing), largest face,
+  // extreme corners and box, in one pass over the faces; then its faces, listed by part.
   std::vector<std::uint32_t> rankOf(vertexCount, kNoPart);
+  std::vector<std::uint32_t> rankOfFace(mesh.triangles.size());
   std::vector<InsideOutPart> parts;
-  for (const auto& t : mesh.triangles) {
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
     const std::uint32_t r = part[t[0]];
     if (rankOf[r] == kNoPart) {
       rankOf[r] = static_cast<std::uint32_t>(parts.size());
-      parts.emplace_back().root = r;
+      InsideOutPart& added = parts.emplace_back();
+      added.root = r;
+      added.extremes.fill(t[0]);
+      added.box.min = added.box.max = mesh.vertices[t[0]];
     }
+    rankOfFace[f] = rankOf[r];
     InsideOutPart& p = parts[rankOf[r]];
     ++p.faceCount;
-    const InsideOutPoint& origin = mesh.vertices[r];
-    p.volume += insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin),
-                             insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin),
-                                            insideOutMinus(mesh.vertices[t[2]], origin))) /
-                6.0;
-  }
-  // A solid of one part, facing outward, is the common case and sound.
-  if (parts.size() == 1 && parts.front().volume > 0.0) return boundsNothing;
-  std::vector<std::uint32_t> fill(parts.size());
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    parts[i].firstFace = parts[i - 1].firstFace + parts[i - 1].faceCount;
-    fill[i] = parts[i].firstFace;
-  }
-  std::vector<std::uint32_t> faces(mesh.triangles.size());
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    const auto& t = mesh.triangles[f];
-    const std::uint32_t rank = rankOf[part[t[0]]];
-    InsideOutPart& p = parts[rank];
-    if (fill[rank] == p.firstFace) {
-      p.extremes.fill(t[0]);
-      p.box.min = p.box.max = mesh.vertices[t[0]];
-    }
-    faces[fill[rank]++] = f;
+    p.volume += insideOutTetrahedron(mesh, t, mesh.vertices[r]);
     const InsideOutPoint& a = mesh.vertices[t[0]];
     const InsideOutPoint normal =
         insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a));
@@ -154,6 +159,13 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       }
     }
   }
+  std::vector<std::uint32_t> fill(parts.size());
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    parts[i].firstFace = parts[i - 1].firstFace + parts[i - 1].faceCount;
+    fill[i] = parts[i].firstFace;
+  }
+  std::vector<std::uint32_t> faces(mesh.triangles.size());
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) faces[fill[rankOfFace[f]]++] = f;
   const auto facesOf = [&faces](const InsideOutPart& p) {
     return std::span<const std::uint32_t>(faces.data() + p.firstFace, p.faceCount);
   };
