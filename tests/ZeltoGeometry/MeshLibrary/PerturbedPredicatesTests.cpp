@@ -141,6 +141,11 @@ TEST(PerturbedPredicatesTests, RepeatedDifferencesGiveZeroAndNearMissesDoNot) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
   const auto point = [&] { return Point{coordinate(random), coordinate(random), coordinate(random)}; };
+  // Points on a grid of 2^-20, where adding whole numbers up to a few hundred is exact.
+  const auto onGrid = [](const Point& p) {
+    const auto snapped = [](double x) { return std::ldexp(std::round(std::ldexp(x, 20)), -20); };
+    return Point{snapped(p[0]), snapped(p[1]), snapped(p[2])};
+  };
   int nearMisses = 0;
   for (int trial = 0; trial < 500; ++trial) {
     const Point a = point();
@@ -150,11 +155,7 @@ TEST(PerturbedPredicatesTests, RepeatedDifferencesGiveZeroAndNearMissesDoNot) {
     EXPECT_EQ(PerturbedPredicates::determinant(a, b, c, d, a, b), 0);
     EXPECT_EQ(PerturbedPredicates::determinant(a, b, b, a, c, d), 0);
     EXPECT_EQ(PerturbedPredicates::orient(a, b, c, b), 0);
-    // A side on a grid of 2^-20 moved along by whole numbers: both ends move exactly.
-    const auto onGrid = [](const Point& p) {
-      return Point{std::ldexp(std::round(std::ldexp(p[0], 20)), -20), std::ldexp(std::round(std::ldexp(p[1], 20)), -20),
-                   std::ldexp(std::round(std::ldexp(p[2], 20)), -20)};
-    };
+    // A side on that grid moved along by whole numbers: both ends move exactly.
     const Point from = onGrid(a);
     const Point to = onGrid(b);
     const Point fromMoved{from[0] + 64, from[1] - 128, from[2] + 256};
