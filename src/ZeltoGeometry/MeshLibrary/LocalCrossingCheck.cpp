@@ -845,7 +845,7 @@ class CrossingBoxLevels {
     const double budget = kCrossingCellsPerBox * static_cast<double>(boxes.size()) + 8;
     while (cellCount(cell) > budget) cell *= 2;
     do {
-      levels_.push_back({cell, {}, {0, 0, 0}, {}});
+      levels_.push_back({cell, 1.0 / cell, {}, {0, 0, 0}, {}});
       cell *= 2;
     } while (levels_.back().cell < regionSize);
     for (Level& level : levels_) {
@@ -950,6 +950,7 @@ class CrossingBoxLevels {
   }
   struct Level {
     double cell;
+    double perUnit;  // 1 / cell: look-ups find cells by a product, a fraction of a division's time
     std::array<std::size_t, 3> cells;
     // The largest extent of the level's boxes along each axis: a box reaches no further from its
     // low corner.
@@ -997,8 +998,10 @@ class CrossingBoxLevels {
   }
 
   std::size_t index(const Level& level, const std::array<double, 3>& point, int axis) const {
-    const double at = std::floor((point[axis] - region_.min[axis]) / level.cell);
-    return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(level.cells[axis] - 1)));
+    // Any index that never falls as the coordinate grows serves, if filing and look-ups share it.
+    const double at = std::floor((point[axis] - region_.min[axis]) * level.perUnit);
+    // Not a number (at the region's low side, cells too small for their inverse) is the first cell.
+    return static_cast<std::size_t>(at >= 0.0 ? std::min(at, static_cast<double>(level.cells[axis] - 1)) : 0.0);
   }
 
   static std::size_t cellOf(const Level& level, const std::array<std::size_t, 3>& at) {

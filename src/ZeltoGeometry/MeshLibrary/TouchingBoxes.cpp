@@ -56,16 +56,25 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
          cells[0] * cells[1] * cells[2] > 1) {
     for (std::size_t& count : cells) count = std::max<std::size_t>(1, count / 2);
   }
-  for (int axis = 0; axis < 3; ++axis) {
-    cellSize[axis] = (region.max[axis] - region.min[axis]) / static_cast<double>(cells[axis]);
-  }
+  // Cells are found by a product with the inverse of their size: any index that never falls as the
+  // coordinate grows serves, as filing and look-ups share it, and a division takes several times as
+  // long.
+  std::array<double, 3> perUnit{};
+  const auto sizeCells = [&] {
+    for (int axis = 0; axis < 3; ++axis) {
+      cellSize[axis] = (region.max[axis] - region.min[axis]) / static_cast<double>(cells[axis]);
+      perUnit[axis] = cellSize[axis] > 0 ? 1.0 / cellSize[axis] : 0.0;
+    }
+  };
+  sizeCells();
   const auto cellRange = [&](const MeshBox& box, int axis) {
     if (cellSize[axis] <= 0) return std::array<std::size_t, 2>{0, 0};
-    const double low = std::floor((box.min[axis] - region.min[axis]) / cellSize[axis]);
-    const double high = std::floor((box.max[axis] - region.min[axis]) / cellSize[axis]);
+    const double low = std::floor((box.min[axis] - region.min[axis]) * perUnit[axis]);
+    const double high = std::floor((box.max[axis] - region.min[axis]) * perUnit[axis]);
     const double last = static_cast<double>(cells[axis] - 1);
-    return std::array<std::size_t, 2>{static_cast<std::size_t>(std::clamp(low, 0.0, last)),
-                                      static_cast<std::size_t>(std::clamp(high, 0.0, last))};
+    // Not a number (at the region's low side, cells too small for their inverse) is the first cell.
+    const auto clamped = [last](double at) { return static_cast<std::size_t>(at >= 0.0 ? std::min(at, last) : 0.0); };
+    return std::array<std::size_t, 2>{clamped(low), clamped(high)};
   };
   // A few large boxes among small ones would be filed in very many cells: coarsen the grid until
   // the filing stays within a few entries per box.
@@ -82,10 +91,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
     return total;
   };
   while (filings() > kTouchingEntriesPerBox * static_cast<double>(filed.size()) && cells[0] * cells[1] * cells[2] > 1) {
-    for (int axis = 0; axis < 3; ++axis) {
-      cells[axis] = std::max<std::size_t>(1, cells[axis] / 2);
-      cellSize[axis] = (region.max[axis] - region.min[axis]) / static_cast<double>(cells[axis]);
-    }
+    for (std::size_t& count : cells) count = std::max<std::size_t>(1, count / 2);
+    sizeCells();
   }
   // Boxes per cell, as offsets into one array.
   std::vector<std::uint32_t> start(cells[0] * cells[1] * cells[2] + 1, 0);
