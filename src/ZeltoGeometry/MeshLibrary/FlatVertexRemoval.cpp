@@ -39,10 +39,6 @@ FlatPoint flatCross(const FlatPoint& a, const FlatPoint& b) {
 }
 double flatDot(const FlatPoint& a, const FlatPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-bool flatCollinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
-  return PerturbedPredicates::onOneLine(a, b, c);
-}
-
 bool flatCoplanar(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c, const FlatPoint& d) {
   return PerturbedPredicates::orient(a, b, c, d) == 0;
 }
@@ -192,11 +188,11 @@ class FlatVertexCollapses {
  private:
   // Whether a face a b c is too thin to turn either way: exactly or within the tolerance.
   bool degenerate(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) const {
-    return flatCollinear(a, b, c) || (tolerance_ > 0 && flatNearlyCollinear(a, b, c, tolerance_));
+    return PerturbedPredicates::onOneLine(a, b, c) || (tolerance_ > 0 && flatNearlyCollinear(a, b, c, tolerance_));
   }
   // Exactly, or within the tolerance; `tolerated_` tells that only the tolerance made it so.
   bool collinear(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) {
-    if (flatCollinear(a, b, c)) return true;
+    if (PerturbedPredicates::onOneLine(a, b, c)) return true;
     if (tolerance_ == 0 || !flatNearlyCollinear(a, b, c, tolerance_)) return false;
     tolerated_ = true;
     return true;
@@ -442,7 +438,7 @@ class FlatVertexCollapses {
     const FlatPoint d = flatDifference(q, p);
     double moved = 0;
     const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
-      if (flatCollinear(pa, q, pb)) return false;
+      if (PerturbedPredicates::onOneLine(pa, q, pb)) return false;
       // A face across an axis stays in its plane: later operands meet it there exactly, where the
       // Boolean core decides contacts, rather than a hair off it.
       for (int axis = 0; axis < 3; ++axis) {

@@ -24,8 +24,9 @@ constexpr double kEarSliver = 1e-9;
 constexpr double kEarFlat = 1e-13;
 // Polygons up to this many corners choose the best ear by a scan, larger ones from a heap.
 constexpr std::size_t kEarBestOf = 48;
-// Polygons up to this many corners check an ear against each corner, larger ones against the
-// corners filed in the cells it covers.
+// Loops up to this many corners are looked over corner by corner: an ear is checked against each
+// corner, and a corner passed twice is found pair by pair. Larger ones file their corners in a grid
+// or sort them.
 constexpr std::size_t kEarUnfiled = 16;
 
 double earCross(const EarPoint& a, const EarPoint& b, const EarPoint& c) {
