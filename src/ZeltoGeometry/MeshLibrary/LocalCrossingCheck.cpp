@@ -999,9 +999,7 @@ class CrossingBoxLevels {
 
   std::size_t index(const Level& level, const std::array<double, 3>& point, int axis) const {
     // Any index that never falls as the coordinate grows serves, if filing and look-ups share it.
-    const double at = std::floor((point[axis] - region_.min[axis]) * level.perUnit);
-    // Not a number (at the region's low side, cells too small for their inverse) is the first cell.
-    return static_cast<std::size_t>(at >= 0.0 ? std::min(at, static_cast<double>(level.cells[axis] - 1)) : 0.0);
+    return gridCellOf((point[axis] - region_.min[axis]) * level.perUnit, level.cells[axis]);
   }
 
   static std::size_t cellOf(const Level& level, const std::array<std::size_t, 3>& at) {
@@ -1085,8 +1083,7 @@ class CrossingNearCover {
   std::array<std::size_t, 3> cellOf(const std::array<double, 3>& point) const {
     std::array<std::size_t, 3> cell{};
     for (int axis = 0; axis < 3; ++axis) {
-      const double at = std::floor((point[axis] - region_.min[axis]) * perUnit_[axis]);
-      cell[axis] = static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(cells_[axis] - 1)));
+      cell[axis] = gridCellOf((point[axis] - region_.min[axis]) * perUnit_[axis], cells_[axis]);
     }
     return cell;
   }

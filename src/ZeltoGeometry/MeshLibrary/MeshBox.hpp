@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
@@ -70,5 +71,13 @@ struct MeshBox {
     return box;
   }
 };
+
+// The cell, among `count` cells along an axis of a grid, of a point `cells` cell sizes past the grid's
+// low side. Truncation is the floor for a point inside the grid, at a fraction of its cost; a point
+// below the grid, or not a number (where cells are too small for their inverse), falls in the first
+// cell, and one past the grid in the last.
+inline std::size_t gridCellOf(double cells, std::size_t count) {
+  return cells > 0.0 ? static_cast<std::size_t>(std::min(cells, static_cast<double>(count - 1))) : 0;
+}
 
 }  // namespace zelto::meshlib

@@ -9,6 +9,8 @@
 #include <queue>
 #include <tuple>
 
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+
 namespace zelto::meshlib {
 
 namespace {
@@ -208,8 +210,7 @@ class EarBridges {
 
   std::size_t band(double y) const {
     if (!(bandHeight_ > 0)) return 0;
-    return static_cast<std::size_t>(
-        std::clamp(std::floor((y - lowY_) / bandHeight_), 0.0, static_cast<double>(bands_ - 1)));
+    return gridCellOf((y - lowY_) / bandHeight_, bands_);
   }
 
   std::uint32_t addNode(std::uint32_t point) {
@@ -367,7 +368,7 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   std::size_t side = 1;
   const auto cellOf = [&](double value, double low, double size) {
     if (!(size > 0)) return std::size_t{0};
-    return static_cast<std::size_t>(std::clamp(std::floor((value - low) / size), 0.0, static_cast<double>(side - 1)));
+    return gridCellOf((value - low) / size, side);
   };
   std::vector<std::uint32_t> cellStart;
   std::vector<std::uint32_t> filed;

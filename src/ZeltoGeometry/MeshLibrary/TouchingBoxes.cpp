@@ -69,12 +69,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> TouchingBoxes::pairs(const 
   sizeCells();
   const auto cellRange = [&](const MeshBox& box, int axis) {
     if (cellSize[axis] <= 0) return std::array<std::size_t, 2>{0, 0};
-    const double low = std::floor((box.min[axis] - region.min[axis]) * perUnit[axis]);
-    const double high = std::floor((box.max[axis] - region.min[axis]) * perUnit[axis]);
-    const double last = static_cast<double>(cells[axis] - 1);
-    // Not a number (at the region's low side, cells too small for their inverse) is the first cell.
-    const auto clamped = [last](double at) { return static_cast<std::size_t>(at >= 0.0 ? std::min(at, last) : 0.0); };
-    return std::array<std::size_t, 2>{clamped(low), clamped(high)};
+    return std::array<std::size_t, 2>{gridCellOf((box.min[axis] - region.min[axis]) * perUnit[axis], cells[axis]),
+                                      gridCellOf((box.max[axis] - region.min[axis]) * perUnit[axis], cells[axis])};
   };
   // A few large boxes among small ones would be filed in very many cells: coarsen the grid until
   // the filing stays within a few entries per box.
