@@ -55,7 +55,7 @@ struct WeldedFacesGoing {
   std::vector<bool> goes;
   std::vector<std::uint32_t> through;
 
-  WeldedFacesGoing(const std::vector<std::array<std::uint32_t, 3>>& corners, const std::vector<bool>& welded)
+  WeldedFacesGoing(const std::vector<std::array<std::uint32_t, 3>>& corners, const std::vector<char>& welded)
       : goes(corners.size(), false), through(3 * corners.size(), kNoSide) {
     std::vector<std::array<std::uint32_t, 3>> standing;
     std::vector<std::uint32_t> standingFace;
@@ -225,7 +225,7 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
   if (3 * mesh.triangles.size() >= kNoSide) return std::nullopt;
   std::vector<std::uint32_t> root(vertexCount);
   std::iota(root.begin(), root.end(), 0U);
-  std::vector<bool> welded(vertexCount, false);
+  std::vector<char> welded(vertexCount, 0);
   bool any = false;
   for (const auto& t : mesh.triangles) {
     for (int k = 0; k < 3; ++k) {
@@ -236,7 +236,8 @@ std::optional<TriangleMesh> weldedEdgesOfNoLength(const TriangleMesh& mesh, std:
       const std::uint32_t ra = rootOf(root, a);
       const std::uint32_t rb = rootOf(root, b);
       root[std::max(ra, rb)] = std::min(ra, rb);
-      welded[std::min(ra, rb)] = any = true;
+      welded[std::min(ra, rb)] = 1;
+      any = true;
     }
   }
   if (!any) return std::nullopt;

@@ -421,8 +421,8 @@ struct CoreFlatStrip {
 class CoreFlatZipper {
  public:
   CoreFlatZipper(const std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
-                 const std::vector<bool>& made)
-      : vertices_(vertices), triangles_(triangles), made_(made), outlined_(vertices.size(), false) {}
+                 const std::vector<char>& made)
+      : vertices_(vertices), triangles_(triangles), made_(made), outlined_(vertices.size(), 0) {}
 
   // Whether some strip was zipped.
   bool run() {
@@ -443,7 +443,7 @@ class CoreFlatZipper {
 
   // Whether each vertex was a corner of a strip taken out: only around those did the triangles
   // change other than by a split.
-  const std::vector<bool>& outlined() const { return outlined_; }
+  const std::vector<char>& outlined() const { return outlined_; }
 
  private:
   static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
@@ -522,7 +522,7 @@ class CoreFlatZipper {
       if ((strip.outline.empty() && !strip.closed) || !firstZipOf(strip)) continue;
       if (!strip.closed && !zip(strip)) continue;
       for (const std::uint32_t g : strip.triangles) {
-        for (const std::uint32_t v : triangles_[g]) outlined_[v] = true;
+        for (const std::uint32_t v : triangles_[g]) outlined_[v] = 1;
         if (!strip.closed) continue;
         removed_[g] = 1;
         unfile(g);
@@ -741,13 +741,13 @@ class CoreFlatZipper {
 
   const std::vector<CorePoint>& vertices_;
   std::vector<std::array<std::uint32_t, 3>>& triangles_;
-  const std::vector<bool>& made_;
+  const std::vector<char>& made_;
   KeyTable<std::uint32_t> faceOf_;
   KeyTable<std::uint32_t> flatFaceOf_;
   std::vector<char> flat_;
   std::vector<char> removed_;
   std::vector<std::vector<std::array<std::uint32_t, 3>>> zippedStrips_;
-  std::vector<bool> outlined_;
+  std::vector<char> outlined_;
   bool turnedBack_ = false;
 };
 
@@ -760,7 +760,7 @@ using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * tria
 // vertices `atContact` are looked at: elsewhere the triangles are one operand's, two at an edge.
 std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
     const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles,
-    const std::vector<bool>& atContact) {
+    const std::vector<char>& atContact) {
   struct Use {
     std::uint32_t low, high, triangle, side;
     bool forward;
@@ -835,7 +835,7 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
 std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
     std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
     std::vector<std::uint32_t>& same, const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs,
-    const std::vector<bool>& atContact) {
+    const std::vector<char>& atContact) {
   std::vector<std::array<std::uint32_t, 2>> copies;
   struct Corner {
     std::uint32_t vertex, triangle, k;
@@ -1450,9 +1450,9 @@ class CoreEvaluation {
     // A made vertex a few units in the last place from a neighbour is that neighbour (an operand's
     // vertex where there is one): the edge between them is shorter than rounding, and the
     // triangles on it are needles that no cut of a neighbour takes out.
-    std::vector<bool> made(count, false);
+    std::vector<char> made(count, 0);
     for (const CoreCrossing& crossing : crossings_) {
-      if (crossing.output != kCoreNone) made[same[crossing.output]] = true;
+      if (crossing.output != kCoreNone) made[same[crossing.output]] = 1;
     }
     const auto root = [&same](std::uint32_t v) {
       while (same[v] != v) v = same[v] = same[same[v]];
@@ -1469,16 +1469,16 @@ class CoreEvaluation {
     }
     for (std::uint32_t v = 0; v < count; ++v) {
       same[v] = root(v);
-      if (made[v]) made[same[v]] = true;
+      if (made[v]) made[same[v]] = 1;
     }
     // Only at vertices made, merged or next to one merged (or where rounding joined crossings), or
     // whose triangles are taken out or zipped below, can the triangles around a vertex form several
     // fans, or more than two meet at an edge: elsewhere they are one operand's, as they were. Two
     // edges of one operand from one vertex can cross the other's face at points that round to one:
     // the pieces of their faces then meet at the edge from that vertex to the joined point.
-    std::vector<bool> joined(count, false);
-    for (const std::uint32_t v : joinedOutputs_) joined[v] = true;
-    std::vector<bool> atContact(count, false);
+    std::vector<char> joined(count, 0);
+    for (const std::uint32_t v : joinedOutputs_) joined[v] = 1;
+    std::vector<char> atContact(count, 0);
     std::vector<std::int32_t> uses(count, 0);  // of each vertex, before less after
     std::vector<std::array<std::uint32_t, 3>> kept;
     kept.reserve(mesh.triangles.size());
@@ -1488,7 +1488,7 @@ class CoreEvaluation {
       for (auto& v : t) {
         v = same[v];
         ++uses[v];
-        if (merged || made[v]) atContact[v] = true;
+        if (merged || made[v]) atContact[v] = 1;
       }
       if (t[0] != t[1] && t[1] != t[2] && t[2] != t[0]) kept.push_back(t);
     }
@@ -1502,7 +1502,7 @@ class CoreEvaluation {
       for (const std::uint32_t v : t) --uses[v];
     }
     for (std::uint32_t v = 0; v < count; ++v) {
-      if (uses[v] != 0 || zipper.outlined()[v]) atContact[v] = true;
+      if (uses[v] != 0 || zipper.outlined()[v]) atContact[v] = 1;
     }
     const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept, atContact);
     std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs, atContact);
@@ -1885,9 +1885,9 @@ class CoreEvaluation {
   // other operand's face within a rounding error: the pieces between them are flat, as where
   // operands touch.
   void zipFlatStrips() {
-    std::vector<bool> made(result_.vertices.size(), false);
+    std::vector<char> made(result_.vertices.size(), 0);
     for (const CoreCrossing& crossing : crossings_) {
-      if (crossing.output != kCoreNone) made[crossing.output] = true;
+      if (crossing.output != kCoreNone) made[crossing.output] = 1;
     }
     CoreFlatZipper zipper(result_.vertices, result_.triangles, made);
     if (zipper.run()) result_.triangles = OppositeTriangles::removed(std::move(result_.triangles), zipper.outlined());

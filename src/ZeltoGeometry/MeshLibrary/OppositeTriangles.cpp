@@ -7,7 +7,7 @@
 namespace zelto::meshlib {
 
 std::vector<std::array<std::uint32_t, 2>> OppositeTriangles::pairs(
-    const std::vector<std::array<std::uint32_t, 3>>& triangles, const std::vector<bool>& changed) {
+    const std::vector<std::array<std::uint32_t, 3>>& triangles, const std::vector<char>& changed) {
   struct Keyed {
     std::array<std::uint32_t, 3> corners;
     bool turn;
@@ -37,12 +37,12 @@ std::vector<std::array<std::uint32_t, 2>> OppositeTriangles::pairs(
   if (highest < (1U << kBits)) {
     KeyTable<std::uint32_t> firstOf;
     firstOf.reserve(keyed.size());
-    std::vector<bool> repeated(triangles.size(), false);
+    std::vector<char> repeated(triangles.size(), 0);
     for (const Keyed& k : keyed) {
       const std::uint64_t key =
           k.corners[0] | (std::uint64_t{k.corners[1]} << kBits) | (std::uint64_t{k.corners[2]} << (2 * kBits));
       const auto [first, added] = firstOf.insert(key, k.index);
-      if (!added) repeated[k.index] = repeated[*first] = true;
+      if (!added) repeated[k.index] = repeated[*first] = 1;
     }
     keyed.erase(std::remove_if(keyed.begin(), keyed.end(), [&repeated](const Keyed& k) { return !repeated[k.index]; }),
                 keyed.end());
@@ -66,11 +66,11 @@ std::vector<std::array<std::uint32_t, 2>> OppositeTriangles::pairs(
 }
 
 std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(
-    std::vector<std::array<std::uint32_t, 3>> triangles, const std::vector<bool>& changed) {
+    std::vector<std::array<std::uint32_t, 3>> triangles, const std::vector<char>& changed) {
   const std::vector<std::array<std::uint32_t, 2>> found = pairs(triangles, changed);
   if (found.empty()) return triangles;
-  std::vector<bool> dropped(triangles.size(), false);
-  for (const auto& [first, second] : found) dropped[first] = dropped[second] = true;
+  std::vector<char> dropped(triangles.size(), 0);
+  for (const auto& [first, second] : found) dropped[first] = dropped[second] = 1;
   std::vector<std::array<std::uint32_t, 3>> kept;
   kept.reserve(triangles.size());
   for (std::uint32_t i = 0; i < triangles.size(); ++i) {

@@ -16,11 +16,11 @@ class OppositeTriangles {
   // `changed` (indexed by vertex) are looked at, as an opposite has the same corners: where a mesh is
   // made of pieces free of such pairs, only triangles at a vertex where they were joined can form one.
   static std::vector<std::array<std::uint32_t, 3>> removed(std::vector<std::array<std::uint32_t, 3>> triangles,
-                                                           const std::vector<bool>& changed);
+                                                           const std::vector<char>& changed);
   // The pairs that `removed` takes out, by their index among the triangles: the one of the pair
   // whose sorted corners keep their turn, then its opposite.
   static std::vector<std::array<std::uint32_t, 2>> pairs(const std::vector<std::array<std::uint32_t, 3>>& triangles,
-                                                         const std::vector<bool>& changed);
+                                                         const std::vector<char>& changed);
 };
 
 }  // namespace zelto::meshlib

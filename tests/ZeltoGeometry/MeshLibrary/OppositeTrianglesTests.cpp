@@ -15,12 +15,12 @@ using Triangles = std::vector<std::array<std::uint32_t, 3>>;
 struct OppositeCase {
   const char* name;
   Triangles triangles;
-  std::vector<bool> changed;
+  std::vector<char> changed;
   Triangles kept;
 };
 
 TEST(OppositeTriangles, RemovesPairsOfOppositeTurnsAtChangedCorners) {
-  const std::vector<bool> atZero{true, false, false, false, false, false};
+  const std::vector<char> atZero{1, 0, 0, 0, 0, 0};
   const std::vector<OppositeCase> cases{
       // Opposite turns, whatever corner each starts from.
       {"pair", {{0, 1, 2}, {3, 4, 5}, {1, 0, 2}}, atZero, {{3, 4, 5}}},
@@ -31,7 +31,7 @@ TEST(OppositeTriangles, RemovesPairsOfOppositeTurnsAtChangedCorners) {
       {"same turn", {{0, 1, 2}, {1, 2, 0}}, atZero, {{0, 1, 2}, {1, 2, 0}}},
       // Pairs away from the changed corners are not looked at.
       {"away from changes", {{3, 4, 5}, {4, 3, 5}, {0, 1, 2}}, atZero, {{3, 4, 5}, {4, 3, 5}, {0, 1, 2}}},
-      {"nothing changed", {{0, 1, 2}, {1, 0, 2}}, std::vector<bool>(6, false), {{0, 1, 2}, {1, 0, 2}}},
+      {"nothing changed", {{0, 1, 2}, {1, 0, 2}}, std::vector<char>(6, 0), {{0, 1, 2}, {1, 0, 2}}},
   };
   for (const OppositeCase& c : cases) {
     SCOPED_TRACE(c.name);
