@@ -210,6 +210,22 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
 std::uint32_t coreSideOf(std::uint64_t key) { return static_cast<std::uint32_t>(key & (kCoreSideRunsUp - 1)); }
 bool coreSideRunsUp(std::uint64_t key) { return (key & kCoreSideRunsUp) != 0; }
 
+// Sorts the few sides from one vertex in place. Most vertices have a handful, for which std::sort
+// moves each new least key down with a call to memmove; fans of many slivers still take std::sort.
+void coreSortSides(std::uint64_t* begin, std::uint64_t* end) {
+  constexpr std::ptrdiff_t kFewSides = 16;
+  if (end - begin > kFewSides) {
+    std::sort(begin, end);
+    return;
+  }
+  for (std::uint64_t* i = begin + 1; i < end; ++i) {
+    const std::uint64_t key = *i;
+    std::uint64_t* j = i;
+    for (; j > begin && *(j - 1) > key; --j) *j = *(j - 1);
+    *j = key;
+  }
+}
+
 // Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
 // direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
 // Anything else is refused.
@@ -224,7 +240,7 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
   std::uint32_t begin = 0;
   for (std::uint32_t low = 0; low < vertexCount; ++low) {
     const std::uint32_t end = start[low];
-    std::sort(sides.get() + begin, sides.get() + end);
+    coreSortSides(sides.get() + begin, sides.get() + end);
     if ((end - begin) % 2 != 0) throw CoreFailure{MeshBooleanFailure::invalidOperand};
     for (std::uint32_t i = begin; i < end; i += 2) {
       const std::uint64_t x = sides[i];
