@@ -52,31 +52,34 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
 }
 
 // How many times the faces of a closed part wind around `p`, counted along the ray from `p` toward
-// +x: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
+// +`axis`: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
 // summing solid angles. Nothing where the ray meets an edge or a corner of a face or `p` lies on
-// one: the solid angles decide there.
-std::optional<int> rayWinding(const TriangleMesh& mesh, std::span<const std::uint32_t> faces, const InsideOutPoint& p) {
+// one: another axis, or the solid angles, decide there.
+std::optional<int> rayWinding(const TriangleMesh& mesh, std::span<const std::uint32_t> faces, const InsideOutPoint& p,
+                              int axis) {
+  const int i = (axis + 1) % 3;
+  const int j = (axis + 2) % 3;
   int winding = 0;
   for (const std::uint32_t f : faces) {
     const auto& t = mesh.triangles[f];
     const InsideOutPoint& a = mesh.vertices[t[0]];
     const InsideOutPoint& b = mesh.vertices[t[1]];
     const InsideOutPoint& c = mesh.vertices[t[2]];
-    if (std::max({a[0], b[0], c[0]}) < p[0]) continue;
-    if (p[1] < std::min({a[1], b[1], c[1]}) || p[1] > std::max({a[1], b[1], c[1]}) ||
-        p[2] < std::min({a[2], b[2], c[2]}) || p[2] > std::max({a[2], b[2], c[2]})) {
+    if (std::max({a[axis], b[axis], c[axis]}) < p[axis]) continue;
+    if (p[i] < std::min({a[i], b[i], c[i]}) || p[i] > std::max({a[i], b[i], c[i]}) ||
+        p[j] < std::min({a[j], b[j], c[j]}) || p[j] > std::max({a[j], b[j], c[j]})) {
       continue;
     }
-    // Where p lies seen along x: the signs of the triangles it makes with each side.
-    const std::array<int, 3> sides{PerturbedPredicates::crossComponent(a, b, a, p, 0),
-                                   PerturbedPredicates::crossComponent(b, c, b, p, 0),
-                                   PerturbedPredicates::crossComponent(c, a, c, p, 0)};
+    // Where p lies seen along the axis: the signs of the triangles it makes with each side.
+    const std::array<int, 3> sides{PerturbedPredicates::crossComponent(a, b, a, p, axis),
+                                   PerturbedPredicates::crossComponent(b, c, b, p, axis),
+                                   PerturbedPredicates::crossComponent(c, a, c, p, axis)};
     const bool positive = std::find(sides.begin(), sides.end(), 1) != sides.end();
     const bool negative = std::find(sides.begin(), sides.end(), -1) != sides.end();
     if (positive && negative) continue;
     if (!positive && !negative) return std::nullopt;
     if (std::find(sides.begin(), sides.end(), 0) != sides.end()) return std::nullopt;
-    // Inside the face seen along x; the face's normal has the sign `facing` along x.
+    // Inside the face seen along the axis; the face's normal has the sign `facing` along it.
     const int facing = sides[0];
     const int side = PerturbedPredicates::orient(a, b, c, p);
     if (side == 0) return std::nullopt;
@@ -180,7 +183,10 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
         inBox = inBox && other.box.min[axis] <= point[axis] && point[axis] <= other.box.max[axis];
       }
       if (!inBox) continue;
-      if (const std::optional<int> crossed = rayWinding(mesh, facesOf(other), point)) {
+      // On a grid, a ray often runs along an edge of another part: another axis usually clears it.
+      std::optional<int> crossed;
+      for (int axis = 0; axis < 3 && !crossed; ++axis) crossed = rayWinding(mesh, facesOf(other), point, axis);
+      if (crossed) {
         winding += *crossed;
         continue;
       }

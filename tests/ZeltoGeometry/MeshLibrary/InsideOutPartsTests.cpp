@@ -67,6 +67,9 @@ std::vector<PartsCase> partsCases() {
       {"InsideOutBoxInsideAHollow", joinedMeshes(joinedMeshes(solid, hollow), innermost), 24, 1000 - 216},
       {"FlatHollowUnderASlab", fixtureMesh("flat-hollow-under-a-slab-base.off"), 12, kSlabVolume},
       {"OutwardBoxInsideASolid", joinedMeshes(solid, island), 12, 1000},
+      // The centre of the box's largest face, (14/3, 6, 4), looks along x onto the diagonal of the
+      // solid's face at x = 10 (y + z = 10): the winding around it is counted along another axis.
+      {"OutwardBoxInsideASolidFacingADiagonal", joinedMeshes(solid, boxMesh({4, 5, 4}, {6, 8, 6})), 12, 1000},
       // Partly inside: the union of the two, which the mesh crosses itself to describe.
       {"OutwardBoxCrossingASolid", joinedMeshes(solid, boxMesh({5, 5, 5}, {15, 15, 15})), std::nullopt},
       {"OutwardBoxInsideAnIslandInAHollow",
