@@ -196,35 +196,6 @@ Expansion predicateDeterminant(const std::array<const PerturbedPredicates::Point
   return predicateCompressed(sum);
 }
 
-// The double value of the same determinant and a bound on its error.
-struct PredicateEstimate {
-  double value;
-  double error;
-};
-
-// Above this share of the sum of the magnitudes of its terms, a double result has the sign of the
-// exact one (the bound of Shewchuk's filters, rounded up).
-constexpr double kPredicateErrorShare = 1e-15;
-// Below this the products may have lost bits to underflow: decide exactly.
-constexpr double kPredicateTiny = 1e-250;
-
-PredicateEstimate predicateDeterminantEstimate(const std::array<const PerturbedPredicates::Point*, 6>& p) {
-  std::array<std::array<double, 3>, 3> m{};
-  for (int row = 0; row < 3; ++row) {
-    for (int axis = 0; axis < 3; ++axis) m[row][axis] = (*p[2 * row + 1])[axis] - (*p[2 * row])[axis];
-  }
-  const auto& [u, v, w] = m;
-  const double value =
-      u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
-  const double permanent = std::abs(u[0]) * (std::abs(v[1] * w[2]) + std::abs(v[2] * w[1])) +
-                           std::abs(u[1]) * (std::abs(v[2] * w[0]) + std::abs(v[0] * w[2])) +
-                           std::abs(u[2]) * (std::abs(v[0] * w[1]) + std::abs(v[1] * w[0]));
-  // Underflow leaves no bound: any value is then uncertain.
-  const double error =
-      permanent > kPredicateTiny ? kPredicateErrorShare * permanent : std::numeric_limits<double>::infinity();
-  return {value, permanent == 0.0 ? 0.0 : error};
-}
-
 // Whether the three differences all have a zero coordinate along one axis: the determinant is
 // then zero exactly. A difference of two doubles is zero only where they are equal, so this holds
 // for points on one axis plane, the commonest case the estimate cannot decide.
@@ -264,15 +235,9 @@ bool predicateRowsRepeat(const std::array<const PerturbedPredicates::Point*, 6>&
 
 }  // namespace
 
-int PerturbedPredicates::orient(const Point& a, const Point& b, const Point& c, const Point& d) {
-  return determinant(a, b, a, c, a, d);
-}
-
-int PerturbedPredicates::determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
-                                     const Point& w0, const Point& w1) {
+int PerturbedPredicates::determinantExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
+                                            const Point& w0, const Point& w1, const Estimate& estimate) {
   const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
-  const PredicateEstimate estimate = predicateDeterminantEstimate(p);
-  if (std::abs(estimate.value) > estimate.error) return predicateSign(estimate.value);
   if (estimate.error == 0.0 || predicateColumnVanishes(p) || predicateRowsRepeat(p)) return 0;
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
@@ -347,9 +312,12 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
   };
   const std::array<std::array<const Point*, 6>, 4> terms{sides(first, p), sides(first, q), sides(second, p),
                                                          sides(second, q)};
-  std::array<PredicateEstimate, 4> e{};
-  for (int i = 0; i < 4; ++i) e[i] = predicateDeterminantEstimate(terms[i]);
-  const auto productBound = [](const PredicateEstimate& x, const PredicateEstimate& y) {
+  std::array<Estimate, 4> e{};
+  for (int i = 0; i < 4; ++i) {
+    const auto& t = terms[i];
+    e[i] = determinantEstimate(*t[0], *t[1], *t[2], *t[3], *t[4], *t[5]);
+  }
+  const auto productBound = [](const Estimate& x, const Estimate& y) {
     return std::abs(x.value) * y.error + std::abs(y.value) * x.error + x.error * y.error;
   };
   const double value = e[2].value * e[1].value - e[0].value * e[3].value;

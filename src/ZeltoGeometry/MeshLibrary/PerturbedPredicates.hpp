@@ -29,11 +29,18 @@ class PerturbedPredicates {
 
   // The sign of ((b - a) × (c - a)) · (d - a): positive when d lies on the side the normal of the
   // triangle a, b, c (counter-clockwise seen from outside) points to.
-  static int orient(const Point& a, const Point& b, const Point& c, const Point& d);
+  static int orient(const Point& a, const Point& b, const Point& c, const Point& d) {
+    return determinant(a, b, a, c, a, d);
+  }
 
-  // The sign of (u1 - u0) · ((v1 - v0) × (w1 - w0)).
+  // The sign of (u1 - u0) · ((v1 - v0) × (w1 - w0)). The Boolean core and the checks ask it millions
+  // of times, and doubles almost always tell: that estimate is inline, the rest is not.
   static int determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,
-                         const Point& w1);
+                         const Point& w1) {
+    const Estimate estimate = determinantEstimate(u0, u1, v0, v1, w0, w1);
+    if (std::abs(estimate.value) > estimate.error) return (estimate.value > 0.0) - (estimate.value < 0.0);
+    return determinantExactly(u0, u1, v0, v1, w0, w1, estimate);
+  }
 
   // The sign of component `axis` of (u1 - u0) × (v1 - v0). Callers ask it in their inner loops,
   // and doubles almost always tell: that estimate is inline, the exact sum is not.
@@ -96,6 +103,28 @@ class PerturbedPredicates {
   static constexpr double kTiny = 1e-250;
 
   static int crossComponentExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1, int axis);
+
+  // The double value of a determinant and a bound on its error: infinite where the products may
+  // have lost bits to underflow, zero where every product is zero.
+  struct Estimate {
+    double value;
+    double error;
+  };
+  static Estimate determinantEstimate(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
+                                      const Point& w0, const Point& w1) {
+    const Point u{u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
+    const Point v{v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]};
+    const Point w{w1[0] - w0[0], w1[1] - w0[1], w1[2] - w0[2]};
+    const double value =
+        u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+    const double permanent = std::abs(u[0]) * (std::abs(v[1] * w[2]) + std::abs(v[2] * w[1])) +
+                             std::abs(u[1]) * (std::abs(v[2] * w[0]) + std::abs(v[0] * w[2])) +
+                             std::abs(u[2]) * (std::abs(v[0] * w[1]) + std::abs(v[1] * w[0]));
+    if (permanent == 0.0) return {value, 0.0};
+    return {value, permanent > kTiny ? kErrorShare * permanent : HUGE_VAL};
+  }
+  static int determinantExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,
+                                const Point& w1, const Estimate& estimate);
 };
 
 }  // namespace zelto::meshlib
