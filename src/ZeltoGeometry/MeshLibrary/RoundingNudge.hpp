@@ -50,6 +50,10 @@ class RoundingNudge {
   static bool run(Mesh& mesh, std::vector<Vertex>& moved, double step) {
     double swept = 0.0;
     const double allowed = 1e-10 * std::abs(Meshes::volumeOf(mesh));
+    // Each nudge looks for the faces its fan can reach over the whole mesh: their boxes are made
+    // once, and those of a fan again when its vertex moves.
+    std::vector<Box> boxes(mesh.number_of_faces() + mesh.number_of_removed_faces());
+    for (Face f : mesh.faces()) boxes[f.idx()] = boxOf(mesh, f);
     // Each round moves at least one vertex or gives up; a moved vertex may uncover a crossing of
     // its neighbour's fan, which the next round parts.
     for (int round = 0; round < kRounds; ++round) {
@@ -65,7 +69,7 @@ class RoundingNudge {
       if (suspects.size() > kMostSuspects) return false;
       bool parted = false;
       for (Vertex v : suspects) {
-        if (nudge(mesh, v, crossings, step, swept, allowed)) {
+        if (nudge(mesh, v, crossings, step, swept, allowed, boxes)) {
           moved.push_back(v);
           parted = true;
         }
@@ -296,11 +300,13 @@ class RoundingNudge {
     return box;
   }
 
-  // The faces that v's fan can reach when v moves by up to `reach`, the fan first.
-  static std::vector<Face> reachOf(const Mesh& mesh, const std::vector<Face>& fan, double reach) {
+  // The faces that v's fan can reach when v moves by up to `reach`, the fan first; `boxes` holds
+  // each face's box (see boxOf) by its index.
+  static std::vector<Face> reachOf(const Mesh& mesh, const std::vector<Face>& fan, double reach,
+                                   const std::vector<Box>& boxes) {
     Box box{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (Face f : fan) {
-      const Box b = boxOf(mesh, f);
+      const Box& b = boxes[f.idx()];
       for (int i = 0; i < 3; ++i) {
         box[i] = std::min(box[i], b[i] - reach);
         box[i + 3] = std::max(box[i + 3], b[i + 3] + reach);
@@ -309,7 +315,7 @@ class RoundingNudge {
     std::vector<Face> faces = fan;
     for (Face f : mesh.faces()) {
       if (std::find(fan.begin(), fan.end(), f) != fan.end()) continue;
-      const Box b = boxOf(mesh, f);
+      const Box& b = boxes[f.idx()];
       if (b[0] <= box[3] && b[3] >= box[0] && b[1] <= box[4] && b[4] >= box[1] && b[2] <= box[5] && b[5] >= box[2]) {
         faces.push_back(f);
       }
@@ -661,9 +667,9 @@ class RoundingNudge {
   // alone parts every crossing of its fan. Each move that leaves fewer crossings is kept, and the
   // next corner, or the next round, parts the rest; the caller checks that none remains. False,
   // with v where it was, when its fan crosses nothing already or no place within the step and the
-  // volume allowed leaves fewer crossings.
+  // volume allowed leaves fewer crossings. The boxes of v's fan in `boxes` follow v.
   static bool nudge(Mesh& mesh, Vertex v, const std::vector<Crossing>& crossings, double step, double& swept,
-                    double allowed) {
+                    double allowed, std::vector<Box>& boxes) {
     if (mesh.is_removed(v) || mesh.halfedge(v) == Mesh::null_halfedge()) return false;
     std::vector<Face> fan;
     for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
@@ -672,7 +678,11 @@ class RoundingNudge {
     std::vector<std::array<double, 3>> before;
     before.reserve(fan.size());
     for (Face f : fan) before.push_back(normalOf(mesh, f));
-    const FaceBoxes others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step));
+    const FaceBoxes others = boxesBeyondFan(mesh, fan, reachOf(mesh, fan, 2.0 * step, boxes));
+    const auto moved = [&] {
+      for (Face f : fan) boxes[f.idx()] = boxOf(mesh, f);
+      return true;
+    };
     std::size_t fewest = fanCrossings(mesh, fan, before, others);
     if (fewest == 0) return false;
     const auto origin = mesh.point(v);
@@ -692,7 +702,7 @@ class RoundingNudge {
           const std::size_t count = fanCrossings(mesh, fan, before, others, fewest);
           if (count == 0) {
             swept += volume;
-            return true;
+            return moved();
           }
           if (count < fewest) {
             fewest = count;
@@ -707,7 +717,7 @@ class RoundingNudge {
     }
     mesh.point(v) = best->first;
     swept += best->second;
-    return true;
+    return moved();
   }
 };
 
