@@ -905,6 +905,8 @@ class CrossingBoxLevels {
         if (filing.entries.empty()) continue;
         for (std::size_t x = low[0]; x <= high[0]; ++x) {
           for (std::size_t y = low[1]; y <= high[1]; ++y) {
+            const std::size_t column = x * level.cells[1] + y;
+            if ((filing.columns[column / 64] >> (column % 64) & 1U) == 0) continue;
             // The cells of one row along z hold consecutive entries.
             const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
             const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
@@ -923,6 +925,9 @@ class CrossingBoxLevels {
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> entries;
     std::vector<MeshBox> boxes;
+    // A bit per row along z that holds an entry: most rows a look-up visits are empty, and this
+    // tells so without reading `start` across the grid.
+    std::vector<std::uint64_t> columns;
   };
 
   // Calls visit(i) for each box i among entries `first` to `last` of the filing that touches
@@ -977,12 +982,16 @@ class CrossingBoxLevels {
       f.boxes.resize(f.start.back());
       fill[l].assign(f.start.begin(), f.start.end() - 1);
     }
+    for (Level& level : levels_) level.filings[which].columns.assign((level.cells[0] * level.cells[1] + 63) / 64, 0);
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
       if (!take(i)) continue;
+      const Level& level = levels_[levelOf_[i]];
       Filing& f = levels_[levelOf_[i]].filings[which];
       const std::uint32_t e = fill[levelOf_[i]][cells[i]]++;
       f.entries[e] = i;
       f.boxes[e] = boxes_[i];
+      const std::size_t column = cells[i] / level.cells[2];
+      f.columns[column / 64] |= std::uint64_t{1} << (column % 64);
     }
   }
 
