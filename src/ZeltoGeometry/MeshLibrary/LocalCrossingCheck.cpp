@@ -985,8 +985,8 @@ class CrossingBoxLevels {
     for (Level& level : levels_) level.filings[which].columns.assign((level.cells[0] * level.cells[1] + 63) / 64, 0);
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
       if (!take(i)) continue;
-      const Level& level = levels_[levelOf_[i]];
-      Filing& f = levels_[levelOf_[i]].filings[which];
+      Level& level = levels_[levelOf_[i]];
+      Filing& f = level.filings[which];
       const std::uint32_t e = fill[levelOf_[i]][cells[i]]++;
       f.entries[e] = i;
       f.boxes[e] = boxes_[i];

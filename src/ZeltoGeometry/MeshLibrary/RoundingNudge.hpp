@@ -51,14 +51,17 @@ class RoundingNudge {
     double swept = 0.0;
     const double allowed = 1e-10 * std::abs(Meshes::volumeOf(mesh));
     // Each nudge looks for the faces its fan can reach over the whole mesh: their boxes are made
-    // once, and those of a fan again when its vertex moves.
-    std::vector<Box> boxes(mesh.number_of_faces() + mesh.number_of_removed_faces());
-    for (Face f : mesh.faces()) boxes[f.idx()] = boxOf(mesh, f);
+    // once, where the first crossing is found, and those of a fan again when its vertex moves.
+    std::vector<Box> boxes;
     // Each round moves at least one vertex or gives up; a moved vertex may uncover a crossing of
     // its neighbour's fan, which the next round parts.
     for (int round = 0; round < kRounds; ++round) {
       const std::vector<Crossing> crossings = crossingsNear(mesh, moved);
       if (crossings.empty()) return true;
+      if (boxes.empty()) {
+        boxes.resize(mesh.number_of_faces() + mesh.number_of_removed_faces());
+        for (Face f : mesh.faces()) boxes[f.idx()] = boxOf(mesh, f);
+      }
       // Every crossing found must be parted by the end, and each round moves a vertex by a step
       // at most: one that the rounds left cannot part ends the attempt at once.
       const double reach = (kRounds - round) * step;
