@@ -348,12 +348,14 @@ class FlipNeighbourhood {
 // vertices that remain, renumbered.
 void flipCompact(TriangleMesh& mesh, std::vector<std::uint32_t> dead, std::vector<std::uint32_t>& vertices) {
   std::sort(dead.begin(), dead.end());
-  std::vector<std::array<std::uint32_t, 3>> kept;
-  kept.reserve(mesh.triangles.size() - dead.size());
+  // In place, passing the dropped faces in order.
+  std::size_t kept = 0;
+  auto next = dead.begin();
   for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t) {
-    if (!std::binary_search(dead.begin(), dead.end(), t)) kept.push_back(mesh.triangles[t]);
+    while (next != dead.end() && *next < t) ++next;
+    if (next == dead.end() || *next != t) mesh.triangles[kept++] = mesh.triangles[t];
   }
-  mesh.triangles = std::move(kept);
+  mesh.triangles.resize(kept);
   const std::vector<std::uint32_t> renumbered = dropUnusedVertices(mesh);
   std::vector<std::uint32_t> remaining;
   for (const std::uint32_t v : vertices) {

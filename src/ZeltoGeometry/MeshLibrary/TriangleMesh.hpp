@@ -25,16 +25,17 @@ inline std::vector<std::uint32_t> dropUnusedVertices(TriangleMesh& mesh) {
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) index[v] = 0;
   }
-  std::vector<std::array<double, 3>> vertices;
+  // In place: a kept vertex only moves down.
+  std::uint32_t kept = 0;
   for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
     if (index[v] == kDroppedVertex) continue;
-    index[v] = static_cast<std::uint32_t>(vertices.size());
-    vertices.push_back(mesh.vertices[v]);
+    index[v] = kept;
+    mesh.vertices[kept++] = mesh.vertices[v];
   }
+  mesh.vertices.resize(kept);
   for (auto& t : mesh.triangles) {
     for (std::uint32_t& v : t) v = index[v];
   }
-  mesh.vertices = std::move(vertices);
   return index;
 }
 
