@@ -1253,6 +1253,11 @@ class CoreEvaluation {
     fileCrossingsOnCorners();
     vertexOutput_[0].assign(operands_[0].mesh->vertices.size(), kCoreNone);
     vertexOutput_[1].assign(operands_[1].mesh->vertices.size(), kCoreNone);
+    // Room for every vertex the result can hold, and for the operands' faces: grown one by one, the
+    // result's arrays were copied a dozen times per call.
+    result_.vertices.reserve(operands_[0].mesh->vertices.size() + operands_[1].mesh->vertices.size() +
+                             crossings_.size());
+    result_.triangles.reserve(operands_[0].mesh->triangles.size() + operands_[1].mesh->triangles.size());
     for (std::uint32_t o = 0; o < 2; ++o) assembleFaces(o);
     listAroundVanishedCrossings();
     // Where the operands touched, the infinitely small growth leaves vertices at one place and
