@@ -51,25 +51,40 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
   return true;
 }
 
-// How many times the faces of a closed part wind around `p`, counted along the ray from `p` toward
-// +`axis`: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
-// summing solid angles. Nothing where the ray meets an edge or a corner of a face or `p` lies on
-// one: another axis, or the solid angles, decide there.
-std::optional<int> rayWinding(const TriangleMesh& mesh, std::span<const std::uint32_t> faces, const InsideOutPoint& p,
-                              int axis) {
-  const int i = (axis + 1) % 3;
-  const int j = (axis + 2) % 3;
-  int winding = 0;
-  for (const std::uint32_t f : faces) {
-    const auto& t = mesh.triangles[f];
+// The box of each of the given faces, in their order: a part's faces are tested against a ray from
+// each part its box holds, and most lie clear of it.
+std::vector<MeshBox> insideOutBoxes(const TriangleMesh& mesh, std::span<const std::uint32_t> faces) {
+  std::vector<MeshBox> boxes(faces.size());
+  for (std::size_t n = 0; n < faces.size(); ++n) {
+    const auto& t = mesh.triangles[faces[n]];
     const InsideOutPoint& a = mesh.vertices[t[0]];
     const InsideOutPoint& b = mesh.vertices[t[1]];
     const InsideOutPoint& c = mesh.vertices[t[2]];
-    if (std::max({a[axis], b[axis], c[axis]}) < p[axis]) continue;
-    if (p[i] < std::min({a[i], b[i], c[i]}) || p[i] > std::max({a[i], b[i], c[i]}) ||
-        p[j] < std::min({a[j], b[j], c[j]}) || p[j] > std::max({a[j], b[j], c[j]})) {
-      continue;
+    for (int axis = 0; axis < 3; ++axis) {
+      boxes[n].min[axis] = std::min({a[axis], b[axis], c[axis]});
+      boxes[n].max[axis] = std::max({a[axis], b[axis], c[axis]});
     }
+  }
+  return boxes;
+}
+
+// How many times the faces of a closed part wind around `p`, counted along the ray from `p` toward
+// +`axis`: +1 where the ray leaves through a face, -1 where it enters. Exact, and far cheaper than
+// summing solid angles. Nothing where the ray meets an edge or a corner of a face or `p` lies on
+// one: another axis, or the solid angles, decide there. `boxes` holds the faces' boxes.
+std::optional<int> rayWinding(const TriangleMesh& mesh, std::span<const std::uint32_t> faces,
+                              std::span<const MeshBox> boxes, const InsideOutPoint& p, int axis) {
+  const int i = (axis + 1) % 3;
+  const int j = (axis + 2) % 3;
+  int winding = 0;
+  for (std::size_t n = 0; n < faces.size(); ++n) {
+    const MeshBox& box = boxes[n];
+    if (box.max[axis] < p[axis]) continue;
+    if (p[i] < box.min[i] || p[i] > box.max[i] || p[j] < box.min[j] || p[j] > box.max[j]) continue;
+    const auto& t = mesh.triangles[faces[n]];
+    const InsideOutPoint& a = mesh.vertices[t[0]];
+    const InsideOutPoint& b = mesh.vertices[t[1]];
+    const InsideOutPoint& c = mesh.vertices[t[2]];
     // Where p lies seen along the axis: the signs of the triangles it makes with each side.
     const std::array<int, 3> sides{PerturbedPredicates::crossComponent(a, b, a, p, axis),
                                    PerturbedPredicates::crossComponent(b, c, b, p, axis),
@@ -172,6 +187,13 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
   const auto facesOf = [&faces](const InsideOutPart& p) {
     return std::span<const std::uint32_t>(faces.data() + p.firstFace, p.faceCount);
   };
+  // The boxes of a part's faces, made when a ray first crosses its box.
+  std::vector<std::vector<MeshBox>> boxes(parts.size());
+  const auto boxesOf = [&](const InsideOutPart& p) -> std::span<const MeshBox> {
+    std::vector<MeshBox>& made = boxes[static_cast<std::size_t>(&p - parts.data())];
+    if (made.empty()) made = insideOutBoxes(mesh, facesOf(p));
+    return made;
+  };
   // How many times the parts other than `self` wind around `point`, where that is a clear whole
   // number. A closed part winds around no point outside its box.
   const auto windingOfOthers = [&](const InsideOutPart& self, const InsideOutPoint& point) -> std::optional<double> {
@@ -185,7 +207,9 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       if (!inBox) continue;
       // On a grid, a ray often runs along an edge of another part: another axis usually clears it.
       std::optional<int> crossed;
-      for (int axis = 0; axis < 3 && !crossed; ++axis) crossed = rayWinding(mesh, facesOf(other), point, axis);
+      for (int axis = 0; axis < 3 && !crossed; ++axis) {
+        crossed = rayWinding(mesh, facesOf(other), boxesOf(other), point, axis);
+      }
       if (crossed) {
         winding += *crossed;
         continue;
