@@ -258,7 +258,7 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
       return LeanResult{std::move(lean), std::move(around)};
     }
     if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
-    if (!(std::abs(volumeOf(lean) - *volumeBefore) <= kVolumeShare * std::abs(*volumeBefore))) break;
+    if (!(std::abs(removed.volume) <= kVolumeShare * std::abs(*volumeBefore))) break;
     if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr, kCoreSurface)) {
       sound = true;
       return LeanResult{std::move(lean), std::move(around)};

@@ -169,6 +169,8 @@ class FlatVertexCollapses {
   // neighbour.
   std::size_t tolerated() const { return movedOnto_.size(); }
   std::size_t near() const { return near_; }
+  // The volume the collapses added to the mesh's (negative where they took some away).
+  double volumeAdded() const { return volumeAdded_; }
 
   // The given vertices and those that collapses within the tolerance were made onto, as numbered
   // after `run`; a vertex that went stands for the one it went onto, which now holds its faces.
@@ -517,11 +519,18 @@ class FlatVertexCollapses {
     const std::size_t n = spokes_.size();
     alive_[fan_[(c + n - 1) % n]] = 0;
     alive_[fan_[c]] = 0;
+    // Seen from v, each face around it spans no volume: what the collapse adds is what the faces
+    // turned to u span.
+    const FlatPoint& p = point(v);
     for (std::size_t i = 0; i < n; ++i) {
       if (alive_[fan_[i]] == 0) continue;
-      for (std::uint32_t& corner : mesh_.triangles[fan_[i]]) {
+      auto& t = mesh_.triangles[fan_[i]];
+      for (std::uint32_t& corner : t) {
         if (corner == v) corner = u;
       }
+      volumeAdded_ += flatDot(flatDifference(point(t[0]), p),
+                              flatCross(flatDifference(point(t[1]), p), flatDifference(point(t[2]), p))) /
+                      6;
       extra_[u].push_back(fan_[i]);
     }
     extra_[v].clear();
@@ -546,6 +555,7 @@ class FlatVertexCollapses {
   const std::vector<FlatPoint>* spared_;  // sorted places whose faces move by exact collapses only
   double volumeSpent_ = 0;
   std::size_t near_ = 0;
+  double volumeAdded_ = 0;
   bool tolerated_ = false;                // the vertex being removed is flat within the tolerance only
   std::vector<std::uint32_t> movedOnto_;  // vertices onto which such vertices were collapsed
   std::vector<std::uint32_t> renumbered_;
@@ -647,7 +657,7 @@ FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& me
                                 leeway.spared.empty() ? nullptr : &leeway.spared);
   const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
-  return {removed, collapses.tolerated(), collapses.near()};
+  return {removed, collapses.tolerated(), collapses.near(), collapses.volumeAdded()};
 }
 
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,

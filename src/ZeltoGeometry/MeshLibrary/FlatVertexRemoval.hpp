@@ -51,6 +51,7 @@ class FlatVertexRemoval {
     std::size_t vertices = 0;   // how many went
     std::size_t tolerated = 0;  // of those, how many only within the tolerance or onto a near neighbour
     std::size_t near = 0;       // of those, how many onto a near neighbour
+    double volume = 0;          // the volume they added to the mesh's (negative where they took some)
   };
   // Which collapses may be made beyond exact signs: whether onto near neighbours, and none that
   // moves a face with a corner at one of the `spared` places (given in sorted order).

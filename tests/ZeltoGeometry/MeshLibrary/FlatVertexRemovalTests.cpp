@@ -291,12 +291,14 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
     }
     TriangleMesh mesh = union_.mesh;
     std::vector<std::uint32_t> around = union_.newVertices;
-    FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
+    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around, nullptr, leeway);
     EXPECT_NEAR(shortestSide(mesh), c.shortest, 1e-6 * c.shortest);
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_EQ(genusOf(mesh), 0);
     const double volume = 1750 + 25 * c.hair;
     EXPECT_NEAR(volumeOf(mesh), volume, FlatVertexRemoval::volumeShare * volume);
+    // The volume the collapses say they moved is what the mesh lost or gained.
+    EXPECT_NEAR(removed.volume, volumeOf(mesh) - volumeOf(union_.mesh), 1e-12 * volume);
     EXPECT_TRUE(LocalCrossingCheck::isSoundAround(mesh, around));
   }
 }
