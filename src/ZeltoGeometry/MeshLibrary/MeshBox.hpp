@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
@@ -62,11 +63,16 @@ struct MeshBox {
   double centre(int axis) const { return 0.5 * (min[axis] + max[axis]); }
 
   static MeshBox of(const TriangleMesh& mesh) {
-    MeshBox box;
+    // Each corner a face uses, once: a vertex is the corner of about six faces.
+    std::vector<char> used(mesh.vertices.size(), 0);
     for (const auto& triangle : mesh.triangles) {
       for (std::uint32_t index : triangle) {
-        if (index < mesh.vertices.size()) box.add(mesh.vertices[index]);
+        if (index < mesh.vertices.size()) used[index] = 1;
       }
+    }
+    MeshBox box;
+    for (std::size_t v = 0; v < used.size(); ++v) {
+      if (used[v] != 0) box.add(mesh.vertices[v]);
     }
     return box;
   }
