@@ -7,6 +7,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -374,6 +375,18 @@ struct CoreSegment {
   std::uint32_t from;
   std::uint32_t to;
   std::uint32_t other;  // the face of the other operand
+};
+
+// The crossings on each edge of an operand: those of edge e are crossings[start[e]] to
+// crossings[start[e + 1]]. One list for all: most edges of a large operand have none.
+struct CoreEdgeCrossings {
+  std::vector<std::uint32_t> start;
+  std::vector<std::uint32_t> crossings;
+
+  std::span<std::uint32_t> of(std::uint32_t e) {
+    return {crossings.data() + start[e], crossings.data() + start[e + 1]};
+  }
+  std::size_t countOf(std::uint32_t e) const { return start[e + 1] - start[e]; }
 };
 
 // Below this height over its longest side, a triangle is flat: a point computed on a straight side
@@ -1371,7 +1384,8 @@ class CoreEvaluation {
   void limitLayoutSteps() {
     std::vector<double> places;
     for (std::uint32_t o = 0; o < 2; ++o) {
-      for (const std::vector<std::uint32_t>& list : edgeCrossings_[o]) {
+      for (std::uint32_t e = 0; e + 1 < edgeCrossings_[o].start.size(); ++e) {
+        const std::span<const std::uint32_t> list = edgeCrossings_[o].of(e);
         if (list.empty()) continue;
         places.assign({0.0, 1.0});
         for (const std::uint32_t c : list) places.push_back(crossings_[c].t);
@@ -1730,10 +1744,19 @@ class CoreEvaluation {
     for (std::uint32_t o = 0; o < 2; ++o) {
       std::sort(segments_[o].begin(), segments_[o].end(),
                 [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
-      edgeCrossings_[o].assign(operands_[o].edges.size(), {});
+      edgeCrossings_[o].start.assign(operands_[o].edges.size() + 1, 0);
+    }
+    for (const CoreCrossing& crossing : crossings_) ++edgeCrossings_[crossing.edgeOperand].start[crossing.edge + 1];
+    std::array<std::vector<std::uint32_t>, 2> fill;
+    for (std::uint32_t o = 0; o < 2; ++o) {
+      std::vector<std::uint32_t>& start = edgeCrossings_[o].start;
+      std::partial_sum(start.begin(), start.end(), start.begin());
+      edgeCrossings_[o].crossings.resize(start.back());
+      fill[o].assign(start.begin(), start.end() - 1);
     }
     for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
-      edgeCrossings_[crossings_[c].edgeOperand][crossings_[c].edge].push_back(c);
+      const CoreCrossing& crossing = crossings_[c];
+      edgeCrossings_[crossing.edgeOperand].crossings[fill[crossing.edgeOperand][crossing.edge]++] = c;
     }
     // Nearly in order for `orderAlongEdge`, which puts each list in exact order: crossings that
     // touching contacts put at one place along an edge come in the order of the layout.
@@ -1741,7 +1764,9 @@ class CoreEvaluation {
       layOutContacts();
     }
     for (std::uint32_t o = 0; o < 2; ++o) {
-      for (auto& list : edgeCrossings_[o]) {
+      for (std::uint32_t e = 0; e + 1 < edgeCrossings_[o].start.size(); ++e) {
+        if (edgeCrossings_[o].countOf(e) < 2) continue;
+        const std::span<std::uint32_t> list = edgeCrossings_[o].of(e);
         std::sort(list.begin(), list.end(), [this](std::uint32_t x, std::uint32_t y) {
           const CoreCrossing& cx = crossings_[x];
           const CoreCrossing& cy = crossings_[y];
@@ -1831,7 +1856,7 @@ class CoreEvaluation {
         for (std::uint32_t k = x.vertexEdgeStart[v]; k < x.vertexEdgeStart[v + 1]; ++k) {
           const std::uint32_t e = x.vertexEdges[k];
           const std::uint32_t w = x.edges[e][0] == v ? x.edges[e][1] : x.edges[e][0];
-          const int side = inside[v] ^ static_cast<int>(edgeCrossings_[o][e].size() & 1U);
+          const int side = inside[v] ^ static_cast<int>(edgeCrossings_[o].countOf(e) & 1U);
           if (inside[w] == -1) {
             inside[w] = side;
             stack.push_back(w);
@@ -2085,7 +2110,7 @@ class CoreEvaluation {
     face.corners = corners(x, f);
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t e = x.faceEdges[f][k];
-      std::vector<std::uint32_t>& list = edgeCrossings_[o][e];
+      const std::span<std::uint32_t> list = edgeCrossings_[o].of(e);
       if (ordered_[o].empty()) ordered_[o].assign(x.edges.size(), false);
       if (!ordered_[o][e]) orderAlongEdge(o, e, list);
       ordered_[o][e] = true;
@@ -2219,7 +2244,7 @@ class CoreEvaluation {
   // then stays. Crossings at one place on the edge (a contact) are in the order the growth or
   // shrinking of the moved operand gives them, the order of their layout; only where that does not
   // tell them apart either are they refused.
-  void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::vector<std::uint32_t>& list) {
+  void orderAlongEdge(std::uint32_t o, std::uint32_t edge, std::span<std::uint32_t> list) {
     if (list.size() < 2) return;
     const CoreOperand& x = operands_[o];
     const CoreOperand& y = operands_[1 - o];
@@ -2258,7 +2283,7 @@ class CoreEvaluation {
   std::vector<std::pair<std::uint32_t, int>> sideToFace_;
   std::vector<CoreCrossing> crossings_;
   std::array<std::vector<CoreSegment>, 2> segments_;
-  std::array<std::vector<std::vector<std::uint32_t>>, 2> edgeCrossings_;
+  std::array<CoreEdgeCrossings, 2> edgeCrossings_;
   std::array<std::vector<int>, 2> inside_;
   std::array<std::vector<std::uint32_t>, 2> vertexOutput_;
   TriangleMesh result_;
