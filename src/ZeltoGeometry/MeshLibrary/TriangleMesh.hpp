@@ -63,8 +63,10 @@ inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
   std::vector<std::uint32_t> part(mesh.vertices.size());
   std::iota(part.begin(), part.end(), 0U);
   for (const auto& t : mesh.triangles) {
-    part[rootOf(part, t[1])] = rootOf(part, t[0]);
-    part[rootOf(part, t[2])] = rootOf(part, t[0]);
+    // Joining the second corner's part leaves the first's root a root.
+    const std::uint32_t root = rootOf(part, t[0]);
+    part[rootOf(part, t[1])] = root;
+    part[rootOf(part, t[2])] = root;
   }
   for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = rootOf(part, v);
   return part;
