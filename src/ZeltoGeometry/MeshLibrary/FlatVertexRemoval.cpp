@@ -592,11 +592,11 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
 // by the places of their corners, in turn; a place that two vertices of `before` hold matches
 // nothing.
 std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
-  const PlaceIndex places(before.vertices);
+  std::vector<std::uint32_t> first;
+  const PlaceIndex places(before.vertices, &first);
   std::vector<char> repeated(before.vertices.size(), 0);
   for (std::uint32_t v = 0; v < before.vertices.size(); ++v) {
-    const std::uint32_t first = places.firstAt(before.vertices[v]);
-    if (first != v) repeated[first] = 1;
+    if (first[v] != v) repeated[first[v]] = 1;
   }
   // Each face of `before` from each of its corners: the next corner and the one after.
   const std::vector<std::uint32_t> start = cornerStarts(before);

@@ -1474,14 +1474,7 @@ class CoreEvaluation {
     TriangleMesh& mesh = result_;
     const std::size_t count = mesh.vertices.size();
     // Each vertex as the first at its place.
-    std::vector<std::uint32_t> same(count);
-    {
-      const PlaceIndex places(mesh.vertices);
-      for (std::uint32_t v = 0; v < count; ++v) {
-        const std::uint32_t first = places.firstAt(mesh.vertices[v]);
-        same[v] = first == PlaceIndex::none ? v : first;
-      }
-    }
+    std::vector<std::uint32_t> same = PlaceIndex::firstsOf(mesh.vertices);
     // A made vertex a few units in the last place from a neighbour is that neighbour (an operand's
     // vertex where there is one): the edge between them is shorter than rounding, and the
     // triangles on it are needles that no cut of a neighbour takes out.

@@ -22,15 +22,23 @@ std::uint64_t placeHash(const PlaceIndex::Point& p) {
 
 }  // namespace
 
-PlaceIndex::PlaceIndex(const std::vector<Point>& points) : points_(points) {
+PlaceIndex::PlaceIndex(const std::vector<Point>& points, std::vector<std::uint32_t>* firsts) : points_(points) {
   std::size_t slots = 16;
   while (slots < 2 * points.size()) slots *= 2;
   table_.assign(slots, none);
   mask_ = slots - 1;
+  if (firsts != nullptr) firsts->resize(points.size());
   for (std::uint32_t i = 0; i < points.size(); ++i) {
     std::uint32_t& slot = table_[slotOf(points[i])];
     if (slot == none) slot = i;
+    if (firsts != nullptr) (*firsts)[i] = slot;
   }
+}
+
+std::vector<std::uint32_t> PlaceIndex::firstsOf(const std::vector<Point>& points) {
+  std::vector<std::uint32_t> firsts;
+  const PlaceIndex index(points, &firsts);
+  return firsts;
 }
 
 std::size_t PlaceIndex::slotOf(const Point& place) const {

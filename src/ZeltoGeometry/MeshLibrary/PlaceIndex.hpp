@@ -16,8 +16,13 @@ class PlaceIndex {
   using Point = std::array<double, 3>;
   static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
-  // `points` must outlive the index and hold fewer than `none` points.
-  explicit PlaceIndex(const std::vector<Point>& points);
+  // `points` must outlive the index and hold fewer than `none` points. Where `firsts` is given, it
+  // receives for each point the lowest index of a point at its place: its own for the first there,
+  // and for a point at no place (not a number).
+  explicit PlaceIndex(const std::vector<Point>& points, std::vector<std::uint32_t>* firsts = nullptr);
+
+  // For each point, the lowest index of a point at its place, as the constructor's `firsts`.
+  static std::vector<std::uint32_t> firstsOf(const std::vector<Point>& points);
 
   // The lowest index of a point at `place`, or `none`.
   std::uint32_t firstAt(const Point& place) const { return table_[slotOf(place)]; }

@@ -28,6 +28,12 @@ TEST(PlaceIndexTests, FindsTheFirstPointAtEachPlace) {
   // A place no point holds, and a point not at its own place.
   EXPECT_EQ(index.firstAt({7, 7, 7}), PlaceIndex::none);
   EXPECT_EQ(index.firstAt(points[4]), PlaceIndex::none);
+  // Each point's first, as the points are filed: the point not at its own place is its own first.
+  const std::vector<std::uint32_t> firsts = PlaceIndex::firstsOf(points);
+  ASSERT_EQ(firsts.size(), points.size());
+  const std::vector<std::uint32_t> expected{0, 1, 0, 1, 4, 5, 6};
+  EXPECT_EQ(std::vector<std::uint32_t>(firsts.begin(), firsts.begin() + 7), expected);
+  EXPECT_EQ(firsts.back(), points.size() - 1);
 }
 
 }  // namespace placeIndexTests
