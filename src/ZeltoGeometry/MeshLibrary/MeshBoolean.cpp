@@ -1737,19 +1737,13 @@ class CoreEvaluation {
     for (std::uint32_t o = 0; o < 2; ++o) {
       std::sort(segments_[o].begin(), segments_[o].end(),
                 [](const CoreSegment& x, const CoreSegment& y) { return x.face < y.face; });
-      edgeCrossings_[o].start.assign(operands_[o].edges.size() + 1, 0);
-    }
-    for (const CoreCrossing& crossing : crossings_) ++edgeCrossings_[crossing.edgeOperand].start[crossing.edge + 1];
-    std::array<std::vector<std::uint32_t>, 2> fill;
-    for (std::uint32_t o = 0; o < 2; ++o) {
-      std::vector<std::uint32_t>& start = edgeCrossings_[o].start;
-      std::partial_sum(start.begin(), start.end(), start.begin());
-      edgeCrossings_[o].crossings.resize(start.back());
-      fill[o].assign(start.begin(), start.end() - 1);
-    }
-    for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
-      const CoreCrossing& crossing = crossings_[c];
-      edgeCrossings_[crossing.edgeOperand].crossings[fill[crossing.edgeOperand][crossing.edge]++] = c;
+      std::vector<std::uint32_t> onEdges;
+      for (std::uint32_t c = 0; c < crossings_.size(); ++c) {
+        if (crossings_[c].edgeOperand == o) onEdges.push_back(c);
+      }
+      edgeCrossings_[o].crossings = coreByKey(
+          onEdges, operands_[o].edges.size(), [this](std::uint32_t c) { return crossings_[c].edge; },
+          edgeCrossings_[o].start);
     }
     // Nearly in order for `orderAlongEdge`, which puts each list in exact order: crossings that
     // touching contacts put at one place along an edge come in the order of the layout.
