@@ -1800,6 +1800,13 @@ class CoreEvaluation {
     }
   }
 
+  // Whether the vertex lies beside or above the other operand's box, where its ray meets nothing.
+  bool rayPassesBy(std::uint32_t o, std::uint32_t vertex) const {
+    const CorePoint& v = operands_[o].point(vertex);
+    const MeshBox& box = operands_[1 - o].box;
+    return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2];
+  }
+
   // Whether the vertex lies inside the other operand: the parity of the crossings of a segment
   // from it straight up to above the other operand.
   int rayInside(std::uint32_t o, std::uint32_t vertex) {
@@ -1807,9 +1814,7 @@ class CoreEvaluation {
     const CoreOperand& y = operands_[1 - o];
     const CorePoint& v = x.point(vertex);
     const MeshBox& box = y.box;
-    if (v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2]) {
-      return 0;
-    }
+    if (rayPassesBy(o, vertex)) return 0;
     const double top = std::max(box.max[2], v[2]);
     const CorePoint w{v[0], v[1], top + std::max(1.0, std::abs(top))};
     int parity = 0;
@@ -1828,10 +1833,22 @@ class CoreEvaluation {
 
   // Sides of all vertices: one ray per connected part, then along the edges, flipping at each
   // crossing. Disagreement means some decision contradicted another.
+  //
+  // A vertex whose ray passes the other operand by is outside it at once. A large operand has most
+  // of its vertices so, and the walk then goes only from the others; an edge between two such
+  // vertices agrees with them unless an odd number of crossings lies on it.
   void classifyVertices(std::uint32_t o) {
     const CoreOperand& x = operands_[o];
     std::vector<int>& inside = inside_[o];
     inside.assign(x.mesh->vertices.size(), -1);
+    for (std::uint32_t v = 0; v < inside.size(); ++v) {
+      if (rayPassesBy(o, v)) inside[v] = 0;
+    }
+    for (const CoreCrossing& crossing : crossings_) {
+      if (crossing.edgeOperand != o || (edgeCrossings_[o].countOf(crossing.edge) & 1U) == 0) continue;
+      const CoreEdge& e = x.edges[crossing.edge];
+      if (inside[e[0]] == 0 && inside[e[1]] == 0) throw CoreFailure{MeshBooleanFailure::inconsistentCrossings};
+    }
     std::vector<std::uint32_t> stack;
     for (std::uint32_t seed = 0; seed < inside.size(); ++seed) {
       if (inside[seed] != -1 || x.vertexEdgeStart[seed] == x.vertexEdgeStart[seed + 1]) continue;
