@@ -1,7 +1,7 @@
 #include "ZeltoGeometry/MeshLibrary/SolidObject.hpp"
 
-#include <atomic>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
@@ -16,14 +16,13 @@ namespace {
 constexpr std::int32_t statusException = 1000;
 }  // namespace
 
-// A leaf holds a finished result; an operation node holds its operands until its result is first
-// asked for. Evaluation runs once (call_once), so nodes can be shared between threads.
+// A leaf holds a finished result; an operation node holds its operands until its result is
+// computed, then lets them go: a long chain keeps only its last result, not every one before it.
+// Evaluation runs once (call_once), so nodes can be shared between threads.
 class SolidNode {
  public:
   SolidNode(SolidResult result, Crossings crossings)
-      : result_(std::move(result)), box_(MeshBox::of(result_.mesh)), crossings_(crossings) {
-    evaluated_.store(true, std::memory_order_release);
-  }
+      : result_(std::move(result)), box_(MeshBox::of(result_.mesh)), crossings_(crossings) {}
 
   SolidNode(BooleanOperation operation, std::vector<std::shared_ptr<const SolidNode>> operands)
       : isOperation_(true), operation_(operation), operands_(std::move(operands)) {}
@@ -32,18 +31,7 @@ class SolidNode {
   SolidNode& operator=(const SolidNode&) = delete;
 
   // Long chains of operations would otherwise be released recursively, one stack frame per link.
-  ~SolidNode() {
-    std::vector<std::shared_ptr<const SolidNode>> pending = std::move(operands_);
-    while (!pending.empty()) {
-      std::shared_ptr<const SolidNode> node = std::move(pending.back());
-      pending.pop_back();
-      if (node && node.use_count() == 1) {
-        auto& operands = const_cast<SolidNode&>(*node).operands_;
-        for (auto& operand : operands) pending.push_back(std::move(operand));
-        operands.clear();
-      }
-    }
-  }
+  ~SolidNode() { release(std::move(operands_)); }
 
   const SolidResult& result() const {
     if (isOperation_) std::call_once(once_, [this] { evaluate(); });
@@ -76,40 +64,58 @@ class SolidNode {
   }
 
  private:
-  // True for an operation of this kind whose result nobody has asked for yet: it can be merged
-  // into the batch of its consumer instead of being computed on its own.
-  bool isPending(BooleanOperation operation) const {
-    return isOperation_ && operation_ == operation && !evaluated_.load(std::memory_order_acquire);
+  using Operands = std::vector<std::shared_ptr<const SolidNode>>;
+
+  // Lets the operands go without one stack frame per link of a long chain.
+  static void release(Operands pending) {
+    while (!pending.empty()) {
+      std::shared_ptr<const SolidNode> node = std::move(pending.back());
+      pending.pop_back();
+      if (node && node.use_count() == 1) {
+        Operands& operands = node->operands_;
+        for (auto& operand : operands) pending.push_back(std::move(operand));
+        operands.clear();
+      }
+    }
+  }
+
+  // The operands of an operation of this kind whose result nobody has asked for yet: it can be
+  // merged into the batch of its consumer instead of being computed on its own. Nothing once it
+  // has been computed (or is no such operation). Copied under the lock: another thread may be
+  // computing it and letting them go.
+  std::optional<Operands> pendingOperands(BooleanOperation operation) const {
+    const std::lock_guard lock(operandsMutex_);
+    if (!isOperation_ || operation_ != operation || evaluated_) return std::nullopt;
+    return operands_;
   }
 
   // Runs of the same operation become one batch: (a − b) − c is a − (b ∪ c), unions of unions and
-  // intersections of intersections flatten.
-  std::vector<const SolidNode*> batchOperands() const {
-    std::vector<const SolidNode*> batch;
+  // intersections of intersections flatten. Only the thread evaluating this node changes its own
+  // operands, so it reads them without the lock.
+  Operands batchOperands() const {
+    Operands batch;
     const BooleanOperation flattened = operation_ == BooleanOperation::subtract ? BooleanOperation::add : operation_;
-    std::vector<const SolidNode*> stack;
+    Operands stack;
     if (operands_.empty()) return batch;
     if (operation_ == BooleanOperation::subtract) {
-      std::vector<const SolidNode*> chain{this};
-      const SolidNode* base = operands_.front().get();
-      while (base->isPending(BooleanOperation::subtract)) {
-        chain.push_back(base);
-        base = base->operands_.front().get();
+      std::shared_ptr<const SolidNode> base = operands_.front();
+      stack.assign(operands_.begin() + 1, operands_.end());
+      while (const std::optional<Operands> links = base->pendingOperands(BooleanOperation::subtract)) {
+        if (links->empty()) break;
+        base = links->front();
+        stack.insert(stack.end(), links->begin() + 1, links->end());
       }
-      batch.push_back(base);
-      for (const SolidNode* link : chain) {
-        for (std::size_t i = 1; i < link->operands_.size(); ++i) stack.push_back(link->operands_[i].get());
-      }
+      batch.push_back(std::move(base));
     } else {
-      for (const auto& operand : operands_) stack.push_back(operand.get());
+      stack = operands_;
     }
     while (!stack.empty()) {
-      const SolidNode* node = stack.back();
+      std::shared_ptr<const SolidNode> node = std::move(stack.back());
       stack.pop_back();
-      if (node->isPending(flattened)) {
-        for (const auto& operand : node->operands_) stack.push_back(operand.get());
+      if (std::optional<Operands> operands = node->pendingOperands(flattened)) {
+        stack.insert(stack.end(), operands->begin(), operands->end());
       } else {
-        batch.push_back(node);
+        batch.push_back(std::move(node));
       }
     }
     return batch;
@@ -117,12 +123,12 @@ class SolidNode {
 
   void evaluate() const {
     try {
-      const std::vector<const SolidNode*> batch = batchOperands();
+      const Operands batch = batchOperands();
       std::vector<BooleanOperand> operands;
       operands.reserve(batch.size());
       // A failed operand makes the whole result fail with its status.
       std::int32_t failure = 0;
-      for (const SolidNode* node : batch) {
+      for (const auto& node : batch) {
         const SolidResult& operand = node->result();
         if (operand.status != 0 && failure == 0) failure = operand.status;
         operands.push_back({&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings(), node->thinned_});
@@ -142,14 +148,21 @@ class SolidNode {
       result_ = SolidResult{{}, statusException};
     }
     box_ = MeshBox::of(result_.mesh);
-    evaluated_.store(true, std::memory_order_release);
+    Operands done;
+    {
+      const std::lock_guard lock(operandsMutex_);
+      evaluated_ = true;
+      done = std::move(operands_);
+    }
+    release(std::move(done));
   }
 
   bool isOperation_ = false;
   BooleanOperation operation_ = BooleanOperation::add;
-  std::vector<std::shared_ptr<const SolidNode>> operands_;
+  mutable Operands operands_;
+  mutable std::mutex operandsMutex_;
+  mutable bool evaluated_ = false;  // under operandsMutex_
   mutable std::once_flag once_;
-  mutable std::atomic<bool> evaluated_{false};
   mutable SolidResult result_;
   mutable MeshBox box_;
   mutable std::shared_ptr<const ExactCoordinates> exact_;
