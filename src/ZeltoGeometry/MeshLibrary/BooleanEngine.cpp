@@ -210,10 +210,18 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 // vertices within rounding keeps them so: the crossing check need not prove it again.
 constexpr auto kCoreSurface = LocalCrossingCheck::Surface::closed;
 
-// Whether a result of the core is sound around the vertices it made: only there can rounding have
-// made the surface cross itself, into a face near them or anywhere else.
+// Whether a core's result, or its lean form, is sound around `around`: the vertices the core made,
+// or those that stand for them, and those that collapses within rounding went onto. Only their faces
+// moved from where the exact result has them (a collapse by exact signs covers what it covered), so
+// only there can rounding have made the surface cross itself, into a face near them or anywhere
+// else.
+bool isSoundAroundMoved(const TriangleMesh& mesh, const std::vector<std::uint32_t>& around,
+                        std::vector<std::uint32_t>* wrong = nullptr) {
+  return LocalCrossingCheck::isSoundAround(mesh, around, wrong, kCoreSurface, LocalCrossingCheck::Near::aroundOnly);
+}
+
 bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
-  return LocalCrossingCheck::isSoundAround(outcome.mesh, outcome.newVertices, nullptr, kCoreSurface);
+  return isSoundAroundMoved(outcome.mesh, outcome.newVertices);
 }
 
 // The core's result without the vertices that carry no shape, where it is sound. The core rounds
@@ -253,13 +261,13 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
     if (attempt == 1 && removed.vertices == last.vertices && removed.near == last.near) break;
     last = removed;
     if (removed.tolerated == 0) {
-      if (!LocalCrossingCheck::isSoundAround(lean, around, nullptr, kCoreSurface)) break;
+      if (!isSoundAroundMoved(lean, around)) break;
       sound = true;
       return LeanResult{std::move(lean), std::move(around)};
     }
     if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
     if (!(std::abs(removed.volume) <= kVolumeShare * std::abs(*volumeBefore))) break;
-    if (LocalCrossingCheck::isSoundAround(lean, around, attempt == 0 ? &wrong : nullptr, kCoreSurface)) {
+    if (isSoundAroundMoved(lean, around, attempt == 0 ? &wrong : nullptr)) {
       sound = true;
       return LeanResult{std::move(lean), std::move(around)};
     }

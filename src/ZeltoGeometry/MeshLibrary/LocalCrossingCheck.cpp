@@ -330,9 +330,10 @@ bool crossingInputIsReadable(const TriangleMesh& mesh) {
   return true;
 }
 
-// The faces around the vertices, then the faces next to those across an edge.
+// The faces around the vertices, then (unless `aroundOnly`) the faces next to those across an edge.
 std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges,
-                                             const std::vector<std::uint32_t>& vertices, std::vector<char>& taken) {
+                                             const std::vector<std::uint32_t>& vertices, bool aroundOnly,
+                                             std::vector<char>& taken) {
   std::vector<std::uint32_t> faces;
   const auto take = [&](std::uint32_t f) {
     if (taken[f] != 0) return;
@@ -342,7 +343,7 @@ std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const Cro
   for (const std::uint32_t v : vertices) {
     if (v < mesh.vertices.size()) halfEdges.forEachFaceAround(v, take);
   }
-  const std::size_t fans = faces.size();
+  const std::size_t fans = aroundOnly ? 0 : faces.size();
   for (std::size_t i = 0; i < fans; ++i) {
     const auto& t = mesh.triangles[faces[i]];
     for (int k = 0; k < 3; ++k) take(halfEdges.faceOf(t[(k + 1) % 3], t[k]));
@@ -1125,9 +1126,9 @@ class CrossingNearCover {
 }  // namespace
 
 bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
-                                       std::vector<std::uint32_t>* wrong, Surface surface) {
+                                       std::vector<std::uint32_t>* wrong, Surface surface, Near near) {
   try {
-    return soundAround(mesh, vertices, wrong, surface);
+    return soundAround(mesh, vertices, wrong, surface, near);
   } catch (const CrossingOpenSurface&) {
     if (wrong != nullptr) wrong->clear();
     return false;
@@ -1135,7 +1136,7 @@ bool LocalCrossingCheck::isSoundAround(const TriangleMesh& mesh, const std::vect
 }
 
 bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
-                                     std::vector<std::uint32_t>* wrong, Surface surface) {
+                                     std::vector<std::uint32_t>* wrong, Surface surface, Near near) {
   if (wrong != nullptr) wrong->clear();
   // A wrong face ends the check, unless they are all asked for.
   const auto found = [wrong](std::uint32_t f, std::uint32_t g) {
@@ -1148,8 +1149,9 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   if (!crossingInputIsReadable(mesh)) return false;
   CrossingHalfEdges halfEdges;
   if (!halfEdges.build(mesh, surface)) return false;
-  std::vector<char> near(mesh.triangles.size(), 0);
-  const std::vector<std::uint32_t> faces = crossingFacesNear(mesh, halfEdges, vertices, near);
+  std::vector<char> isNear(mesh.triangles.size(), 0);
+  const std::vector<std::uint32_t> faces =
+      crossingFacesNear(mesh, halfEdges, vertices, near == Near::aroundOnly, isNear);
   if (faces.empty()) return true;
   // Only faces whose box may meet a near face's box can meet a near face: the box filing holds
   // those alone, by their rank among them.
@@ -1163,10 +1165,10 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   std::vector<char> keptNear;
   CrossingFaces check(mesh);
   for (std::uint32_t f = 0; f < boxes.size(); ++f) {
-    if (!near[f] && !cover.mayMeetNear(boxes[f])) continue;
+    if (!isNear[f] && !cover.mayMeetNear(boxes[f])) continue;
     kept.push_back(f);
     keptBoxes.push_back(boxes[f]);
-    keptNear.push_back(near[f]);
+    keptNear.push_back(isNear[f]);
     check.load(f);
   }
   for (const std::uint32_t f : faces) {

@@ -262,6 +262,15 @@ void expectAgreement(const TriangleMesh& mesh, const std::vector<std::uint32_t>&
   }
 }
 
+// On a mesh that moved only around the vertices (a core's result, one of its new vertices moved
+// anywhere), looking at the faces around them alone decides as corefinement's check of the whole
+// mesh does: every wrong meeting has a face that moved.
+void expectAgreementAroundOnly(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+  EXPECT_EQ(LocalCrossingCheck::isSoundAround(mesh, vertices, nullptr, LocalCrossingCheck::Surface::closed,
+                                              LocalCrossingCheck::Near::aroundOnly),
+            InexactBooleanPass::isFreeOfCrossings(mesh));
+}
+
 // Told the surface is closed, the check decides as it does on closed meshes, and still refuses a
 // mesh it finds open, or cannot read, near the vertices.
 TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
@@ -274,6 +283,22 @@ TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
                 c.sound);
     }
   }
+}
+
+// Looking at the faces around the vertices alone, the check still finds them meeting any face, but
+// no longer two faces next to them and far from them that meet each other: those did not move.
+TEST(LocalCrossingCheckTests, LooksAtTheFacesAroundTheVerticesAlone) {
+  const auto aroundOnly = [](const TriangleMesh& mesh, std::uint32_t vertex) {
+    return LocalCrossingCheck::isSoundAround(mesh, {vertex}, nullptr, LocalCrossingCheck::Surface::unproven,
+                                             LocalCrossingCheck::Near::aroundOnly);
+  };
+  EXPECT_TRUE(aroundOnly(boxWithTopVertexAt({5, 5, 4}), 8));
+  EXPECT_FALSE(aroundOnly(boxWithTopVertexAt({5, 5, -1}), 8));
+  EXPECT_FALSE(aroundOnly(boxWithTopVertexAt({12, 5, 10}), 8));
+  EXPECT_FALSE(aroundOnly(boxAndTetrahedronPointingAt({3, 4, 10}), 11));
+  const TriangleMesh boxThroughASide = joinedMeshes(boxWithTopVertexAt({5, 5, 10}), boxMesh({4, -1, 8}, {6, 1, 9}));
+  EXPECT_FALSE(LocalCrossingCheck::isSoundAround(boxThroughASide, {8}));
+  EXPECT_TRUE(aroundOnly(boxThroughASide, 8));
 }
 
 // The faces with a corner among the vertices, then every face sharing a side with one of those.
@@ -421,11 +446,14 @@ void expectAgreementOnCoreResults(bool onGrid, int pairs) {
     SCOPED_TRACE("pair " + std::to_string(n));
     ++results;
     expectAgreement(core.mesh, core.newVertices, false);
+    expectAgreementAroundOnly(core.mesh, core.newVertices);
     std::uniform_int_distribution<std::size_t> anyNew(0, core.newVertices.size() - 1);
     for (int k = 0; k < 4; ++k) {
       const std::uint32_t v = core.newVertices[anyNew(random)];
       SCOPED_TRACE("vertex " + std::to_string(v) + " moved, try " + std::to_string(k));
-      expectAgreement(withOneVertexMoved(random, core.mesh, v), core.newVertices, false);
+      const TriangleMesh moved = withOneVertexMoved(random, core.mesh, v);
+      expectAgreement(moved, core.newVertices, false);
+      expectAgreementAroundOnly(moved, core.newVertices);
     }
   }
   // The comparisons are only worth something when the core decided a fair share of the pairs.
@@ -457,7 +485,9 @@ TEST(LocalCrossingCheckTests, AgreesWithCorefinementsCheckOnADrilledPlate) {
   for (int k = 0; k < 12; ++k) {
     const std::uint32_t v = core.newVertices[anyNew(random)];
     SCOPED_TRACE("vertex " + std::to_string(v) + " moved, try " + std::to_string(k));
-    expectAgreement(withOneVertexMoved(random, core.mesh, v), core.newVertices, false);
+    const TriangleMesh moved = withOneVertexMoved(random, core.mesh, v);
+    expectAgreement(moved, core.newVertices, false);
+    expectAgreementAroundOnly(moved, core.newVertices);
   }
 }
 
