@@ -30,11 +30,12 @@ class LocalCrossingCheck {
   // edge across the whole mesh (a quarter of a millisecond on a result of four thousand faces). An
   // edge without its way back met near the vertices still makes the mesh unsound.
   enum class Surface { unproven, closed };
-  //
+
   // A caller whose mesh moved only around the given vertices, every other face lying as it lay in
   // a surface that did not cross itself (the exact result that the vertices were rounded from),
-  // checks the faces `aroundOnly`: a face that moved can still meet any face, but two faces that
-  // did not move cannot cross, and the faces next to the moved ones need no look of their own.
+  // checks the faces `aroundOnly`: a face that moved is still compared with every face, but two
+  // faces that did not move meet as they met there, so the faces next to the moved ones get no
+  // look of their own.
   enum class Near { aroundAndNext, aroundOnly };
   static bool isSoundAround(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
                             std::vector<std::uint32_t>* wrong = nullptr, Surface surface = Surface::unproven,
