@@ -330,25 +330,31 @@ bool crossingInputIsReadable(const TriangleMesh& mesh) {
   return true;
 }
 
-// The faces around the vertices, then (unless `aroundOnly`) the faces next to those across an edge.
-std::vector<std::uint32_t> crossingFacesNear(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges,
-                                             const std::vector<std::uint32_t>& vertices, bool aroundOnly,
-                                             std::vector<char>& taken) {
+// The faces around the vertices, then the faces next to those across an edge, each once: `around`
+// counts the first.
+struct CrossingNearFaces {
   std::vector<std::uint32_t> faces;
+  std::size_t around = 0;
+};
+
+CrossingNearFaces crossingFacesNear(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges,
+                                    const std::vector<std::uint32_t>& vertices) {
+  CrossingNearFaces near;
+  std::vector<char> taken(mesh.triangles.size(), 0);
   const auto take = [&](std::uint32_t f) {
     if (taken[f] != 0) return;
     taken[f] = 1;
-    faces.push_back(f);
+    near.faces.push_back(f);
   };
   for (const std::uint32_t v : vertices) {
     if (v < mesh.vertices.size()) halfEdges.forEachFaceAround(v, take);
   }
-  const std::size_t fans = aroundOnly ? 0 : faces.size();
-  for (std::size_t i = 0; i < fans; ++i) {
-    const auto& t = mesh.triangles[faces[i]];
+  near.around = near.faces.size();
+  for (std::size_t i = 0; i < near.around; ++i) {
+    const auto& t = mesh.triangles[near.faces[i]];
     for (int k = 0; k < 3; ++k) take(halfEdges.faceOf(t[(k + 1) % 3], t[k]));
   }
-  return faces;
+  return near;
 }
 
 class CrossingFaces {
@@ -536,9 +542,10 @@ bool crossingTurnsBack(const CrossingPoint& u, const CrossingPoint& v, const Cro
 // beyond the faces that have it as corner or side.
 class CrossingPlanarPatches {
  public:
-  // Only patches with a near face are proven: a pair is tested only when one of its faces is near.
-  // They are gathered from the near faces, whole, however far they reach: the proof needs the whole
-  // boundary, and the rest of the mesh is never walked.
+  // Only patches with one of the given faces are proven (the near faces and those next to them): a
+  // pair is tested only when one of its faces is near. They are gathered from those faces, whole,
+  // however far they reach: the proof needs the whole boundary, and the rest of the mesh is never
+  // walked.
   CrossingPlanarPatches(const TriangleMesh& mesh, const CrossingHalfEdges& halfEdges, CrossingFaces& faces,
                         const std::vector<std::uint32_t>& nearFaces)
       : mesh_(mesh),
@@ -550,6 +557,7 @@ class CrossingPlanarPatches {
     std::vector<std::uint32_t> next(mesh.vertices.size(), CrossingHalfEdges::kNone);
     for (const std::uint32_t f : nearFaces) {
       if (patchOf_[f] != kNotFiled) continue;
+      faces_.load(f);
       const int axis = planeAxisOf(f);
       if (axis < 0) {
         patchOf_[f] = kUnproven;
@@ -1149,10 +1157,16 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   if (!crossingInputIsReadable(mesh)) return false;
   CrossingHalfEdges halfEdges;
   if (!halfEdges.build(mesh, surface)) return false;
-  std::vector<char> isNear(mesh.triangles.size(), 0);
-  const std::vector<std::uint32_t> faces =
-      crossingFacesNear(mesh, halfEdges, vertices, near == Near::aroundOnly, isNear);
+  // Patches are gathered from the faces next to the near ones too: a face around a vertex standing
+  // on a flat patch is then spared the pair tests with its faces, which it may not reach.
+  const CrossingNearFaces gathered = crossingFacesNear(mesh, halfEdges, vertices);
+  const std::vector<std::uint32_t> faces(
+      gathered.faces.begin(),
+      gathered.faces.begin() +
+          static_cast<std::ptrdiff_t>(near == Near::aroundOnly ? gathered.around : gathered.faces.size()));
   if (faces.empty()) return true;
+  std::vector<char> isNear(mesh.triangles.size(), 0);
+  for (const std::uint32_t f : faces) isNear[f] = 1;
   // Only faces whose box may meet a near face's box can meet a near face: the box filing holds
   // those alone, by their rank among them.
   std::vector<MeshBox> boxes(mesh.triangles.size());
@@ -1175,7 +1189,7 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
     if (check.axisOf(f) == kCrossingFlat && !found(f, f)) return false;
   }
   // Patches reach beyond the kept faces: their faces are loaded as they are gathered.
-  CrossingPlanarPatches patches(mesh, halfEdges, check, faces);
+  CrossingPlanarPatches patches(mesh, halfEdges, check, gathered.faces);
   const std::vector<char> allKinds = patches.kinds(boxes);
   std::vector<char> kinds(kept.size());
   for (std::size_t r = 0; r < kept.size(); ++r) kinds[r] = allKinds[kept[r]];
