@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 
@@ -94,17 +95,25 @@ bool flipAlike(const FlipPoint& n, const FlipPoint& m) {
 // The faces around each vertex, with room for a few more, kept exact through the flips.
 class FlipNeighbourhood {
  public:
+  // A face with a corner out of range leaves the neighbourhood incomplete, with nothing filed.
   explicit FlipNeighbourhood(TriangleMesh& mesh) : mesh_(mesh), start_(mesh.vertices.size() + 1, 0) {
+    const std::size_t vertexCount = mesh_.vertices.size();
     for (const FlipTriangle& t : mesh_.triangles) {
-      for (const std::uint32_t v : t) ++start_[v + 1];
+      for (const std::uint32_t v : t) {
+        if (v >= vertexCount) return;
+        ++start_[v + 1];
+      }
     }
     for (std::size_t v = 1; v < start_.size(); ++v) start_[v] += start_[v - 1] + kFlipRoom;
-    count_.assign(mesh_.vertices.size(), 0);
-    faces_.resize(start_.back());
+    count_.assign(vertexCount, 0);
+    // Only the first count_[v] entries of a vertex are ever read: the room stays unset.
+    faces_.reset(new std::uint32_t[start_.back()]);
     for (std::uint32_t t = 0; t < mesh_.triangles.size(); ++t) {
       for (const std::uint32_t v : mesh_.triangles[t]) faces_[start_[v] + count_[v]++] = t;
     }
   }
+
+  bool isComplete() const { return faces_ != nullptr; }
 
   // Removes v where it lies on the straight crease between faces in one axis plane and faces of
   // one other plane, a rounding error off the line through its two neighbours along the crease:
@@ -114,7 +123,7 @@ class FlipNeighbourhood {
   bool collapse(std::uint32_t v, const std::vector<std::uint8_t>& listed) {
     if (v >= count_.size() || count_[v] == 0) return false;
     const auto& at = mesh_.vertices;
-    around_.assign(faces_.begin() + start_[v], faces_.begin() + start_[v] + count_[v]);
+    around_.assign(faces_.get() + start_[v], faces_.get() + start_[v] + count_[v]);
     const std::vector<std::uint32_t>& around = around_;
     int axis = -1;
     FlipPoint normal{};
@@ -338,7 +347,7 @@ class FlipNeighbourhood {
   TriangleMesh& mesh_;
   std::vector<std::uint32_t> start_;
   std::vector<std::uint32_t> count_;
-  std::vector<std::uint32_t> faces_;
+  std::unique_ptr<std::uint32_t[]> faces_;
   std::vector<std::uint32_t> dead_;
   // Working lists of `collapse`, kept from one vertex to the next.
   std::vector<std::uint32_t> around_, crease_, going_, ofV_, common_;
@@ -372,12 +381,8 @@ std::size_t CoplanarRetriangulation::around(TriangleMesh& mesh, std::vector<std:
   const double entries = 3.0 * static_cast<double>(mesh.triangles.size()) +
                          static_cast<double>(kFlipRoom) * static_cast<double>(mesh.vertices.size() + 1);
   if (entries >= static_cast<double>(kFlipNone)) return 0;
-  for (const auto& t : mesh.triangles) {
-    for (const std::uint32_t v : t) {
-      if (v >= mesh.vertices.size()) return 0;
-    }
-  }
   FlipNeighbourhood neighbourhood(mesh);
+  if (!neighbourhood.isComplete()) return 0;
   std::size_t changes = 0;
   std::vector<std::uint8_t> listed(mesh.vertices.size(), 0);
   for (const std::uint32_t v : vertices) {

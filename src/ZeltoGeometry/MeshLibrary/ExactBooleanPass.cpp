@@ -325,7 +325,7 @@ std::optional<TriangleMesh> ExactBooleanPass::trim(const TriangleMesh& mesh, con
     return std::nullopt;
   }
   if (!Meshes::isWellFormed(source) || !CGAL::is_closed(source)) return std::nullopt;
-  return Meshes::store(Meshes::canonical(source));
+  return Meshes::storeCanonical(source);
 }
 
 }  // namespace zelto::meshlib

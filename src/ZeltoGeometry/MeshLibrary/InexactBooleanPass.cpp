@@ -442,7 +442,7 @@ bool roundedAsItStands(TriangleMesh& mesh, const std::vector<std::uint32_t>& rou
     }
     dropFlatShells(loaded, moved, step);
     if (!(touchesNothingNear(loaded, moved) || RoundingNudge<InexactMesh>::run(loaded, moved, step))) return false;
-    TriangleMesh repaired = Meshes::store(Meshes::canonical(loaded));
+    TriangleMesh repaired = Meshes::storeCanonical(loaded);
     if (vertices == ResultVertices::lean) FlatVertexRemoval::run(repaired);
     mesh = std::move(repaired);
     return true;
@@ -535,7 +535,7 @@ std::optional<TriangleMesh> InexactBooleanPass::trim(const TriangleMesh& mesh, c
       PMP::does_self_intersect(source)) {
     return std::nullopt;
   }
-  return Meshes::store(Meshes::canonical(source));
+  return Meshes::storeCanonical(source);
 }
 
 }  // namespace zelto::meshlib

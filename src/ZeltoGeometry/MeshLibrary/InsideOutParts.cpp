@@ -148,8 +148,8 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       rankOf[r] = static_cast<std::uint32_t>(parts.size());
       InsideOutPart& added = parts.emplace_back();
       added.root = r;
-      added.extremes.fill(t[0]);
-      added.box.min = added.box.max = mesh.vertices[t[0]];
+      added.extremes.fill(r);
+      added.box.min = added.box.max = mesh.vertices[r];
     }
     rankOfFace[f] = rankOf[r];
     InsideOutPart& p = parts[rankOf[r]];
@@ -163,17 +163,21 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       p.largestSquared = squared;
       p.largestFace = f;
     }
-    for (const std::uint32_t v : t) {
-      for (std::size_t axis = 0; axis < 3; ++axis) {
-        const double x = mesh.vertices[v][axis];
-        if (x < p.box.min[axis]) {
-          p.box.min[axis] = x;
-          p.extremes[2 * axis] = v;
-        }
-        if (x > p.box.max[axis]) {
-          p.box.max[axis] = x;
-          p.extremes[2 * axis + 1] = v;
-        }
+  }
+  // Each vertex once rather than each corner: a vertex no face uses has a part of its own, and none
+  // in `parts`.
+  for (std::uint32_t v = 0; v < vertexCount; ++v) {
+    if (rankOf[part[v]] == kNoPart) continue;
+    InsideOutPart& p = parts[rankOf[part[v]]];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const double x = mesh.vertices[v][axis];
+      if (x < p.box.min[axis]) {
+        p.box.min[axis] = x;
+        p.extremes[2 * axis] = v;
+      }
+      if (x > p.box.max[axis]) {
+        p.box.max[axis] = x;
+        p.extremes[2 * axis + 1] = v;
       }
     }
   }

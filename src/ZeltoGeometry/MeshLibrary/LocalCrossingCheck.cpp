@@ -1169,10 +1169,7 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   for (const std::uint32_t f : faces) isNear[f] = 1;
   // Only faces whose box may meet a near face's box can meet a near face: the box filing holds
   // those alone, by their rank among them.
-  std::vector<MeshBox> boxes(mesh.triangles.size());
-  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
-  }
+  const std::vector<MeshBox> boxes = MeshBox::ofFaces(mesh);
   const CrossingNearCover cover(boxes, faces);
   std::vector<std::uint32_t> kept;
   std::vector<MeshBox> keptBoxes;
@@ -1254,11 +1251,8 @@ bool LocalCrossingCheck::isSoundAmong(const TriangleMesh& mesh, const std::vecto
   }
   if (!crossingInputIsReadable(local)) return false;
   CrossingFaces check(local);
-  std::vector<MeshBox> boxes(local.triangles.size());
-  for (std::uint32_t f = 0; f < local.triangles.size(); ++f) {
-    check.load(f);
-    for (const std::uint32_t v : local.triangles[f]) boxes[f].add(local.vertices[v]);
-  }
+  const std::vector<MeshBox> boxes = MeshBox::ofFaces(local);
+  for (std::uint32_t f = 0; f < local.triangles.size(); ++f) check.load(f);
   const auto first = static_cast<std::uint32_t>(others.size());
   for (std::uint32_t f = first; f < local.triangles.size(); ++f) {
     if (check.axisOf(f) == kCrossingFlat) return false;

@@ -274,8 +274,7 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
   coreFileEdges(mesh, operand.edges, operand.faceEdges);
   operand.faceBoxes.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) {
-    MeshBox box;
-    for (const std::uint32_t v : t) box.add(mesh.vertices[v]);
+    const MeshBox box = MeshBox::ofTriangle(mesh, t);
     operand.faceBoxes.push_back(box);
     operand.box.add(box);
   }
@@ -1084,10 +1083,9 @@ CoreContactFaces coreContactFaces(const TriangleMesh& mesh, const std::vector<Co
   CoreContactFaces faces;
   faces.fans.resize(runs.size());
   faces.reach.resize(runs.size());
-  std::vector<MeshBox> boxes(mesh.triangles.size());
+  const std::vector<MeshBox> boxes = MeshBox::ofFaces(mesh);
   std::vector<MeshBox> regions(runs.size());
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    for (const std::uint32_t v : mesh.triangles[f]) boxes[f].add(mesh.vertices[v]);
     for (const std::uint32_t v : mesh.triangles[f]) {
       const std::uint32_t r = runOf[v];
       if (r == kCoreNone || (!faces.fans[r].empty() && faces.fans[r].back() == f)) continue;

@@ -62,6 +62,29 @@ struct MeshBox {
 
   double centre(int axis) const { return 0.5 * (min[axis] + max[axis]); }
 
+  // The box of face t of `mesh`, as adding its finite corners to an empty box makes it. Checks,
+  // filings and the core make the boxes of all faces of a mesh at every call: this spares each box
+  // its filling with infinities and a comparison per corner.
+  static MeshBox ofTriangle(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t) {
+    const std::array<double, 3>& a = mesh.vertices[t[0]];
+    const std::array<double, 3>& b = mesh.vertices[t[1]];
+    const std::array<double, 3>& c = mesh.vertices[t[2]];
+    MeshBox box;
+    for (int i = 0; i < 3; ++i) {
+      box.min[i] = std::min(std::min(a[i], b[i]), c[i]);
+      box.max[i] = std::max(std::max(a[i], b[i]), c[i]);
+    }
+    return box;
+  }
+
+  // The box of each face of a mesh whose corners are finite, in order.
+  static std::vector<MeshBox> ofFaces(const TriangleMesh& mesh) {
+    std::vector<MeshBox> boxes;
+    boxes.reserve(mesh.triangles.size());
+    for (const auto& t : mesh.triangles) boxes.push_back(ofTriangle(mesh, t));
+    return boxes;
+  }
+
   static MeshBox of(const TriangleMesh& mesh) {
     // Each corner a face uses, once: a vertex is the corner of about six faces.
     std::vector<char> used(mesh.vertices.size(), 0);

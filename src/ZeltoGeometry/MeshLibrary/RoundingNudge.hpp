@@ -53,10 +53,13 @@ class RoundingNudge {
     // Each nudge looks for the faces its fan can reach over the whole mesh: their boxes are made
     // once, where the first crossing is found, and those of a fan again when its vertex moves.
     std::vector<Box> boxes;
+    std::vector<Crossing> crossings;
+    std::vector<Vertex> nudged;
     // Each round moves at least one vertex or gives up; a moved vertex may uncover a crossing of
     // its neighbour's fan, which the next round parts.
     for (int round = 0; round < kRounds; ++round) {
-      const std::vector<Crossing> crossings = crossingsNear(mesh, moved);
+      if (round > 0 && noneLeft(mesh, crossings, nudged)) return true;
+      crossings = crossingsNear(mesh, moved);
       if (crossings.empty()) return true;
       if (boxes.empty()) {
         boxes.resize(mesh.number_of_faces() + mesh.number_of_removed_faces());
@@ -70,16 +73,16 @@ class RoundingNudge {
       }
       const std::vector<Vertex> suspects = suspectsOf(mesh, crossings, moved);
       if (suspects.size() > kMostSuspects) return false;
-      bool parted = false;
+      nudged.clear();
       for (Vertex v : suspects) {
         if (nudge(mesh, v, crossings, step, swept, allowed, boxes)) {
           moved.push_back(v);
-          parted = true;
+          nudged.push_back(v);
         }
       }
-      if (!parted) return false;
+      if (nudged.empty()) return false;
     }
-    return crossingsNear(mesh, moved).empty();
+    return noneLeft(mesh, crossings, nudged);
   }
 
   // Parts vertices that rounding brought to one place, no edge joining them: the exact surface came
@@ -168,6 +171,24 @@ class RoundingNudge {
       return true;
     });
     return crossings;
+  }
+
+  // Whether nothing around the moved vertices crosses now that `nudged` moved, where `crossings`
+  // were all the crossings around them before: a pair with neither face in a nudged vertex's fan
+  // crosses as it did, and any other has a face near a nudged vertex. True only where
+  // crossingsNear would find none.
+  static bool noneLeft(const Mesh& mesh, const std::vector<Crossing>& crossings, const std::vector<Vertex>& nudged) {
+    std::vector<Face> changed;
+    for (Vertex v : nudged) {
+      for (Face f : CGAL::faces_around_target(mesh.halfedge(v), mesh)) {
+        if (f != Mesh::null_face()) changed.push_back(f);
+      }
+    }
+    std::sort(changed.begin(), changed.end());
+    const auto hasChanged = [&changed](Face f) { return std::binary_search(changed.begin(), changed.end(), f); };
+    const bool anyKept = std::any_of(crossings.begin(), crossings.end(),
+                                     [&](const Crossing& c) { return !hasChanged(c.first) && !hasChanged(c.second); });
+    return !anyKept && crossingsNear(mesh, nudged).empty();
   }
 
   // The fans of the given vertices and the faces next to them.

@@ -124,6 +124,51 @@ class SurfaceMeshes {
   // depends on the order of its input. Vertices at one place are told apart by their neighbours.
   // A mesh that cannot be rebuilt face by face comes back as it is.
   static Mesh canonical(const Mesh& mesh) {
+    std::vector<Vertex> order;
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    if (!canonicalOrder(mesh, order, faces)) return mesh;
+    Mesh result;
+    result.reserve(static_cast<typename Mesh::size_type>(order.size()),
+                   static_cast<typename Mesh::size_type>(mesh.number_of_edges()),
+                   static_cast<typename Mesh::size_type>(faces.size()));
+    for (Vertex v : order) result.add_vertex(mesh.point(v));
+    for (const auto& f : faces) {
+      if (result.add_face(Vertex(f[0]), Vertex(f[1]), Vertex(f[2])) == Mesh::null_face()) return mesh;
+    }
+    return result;
+  }
+
+  // store(canonical(mesh)), without building the canonical mesh where every vertex of the surface
+  // joins a single closed fan: its stored triangles are then the canonical faces, with the vertices
+  // numbered as they first come.
+  static TriangleMesh storeCanonical(const Mesh& mesh) {
+    std::vector<Vertex> order;
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    if (canonicalOrder(mesh, order, faces)) {
+      constexpr std::uint32_t unset = std::numeric_limits<std::uint32_t>::max();
+      std::vector<std::uint32_t> index(order.size(), unset);
+      TriangleMesh stored;
+      stored.triangles.reserve(faces.size());
+      for (const auto& f : faces) {
+        std::array<std::uint32_t, 3> t{};
+        for (int k = 0; k < 3; ++k) {
+          if (index[f[k]] == unset) {
+            index[f[k]] = static_cast<std::uint32_t>(stored.vertices.size());
+            stored.vertices.push_back(approximate(mesh.point(order[f[k]])));
+          }
+          t[k] = index[f[k]];
+        }
+        stored.triangles.push_back(t);
+      }
+      if (!meshlib::hasPinchedVertex(stored)) return stored;
+    }
+    return store(canonical(mesh));
+  }
+
+  // The order canonical gives: `vertices` by position, and `faces` as the ranks of their corners
+  // among them, smallest first, in order. False where a face is not a triangle.
+  static bool canonicalOrder(const Mesh& mesh, std::vector<Vertex>& vertices,
+                             std::vector<std::array<std::uint32_t, 3>>& faces) {
     struct Entry {
       Vertex vertex;
       std::vector<std::array<double, 3>> ring;
@@ -151,30 +196,25 @@ class SurfaceMeshes {
     constexpr std::uint32_t unset = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> rank(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), unset);
     for (std::size_t i = 0; i < order.size(); ++i) rank[order[i].vertex.idx()] = static_cast<std::uint32_t>(i);
-    std::vector<std::array<std::uint32_t, 3>> faces;
+    faces.clear();
     faces.reserve(mesh.number_of_faces());
     for (auto f : mesh.faces()) {
       std::array<std::uint32_t, 3> corners{};
       std::size_t count = 0;
       for (Vertex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-        if (count == 3) return mesh;
+        if (count == 3) return false;
         corners[count++] = rank[v.idx()];
       }
-      if (count != 3) return mesh;
+      if (count != 3) return false;
       // The smallest corner first, keeping the winding.
       std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
       faces.push_back(corners);
     }
     std::sort(faces.begin(), faces.end());
-    Mesh result;
-    result.reserve(static_cast<typename Mesh::size_type>(order.size()),
-                   static_cast<typename Mesh::size_type>(mesh.number_of_edges()),
-                   static_cast<typename Mesh::size_type>(faces.size()));
-    for (const Entry& entry : order) result.add_vertex(mesh.point(entry.vertex));
-    for (const auto& f : faces) {
-      if (result.add_face(Vertex(f[0]), Vertex(f[1]), Vertex(f[2])) == Mesh::null_face()) return mesh;
-    }
-    return result;
+    vertices.clear();
+    vertices.reserve(order.size());
+    for (const Entry& entry : order) vertices.push_back(entry.vertex);
+    return true;
   }
 
   // Removes faces whose corners are collinear or coincide, by collapsing and flipping edges: moving
