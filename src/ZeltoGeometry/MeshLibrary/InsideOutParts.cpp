@@ -32,13 +32,18 @@ double insideOutDot(const InsideOutPoint& a, const InsideOutPoint& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// The signed volume of the tetrahedron of face t and `origin`.
+// The cross product of face t's sides from its first corner: its normal, as long as twice its area.
+InsideOutPoint insideOutNormal(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t) {
+  const InsideOutPoint& a = mesh.vertices[t[0]];
+  return insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a));
+}
+
+// The signed volume of the tetrahedron of face t and `origin`, from the face's normal: the
+// determinant of the corners less the origin is that of the first corner less the origin and the
+// sides from it.
 double insideOutTetrahedron(const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t,
-                            const InsideOutPoint& origin) {
-  return insideOutDot(
-             insideOutMinus(mesh.vertices[t[0]], origin),
-             insideOutCross(insideOutMinus(mesh.vertices[t[1]], origin), insideOutMinus(mesh.vertices[t[2]], origin))) /
-         6.0;
+                            const InsideOutPoint& normal, const InsideOutPoint& origin) {
+  return insideOutDot(insideOutMinus(mesh.vertices[t[0]], origin), normal) / 6.0;
 }
 
 bool insideOutIndicesValid(const TriangleMesh& mesh) {
@@ -133,7 +138,7 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
   if (roots == 1) {
     const InsideOutPoint& origin = mesh.vertices[part[mesh.triangles.front()[0]]];
     double volume = 0.0;
-    for (const auto& t : mesh.triangles) volume += insideOutTetrahedron(mesh, t, origin);
+    for (const auto& t : mesh.triangles) volume += insideOutTetrahedron(mesh, t, insideOutNormal(mesh, t), origin);
     if (volume > 0.0) return boundsNothing;
   }
   // Each part's volume (measured from its root, so that far coordinates lose nothing), largest face,
@@ -154,10 +159,8 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
     rankOfFace[f] = rankOf[r];
     InsideOutPart& p = parts[rankOf[r]];
     ++p.faceCount;
-    p.volume += insideOutTetrahedron(mesh, t, mesh.vertices[r]);
-    const InsideOutPoint& a = mesh.vertices[t[0]];
-    const InsideOutPoint normal =
-        insideOutCross(insideOutMinus(mesh.vertices[t[1]], a), insideOutMinus(mesh.vertices[t[2]], a));
+    const InsideOutPoint normal = insideOutNormal(mesh, t);
+    p.volume += insideOutTetrahedron(mesh, t, normal, mesh.vertices[r]);
     const double squared = insideOutDot(normal, normal);
     if (squared > p.largestSquared) {
       p.largestSquared = squared;
