@@ -141,8 +141,9 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
     for (const auto& t : mesh.triangles) volume += insideOutTetrahedron(mesh, t, insideOutNormal(mesh, t), origin);
     if (volume > 0.0) return boundsNothing;
   }
-  // Each part's volume (measured from its root, so that far coordinates lose nothing), largest face,
-  // extreme corners and box, in one pass over the faces; then its faces, listed by part.
+  // Each part's volume (measured from its root, so that far coordinates lose nothing) and largest
+  // face in one pass over the faces, its extreme corners and box in one over the vertices; then its
+  // faces, listed by part.
   std::vector<std::uint32_t> rankOf(vertexCount, kNoPart);
   std::vector<std::uint32_t> rankOfFace(mesh.triangles.size());
   std::vector<InsideOutPart> parts;
@@ -167,8 +168,7 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       p.largestFace = f;
     }
   }
-  // Each vertex once rather than each corner: a vertex no face uses has a part of its own, and none
-  // in `parts`.
+  // A vertex no face uses has a part of its own, which is not among `parts`.
   for (std::uint32_t v = 0; v < vertexCount; ++v) {
     if (rankOf[part[v]] == kNoPart) continue;
     InsideOutPart& p = parts[rankOf[part[v]]];
