@@ -59,17 +59,9 @@ bool insideOutIndicesValid(const TriangleMesh& mesh) {
 // The box of each of the given faces, in their order: a part's faces are tested against a ray from
 // each part its box holds, and most lie clear of it.
 std::vector<MeshBox> insideOutBoxes(const TriangleMesh& mesh, std::span<const std::uint32_t> faces) {
-  std::vector<MeshBox> boxes(faces.size());
-  for (std::size_t n = 0; n < faces.size(); ++n) {
-    const auto& t = mesh.triangles[faces[n]];
-    const InsideOutPoint& a = mesh.vertices[t[0]];
-    const InsideOutPoint& b = mesh.vertices[t[1]];
-    const InsideOutPoint& c = mesh.vertices[t[2]];
-    for (int axis = 0; axis < 3; ++axis) {
-      boxes[n].min[axis] = std::min({a[axis], b[axis], c[axis]});
-      boxes[n].max[axis] = std::max({a[axis], b[axis], c[axis]});
-    }
-  }
+  std::vector<MeshBox> boxes;
+  boxes.reserve(faces.size());
+  for (const std::uint32_t f : faces) boxes.push_back(MeshBox::ofTriangle(mesh, mesh.triangles[f]));
   return boxes;
 }
 
