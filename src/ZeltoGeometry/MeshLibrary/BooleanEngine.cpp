@@ -336,7 +336,8 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
     std::vector<const TriangleMesh*> meshes;
     meshes.reserve(operands.size());
     for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
-    outcome = MeshBoolean::evaluate(operation, meshes);
+    // An operand thinned by an earlier call is the core's own result: a closed, oriented manifold.
+    outcome = MeshBoolean::evaluate(operation, meshes, thinnedMeshOf(operands));
   }
   if (outcome.failure != MeshBooleanFailure::none) return refused(handOffFor(outcome.failure));
   // Where faces of the operands lie within rounding of each other's planes, the core can close a

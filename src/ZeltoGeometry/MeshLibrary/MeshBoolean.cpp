@@ -176,25 +176,33 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
 // then whether the side runs up from the lower one, then the face and the side (3 f + k), which order
 // a small group by a plain integer sort. `end[v]` is where the group of vertex v ends. A side beyond
 // the mesh or from a vertex to itself is refused. The way a side runs is in its key because checks
-// read it for every side, and the face it would be read from lies anywhere in the mesh.
+// read it for every side, and the face it would be read from lies anywhere in the mesh. Where `filed`
+// is given, only the sides of the faces it marks are filed; the others are still checked.
 constexpr std::uint64_t kCoreSideRunsUp = std::uint64_t{1} << 31;
-std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh, std::vector<std::uint32_t>& end) {
+std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh, std::vector<std::uint32_t>& end,
+                                                        const std::vector<char>* filed = nullptr) {
   const std::size_t vertexCount = mesh.vertices.size();
   if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreSideRunsUp / 3)
     throw CoreFailure{MeshBooleanFailure::invalidOperand};
   std::vector<std::uint32_t>& start = end;
   start.assign(vertexCount + 1, 0);
-  for (const auto& t : mesh.triangles) {
+  std::size_t count = 0;
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    const bool files = filed == nullptr || (*filed)[f] != 0;
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
       const std::uint32_t b = t[(k + 1) % 3];
       if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      if (!files) continue;
       ++start[std::min(a, b) + 1];
+      ++count;
     }
   }
   std::partial_sum(start.begin(), start.end(), start.begin());
-  std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[3 * mesh.triangles.size()]);
+  std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[count]);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    if (filed != nullptr && (*filed)[f] == 0) continue;
     const auto& t = mesh.triangles[f];
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
@@ -229,40 +237,48 @@ void coreSortSides(std::uint64_t* begin, std::uint64_t* end) {
 
 // Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
 // direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
-// Anything else is refused.
+// Anything else is refused. Where `filed` is given, the mesh is known to be such a manifold and only
+// the faces it marks get their edges: a side whose other face is not filed stands alone.
 void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
-                   std::vector<std::array<std::uint32_t, 3>>& faceEdges) {
+                   std::vector<std::array<std::uint32_t, 3>>& faceEdges, const std::vector<char>* filed = nullptr) {
   std::vector<std::uint32_t> start;
-  const std::unique_ptr<std::uint64_t[]> sides = coreSidesByLowerVertex(mesh, start);
+  const std::unique_ptr<std::uint64_t[]> sides = coreSidesByLowerVertex(mesh, start, filed);
   const std::size_t vertexCount = mesh.vertices.size();
   faceEdges.resize(mesh.triangles.size());
   edges.clear();
-  edges.reserve(3 * mesh.triangles.size() / 2);
+  edges.reserve(filed == nullptr ? 3 * mesh.triangles.size() / 2 : start.back());
   std::uint32_t begin = 0;
   for (std::uint32_t low = 0; low < vertexCount; ++low) {
     const std::uint32_t end = start[low];
     coreSortSides(sides.get() + begin, sides.get() + end);
-    if ((end - begin) % 2 != 0) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    for (std::uint32_t i = begin; i < end; i += 2) {
+    if (filed == nullptr && (end - begin) % 2 != 0) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    for (std::uint32_t i = begin; i < end;) {
       const std::uint64_t x = sides[i];
-      const std::uint64_t y = sides[i + 1];
       const auto high = static_cast<std::uint32_t>(x >> 32);
-      const bool third = i + 2 < end && static_cast<std::uint32_t>(sides[i + 2] >> 32) == high;
-      const auto fx = coreSideOf(x) / 3, kx = coreSideOf(x) % 3;
-      const auto fy = coreSideOf(y) / 3, ky = coreSideOf(y) % 3;
-      if (static_cast<std::uint32_t>(y >> 32) != high || coreSideRunsUp(x) == coreSideRunsUp(y) || third) {
-        throw CoreFailure{MeshBooleanFailure::invalidOperand};
-      }
       const auto edge = static_cast<std::uint32_t>(edges.size());
       edges.push_back({low, high});
-      faceEdges[fx][kx] = edge;
-      faceEdges[fy][ky] = edge;
+      faceEdges[coreSideOf(x) / 3][coreSideOf(x) % 3] = edge;
+      const bool paired = i + 1 < end && static_cast<std::uint32_t>(sides[i + 1] >> 32) == high;
+      if (!paired) {
+        if (filed == nullptr) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+        ++i;
+        continue;
+      }
+      const std::uint64_t y = sides[i + 1];
+      const bool third = i + 2 < end && static_cast<std::uint32_t>(sides[i + 2] >> 32) == high;
+      if (coreSideRunsUp(x) == coreSideRunsUp(y) || third) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      faceEdges[coreSideOf(y) / 3][coreSideOf(y) % 3] = edge;
+      i += 2;
     }
     begin = end;
   }
 }
 
-CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
+// An operand with its edges filed; where `near` is given, the mesh is known to be a closed, oriented
+// manifold and only the faces whose box touches `near` (the other operand's box) get their edges.
+// A large operand that a small one meets is then read in full only to check its points and corners
+// and to make its faces' boxes.
+CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* near = nullptr) {
   CoreOperand operand;
   operand.mesh = &mesh;
   operand.moved = moved;
@@ -271,12 +287,22 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved) {
       if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
     }
   }
-  coreFileEdges(mesh, operand.edges, operand.faceEdges);
-  operand.faceBoxes.reserve(mesh.triangles.size());
-  for (const auto& t : mesh.triangles) {
-    const MeshBox box = MeshBox::ofTriangle(mesh, t);
-    operand.faceBoxes.push_back(box);
-    operand.box.add(box);
+  if (near == nullptr) {
+    coreFileEdges(mesh, operand.edges, operand.faceEdges);
+  } else {
+    // The boxes read the corners: they are checked first.
+    const std::size_t vertexCount = mesh.vertices.size();
+    for (const auto& t : mesh.triangles) {
+      if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount)
+        throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    }
+  }
+  operand.faceBoxes = MeshBox::ofFaces(mesh);
+  operand.box = MeshBox::around(operand.faceBoxes);
+  if (near != nullptr) {
+    std::vector<char> filed(mesh.triangles.size());
+    for (std::size_t f = 0; f < filed.size(); ++f) filed[f] = operand.faceBoxes[f].meets(*near) ? 1 : 0;
+    coreFileEdges(mesh, operand.edges, operand.faceEdges, &filed);
   }
   const std::size_t vertexCount = mesh.vertices.size();
   std::vector<std::uint32_t> degree(vertexCount + 1, 0);
@@ -1237,8 +1263,13 @@ std::vector<std::uint32_t> coreOpenSlits(TriangleMesh& mesh,
 
 class CoreEvaluation {
  public:
-  CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second)
-      : operation_(operation), operands_{coreOperand(first, false), coreOperand(second, true)} {}
+  // `firstProven`: the first operand is known to be a closed, oriented manifold, and only its faces
+  // near the second are filed.
+  CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second, bool firstProven)
+      : operation_(operation) {
+    operands_[1] = coreOperand(second, true);
+    operands_[0] = coreOperand(first, false, firstProven ? &operands_[1].box : nullptr);
+  }
 
   std::vector<std::uint32_t> newVertices() const {
     std::vector<std::uint32_t> made;
@@ -1798,11 +1829,13 @@ class CoreEvaluation {
     }
   }
 
-  // Whether the vertex lies beside or above the other operand's box, where its ray meets nothing.
+  // Whether the vertex lies outside the other operand's box: beside or above it, where its ray meets
+  // nothing, or below it, where the ray enters and leaves the other operand as often.
   bool rayPassesBy(std::uint32_t o, std::uint32_t vertex) const {
     const CorePoint& v = operands_[o].point(vertex);
     const MeshBox& box = operands_[1 - o].box;
-    return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2];
+    return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2] ||
+           v[2] < box.min[2];
   }
 
   // Whether the vertex lies inside the other operand: the parity of the crossings of a segment
@@ -2486,8 +2519,10 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
   return welded;
 }
 
-// Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh.
-std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>& meshes) {
+// Groups of meshes whose boxes are pairwise apart, in input order: each group is one mesh, a group of
+// several joined into one in `joined`.
+std::vector<const TriangleMesh*> coreApartGroups(const std::vector<const TriangleMesh*>& meshes,
+                                                 std::vector<TriangleMesh>& joined) {
   std::vector<std::vector<const TriangleMesh*>> groups;
   std::vector<std::vector<MeshBox>> boxes;
   for (const TriangleMesh* mesh : meshes) {
@@ -2505,18 +2540,23 @@ std::vector<TriangleMesh> coreApartGroups(const std::vector<const TriangleMesh*>
     groups[g].push_back(mesh);
     boxes[g].push_back(box);
   }
-  std::vector<TriangleMesh> joined;
-  for (const auto& group : groups) joined.push_back(coreJoined(group));
-  return joined;
+  std::vector<const TriangleMesh*> steps;
+  joined.clear();
+  joined.reserve(groups.size());
+  for (const auto& group : groups) {
+    if (group.size() > 1) joined.push_back(coreJoined(group));
+    steps.push_back(group.size() > 1 ? &joined.back() : group.front());
+  }
+  return steps;
 }
 
-// `second` is the operand that moves.
+// `second` is the operand that moves; `firstProven` as for CoreEvaluation.
 MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
-                                bool& movedCannotScale) {
+                                bool firstProven, bool& movedCannotScale) {
   MeshBooleanOutcome outcome;
   try {
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
-    CoreEvaluation evaluation(operation, first, welded ? *welded : second);
+    CoreEvaluation evaluation(operation, first, welded ? *welded : second, firstProven);
     outcome.mesh = evaluation.run();
     if (evaluation.zipTurnedBack() && coreHasShellOfNoThickness(outcome.mesh, evaluation.newVertices())) {
       throw CoreFailure{MeshBooleanFailure::touchingContact};
@@ -2546,7 +2586,7 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
 }  // namespace
 
 MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
-                                        const TriangleMesh& second) {
+                                        const TriangleMesh& second, const TriangleMesh* proven) {
   bool movedCannotScale = false;
   // A union or an intersection is the same with the roles swapped. The smaller operand is moved
   // first: it is usually a tool, which grows as a whole, where the body it meets seldom does; where
@@ -2554,29 +2594,29 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   const bool swap = operation != BooleanOperation::subtract && second.triangles.size() > first.triangles.size();
   const TriangleMesh& kept = swap ? second : first;
   const TriangleMesh& moved = swap ? first : second;
-  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, movedCannotScale);
+  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, movedCannotScale);
   if (movedCannotScale && operation != BooleanOperation::subtract) {
     movedCannotScale = false;
-    outcome = coreCombined(operation, moved, kept, movedCannotScale);
+    outcome = coreCombined(operation, moved, kept, &moved == proven, movedCannotScale);
   }
   return outcome;
 }
 
 namespace {
 
-// `first` combined with each step in turn.
+// `first` combined with each step in turn; each result is the core's own, proven for the next step.
 MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& first,
-                             const std::vector<const TriangleMesh*>& steps) {
+                             const std::vector<const TriangleMesh*>& steps, const TriangleMesh* proven) {
   MeshBooleanOutcome outcome;
   if (steps.empty()) {
     // Nothing to combine: still refuse what could not have been combined.
-    return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{});
+    return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{}, proven);
   }
   // New vertices of earlier steps are told by their place in later results.
   std::vector<CorePoint> made;
   const TriangleMesh* current = &first;
   for (const TriangleMesh* step : steps) {
-    outcome = MeshBoolean::combine(operation, *current, *step);
+    outcome = MeshBoolean::combine(operation, *current, *step, current == &outcome.mesh ? current : proven);
     if (outcome.failure != MeshBooleanFailure::none) return outcome;
     current = &outcome.mesh;
     for (const std::uint32_t v : outcome.newVertices) made.push_back(outcome.mesh.vertices[v]);
@@ -2593,18 +2633,19 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
 
 }  // namespace
 
-MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands) {
+MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands,
+                                         const TriangleMesh* proven) {
   if (operands.empty()) return {};
   // Steps in turn: the first, or the union of the first group, then each further operand or group.
   if (operation == BooleanOperation::intersect) {
-    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()});
+    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()}, proven);
   }
   const bool subtract = operation == BooleanOperation::subtract;
-  const std::vector<TriangleMesh> groups = coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()});
-  std::vector<const TriangleMesh*> steps;
-  for (const TriangleMesh& group : groups) steps.push_back(&group);
-  if (subtract) return coreSteps(operation, *operands.front(), steps);
-  MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()});
+  std::vector<TriangleMesh> joined;
+  const std::vector<const TriangleMesh*> steps =
+      coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()}, joined);
+  if (subtract) return coreSteps(operation, *operands.front(), steps, proven);
+  MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven);
   // Where an addition touches a part that cannot grow as a whole, the additions each moved onto
   // another part may still be decided: a body with a hollow and the small pieces added to it
   // (fillets, ledges, tabs), usually star-shaped each. The largest parts are tried as that base
@@ -2619,7 +2660,7 @@ MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::
     if (outcome.failure != MeshBooleanFailure::touchingContact) break;
     std::vector<const TriangleMesh*> others = steps;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(bases[k]));
-    outcome = coreSteps(operation, *steps[bases[k]], others);
+    outcome = coreSteps(operation, *steps[bases[k]], others, proven);
   }
   return outcome;
 }

@@ -51,12 +51,19 @@ struct MeshBooleanOutcome {
 class MeshBoolean {
  public:
   // The Boolean of two closed, outward-oriented meshes; for `subtract`, first minus second.
-  static MeshBooleanOutcome combine(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second);
+  // `proven`, where it is one of the operands, is known to be a closed, consistently oriented
+  // manifold (a result of the core, as each later step of `evaluate` takes): where it is the one
+  // that stays, only its faces near the other operand are filed, and it is not checked beyond its
+  // points and corners. A small operand meeting a large one then costs little more than the copy of
+  // the large one's untouched faces.
+  static MeshBooleanOutcome combine(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
+                                    const TriangleMesh* proven = nullptr);
 
   // The Boolean of all operands; for `subtract`, the first minus all the others. Operands of a
   // union or cutters whose boxes are apart are taken together as one mesh, so a plate with a
-  // hundred separate holes costs one pass.
-  static MeshBooleanOutcome evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands);
+  // hundred separate holes costs one pass. `proven` as for `combine`.
+  static MeshBooleanOutcome evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands,
+                                     const TriangleMesh* proven = nullptr);
 };
 
 }  // namespace zelto::meshlib

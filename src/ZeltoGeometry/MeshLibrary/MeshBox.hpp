@@ -85,6 +85,19 @@ struct MeshBox {
     return boxes;
   }
 
+  // The box holding all of `boxes`, none of which is empty (the boxes of faces with finite corners):
+  // their extremes, read without the test of each box that `add` makes.
+  static MeshBox around(const std::vector<MeshBox>& boxes) {
+    MeshBox box;
+    for (const MeshBox& other : boxes) {
+      for (int i = 0; i < 3; ++i) {
+        box.min[i] = std::min(box.min[i], other.min[i]);
+        box.max[i] = std::max(box.max[i], other.max[i]);
+      }
+    }
+    return box;
+  }
+
   static MeshBox of(const TriangleMesh& mesh) {
     // Each corner a face uses, once: a vertex is the corner of about six faces.
     std::vector<char> used(mesh.vertices.size(), 0);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
@@ -499,6 +500,37 @@ TriangleMesh unitedOneByOne(const std::vector<TriangleMesh>& meshes) {
     united = std::move(step.mesh);
   }
   return united;
+}
+
+// A result of the core, known to be a closed, oriented manifold, has only its faces near the other
+// operand filed: the result is the same to the bit. The tools cross the base, touch its faces, lie
+// inside it, apart from it, under it and over it within its outline, where the rays of its vertices
+// pass through the tool.
+TEST(MeshBooleanTests, AProvenOperandGivesTheSameResult) {
+  const TriangleMesh base = unitedOneByOne(
+      {boxMesh({0, 0, 0}, {20, 20, 10}), sphereMesh({14, 6, 10}, 5, 24), cylinderMesh({4, 15, -3}, 2.5, 16, 16)});
+  ASSERT_TRUE(isClosedManifold(base));
+  const std::vector<std::pair<std::string, TriangleMesh>> tools{
+      {"Crossing", boxMesh({8.3, 7.1, 4.3}, {12.9, 11.7, 13.1})},
+      {"OnTheTop", boxMesh({2, 2, 10}, {6, 6, 12})},
+      {"Inside", sphereMesh({10, 10, 5}, 2, 16)},
+      {"Apart", boxMesh({30, 0, 0}, {33, 3, 3})},
+      {"UnderTheOutline", boxMesh({6, 6, -8}, {9, 9, -5})},
+      {"OverTheOutline", boxMesh({-1, -1, 16}, {21, 3, 18})},
+      {"ThroughTheBottom", cylinderMesh({12, 13, -4}, 1.5, 6, 12)},
+  };
+  for (const auto& [name, tool] : tools) {
+    for (const BooleanOperation operation :
+         {BooleanOperation::add, BooleanOperation::subtract, BooleanOperation::intersect}) {
+      SCOPED_TRACE(name + " " + operationName(operation));
+      const MeshBooleanOutcome checked = MeshBoolean::combine(operation, base, tool);
+      const MeshBooleanOutcome proven = MeshBoolean::combine(operation, base, tool, &base);
+      EXPECT_EQ(proven.failure, checked.failure);
+      EXPECT_EQ(proven.mesh.vertices, checked.mesh.vertices);
+      EXPECT_EQ(proven.mesh.triangles, checked.mesh.triangles);
+      EXPECT_EQ(proven.newVertices, checked.newVertices);
+    }
+  }
 }
 
 // A U of three 10 mm bars, 10 mm tall, open towards +y, made by earlier steps.
