@@ -111,6 +111,9 @@ struct CoreOperand {
   std::vector<std::uint32_t> vertexEdgeStart;           // edges around each vertex, as offsets into vertexEdges
   std::vector<std::uint32_t> vertexEdges;
   std::vector<MeshBox> faceBoxes;
+  // Where only the faces near the other operand are filed (see coreOperand), those faces; the others
+  // lie apart from it.
+  std::optional<std::vector<std::uint32_t>> nearFaces;
   MeshBox box;
   // For the moved operand: the centre of each vertex's connected part, which it grows or shrinks
   // about.
@@ -301,7 +304,11 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* nea
   operand.box = MeshBox::around(operand.faceBoxes);
   if (near != nullptr) {
     std::vector<char> filed(mesh.triangles.size());
-    for (std::size_t f = 0; f < filed.size(); ++f) filed[f] = operand.faceBoxes[f].meets(*near) ? 1 : 0;
+    operand.nearFaces.emplace();
+    for (std::uint32_t f = 0; f < filed.size(); ++f) {
+      filed[f] = operand.faceBoxes[f].meets(*near) ? 1 : 0;
+      if (filed[f] != 0) operand.nearFaces->push_back(f);
+    }
     coreFileEdges(mesh, operand.edges, operand.faceEdges, &filed);
   }
   const std::size_t vertexCount = mesh.vertices.size();
@@ -1712,10 +1719,23 @@ class CoreEvaluation {
     return made;
   }
 
+  // The pairs of faces, one of each operand, whose boxes touch, in order. Only the first operand's
+  // faces near the second can be among them, where it lists those.
+  static std::vector<std::pair<std::uint32_t, std::uint32_t>> touchingFaces(const CoreOperand& a,
+                                                                            const CoreOperand& b) {
+    if (!a.nearFaces) return TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
+    std::vector<MeshBox> boxes;
+    boxes.reserve(a.nearFaces->size());
+    for (const std::uint32_t f : *a.nearFaces) boxes.push_back(a.faceBoxes[f]);
+    auto pairs = TouchingBoxes::pairs(boxes, b.faceBoxes);
+    for (auto& pair : pairs) pair.first = (*a.nearFaces)[pair.first];
+    return pairs;
+  }
+
   void findCrossings() {
     const CoreOperand& a = operands_[0];
     const CoreOperand& b = operands_[1];
-    const auto pairs = TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
+    const auto pairs = touchingFaces(a, b);
     // Each edge is asked about with each face its two faces' boxes touch, mostly twice: some two
     // or three keys per pair, filed once.
     testedOfFirst_.reserve(2 * pairs.size());
