@@ -317,11 +317,11 @@ struct CoreAttempt {
   bool partsBound = false;  // every part of `mesh` bounds something (see InsideOutParts)
 };
 
-// The mesh of the first operand with no vertex left to go within rounding, if any.
-const TriangleMesh* thinnedMeshOf(const std::vector<const BooleanOperand*>& operands) {
+// The first operand with no vertex left to go within rounding, if any.
+const BooleanOperand* thinnedOf(const std::vector<const BooleanOperand*>& operands) {
   const auto thinned =
       std::find_if(operands.begin(), operands.end(), [](const BooleanOperand* operand) { return operand->thinned; });
-  return thinned == operands.end() ? nullptr : (*thinned)->mesh;
+  return thinned == operands.end() ? nullptr : *thinned;
 }
 
 CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
@@ -330,29 +330,38 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
   using Stage = BooleanTally::Stage;
   const auto refused = [](HandOff cause) { return CoreAttempt{std::nullopt, cause}; };
   MeshBooleanOutcome outcome;
+  // An operand thinned by an earlier call is the core's own result: a closed, oriented manifold. The
+  // others lie in `others`.
+  const BooleanOperand* const thinned = thinnedOf(operands);
+  const TriangleMesh* const proven = thinned != nullptr ? thinned->mesh : nullptr;
+  MeshBox others;
   {
     const BooleanTally::Scope stage(Stage::core);
     const CuttersOnFaces prepared(operation, operands, CuttersOnFaces::Split::no);
     std::vector<const TriangleMesh*> meshes;
     meshes.reserve(operands.size());
-    for (const BooleanOperand* operand : prepared.operands) meshes.push_back(operand->mesh);
-    // An operand thinned by an earlier call is the core's own result: a closed, oriented manifold.
-    outcome = MeshBoolean::evaluate(operation, meshes, thinnedMeshOf(operands));
+    for (const BooleanOperand* operand : prepared.operands) {
+      meshes.push_back(operand->mesh);
+      if (operand->mesh != proven) others.add(MeshBox::of(*operand->mesh));
+    }
+    outcome = MeshBoolean::evaluate(operation, meshes, proven);
   }
   if (outcome.failure != MeshBooleanFailure::none) return refused(handOffFor(outcome.failure));
   // Where faces of the operands lie within rounding of each other's planes, the core can close a
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
-  // core made. Every part is looked at, on the lean result where there is one: where none bounds
+  // core made. Every part is looked at, on the lean result where there is one, but those that a proven
+  // operand none of whose parts bounds nothing kept whole away from the others: where none bounds
   // nothing, the call need not look again (see BooleanEngine::evaluate).
   std::optional<LeanResult> lean;
   bool sound = false;
   InsideOutParts::Found found = InsideOutParts::Found::none;
   {
     const BooleanTally::Scope stage(Stage::checks);
-    lean = leanSoundResult(outcome, thinnedMeshOf(operands), sound);
-    found =
-        lean ? InsideOutParts::find(lean->mesh, lean->around) : InsideOutParts::find(outcome.mesh, outcome.newVertices);
+    lean = leanSoundResult(outcome, proven, sound);
+    const MeshBox* const changed = thinned != nullptr && thinned->partsBound ? &others : nullptr;
+    found = lean ? InsideOutParts::find(lean->mesh, lean->around, changed)
+                 : InsideOutParts::find(outcome.mesh, outcome.newVertices, changed);
     if (found == InsideOutParts::Found::holding) return refused(HandOff::partBoundingNothing);
   }
   {
@@ -607,7 +616,8 @@ BooleanOutcome oneAtATime(BooleanOperation operation, const std::vector<BooleanO
   BooleanOutcome sofar = evaluateBatch(operation, {operands[0], operands[1]}, vertices);
   for (std::size_t i = 2; i < operands.size(); ++i) {
     const TriangleMesh mesh = std::move(sofar.result.mesh);
-    const BooleanOperand result{&mesh, MeshBox::of(mesh), sofar.exact, sofar.crossingFree, sofar.thinned};
+    BooleanOperand result{&mesh, MeshBox::of(mesh), sofar.exact, sofar.crossingFree, sofar.thinned};
+    result.partsBound = sofar.partsBound;
     sofar = evaluateBatch(operation, {result, operands[i]}, vertices);
   }
   return sofar;

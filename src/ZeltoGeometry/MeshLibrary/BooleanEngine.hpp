@@ -29,6 +29,9 @@ struct BooleanOperand {
   // No vertex of it can go within rounding (see FlatVertexRemoval::runWithinRounding): a result
   // made from it need only be thinned where it changed.
   bool thinned = false;
+  // None of its parts bounds nothing (see InsideOutParts): a result made from it need only be looked
+  // at where the other operands lie.
+  bool partsBound = false;
 };
 
 struct BooleanOutcome {

@@ -262,11 +262,22 @@ std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh
   return kept;
 }
 
-InsideOutParts::Found InsideOutParts::find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices) {
+InsideOutParts::Found InsideOutParts::find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                                           const MeshBox* changed) {
   if (!insideOutIndicesValid(mesh)) return Found::none;
   const std::vector<std::uint32_t> part = vertexParts(mesh);
-  const std::vector<bool> boundsNothing =
-      partsBoundingNothing(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
+  // Parts holding a given vertex are looked at wherever they lie: rounding can put a vertex made on
+  // the box's side a hair outside it.
+  std::vector<bool> considered(mesh.vertices.size(), changed == nullptr);
+  if (changed != nullptr) {
+    for (const std::uint32_t v : vertices) {
+      if (v < part.size()) considered[part[v]] = true;
+    }
+    for (const auto& t : mesh.triangles) {
+      if (!considered[part[t[0]]] && MeshBox::ofTriangle(mesh, t).meets(*changed)) considered[part[t[0]]] = true;
+    }
+  }
+  const std::vector<bool> boundsNothing = partsBoundingNothing(mesh, part, considered);
   if (std::find(boundsNothing.begin(), boundsNothing.end(), true) == boundsNothing.end()) return Found::none;
   for (const std::uint32_t v : vertices) {
     if (v < part.size() && boundsNothing[part[v]]) return Found::holding;

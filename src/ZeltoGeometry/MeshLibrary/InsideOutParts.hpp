@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
 namespace zelto::meshlib {
@@ -37,7 +38,12 @@ class InsideOutParts {
   // a result that has one around the vertices it made kept a piece the wrong way round; one away
   // from them was kept whole from an operand where the operands touched, and can go as
   // `removedFrom` takes it.
-  static Found find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices);
+  // Where `changed` is given, the mesh was made from an operand none of whose parts bounds nothing
+  // and from others inside that box: a part with no face touching the box and none of the given
+  // vertices was kept whole from that operand, where the solid around it is as it was, and is not
+  // tested.
+  static Found find(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertices,
+                    const MeshBox* changed = nullptr);
 };
 
 }  // namespace zelto::meshlib

@@ -131,7 +131,9 @@ class SolidNode {
       for (const auto& node : batch) {
         const SolidResult& operand = node->result();
         if (operand.status != 0 && failure == 0) failure = operand.status;
-        operands.push_back({&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings(), node->thinned_});
+        // A thinned result went through the check of its parts (see BooleanEngine::evaluate).
+        operands.push_back(
+            {&operand.mesh, node->box(), node->exact_, node->isFreeOfCrossings(), node->thinned_, node->thinned_});
       }
       if (failure != 0) {
         result_ = SolidResult{{}, failure};

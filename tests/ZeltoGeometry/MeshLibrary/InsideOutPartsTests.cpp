@@ -178,6 +178,39 @@ TEST(InsideOutPartsTests, FindsWhetherAPartThatBoundsNothingHoldsAGivenVertex) {
   }
 }
 
+// Given the box the other operands lay in, parts with no face touching it and none of the given
+// vertices are known to bound something and are not tested: an inside-out box beside a solid is
+// found only where it touches the box or holds a given vertex. A sound hollow is no fault either way.
+TEST(InsideOutPartsTests, LooksOnlyAtPartsTouchingTheChangedBox) {
+  using Found = InsideOutParts::Found;
+  const TriangleMesh solid = boxMesh({0, 0, 0}, {10, 10, 10});
+  const TriangleMesh besideASolid = joinedMeshes(solid, turnedInsideOut(boxMesh({20, 0, 0}, {25, 5, 5})));
+  const TriangleMesh soundHollow = joinedMeshes(solid, turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8})));
+  const auto boxOf = [](std::array<double, 3> low, std::array<double, 3> high) {
+    MeshBox box;
+    box.add(low);
+    box.add(high);
+    return box;
+  };
+  const auto firstOfTheBox = static_cast<std::uint32_t>(solid.vertices.size());
+  const struct {
+    std::string name;
+    const TriangleMesh& mesh;
+    MeshBox changed;
+    std::vector<std::uint32_t> vertices;
+    Found expected;
+  } cases[] = {
+      {"AroundTheSolidOnly", besideASolid, boxOf({4, 4, 9}, {6, 6, 12}), {0}, Found::none},
+      {"TouchingTheInsideOutBox", besideASolid, boxOf({25, 1, 1}, {27, 2, 2}), {0}, Found::elsewhere},
+      {"HoldingAGivenVertex", besideASolid, boxOf({4, 4, 9}, {6, 6, 12}), {firstOfTheBox}, Found::holding},
+      {"SoundHollow", soundHollow, boxOf({1, 1, 1}, {3, 3, 3}), {0}, Found::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InsideOutParts::find(c.mesh, c.vertices, &c.changed), c.expected);
+  }
+}
+
 // A sphere cutting a base whose faces lie within rounding of the sphere's own faces, each a few
 // units in the last place inside it. The core closed two of those faces with two pieces of the
 // sphere into a part of their own, inside out and in no solid, and the volume the part stood for
