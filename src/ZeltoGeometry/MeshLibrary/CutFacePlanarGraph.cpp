@@ -65,6 +65,7 @@ struct SplitTables {
   std::vector<int> inside;
   std::vector<double> areas;
   std::vector<char> turned;
+  CutFacePlanarGraph::Split split;
 };
 
 class SplitGraph {
@@ -83,24 +84,30 @@ class SplitGraph {
     order_.clear();
   }
 
-  std::vector<CutFacePlanarGraph::Piece> pieces() {
+  // The pieces into `result`, whose loops keep their buffers from the last face.
+  void pieces(std::vector<CutFacePlanarGraph::Piece>& result) {
     build();
     trace();
     nestLoops();
     const std::vector<int>& inside = pieceInside();
-    std::vector<CutFacePlanarGraph::Piece> result;
-    result.reserve(cycles_.size());
     std::vector<std::uint32_t>& pieceOfCycle = tables_.pieceOfCycle;
     pieceOfCycle.assign(cycles_.size(), kSplitNone);
+    std::size_t count = 0;
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
       if (cycles_[c].clockwise) continue;
-      pieceOfCycle[c] = static_cast<std::uint32_t>(result.size());
-      result.push_back({loopOf(c), {}, inside[c]});
+      pieceOfCycle[c] = static_cast<std::uint32_t>(count);
+      if (count == result.size()) result.emplace_back();
+      CutFacePlanarGraph::Piece& piece = result[count++];
+      loopOf(c, piece.outline);
+      piece.holes.clear();
+      piece.inside = inside[c];
     }
+    result.resize(count);
     for (std::uint32_t c = 0; c < cycles_.size(); ++c) {
-      if (cycles_[c].clockwise) result[pieceOfCycle[cycles_[c].region]].holes.push_back(loopOf(c));
+      if (!cycles_[c].clockwise) continue;
+      std::vector<CutFacePlanarGraph::Loop>& holes = result[pieceOfCycle[cycles_[c].region]].holes;
+      loopOf(c, holes.emplace_back());
     }
-    return result;
   }
 
  private:
@@ -292,11 +299,9 @@ class SplitGraph {
     return {order_.data() + cycle.first, cycle.count};
   }
 
-  CutFacePlanarGraph::Loop loopOf(std::uint32_t c) const {
-    CutFacePlanarGraph::Loop loop;
-    loop.reserve(cycles_[c].count);
+  void loopOf(std::uint32_t c, CutFacePlanarGraph::Loop& loop) const {
+    loop.clear();
     for (const std::uint32_t h : halfedgesOf(cycles_[c])) loop.push_back(halfedges_[h].from);
-    return loop;
   }
 
   double area(const SplitCycle& cycle) const {
@@ -452,10 +457,11 @@ CutFacePlanarGraph::CutFacePlanarGraph() : tables_(std::make_unique<Tables>()) {
 
 CutFacePlanarGraph::~CutFacePlanarGraph() = default;
 
-CutFacePlanarGraph::Split CutFacePlanarGraph::split(const Face& face, const std::vector<Segment>& segments) {
-  Split result;
+const CutFacePlanarGraph::Split& CutFacePlanarGraph::split(const Face& face, const std::vector<Segment>& segments) {
+  Split& result = tables_->split;
+  result.failure = MeshBooleanFailure::none;
   try {
-    result.pieces = SplitGraph(face, segments, *tables_).pieces();
+    SplitGraph(face, segments, *tables_).pieces(result.pieces);
   } catch (const SplitFailure& failure) {
     result.failure = failure.failure;
     result.pieces.clear();

@@ -67,8 +67,8 @@ class CutFacePlanarGraph {
   CutFacePlanarGraph& operator=(const CutFacePlanarGraph&) = delete;
 
   // The graph's tables are kept from one split to the next: a Boolean splits thousands of faces,
-  // each into a few pieces.
-  Split split(const Face& face, const std::vector<Segment>& segments);
+  // each into a few pieces. So is the split returned, which the next split replaces.
+  const Split& split(const Face& face, const std::vector<Segment>& segments);
 
  private:
   struct Tables;

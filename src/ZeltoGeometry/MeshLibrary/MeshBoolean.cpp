@@ -2050,10 +2050,11 @@ class CoreEvaluation {
   }
 
   // The face split along its segments into pieces (see CutFacePlanarGraph); the kept pieces are
-  // triangulated.
-  void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+  // triangulated. Kept out of line: inlined into the loop over all faces, it pushes that loop's own
+  // small steps (each vertex's output) out of line, which costs more than this call.
+  [[gnu::noinline]] void assembleCutFace(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const auto& t = operands_[o].mesh->triangles[f];
-    const std::vector<std::uint32_t> nodeCrossing = cutFaceGraph(o, f, begin, end);
+    const std::vector<std::uint32_t>& nodeCrossing = cutFaceGraph(o, f, begin, end);
     // A crossing's room is taken along its own edge only. Where that edge passes a side of this
     // face a hair off it (a corner a unit in the last place off the other's), the crossings on
     // the edge are at one place there, and the step can carry the crossing through the face's side;
@@ -2063,7 +2064,7 @@ class CoreEvaluation {
     // neighbours. Faces where nothing touches take the crossings where they are, and so fail for
     // good.
     constexpr std::array<double, 3> kShares{1.0, 0x1p-32, 0x1p-64};
-    std::vector<std::array<std::uint32_t, 3>> pieces;
+    std::vector<std::array<std::uint32_t, 3>>& pieces = cutPieces_;
     for (std::size_t attempt = 0;; ++attempt) {
       const MeshBooleanFailure failure = splitCutFace(o, f, nodeCrossing, kShares[attempt], pieces);
       if (failure == MeshBooleanFailure::none) {
@@ -2107,29 +2108,31 @@ class CoreEvaluation {
                                   double share, std::vector<std::array<std::uint32_t, 3>>& pieces) {
     pieces.clear();
     layOutFace(o, nodeCrossing, share);
-    const std::vector<std::uint32_t> same = nodesAtOnePlace(o, f, nodeCrossing);
+    const std::vector<std::uint32_t>& same = nodesAtOnePlace(o, f, nodeCrossing);
     drawCutFace(o, f, nodeCrossing, same);
-    const CutFacePlanarGraph::Split split = cutFaceGraph_.split(splitFace_, splitSegments_);
+    const CutFacePlanarGraph::Split& split = cutFaceGraph_.split(splitFace_, splitSegments_);
     if (split.failure != MeshBooleanFailure::none) return split.failure;
 
-    const auto joined = [&same](const PolygonEarClipping::Loop& loop) {
-      PolygonEarClipping::Loop result;
-      result.reserve(loop.size());
+    const auto join = [&same](const PolygonEarClipping::Loop& loop, PolygonEarClipping::Loop& into) {
+      into.clear();
       for (const std::uint32_t n : loop) {
-        if (result.empty() || same[n] != result.back()) result.push_back(same[n]);
+        if (into.empty() || same[n] != into.back()) into.push_back(same[n]);
       }
-      while (result.size() > 1 && result.back() == result.front()) result.pop_back();
-      return result;
+      while (into.size() > 1 && into.back() == into.front()) into.pop_back();
     };
+    PolygonEarClipping::Loop& outline = cutOutline_;
+    std::vector<PolygonEarClipping::Loop>& holes = cutHoles_;
     for (const CutFacePlanarGraph::Piece& piece : split.pieces) {
       if (!keeps(o, piece.inside)) continue;
-      const PolygonEarClipping::Loop outline = joined(piece.outline);
+      join(piece.outline, outline);
       if (outline.size() < 3) continue;  // a piece of no size in doubles
-      std::vector<PolygonEarClipping::Loop> holes;
+      holes.resize(piece.holes.size());
+      std::size_t holeCount = 0;
       for (const PolygonEarClipping::Loop& hole : piece.holes) {
-        holes.push_back(joined(hole));
-        if (holes.back().size() < 3) holes.pop_back();
+        join(hole, holes[holeCount]);
+        if (holes[holeCount].size() >= 3) ++holeCount;
       }
+      holes.resize(holeCount);
       const auto triangles = PolygonEarClipping::triangulate(splitFace_.points, outline, holes);
       if (!triangles) return MeshBooleanFailure::triangulation;
       for (const auto& triangle : *triangles) pieces.push_back({triangle[0], triangle[1], triangle[2]});
@@ -2140,11 +2143,12 @@ class CoreEvaluation {
   // The planar graph of a cut face, into `splitFace_` and `splitSegments_` (kept from face to face
   // so that their buffers are reused). Nodes are the three corners, then crossings; the crossing of
   // each node is returned.
-  std::vector<std::uint32_t> cutFaceGraph(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
+  const std::vector<std::uint32_t>& cutFaceGraph(std::uint32_t o, std::uint32_t f, std::size_t begin, std::size_t end) {
     const CoreOperand& x = operands_[o];
     const CoreOperand& y = operands_[1 - o];
     const auto& t = x.mesh->triangles[f];
-    std::vector<std::uint32_t> nodeCrossing{kCoreNone, kCoreNone, kCoreNone};
+    std::vector<std::uint32_t>& nodeCrossing = cutNodeCrossing_;
+    nodeCrossing.assign(3, kCoreNone);
     // The node of each crossing, kept from face to face and cleared again below for the crossings
     // of this one.
     std::vector<std::uint32_t>& nodeOf = nodeOfCrossing_;
@@ -2197,12 +2201,14 @@ class CoreEvaluation {
   // For each node, the first node at its place: crossings that round to one place in space are one
   // node (and one vertex, see `crossingOutput`). Crossings at a contact are at their places in the
   // layout, where the growth keeps them apart.
-  std::vector<std::uint32_t> nodesAtOnePlace(std::uint32_t o, std::uint32_t f,
-                                             const std::vector<std::uint32_t>& nodeCrossing) const {
-    std::vector<std::uint32_t> same(nodeCrossing.size());
+  const std::vector<std::uint32_t>& nodesAtOnePlace(std::uint32_t o, std::uint32_t f,
+                                                    const std::vector<std::uint32_t>& nodeCrossing) {
+    std::vector<std::uint32_t>& same = sameNode_;
+    same.resize(nodeCrossing.size());
     std::iota(same.begin(), same.end(), 0U);
     const auto place = [&](std::uint32_t n) -> const CorePoint& { return layoutOf(n); };
-    std::vector<std::uint32_t> byPlace(same.begin() + 3, same.end());
+    std::vector<std::uint32_t>& byPlace = nodesByPlace_;
+    byPlace.assign(same.begin() + 3, same.end());
     std::sort(byPlace.begin(), byPlace.end(),
               [&](std::uint32_t a, std::uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
     for (std::size_t i = 1; i < byPlace.size(); ++i) {
@@ -2360,6 +2366,14 @@ class CoreEvaluation {
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
   CutFacePlanarGraph cutFaceGraph_;
   std::vector<std::uint32_t> drawingOrder_;
+  // The cut face being assembled: each node's crossing, the first node at each node's place, the
+  // nodes by place, a piece's loops joined at those places, and the triangles kept.
+  std::vector<std::uint32_t> cutNodeCrossing_;
+  std::vector<std::uint32_t> sameNode_;
+  std::vector<std::uint32_t> nodesByPlace_;
+  PolygonEarClipping::Loop cutOutline_;
+  std::vector<PolygonEarClipping::Loop> cutHoles_;
+  std::vector<std::array<std::uint32_t, 3>> cutPieces_;
   std::vector<std::uint32_t> nodeOfCrossing_;
   std::array<std::vector<bool>, 2> ordered_;  // edges whose crossings are in exact order
   std::vector<std::uint32_t> joinedOutputs_;

@@ -7,7 +7,10 @@
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <span>
 #include <tuple>
+
+#include <boost/container/small_vector.hpp>
 
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 
@@ -291,7 +294,7 @@ class EarBridges {
 // beyond it), fanned into triangles without area for the caller to settle; anything else is
 // refused.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earFlatRemainder(
-    const std::vector<EarPoint>& points, const std::vector<std::uint32_t>& loop, const std::uint32_t* next,
+    const std::vector<EarPoint>& points, std::span<const std::uint32_t> loop, const std::uint32_t* next,
     std::uint32_t first, std::size_t remaining, std::vector<std::array<std::uint32_t, 3>>& triangles) {
   const auto at = [&](std::uint32_t i) -> const EarPoint& { return points[loop[i]]; };
   const auto squared = [](const EarPoint& p, const EarPoint& q) {
@@ -327,8 +330,7 @@ enum class EarSpikes { amongEars, first };
 
 // Ear cutting of one loop of indices, counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vector<EarPoint>& points,
-                                                                const std::vector<std::uint32_t>& loop,
-                                                                EarSpikes spikes) {
+                                                                std::span<const std::uint32_t> loop, EarSpikes spikes) {
   std::vector<std::array<std::uint32_t, 3>> triangles;
   if (loop.size() < 3) return triangles;
   if (loop.size() == 3) {
@@ -344,9 +346,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
   triangles.reserve(loop.size() - 2);
   const auto count = static_cast<std::uint32_t>(loop.size());
   // Each corner's neighbours along what is left of the loop, and whether it was clipped: one block,
-  // as most loops are small.
-  std::vector<std::uint32_t> links(3 * std::size_t{count});
-  std::uint32_t* const next = links.data();
+  // on the stack for the small loops that most are.
+  std::array<std::uint32_t, 3 * kEarUnfiled> smallLinks;
+  std::vector<std::uint32_t> largeLinks(count > kEarUnfiled ? 3 * std::size_t{count} : 0);
+  std::uint32_t* const next = count > kEarUnfiled ? largeLinks.data() : smallLinks.data();
   std::uint32_t* const previous = next + count;
   std::uint32_t* const clipped = previous + count;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -536,11 +539,15 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
                                                                             EarSpikes spikes) {
   // Corners on the straight line between their neighbours (points computed on one line come out
   // a rounding error off it) are left out of the ear cutting and put back on the triangle's side
-  // they lie on: an ear through three of them would be a sliver folded either way.
-  std::vector<std::uint32_t> kept;
+  // they lie on: an ear through three of them would be a sliver folded either way. A triangle has
+  // no such corner (most pieces of cut faces are triangles); it is cut from its second corner on, as
+  // the scan below would keep it.
+  if (loop.size() == 3) return earCut(points, std::array<std::uint32_t, 3>{loop[1], loop[2], loop[0]}, spikes);
+  // Small loops, the most, keep their corners on the stack.
+  boost::container::small_vector<std::uint32_t, kEarUnfiled> kept;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>> putBack;
   const std::size_t n = loop.size();
-  std::vector<bool> straight(n, false);
+  boost::container::small_vector<bool, kEarUnfiled> straight(n, false);
   for (std::size_t i = 0; i < n && n > 3; ++i) {
     const EarPoint& a = points[loop[(i + n - 1) % n]];
     const EarPoint& v = points[loop[i]];
@@ -570,10 +577,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
     }
   }
   if (kept.size() < 3) {
-    kept = loop;
+    kept.assign(loop.begin(), loop.end());
     putBack.clear();
   }
-  auto triangles = earCut(points, kept, spikes);
+  auto triangles = earCut(points, {kept.data(), kept.size()}, spikes);
   // Corners each on the line between their neighbours can still, run after run, leave a side that
   // passes a corner across the piece (a sliver thinner than the run's own bend, turned back at a
   // sharp point): the whole loop is then cut with every corner.
