@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -233,12 +234,47 @@ bool predicateRowsRepeat(const std::array<const PerturbedPredicates::Point*, 6>&
   return false;
 }
 
+// The sign of the determinant where each difference is a double itself, exactly, or nothing where
+// one is not. Nearly every determinant the estimate leaves undecided is such (nearby points differ
+// by doubles): it is then the sum of six products of three doubles, each of which two exact
+// products split into four doubles, and their sum is grown into one expansion. The general
+// expansions of differences and cross products cost several times as much.
+std::optional<int> predicateSignOfDoubleRows(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  std::array<PerturbedPredicates::Point, 3> rows{};
+  for (int row = 0; row < 3; ++row) {
+    for (int axis = 0; axis < 3; ++axis) {
+      double error = 0.0;
+      predicateTwoSum((*p[2 * row + 1])[axis], -(*p[2 * row])[axis], rows[row][axis], error);
+      if (error != 0.0) return std::nullopt;
+    }
+  }
+  PredicateInPlace sum{0.0};
+  const auto add = [&sum](double a, double b, double c) {
+    const double bc = b * c;
+    for (const double part : {bc, std::fma(b, c, -bc)}) {
+      const double product = a * part;
+      const double error = std::fma(a, part, -product);
+      if (error != 0.0) predicateGrow(sum, error);
+      if (product != 0.0) predicateGrow(sum, product);
+    }
+  };
+  const auto& [u, v, w] = rows;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int i = (axis + 1) % 3;
+    const int j = (axis + 2) % 3;
+    add(u[axis], v[i], w[j]);
+    add(-u[axis], v[j], w[i]);
+  }
+  return predicateSign(sum);
+}
+
 }  // namespace
 
 int PerturbedPredicates::determinantExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
                                             const Point& w0, const Point& w1, const Estimate& estimate) {
   const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
   if (estimate.error == 0.0 || predicateColumnVanishes(p) || predicateRowsRepeat(p)) return 0;
+  if (const std::optional<int> sign = predicateSignOfDoubleRows(p)) return *sign;
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 
