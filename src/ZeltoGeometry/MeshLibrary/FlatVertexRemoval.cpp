@@ -583,9 +583,8 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
     }
   }
   const std::size_t count = mesh.vertices.size();
-  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [count](const auto& t) {
-    return t[0] < count && t[1] < count && t[2] < count && t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
-  });
+  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                     [count](const auto& t) { return isProperTriangle(t, count); });
 }
 
 // The vertices of `mesh` with a face that `before` lacks, and their neighbours. Faces are matched

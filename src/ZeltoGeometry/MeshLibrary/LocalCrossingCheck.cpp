@@ -321,13 +321,9 @@ bool crossingInputIsReadable(const TriangleMesh& mesh) {
       if (!(std::abs(x) <= kCrossingLargestCoordinate)) return false;
     }
   }
-  for (const auto& t : mesh.triangles) {
-    for (const std::uint32_t v : t) {
-      if (v >= mesh.vertices.size()) return false;
-    }
-    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
-  }
-  return true;
+  const std::size_t count = mesh.vertices.size();
+  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                     [count](const auto& t) { return isProperTriangle(t, count); });
 }
 
 // The faces around the vertices, then the faces next to those across an edge, each once: `around`

@@ -192,15 +192,10 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
   std::size_t count = 0;
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    const bool files = filed == nullptr || (*filed)[f] != 0;
-    for (std::uint32_t k = 0; k < 3; ++k) {
-      const std::uint32_t a = t[k];
-      const std::uint32_t b = t[(k + 1) % 3];
-      if (a >= vertexCount || b >= vertexCount || a == b) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-      if (!files) continue;
-      ++start[std::min(a, b) + 1];
-      ++count;
-    }
+    if (!isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    if (filed != nullptr && (*filed)[f] == 0) continue;
+    for (std::uint32_t k = 0; k < 3; ++k) ++start[std::min(t[k], t[(k + 1) % 3]) + 1];
+    count += 3;
   }
   std::partial_sum(start.begin(), start.end(), start.begin());
   std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[count]);

@@ -254,9 +254,8 @@ class NeedleRemoval {
 bool needleIsWellFormed(const TriangleMesh& mesh) {
   if (mesh.vertices.size() >= kNeedleNone) return false;
   const std::size_t count = mesh.vertices.size();
-  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [count](const NeedleFace& t) {
-    return t[0] < count && t[1] < count && t[2] < count && t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
-  });
+  return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                     [count](const NeedleFace& t) { return isProperTriangle(t, count); });
 }
 
 }  // namespace

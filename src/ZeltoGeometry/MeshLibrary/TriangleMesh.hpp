@@ -16,6 +16,13 @@ struct TriangleMesh {
   std::vector<std::array<std::uint32_t, 3>> triangles;
 };
 
+// Whether a triangle's corners are three distinct vertices of a mesh of `vertexCount` vertices. The
+// six tests are combined without a branch each: every call checks thousands of triangles.
+inline bool isProperTriangle(const std::array<std::uint32_t, 3>& t, std::size_t vertexCount) {
+  return ((t[0] < vertexCount) & (t[1] < vertexCount) & (t[2] < vertexCount) & (t[0] != t[1]) & (t[1] != t[2]) &
+          (t[0] != t[2])) != 0;
+}
+
 // Drops the vertices no triangle uses, keeping the others in their order, and renumbers the
 // triangles. Gives each old vertex's new index, or `kDroppedVertex`.
 inline constexpr std::uint32_t kDroppedVertex = std::numeric_limits<std::uint32_t>::max();
