@@ -240,6 +240,9 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 struct LeanResult {
   TriangleMesh mesh;
   std::vector<std::uint32_t> around;
+  // Where it was thinned from `thinned`: the vertices that may have faces `thinned` lacks (see
+  // FlatVertexRemoval::runWithinRounding).
+  std::optional<std::vector<std::uint32_t>> reshaped;
 };
 
 std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, const TriangleMesh* thinned, bool& sound) {
@@ -251,11 +254,13 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
   for (int attempt = 0; attempt < 3; ++attempt) {
     TriangleMesh lean = outcome.mesh;
     std::vector<std::uint32_t> around = outcome.newVertices;
-    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(lean, around, thinned, leeway);
+    std::optional<std::vector<std::uint32_t>> reshaped;
+    const FlatVertexRemoval::Removed removed =
+        FlatVertexRemoval::runWithinRounding(lean, around, thinned, leeway, &reshaped);
     if (removed.vertices == 0) {
       sound = isSoundCoreResult(outcome);
       if (!sound) return std::nullopt;
-      return LeanResult{std::move(lean), std::move(around)};
+      return LeanResult{std::move(lean), std::move(around), std::move(reshaped)};
     }
     // Where sparing the wrong faces changed nothing, they are found again.
     if (attempt == 1 && removed.vertices == last.vertices && removed.near == last.near) break;
@@ -263,13 +268,13 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
     if (removed.tolerated == 0) {
       if (!isSoundAroundMoved(lean, around)) break;
       sound = true;
-      return LeanResult{std::move(lean), std::move(around)};
+      return LeanResult{std::move(lean), std::move(around), std::move(reshaped)};
     }
     if (!volumeBefore) volumeBefore = volumeOf(outcome.mesh);
     if (!(std::abs(removed.volume) <= kVolumeShare * std::abs(*volumeBefore))) break;
     if (isSoundAroundMoved(lean, around, attempt == 0 ? &wrong : nullptr)) {
       sound = true;
-      return LeanResult{std::move(lean), std::move(around)};
+      return LeanResult{std::move(lean), std::move(around), std::move(reshaped)};
     }
     if (attempt == 0 && !wrong.empty()) {
       for (const std::uint32_t f : wrong) {
@@ -375,10 +380,14 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
     }
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
-  // taken by corefinement in a later call; corefinement's exact pass parts such points now.
+  // taken by corefinement in a later call; corefinement's exact pass parts such points now. A lean
+  // result thinned from a proven operand, which has none, can have one only where its faces are not
+  // that operand's: a closed mesh whose vertex has only faces of one fan of another has that whole
+  // fan.
   {
     const BooleanTally::Scope stage(Stage::checks);
-    if (hasPinchedVertex(outcome.mesh)) return refused(HandOff::pinchedVertex);
+    const std::vector<std::uint32_t>* reshaped = lean && lean->reshaped ? &*lean->reshaped : nullptr;
+    if (hasPinchedVertex(outcome.mesh, reshaped)) return refused(HandOff::pinchedVertex);
   }
   return {std::move(outcome.mesh), HandOff::count, lean.has_value(),
           lean.has_value() && found == InsideOutParts::Found::none};

@@ -154,6 +154,7 @@ class FlatVertexCollapses {
       // Only the vertices whose faces changed may have become removable: the one that stayed and
       // the other neighbours of the one that went. Elsewhere a neighbour of the vertex that stayed
       // has the same faces, and more common neighbours only forbid more collapses.
+      reshaped_.insert(reshaped_.end(), spokes_.begin(), spokes_.end());
       for (const std::uint32_t u : spokes_) {
         if (queued[u] == 0) {
           queued[u] = 1;
@@ -176,6 +177,19 @@ class FlatVertexCollapses {
   // after `run`; a vertex that went stands for the one it went onto, which now holds its faces.
   void follow(std::vector<std::uint32_t>& vertices) const {
     vertices.insert(vertices.end(), movedOnto_.begin(), movedOnto_.end());
+    renumber(vertices);
+  }
+
+  // The given vertices and those whose faces the collapses changed, as `follow` gives them.
+  void followReshaped(std::vector<std::uint32_t>& vertices) const {
+    vertices.insert(vertices.end(), reshaped_.begin(), reshaped_.end());
+    renumber(vertices);
+  }
+
+ private:
+  // The vertices as numbered after `run`, each once and in order; a vertex that went stands for the
+  // one it went onto.
+  void renumber(std::vector<std::uint32_t>& vertices) const {
     std::size_t stayed = 0;
     for (std::uint32_t v : vertices) {
       if (v >= renumbered_.size()) continue;
@@ -187,7 +201,6 @@ class FlatVertexCollapses {
     vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
   }
 
- private:
   // Whether a face a b c is too thin to turn either way: exactly or within the tolerance.
   bool degenerate(const FlatPoint& a, const FlatPoint& b, const FlatPoint& c) const {
     return PerturbedPredicates::onOneLine(a, b, c) || (tolerance_ > 0 && flatNearlyCollinear(a, b, c, tolerance_));
@@ -558,6 +571,7 @@ class FlatVertexCollapses {
   double volumeAdded_ = 0;
   bool tolerated_ = false;                // the vertex being removed is flat within the tolerance only
   std::vector<std::uint32_t> movedOnto_;  // vertices onto which such vertices were collapsed
+  std::vector<std::uint32_t> reshaped_;   // vertices whose faces a collapse changed
   std::vector<std::uint32_t> renumbered_;
   std::vector<char> alive_;
   std::vector<std::uint32_t> start_;
@@ -588,7 +602,7 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
 }
 
 // The vertices of `mesh` with a face that `before` lacks, and their neighbours. Faces are matched
-// by the places of their corners, in turn; a place that two vertices of `before` hold matches
+// by the places of their corners, in turn; a place that two vertices of either mesh hold matches
 // nothing.
 std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
   std::vector<std::uint32_t> first;
@@ -605,9 +619,18 @@ std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, con
     for (int k = 0; k < 3; ++k) onward[fill[t[k]]++] = {t[(k + 1) % 3], t[(k + 2) % 3]};
   }
   std::vector<std::uint32_t> match(mesh.vertices.size(), kFlatNone);
+  std::vector<std::uint32_t> matchedBy(before.vertices.size(), kFlatNone);
   for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
     const std::uint32_t at = places.firstAt(mesh.vertices[v]);
-    if (at != PlaceIndex::none && repeated[at] == 0) match[v] = at;
+    if (at == PlaceIndex::none || repeated[at] != 0) continue;
+    if (matchedBy[at] != kFlatNone) {
+      // Two vertices at one place: fans split there would each match part of one fan.
+      match[matchedBy[at]] = kFlatNone;
+      repeated[at] = 1;
+      continue;
+    }
+    matchedBy[at] = v;
+    match[v] = at;
   }
   const auto hadFace = [&](const std::array<std::uint32_t, 3>& t) {
     const std::uint32_t a = match[t[0]];
@@ -644,7 +667,9 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
 }
 
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
-                                                                const TriangleMesh* before, const Leeway& leeway) {
+                                                                const TriangleMesh* before, const Leeway& leeway,
+                                                                std::optional<std::vector<std::uint32_t>>* reshaped) {
+  if (reshaped != nullptr) reshaped->reset();
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
   const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
   std::vector<std::uint32_t> candidates;
@@ -656,6 +681,11 @@ FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& me
                                 leeway.spared.empty() ? nullptr : &leeway.spared);
   const std::size_t removed = collapses.run(fromBefore ? &candidates : nullptr);
   if (removed > 0) collapses.follow(around);
+  if (reshaped != nullptr && fromBefore) {
+    // The vertices with a face `before` lacks are among the candidates.
+    if (removed > 0) collapses.followReshaped(candidates);
+    *reshaped = std::move(candidates);
+  }
   return {removed, collapses.tolerated(), collapses.near(), collapses.volumeAdded()};
 }
 

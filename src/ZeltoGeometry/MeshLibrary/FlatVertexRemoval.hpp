@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
@@ -63,9 +64,11 @@ class FlatVertexRemoval {
   // the vertices with a face that `before` lacks (corners at the same places, in the same turn) and
   // their neighbours are looked at. Every other vertex has its fan from `before`, and so have its
   // neighbours, so it cannot go either (or is kept as it was there, by the volume budget or as
-  // spared).
+  // spared). There `reshaped` receives the vertices that may have faces `before` lacks, as the mesh
+  // now numbers them, in order: those looked at, and those whose faces a removal changed. Every
+  // other vertex has only faces that `before` has at its place. Nothing without `before`.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around, const TriangleMesh* before,
-                                   const Leeway& leeway);
+                                   const Leeway& leeway, std::optional<std::vector<std::uint32_t>>* reshaped = nullptr);
   // The same, with the full leeway.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
                                    const TriangleMesh* before = nullptr);

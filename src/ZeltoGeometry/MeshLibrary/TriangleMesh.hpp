@@ -80,30 +80,52 @@ inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
 }
 
 // Whether some vertex of a closed mesh, every edge of which two triangles share, joins more than one
-// fan of triangles: the surface touches itself there, and a surface mesh cannot hold it.
-inline bool hasPinchedVertex(const TriangleMesh& mesh) {
+// fan of triangles: the surface touches itself there, and a surface mesh cannot hold it. Where
+// `only` is given, only the fans of those vertices are looked at: a caller that knows every other
+// vertex to have only faces of the single fan at its place in another closed mesh pays for the few
+// that changed. (In a closed mesh such a vertex has that whole fan, and nothing else.)
+inline bool hasPinchedVertex(const TriangleMesh& mesh, const std::vector<std::uint32_t>* only = nullptr) {
   constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  const std::vector<std::uint32_t> start = cornerStarts(mesh);
+  // The vertices looked at, by their rank among them.
+  std::vector<std::uint32_t> rank;
+  std::size_t looked = mesh.vertices.size();
+  if (only != nullptr) {
+    rank.assign(mesh.vertices.size(), kNone);
+    looked = 0;
+    for (const std::uint32_t v : *only) {
+      if (v < rank.size() && rank[v] == kNone) rank[v] = static_cast<std::uint32_t>(looked++);
+    }
+  }
+  const auto rankOf = [&](std::uint32_t v) { return only != nullptr ? rank[v] : v; };
+  std::vector<std::uint32_t> start(looked + 1, 0);
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) {
+      if (rankOf(v) != kNone) ++start[rankOf(v) + 1];
+    }
+  }
+  for (std::size_t r = 0; r < looked; ++r) start[r + 1] += start[r];
   // Each corner as the vertex its triangle goes on to and the one it comes back from.
   std::vector<std::array<std::uint32_t, 2>> corners(start.back());
   std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
   for (const auto& t : mesh.triangles) {
-    for (int c = 0; c < 3; ++c) corners[filled[t[c]]++] = {t[(c + 1) % 3], t[(c + 2) % 3]};
+    for (int c = 0; c < 3; ++c) {
+      if (rankOf(t[c]) != kNone) corners[filled[rankOf(t[c])]++] = {t[(c + 1) % 3], t[(c + 2) % 3]};
+    }
   }
   // Around a vertex, the corner going on to w is followed by the one going on to where it comes back
-  // from: `onward[w]`, written for the vertex `owner[w]` names. Fans of thousands of slivers then cost
-  // no more than small ones.
+  // from: `onward[w]`, written for the vertex `owner[w]` names (by its rank). Fans of thousands of
+  // slivers then cost no more than small ones.
   std::vector<std::uint32_t> onward(mesh.vertices.size());
   std::vector<std::uint32_t> owner(mesh.vertices.size(), kNone);
-  for (std::uint32_t v = 0; v + 1 < start.size(); ++v) {
-    const std::uint32_t first = start[v];
-    const std::uint32_t count = start[v + 1] - first;
+  for (std::uint32_t r = 0; r < looked; ++r) {
+    const std::uint32_t first = start[r];
+    const std::uint32_t count = start[r + 1] - first;
     if (count == 0) continue;
     for (std::uint32_t k = first; k < first + count; ++k) {
       const auto [to, back] = corners[k];
       // An edge leaving twice: no single fan.
-      if (owner[to] == v) return true;
-      owner[to] = v;
+      if (owner[to] == r) return true;
+      owner[to] = r;
       onward[to] = back;
     }
     // Around the fan from the first corner: one that closes before taking every corner leaves
@@ -112,7 +134,7 @@ inline bool hasPinchedVertex(const TriangleMesh& mesh) {
     std::uint32_t at = origin;
     std::uint32_t taken = 0;
     do {
-      if (owner[at] != v) return true;
+      if (owner[at] != r) return true;
       at = onward[at];
       ++taken;
     } while (at != origin && taken <= count);

@@ -9,6 +9,8 @@
 #include <map>
 #include <numbers>
 #include <numeric>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,16 +222,34 @@ TEST(FlatVertexRemovalTests, WithinRoundingFromAThinnedMeshLooksOnlyWhereFacesCh
   };
   // From the two plain boxes, the nudged box's faces are new and its middles go: as much goes as
   // when every vertex is looked at. From a mesh that had the second box's faces as they are, its
-  // middles are not looked at, and stay.
+  // middles are not looked at, and stay. Either way, a face the mesh before lacks has its corners
+  // among the vertices named reshaped, and the box left as it was has none there.
   for (const Before& before : {Before{"thinned", joined(plain({0, 0, 0}), plain({20, 0, 0})), 16},
                                Before{"unchanged beside", joined(plain({0, 0, 0}), refinedBox({20, 0, 0}, 5)), 34}}) {
     SCOPED_TRACE(before.name);
     TriangleMesh mesh = given;
     std::vector<std::uint32_t> around;
-    FlatVertexRemoval::runWithinRounding(mesh, around, &before.mesh);
+    std::optional<std::vector<std::uint32_t>> reshaped;
+    FlatVertexRemoval::runWithinRounding(mesh, around, &before.mesh, {}, &reshaped);
     EXPECT_EQ(mesh.vertices.size(), before.left);
     EXPECT_TRUE(isClosedManifold(mesh));
     EXPECT_NEAR(volumeOf(mesh), volumeOf(given), 1e-12 * volumeOf(given));
+    ASSERT_TRUE(reshaped.has_value());
+    const auto placesOf = [](const TriangleMesh& m, const std::array<std::uint32_t, 3>& t) {
+      std::array<Point, 3> places{m.vertices[t[0]], m.vertices[t[1]], m.vertices[t[2]]};
+      std::rotate(places.begin(), std::min_element(places.begin(), places.end()), places.end());
+      return places;
+    };
+    std::set<std::array<Point, 3>> had;
+    for (const auto& t : before.mesh.triangles) had.insert(placesOf(before.mesh, t));
+    const auto listed = [&](std::uint32_t v) { return std::binary_search(reshaped->begin(), reshaped->end(), v); };
+    for (const auto& t : mesh.triangles) {
+      if (had.count(placesOf(mesh, t)) != 0) continue;
+      EXPECT_TRUE(listed(t[0]) && listed(t[1]) && listed(t[2]));
+    }
+    const bool besideListed =
+        std::any_of(reshaped->begin(), reshaped->end(), [&](std::uint32_t v) { return mesh.vertices[v][0] >= 20; });
+    EXPECT_EQ(besideListed, before.name == "thinned");
   }
   TriangleMesh everywhere = given;
   std::vector<std::uint32_t> around;

@@ -63,5 +63,17 @@ TEST(TriangleMeshTests, PinchedVerticesAreFoundWhateverTheirFansSize) {
   for (const Case& c : cases) EXPECT_EQ(hasPinchedVertex(c.mesh), c.pinched) << c.name;
 }
 
+// Looking at some vertices only, a pinch is found where one of them is the pinched vertex, and only
+// there.
+TEST(TriangleMeshTests, PinchedVerticesAreFoundAmongTheGivenVertices) {
+  const TriangleMesh mesh = joinedAt(cone(40), 7);
+  struct Case {
+    std::vector<std::uint32_t> only;
+    bool pinched;
+  };
+  const std::vector<Case> cases{{{7}, true}, {{0, 1, 6, 8}, false}, {{50, 7, 3}, true}, {{}, false}, {{100000}, false}};
+  for (const Case& c : cases) EXPECT_EQ(hasPinchedVertex(mesh, &c.only), c.pinched) << ::testing::PrintToString(c.only);
+}
+
 }  // namespace triangleMeshTests
 }  // namespace zelto::meshlib
