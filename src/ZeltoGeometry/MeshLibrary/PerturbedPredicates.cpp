@@ -209,17 +209,25 @@ bool predicateColumnVanishes(const std::array<const PerturbedPredicates::Point*,
   return false;
 }
 
-// Whether two of the three differences are equal or opposite, exactly: the determinant is then
-// zero. Orientations of a point with the corners of a face it shares, and of parallel sides as long
-// as each other, ask this often, and the double evaluation of such a determinant leaves rounding
-// noise for the exact path to clear. Each difference is compared as its exact sum of two doubles.
-bool predicateRowsRepeat(const std::array<const PerturbedPredicates::Point*, 6>& p) {
-  std::array<std::array<double, 6>, 3> rows{};
+// The three differences, each coordinate as its exact sum of two doubles: the rounded difference,
+// then its error.
+using PredicateRows = std::array<std::array<double, 6>, 3>;
+
+PredicateRows predicateRows(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  PredicateRows rows{};
   for (int row = 0; row < 3; ++row) {
     for (int axis = 0; axis < 3; ++axis) {
       predicateTwoSum((*p[2 * row + 1])[axis], -(*p[2 * row])[axis], rows[row][2 * axis], rows[row][2 * axis + 1]);
     }
   }
+  return rows;
+}
+
+// Whether two of the three differences are equal or opposite, exactly: the determinant is then
+// zero. Orientations of a point with the corners of a face it shares, and of parallel sides as long
+// as each other, ask this often, and the double evaluation of such a determinant leaves rounding
+// noise for the exact path to clear.
+bool predicateRowsRepeat(const PredicateRows& rows) {
   for (int r = 0; r < 3; ++r) {
     for (int t = r + 1; t < 3; ++t) {
       bool equal = true;
@@ -239,13 +247,12 @@ bool predicateRowsRepeat(const std::array<const PerturbedPredicates::Point*, 6>&
 // by doubles): it is then the sum of six products of three doubles, each of which two exact
 // products split into four doubles, and their sum is grown into one expansion. The general
 // expansions of differences and cross products cost several times as much.
-std::optional<int> predicateSignOfDoubleRows(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+std::optional<int> predicateSignOfDoubleRows(const PredicateRows& exact) {
   std::array<PerturbedPredicates::Point, 3> rows{};
   for (int row = 0; row < 3; ++row) {
     for (int axis = 0; axis < 3; ++axis) {
-      double error = 0.0;
-      predicateTwoSum((*p[2 * row + 1])[axis], -(*p[2 * row])[axis], rows[row][axis], error);
-      if (error != 0.0) return std::nullopt;
+      if (exact[row][2 * axis + 1] != 0.0) return std::nullopt;
+      rows[row][axis] = exact[row][2 * axis];
     }
   }
   PredicateInPlace sum{0.0};
@@ -273,8 +280,10 @@ std::optional<int> predicateSignOfDoubleRows(const std::array<const PerturbedPre
 int PerturbedPredicates::determinantExactly(const Point& u0, const Point& u1, const Point& v0, const Point& v1,
                                             const Point& w0, const Point& w1, const Estimate& estimate) {
   const std::array<const Point*, 6> p{&u0, &u1, &v0, &v1, &w0, &w1};
-  if (estimate.error == 0.0 || predicateColumnVanishes(p) || predicateRowsRepeat(p)) return 0;
-  if (const std::optional<int> sign = predicateSignOfDoubleRows(p)) return *sign;
+  if (estimate.error == 0.0 || predicateColumnVanishes(p)) return 0;
+  const PredicateRows rows = predicateRows(p);
+  if (predicateRowsRepeat(rows)) return 0;
+  if (const std::optional<int> sign = predicateSignOfDoubleRows(rows)) return *sign;
   return predicateSign(predicateDeterminant<PredicateInPlace>(p));
 }
 
