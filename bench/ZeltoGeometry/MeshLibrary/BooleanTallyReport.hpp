@@ -2,8 +2,9 @@
 
 // The Boolean tally of a benchmark's timed loop as its counters, per iteration: the calls left to
 // corefinement by cause ("handOff.<cause>", "handOffs"), the calls the core decided ("byCore", of
-// which "byCoreApart" once scaled apart), the time of each stage ("ms.<stage>") and of all of them
-// ("ms.booleans"), with results kept exact and refusals.
+// which "byCoreApart" once scaled apart), the steps of the core's batches moved apart ("stepsApart"),
+// the time of each stage ("ms.<stage>") and of all of them ("ms.booleans"), with results kept exact
+// and refusals.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@ class TallyReport {
     state_.counters["handOffs"] = static_cast<double>(figures.handOffCount()) / iterations;
     state_.counters["byCore"] = static_cast<double>(figures.byCore) / iterations;
     if (figures.byCoreApart > 0) state_.counters["byCoreApart"] = static_cast<double>(figures.byCoreApart) / iterations;
+    if (figures.stepsApart > 0) state_.counters["stepsApart"] = static_cast<double>(figures.stepsApart) / iterations;
     double booleans = 0;
     for (std::size_t i = 1; i < figures.milliseconds.size(); ++i) {
       state_.counters[std::string("ms.") + Tally::nameOf(static_cast<Tally::Stage>(i))] =

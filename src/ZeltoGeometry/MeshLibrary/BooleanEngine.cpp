@@ -4,6 +4,7 @@
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -322,6 +323,17 @@ struct CoreAttempt {
   bool partsBound = false;  // every part of `mesh` bounds something (see InsideOutParts)
 };
 
+// A step of the core's batch moved apart by a hair, then ten (see coreApartAttempt): its parts
+// scaled about points they are star-shaped about, where that leaves it free of crossings.
+std::optional<TriangleMesh> stepMovedApart(BooleanOperation operation, const TriangleMesh& step, int attempt) {
+  constexpr std::array<double, 2> kAmounts{ScaledOperands::hair, ScaledOperands::tenHairs};
+  if (attempt < 0 || attempt >= static_cast<int>(kAmounts.size())) return std::nullopt;
+  std::optional<TriangleMesh> moved =
+      ScaledOperands::scaled(step, MeshBox::of(step), operation, ScaledOperands::About::starCentres, kAmounts[attempt]);
+  if (!moved || !InexactBooleanPass::isFreeOfCrossings(*moved)) return std::nullopt;
+  return moved;
+}
+
 // The first operand with no vertex left to go within rounding, if any.
 const BooleanOperand* thinnedOf(const std::vector<const BooleanOperand*>& operands) {
   const auto thinned =
@@ -349,9 +361,13 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
       meshes.push_back(operand->mesh);
       if (operand->mesh != proven) others.add(MeshBox::of(*operand->mesh));
     }
-    outcome = MeshBoolean::evaluate(operation, meshes, proven);
+    const MeshBoolean::StepApart apart = [operation](const TriangleMesh& step, int attempt) {
+      return stepMovedApart(operation, step, attempt);
+    };
+    outcome = MeshBoolean::evaluate(operation, meshes, proven, &apart);
   }
   if (outcome.failure != MeshBooleanFailure::none) return refused(handOffFor(outcome.failure));
+  BooleanTally::movedStepsApart(outcome.stepsApart);
   // Where faces of the operands lie within rounding of each other's planes, the core can close a
   // piece it should have dropped into a part of its own that bounds nothing (inside out in no solid,
   // or facing outward inside one), and miss that volume elsewhere. Such a part holds vertices the
@@ -364,7 +380,9 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
   {
     const BooleanTally::Scope stage(Stage::checks);
     lean = leanSoundResult(outcome, proven, sound);
-    const MeshBox* const changed = thinned != nullptr && thinned->partsBound ? &others : nullptr;
+    // A step moved apart reaches a hair beyond the box of what it was: every part is looked at.
+    const MeshBox* const changed =
+        thinned != nullptr && thinned->partsBound && outcome.stepsApart == 0 ? &others : nullptr;
     found = lean ? InsideOutParts::find(lean->mesh, lean->around, changed)
                  : InsideOutParts::find(outcome.mesh, outcome.newVertices, changed);
     if (found == InsideOutParts::Found::holding) return refused(HandOff::partBoundingNothing);

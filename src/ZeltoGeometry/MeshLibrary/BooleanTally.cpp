@@ -13,6 +13,7 @@ std::array<std::atomic<std::int64_t>, kCauses> handOffCounts{};
 std::array<std::atomic<std::int64_t>, kStages> stageNanoseconds{};
 std::atomic<std::int64_t> coreCount{0};
 std::atomic<std::int64_t> coreApartCount{0};
+std::atomic<std::int64_t> stepsApartCount{0};
 std::atomic<std::int64_t> exactCount{0};
 std::atomic<std::int64_t> refusalCount{0};
 
@@ -38,6 +39,10 @@ void BooleanTally::decidedByCore() { coreCount.fetch_add(1, std::memory_order_re
 
 void BooleanTally::decidedByCoreApart() { coreApartCount.fetch_add(1, std::memory_order_relaxed); }
 
+void BooleanTally::movedStepsApart(std::size_t count) {
+  if (count > 0) stepsApartCount.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed);
+}
+
 void BooleanTally::keptExact() { exactCount.fetch_add(1, std::memory_order_relaxed); }
 
 void BooleanTally::refused() { refusalCount.fetch_add(1, std::memory_order_relaxed); }
@@ -57,6 +62,7 @@ BooleanTally::Figures BooleanTally::figures() {
   }
   figures.byCore = coreCount.load(std::memory_order_relaxed);
   figures.byCoreApart = coreApartCount.load(std::memory_order_relaxed);
+  figures.stepsApart = stepsApartCount.load(std::memory_order_relaxed);
   figures.exactResults = exactCount.load(std::memory_order_relaxed);
   figures.refusals = refusalCount.load(std::memory_order_relaxed);
   return figures;
@@ -68,6 +74,7 @@ void BooleanTally::reset() {
   for (auto& n : stageNanoseconds) n.store(0, std::memory_order_relaxed);
   coreCount.store(0, std::memory_order_relaxed);
   coreApartCount.store(0, std::memory_order_relaxed);
+  stepsApartCount.store(0, std::memory_order_relaxed);
   exactCount.store(0, std::memory_order_relaxed);
   refusalCount.store(0, std::memory_order_relaxed);
 }

@@ -43,6 +43,9 @@ class BooleanTally {
   // the call was handed to corefinement and corefinement in doubles could not decide it, among the
   // hand-offs.
   static void decidedByCoreApart();
+  // Steps of the core's batches taken moved apart, the rest of their call standing (see
+  // MeshBoolean::StepApart).
+  static void movedStepsApart(std::size_t count);
   static void keptExact();
   static void refused();
 
@@ -51,6 +54,7 @@ class BooleanTally {
     std::array<double, static_cast<std::size_t>(Stage::count)> milliseconds{};
     std::int64_t byCore = 0;
     std::int64_t byCoreApart = 0;
+    std::int64_t stepsApart = 0;
     std::int64_t exactResults = 0;
     std::int64_t refusals = 0;
 

@@ -2633,20 +2633,39 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
 
 namespace {
 
+// Whether the core failed to lay out a contact in doubles, where a step moved apart may be laid out.
+bool coreLaidOutApart(MeshBooleanFailure failure) {
+  return failure == MeshBooleanFailure::touchingContact || failure == MeshBooleanFailure::triangulation ||
+         failure == MeshBooleanFailure::inconsistentCrossings;
+}
+
 // `first` combined with each step in turn; each result is the core's own, proven for the next step.
+// Where there are several steps, one that fails to be laid out is taken moved apart (see
+// MeshBoolean::StepApart): the steps made before it stand.
 MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& first,
-                             const std::vector<const TriangleMesh*>& steps, const TriangleMesh* proven) {
-  MeshBooleanOutcome outcome;
+                             const std::vector<const TriangleMesh*>& steps, const TriangleMesh* proven,
+                             const MeshBoolean::StepApart* apart) {
   if (steps.empty()) {
     // Nothing to combine: still refuse what could not have been combined.
     return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{}, proven);
   }
+  const bool movesApart = apart != nullptr && steps.size() > 1;
   // New vertices of earlier steps are told by their place in later results.
   std::vector<CorePoint> made;
+  MeshBooleanOutcome outcome;
   const TriangleMesh* current = &first;
   for (const TriangleMesh* step : steps) {
-    outcome = MeshBoolean::combine(operation, *current, *step, current == &outcome.mesh ? current : proven);
-    if (outcome.failure != MeshBooleanFailure::none) return outcome;
+    const TriangleMesh* provenHere = current == &outcome.mesh ? current : proven;
+    MeshBooleanOutcome next = MeshBoolean::combine(operation, *current, *step, provenHere);
+    for (int attempt = 0; movesApart && coreLaidOutApart(next.failure); ++attempt) {
+      const std::optional<TriangleMesh> moved = (*apart)(*step, attempt);
+      if (!moved) break;
+      next = MeshBoolean::combine(operation, *current, *moved, provenHere);
+      if (next.failure == MeshBooleanFailure::none) ++next.stepsApart;
+    }
+    if (next.failure != MeshBooleanFailure::none) return next;
+    next.stepsApart += outcome.stepsApart;
+    outcome = std::move(next);
     current = &outcome.mesh;
     for (const std::uint32_t v : outcome.newVertices) made.push_back(outcome.mesh.vertices[v]);
   }
@@ -2663,18 +2682,18 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
 }  // namespace
 
 MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands,
-                                         const TriangleMesh* proven) {
+                                         const TriangleMesh* proven, const StepApart* apart) {
   if (operands.empty()) return {};
   // Steps in turn: the first, or the union of the first group, then each further operand or group.
   if (operation == BooleanOperation::intersect) {
-    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()}, proven);
+    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()}, proven, apart);
   }
   const bool subtract = operation == BooleanOperation::subtract;
   std::vector<TriangleMesh> joined;
   const std::vector<const TriangleMesh*> steps =
       coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()}, joined);
-  if (subtract) return coreSteps(operation, *operands.front(), steps, proven);
-  MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven);
+  if (subtract) return coreSteps(operation, *operands.front(), steps, proven, apart);
+  MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven, apart);
   // Where an addition touches a part that cannot grow as a whole, the additions each moved onto
   // another part may still be decided: a body with a hollow and the small pieces added to it
   // (fillets, ledges, tabs), usually star-shaped each. The largest parts are tried as that base
@@ -2689,7 +2708,7 @@ MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::
     if (outcome.failure != MeshBooleanFailure::touchingContact) break;
     std::vector<const TriangleMesh*> others = steps;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(bases[k]));
-    outcome = coreSteps(operation, *steps[bases[k]], others, proven);
+    outcome = coreSteps(operation, *steps[bases[k]], others, proven, apart);
   }
   return outcome;
 }

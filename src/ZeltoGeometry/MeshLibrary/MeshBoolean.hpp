@@ -13,7 +13,10 @@
 // New vertices are rounded once, where they are made; nothing exact outlives the call. The core
 // reports what it cannot handle instead of guessing; the caller then takes the slower exact path.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "ZeltoGeometry/BooleanOperation.hpp"
@@ -46,6 +49,8 @@ struct MeshBooleanOutcome {
   // cap went: only around them can rounding have made the surface touch or cross itself, which the
   // caller checks (the core does not).
   std::vector<std::uint32_t> newVertices;
+  // How many steps of `evaluate` were taken moved apart (see MeshBoolean::StepApart).
+  std::size_t stepsApart = 0;
 };
 
 class MeshBoolean {
@@ -59,11 +64,19 @@ class MeshBoolean {
   static MeshBooleanOutcome combine(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
                                     const TriangleMesh* proven = nullptr);
 
+  // A step of `evaluate` moved apart from what it meets, its `attempt`-th time, or nothing where
+  // there is no further way: an operand scaled by a hair, so that a contact of the operands finer
+  // than rounding becomes an overlap or a gap.
+  using StepApart = std::function<std::optional<TriangleMesh>(const TriangleMesh& step, int attempt)>;
+
   // The Boolean of all operands; for `subtract`, the first minus all the others. Operands of a
   // union or cutters whose boxes are apart are taken together as one mesh, so a plate with a
   // hundred separate holes costs one pass. `proven` as for `combine`.
+  // With `apart`, a step of several that the core cannot lay out (a contact it cannot take in
+  // doubles, a piece it cannot triangulate, crossings that do not close) is taken again moved
+  // apart, rather than the whole call failing after the steps before it were made.
   static MeshBooleanOutcome evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands,
-                                     const TriangleMesh* proven = nullptr);
+                                     const TriangleMesh* proven = nullptr, const StepApart* apart = nullptr);
 };
 
 }  // namespace zelto::meshlib

@@ -62,6 +62,24 @@ std::size_t ScaledOperands::keptOf(BooleanOperation operation, const std::vector
   return kept;
 }
 
+std::optional<TriangleMesh> ScaledOperands::scaled(const TriangleMesh& mesh, const MeshBox& box,
+                                                   BooleanOperation operation, About about, double amount) {
+  const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
+  const double factor = 1.0 + (operation == BooleanOperation::intersect ? -amount : amount) / size;
+  std::optional<std::vector<Point>> centres;
+  if (about == About::starCentres) {
+    centres = starCentres(mesh);
+    if (!centres) return std::nullopt;
+  }
+  const Point boxCentre{box.centre(0), box.centre(1), box.centre(2)};
+  TriangleMesh moved = mesh;
+  for (std::size_t v = 0; v < moved.vertices.size(); ++v) {
+    const Point& centre = centres ? (*centres)[v] : boxCentre;
+    for (int k = 0; k < 3; ++k) moved.vertices[v][k] = centre[k] + (moved.vertices[v][k] - centre[k]) * factor;
+  }
+  return moved;
+}
+
 ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                                About about, double amount) {
   const std::size_t kept = keptOf(operation, operands);
@@ -72,23 +90,12 @@ ScaledOperands::ScaledOperands(BooleanOperation operation, const std::vector<con
       operands_.push_back(operand);
       continue;
     }
-    const MeshBox& box = operand.box;
-    const double size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2], 1.0});
-    const double factor = 1.0 + (operation == BooleanOperation::intersect ? -amount : amount) / size;
-    std::optional<std::vector<Point>> centres;
-    if (about == About::starCentres) {
-      centres = starCentres(*operand.mesh);
-      if (!centres) {
-        complete_ = false;
-        return;
-      }
+    std::optional<TriangleMesh> moved = scaled(*operand.mesh, operand.box, operation, about, amount);
+    if (!moved) {
+      complete_ = false;
+      return;
     }
-    const Point boxCentre{box.centre(0), box.centre(1), box.centre(2)};
-    TriangleMesh& mesh = meshes_.emplace_back(*operand.mesh);
-    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
-      const Point& centre = centres ? (*centres)[v] : boxCentre;
-      for (int k = 0; k < 3; ++k) mesh.vertices[v][k] = centre[k] + (mesh.vertices[v][k] - centre[k]) * factor;
-    }
+    const TriangleMesh& mesh = meshes_.emplace_back(std::move(*moved));
     operands_.push_back({&mesh, MeshBox::of(mesh), nullptr, InexactBooleanPass::isFreeOfCrossings(mesh)});
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ZeltoGeometry/BooleanOperation.hpp"
@@ -32,6 +33,11 @@ class ScaledOperands {
 
   // The operand kept as it is: a subtraction's base, or the one with the most triangles.
   static std::size_t keptOf(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands);
+
+  // One moved operand, `mesh` with its box `box`, scaled as the constructor scales it; nothing
+  // where a part of it is star-shaped about no point that could be found.
+  static std::optional<TriangleMesh> scaled(const TriangleMesh& mesh, const MeshBox& box, BooleanOperation operation,
+                                            About about, double amount);
   ScaledOperands(const ScaledOperands&) = delete;
   ScaledOperands& operator=(const ScaledOperands&) = delete;
 

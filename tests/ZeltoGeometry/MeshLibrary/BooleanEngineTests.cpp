@@ -182,18 +182,29 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
 // result that a hair apart still cannot be laid out. Each went to corefinement, some tens of times
 // slower (the last then to the exact pass, 85 ms in all). The core decides the call again with the
 // cutters grown by a hair, or ten hairs where a hair is not enough: a result a later call can take,
-// within 1e-6 of the exact pass's volume and bounds.
+// within 1e-6 of the exact pass's volume and bounds. In a batch (the two boxes), only the cutter it
+// cannot lay out is grown, and the call goes on from the cuts made before it.
+struct LaidOutApartCase {
+  std::vector<std::string> fixtures;
+  std::int64_t callsApart;
+  std::int64_t stepsApart;
+};
+
 TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
-  const std::vector<std::vector<std::string>> cases{
-      {"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
-       "boxes-cut-into-pieces-too-thin-for-doubles-second"},
-      {"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"},
-      {"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
-       "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"},
+  const std::vector<LaidOutApartCase> cases{
+      {{"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
+        "boxes-cut-into-pieces-too-thin-for-doubles-second"},
+       0,
+       1},
+      {{"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"}, 1, 0},
+      {{"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
+        "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"},
+       1,
+       0},
   };
-  for (const auto& names : cases) {
-    SCOPED_TRACE(names.front());
-    const FixtureOperands fixture(names);
+  for (const LaidOutApartCase& c : cases) {
+    SCOPED_TRACE(c.fixtures.front());
+    const FixtureOperands fixture(c.fixtures);
     ASSERT_TRUE(fixture.loaded());
     const std::vector<BooleanOperand>& operands = fixture.operands;
     std::vector<const TriangleMesh*> plain;
@@ -204,7 +215,8 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
     BooleanTally::reset();
     const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
     const BooleanTally::Figures figures = BooleanTally::figures();
-    EXPECT_EQ(figures.byCoreApart, 1);
+    EXPECT_EQ(figures.byCoreApart, c.callsApart);
+    EXPECT_EQ(figures.stepsApart, c.stepsApart);
     EXPECT_EQ(figures.handOffCount(), 0);
     expectResultALaterCallCanTake(outcome);
     expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
