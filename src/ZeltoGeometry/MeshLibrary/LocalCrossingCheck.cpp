@@ -827,10 +827,10 @@ class CrossingPlanarPatches {
 // slivers that ear cutting leaves across large flat faces, and every look-up would then be long.
 class CrossingBoxLevels {
  public:
-  // Which boxes a look-up visits: those of faces outside proven patches, of faces in them, or of
-  // faces in them that do not stand on every other proven patch near them; each of all such faces
-  // or of the near ones alone.
-  enum Filed { kOutside, kOutsideNear, kInPatches, kInPatchesNear, kUnsettled, kUnsettledNear, kFiledCount };
+  // Which boxes a look-up visits: those of all faces, or of all but the faces of proven patches
+  // that stand on every other proven patch near them (settled); each of all such faces or of the
+  // near ones alone. One filing per look-up: each level's rows are read once.
+  enum Filed { kAll, kAllNear, kUnsettled, kUnsettledNear, kFiledCount };
 
   // `near`: the near faces; `kinds`: each face's CrossingPlanarPatches::Kind.
   CrossingBoxLevels(const std::vector<MeshBox>& boxes, const std::vector<char>& near, const std::vector<char>& kinds)
@@ -873,9 +873,7 @@ class CrossingBoxLevels {
           cellOf(level, {index(level, boxes[i].min, 0), index(level, boxes[i].min, 1), index(level, boxes[i].min, 2)});
     }
     const auto filed = [&](std::uint32_t i, int which) {
-      const bool kindFits = which < kInPatches   ? kinds[i] == kCrossingOutsidePatches
-                            : which < kUnsettled ? kinds[i] != kCrossingOutsidePatches
-                                                 : kinds[i] == kCrossingUnsettled;
+      const bool kindFits = which < kUnsettled || kinds[i] != kCrossingSettled;
       return kindFits && (which % 2 == 0 || near[i] != 0);
     };
     for (int which = 0; which < kFiledCount; ++which) {
@@ -887,15 +885,16 @@ class CrossingBoxLevels {
   // The level of box i: boxes of finer levels are smaller.
   std::uint32_t levelOf(std::uint32_t i) const { return levelOf_[i]; }
 
-  // Calls visit(i) for each box i filed as either of `which` up to level `top` that touches `box`,
+  // Calls visit(i) for each box i filed as `which` up to level `top` that touches `box`,
   // until visit returns false; false then. Looking up only the finer levels from each box visits
   // each touching pair once (twice within one level), with about as many looks as pairs: a large box
   // looks at the many small cells it covers, rather than each small box at a few crowded large cells.
   template <class Visit>
-  bool forEachTouching(const MeshBox& box, std::uint32_t top, std::array<Filed, 2> which, Visit visit) const {
+  bool forEachTouching(const MeshBox& box, std::uint32_t top, Filed which, Visit visit) const {
     for (std::uint32_t l = 0; l <= top && l < levels_.size(); ++l) {
       const Level& level = levels_[l];
-      if (level.filings[which[0]].entries.empty() && level.filings[which[1]].entries.empty()) continue;
+      const Filing& filing = level.filings[which];
+      if (filing.entries.empty()) continue;
       std::array<std::size_t, 3> low{};
       std::array<std::size_t, 3> high{};
       for (int axis = 0; axis < 3; ++axis) {
@@ -905,18 +904,14 @@ class CrossingBoxLevels {
         low[axis] = index(level, below, axis);
         high[axis] = index(level, box.max, axis);
       }
-      for (const Filed filed : which) {
-        const Filing& filing = level.filings[filed];
-        if (filing.entries.empty()) continue;
-        for (std::size_t x = low[0]; x <= high[0]; ++x) {
-          for (std::size_t y = low[1]; y <= high[1]; ++y) {
-            const std::size_t column = x * level.cells[1] + y;
-            if ((filing.columns[column / 64] >> (column % 64) & 1U) == 0) continue;
-            // The cells of one row along z hold consecutive entries.
-            const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
-            const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
-            if (!visitMeeting(filing, first, last, box, visit)) return false;
-          }
+      for (std::size_t x = low[0]; x <= high[0]; ++x) {
+        for (std::size_t y = low[1]; y <= high[1]; ++y) {
+          const std::size_t column = x * level.cells[1] + y;
+          if ((filing.columns[column / 64] >> (column % 64) & 1U) == 0) continue;
+          // The cells of one row along z hold consecutive entries.
+          const std::uint32_t first = filing.start[cellOf(level, {x, y, low[2]})];
+          const std::uint32_t last = filing.start[cellOf(level, {x, y, high[2]}) + 1];
+          if (!visitMeeting(filing, first, last, box, visit)) return false;
         }
       }
     }
@@ -1205,11 +1200,9 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
       return patches.provenApart(f, g) || !check.meetWrongly(face, g) || found(f, g);
     };
     const std::uint32_t top = isNear ? level : level - 1;
-    const Levels::Filed outside = isNear ? Levels::kOutside : Levels::kOutsideNear;
-    const Levels::Filed inPatches = kinds[r] == kCrossingSettled
-                                        ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
-                                        : (isNear ? Levels::kInPatches : Levels::kInPatchesNear);
-    if (!levels.forEachTouching(keptBoxes[r], top, {outside, inPatches}, visit)) return false;
+    const Levels::Filed filed = kinds[r] == kCrossingSettled ? (isNear ? Levels::kUnsettled : Levels::kUnsettledNear)
+                                                             : (isNear ? Levels::kAll : Levels::kAllNear);
+    if (!levels.forEachTouching(keptBoxes[r], top, filed, visit)) return false;
   }
   if (wrong == nullptr || wrong->empty()) return true;
   std::sort(wrong->begin(), wrong->end());
