@@ -2624,10 +2624,13 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   const TriangleMesh& kept = swap ? second : first;
   const TriangleMesh& moved = swap ? first : second;
   MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, movedCannotScale);
+  bool secondCannotScale = movedCannotScale && &moved == &second;
   if (movedCannotScale && operation != BooleanOperation::subtract) {
     movedCannotScale = false;
     outcome = coreCombined(operation, moved, kept, &moved == proven, movedCannotScale);
+    secondCannotScale = secondCannotScale || (movedCannotScale && &kept == &second);
   }
+  outcome.secondCannotScale = outcome.failure != MeshBooleanFailure::none && secondCannotScale;
   return outcome;
 }
 
@@ -2657,7 +2660,7 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
   for (const TriangleMesh* step : steps) {
     const TriangleMesh* provenHere = current == &outcome.mesh ? current : proven;
     MeshBooleanOutcome next = MeshBoolean::combine(operation, *current, *step, provenHere);
-    for (int attempt = 0; movesApart && coreLaidOutApart(next.failure); ++attempt) {
+    for (int attempt = 0; movesApart && coreLaidOutApart(next.failure) && !next.secondCannotScale; ++attempt) {
       const std::optional<TriangleMesh> moved = (*apart)(*step, attempt);
       if (!moved) break;
       next = MeshBoolean::combine(operation, *current, *moved, provenHere);

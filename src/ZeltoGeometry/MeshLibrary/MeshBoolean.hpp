@@ -51,6 +51,9 @@ struct MeshBooleanOutcome {
   std::vector<std::uint32_t> newVertices;
   // How many steps of `evaluate` were taken moved apart (see MeshBoolean::StepApart).
   std::size_t stepsApart = 0;
+  // Where the operands touched: the second could not grow or shrink as a whole, a part of it being
+  // star-shaped about no point that could be found. Moved apart about such points, it fails alike.
+  bool secondCannotScale = false;
 };
 
 class MeshBoolean {
