@@ -106,6 +106,7 @@ class FlipNeighbourhood {
     }
     for (std::size_t v = 1; v < start_.size(); ++v) start_[v] += start_[v - 1] + kFlipRoom;
     count_.assign(vertexCount, 0);
+    flippedMark_.assign(mesh_.triangles.size(), 0);
     // Only the first count_[v] entries of a vertex are ever read: the room stays unset.
     faces_.reset(new std::uint32_t[start_.back()]);
     for (std::uint32_t t = 0; t < mesh_.triangles.size(); ++t) {
@@ -220,6 +221,9 @@ class FlipNeighbourhood {
   // The faces that collapses removed, to be dropped from the mesh.
   const std::vector<std::uint32_t>& dead() const { return dead_; }
 
+  // The faces that flips changed, each once.
+  const std::vector<std::uint32_t>& flipped() const { return flipped_; }
+
   // Flips from the sides of the flat faces around `vertices` on, as long as flips go on nearby.
   std::size_t flipAround(const std::vector<std::uint32_t>& vertices) {
     std::vector<std::array<std::uint32_t, 2>> pending;
@@ -327,6 +331,10 @@ class FlipNeighbourhood {
     if (elsewhere[0] != kFlipNone || elsewhere[1] != kFlipNone) return false;
     mesh_.triangles[first] = {a, d, c};
     mesh_.triangles[second] = {d, b, c};
+    for (const std::uint32_t t : {first, second}) {
+      if (flippedMark_[t] == 0) flipped_.push_back(t);
+      flippedMark_[t] = 1;
+    }
     remove(a, second);
     remove(b, first);
     add(c, second);
@@ -349,6 +357,8 @@ class FlipNeighbourhood {
   std::vector<std::uint32_t> count_;
   std::unique_ptr<std::uint32_t[]> faces_;
   std::vector<std::uint32_t> dead_;
+  std::vector<std::uint32_t> flipped_;
+  std::vector<char> flippedMark_;
   // Working lists of `collapse`, kept from one vertex to the next.
   std::vector<std::uint32_t> around_, crease_, going_, ofV_, common_;
 };
@@ -390,6 +400,14 @@ std::size_t CoplanarRetriangulation::around(TriangleMesh& mesh, std::vector<std:
   }
   for (const std::uint32_t v : vertices) changes += neighbourhood.collapse(v, listed) ? 1 : 0;
   changes += neighbourhood.flipAround(vertices);
+  // Flips go on from the listed vertices' faces to their neighbours': the caller, which checks the
+  // surface around the listed vertices only, must look at every face that changed.
+  for (const std::uint32_t t : neighbourhood.flipped()) {
+    const auto& corners = mesh.triangles[t];
+    if (listed[corners[0]] != 0 || listed[corners[1]] != 0 || listed[corners[2]] != 0) continue;
+    listed[corners[0]] = 1;
+    vertices.push_back(corners[0]);
+  }
   if (!neighbourhood.dead().empty()) flipCompact(mesh, neighbourhood.dead(), vertices);
   return changes;
 }

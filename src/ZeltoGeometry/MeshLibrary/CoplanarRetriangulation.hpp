@@ -28,8 +28,10 @@ class CoplanarRetriangulation {
   // Collapses the listed vertices that lie on straight creases, then flips edges between flat
   // faces from those around the listed vertices on, until no flip makes the triangles rounder;
   // returns how many collapses and flips were made. The mesh drops the collapsed vertices and
-  // their faces, and `vertices` is renumbered to match. The mesh must be a closed manifold; a mesh
-  // with a corner index out of range is left alone. At most four flips per listed vertex are made.
+  // their faces, and `vertices` is renumbered to match; it gains a corner of each face that flips
+  // changed where none was listed, so that every face that changed has a listed corner. The mesh
+  // must be a closed manifold; a mesh with a corner index out of range is left alone. At most four
+  // flips per listed vertex are made.
   static std::size_t around(TriangleMesh& mesh, std::vector<std::uint32_t>& vertices);
 };
 

@@ -326,6 +326,23 @@ TEST(BooleanEngine, ContactsOfChainsThatRoundingSpoiledAreDecidedByTheCore) {
   }
 }
 
+// A ball added to a chain's result whose faces on one axis plane fold back onto each other above
+// it, along an edge. The core's flips towards Delaunay go on from the faces around the vertices it
+// made to their neighbours, and one turned a face of that plane over the fold, where no vertex it
+// listed is: only the faces around those are checked, and the union came back crossing itself. Each
+// face a flip changes now has a listed corner, and the result is one a later call can take.
+TEST(BooleanEngine, FlipsBeyondTheVerticesTheCoreMadeAreChecked) {
+  const FixtureOperands fixture(
+      {"ball-added-where-flips-reach-a-fold-base", "ball-added-where-flips-reach-a-fold-piece"});
+  ASSERT_TRUE(fixture.loaded());
+  const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::add, fixture.operands);
+  expectResultALaterCallCanTake(outcome);
+  const double base = volumeOf(fixture.meshes[0]);
+  const double volume = volumeOf(outcome.result.mesh);
+  EXPECT_GE(volume, base * (1 - 1e-9));
+  EXPECT_LE(volume, (base + volumeOf(fixture.meshes[1])) * (1 + 1e-9));
+}
+
 // A ball inside a box whose bottom rises by a unit in the last place towards one far corner: the
 // ball's lowest vertex lies a fraction of that below the bottom's plane, and its edges cross the
 // bottom so near it that every crossing rounds onto it. The hole they cut has no size in doubles,
