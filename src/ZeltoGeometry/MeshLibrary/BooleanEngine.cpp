@@ -321,7 +321,27 @@ struct CoreAttempt {
   BooleanTally::HandOff cause = BooleanTally::HandOff::touchingContact;
   bool thinned = false;     // no vertex of `mesh` can go within rounding
   bool partsBound = false;  // every part of `mesh` bounds something (see InsideOutParts)
+  // The core's result as it stands, where its rounding was left to mend (see Mend).
+  std::optional<MeshBooleanOutcome> unmended = std::nullopt;
 };
+
+// When a core's result whose rounding made it cross itself is mended: at once, or only where the
+// core apart fails (see flatCoreOutcome).
+enum class Mend { now, afterApart };
+
+// The core's result whose rounding made it cross itself, mended where it can be.
+CoreAttempt mendedAttempt(MeshBooleanOutcome outcome, ResultVertices vertices) {
+  using HandOff = BooleanTally::HandOff;
+  {
+    const BooleanTally::Scope stage(BooleanTally::Stage::repairs);
+    if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
+      return {std::nullopt, HandOff::unsoundRounding};
+    }
+  }
+  const BooleanTally::Scope stage(BooleanTally::Stage::checks);
+  if (hasPinchedVertex(outcome.mesh)) return {std::nullopt, HandOff::pinchedVertex};
+  return {std::move(outcome.mesh), HandOff::count};
+}
 
 // A step of the core's batch moved apart by a hair, then ten (see coreApartAttempt): its parts
 // scaled about points they are star-shaped about, where that leaves it free of crossings.
@@ -342,7 +362,7 @@ const BooleanOperand* thinnedOf(const std::vector<const BooleanOperand*>& operan
 }
 
 CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
-                        ResultVertices vertices) {
+                        ResultVertices vertices, Mend mend = Mend::now) {
   using HandOff = BooleanTally::HandOff;
   using Stage = BooleanTally::Stage;
   const auto refused = [](HandOff cause) { return CoreAttempt{std::nullopt, cause}; };
@@ -387,14 +407,18 @@ CoreAttempt coreAttempt(BooleanOperation operation, const std::vector<const Bool
                  : InsideOutParts::find(outcome.mesh, outcome.newVertices, changed);
     if (found == InsideOutParts::Found::holding) return refused(HandOff::partBoundingNothing);
   }
+  if (!lean && !sound) {
+    if (mend == Mend::now) return mendedAttempt(std::move(outcome), vertices);
+    CoreAttempt left = refused(HandOff::unsoundRounding);
+    left.unmended = std::move(outcome);
+    return left;
+  }
   {
     const BooleanTally::Scope stage(Stage::repairs);
     if (lean) {
       outcome.mesh = std::move(lean->mesh);
-    } else if (sound) {
+    } else {
       FlatVertexRemoval::run(outcome.mesh);
-    } else if (!InexactBooleanPass::roundSoundly(outcome.mesh, outcome.newVertices, vertices)) {
-      return refused(HandOff::unsoundRounding);
     }
   }
   // A result whose fans meet at one vertex (the operands touching corner to corner) could not be
@@ -466,7 +490,7 @@ std::size_t trianglesOf(const std::vector<const BooleanOperand*>& operands) {
 // corefinement).
 std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
                                               const std::vector<const BooleanOperand*>& operands,
-                                              ResultVertices vertices, BooleanTally::HandOff& cause) {
+                                              ResultVertices vertices, BooleanTally::HandOff& cause, bool& apartTried) {
   using HandOff = BooleanTally::HandOff;
   const auto handOff = [&cause](HandOff why) {
     BooleanTally::handedOff(why);
@@ -477,10 +501,19 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   if (vertices != ResultVertices::lean) return handOff(HandOff::keptVertices);
   if (anyExact(operands)) return handOff(HandOff::exactOperand);
   if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
-  CoreAttempt attempt = coreAttempt(operation, operands, vertices);
-  if (!attempt.mesh && laidOutApart(attempt.cause)) {
-    const HandOff cause = attempt.cause;
+  // On operands as large as a chain's, mending the core's rounding costs twice the core apart, and
+  // fails one time in three: the core apart comes first there.
+  const Mend mend = trianglesOf(operands) >= kCorefinedFirstBelow ? Mend::afterApart : Mend::now;
+  CoreAttempt attempt = coreAttempt(operation, operands, vertices, mend);
+  if (!attempt.mesh && (laidOutApart(attempt.cause) || attempt.unmended)) {
+    HandOff cause = attempt.cause;
+    std::optional<MeshBooleanOutcome> unmended = std::move(attempt.unmended);
     attempt = coreApartAttempt(operation, operands, vertices);
+    apartTried = true;
+    if (!attempt.mesh && unmended) {
+      attempt = mendedAttempt(std::move(*unmended), vertices);
+      cause = attempt.cause;
+    }
     attempt.cause = cause;
   }
   if (!attempt.mesh) return handOff(attempt.cause);
@@ -584,7 +617,8 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   Plan plan = planOf(operation, operands);
   if (plan.answer) return std::move(*plan.answer);
   BooleanTally::HandOff cause = BooleanTally::HandOff::count;
-  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices, cause)) {
+  bool apartTried = false;
+  if (std::optional<BooleanOutcome> core = flatCoreOutcome(operation, plan.operands, vertices, cause, apartTried)) {
     return std::move(*core);
   }
   // A result of the core whose rounding could not be made sound, or that holds a part bounding
@@ -595,8 +629,9 @@ BooleanOutcome decideBatch(BooleanOperation operation, const std::vector<Boolean
   // result by no more than the hair it moves the operands. Either way, it comes before the exact
   // pass, which costs several times as much.
   BeforeExactPass apart;
-  if (cause == BooleanTally::HandOff::unsoundRounding || cause == BooleanTally::HandOff::partBoundingNothing ||
-      cause == BooleanTally::HandOff::pinchedVertex) {
+  if (!apartTried &&
+      (cause == BooleanTally::HandOff::unsoundRounding || cause == BooleanTally::HandOff::partBoundingNothing ||
+       cause == BooleanTally::HandOff::pinchedVertex)) {
     apart = [&]() -> std::optional<BooleanOutcome> {
       CoreAttempt attempt = coreApartAttempt(operation, plan.operands, vertices);
       if (!attempt.mesh) return std::nullopt;

@@ -239,7 +239,8 @@ TriangleMesh withFarBall(const TriangleMesh& base) {
 // rounding spoiled (it crosses itself once rounded beyond what mending parts, or holds a part that
 // bounds nothing) and corefinement in doubles cannot decide the call either. The exact pass, several
 // times slower, is left out: the core decides the call apart. On operands as large as a chain's,
-// the core apart comes before corefinement, which is not tried at all.
+// the core apart comes before corefinement, which is not tried at all, and before mending, so that
+// a result whose rounding crosses itself is not handed off either.
 TEST(BooleanEngine, CutsWhoseCoreResultRoundingSpoiledAreDecidedApartBeforeTheExactPass) {
   using HandOff = BooleanTally::HandOff;
   using Stage = BooleanTally::Stage;
@@ -260,7 +261,8 @@ TEST(BooleanEngine, CutsWhoseCoreResultRoundingSpoiledAreDecidedApartBeforeTheEx
       BooleanTally::reset();
       const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
       const BooleanTally::Figures figures = BooleanTally::figures();
-      if (figures.handOffs[static_cast<std::size_t>(c.cause)] != 1) {
+      const bool apartBeforeMending = large && c.cause == HandOff::unsoundRounding;
+      if (figures.handOffs[static_cast<std::size_t>(c.cause)] != (apartBeforeMending ? 0 : 1)) {
         ADD_FAILURE() << "the core's result is taken or fails otherwise: the case no longer shows the fault";
         continue;
       }
