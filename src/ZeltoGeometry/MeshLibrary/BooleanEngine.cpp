@@ -472,8 +472,9 @@ CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const
   return again;
 }
 
-// Operands with fewer triangles in all than this are decided by corefinement before the core apart
-// where the core's rounding spoiled its result (see decideBatch).
+// Operands with fewer triangles in all than this have the core's rounding mended, and are then
+// decided by corefinement, before the core apart, where that rounding spoiled the core's result (see
+// flatCoreOutcome and decideBatch).
 constexpr std::size_t kCorefinedFirstBelow = 1000;
 
 std::size_t trianglesOf(const std::vector<const BooleanOperand*>& operands) {
@@ -501,8 +502,9 @@ std::optional<BooleanOutcome> flatCoreOutcome(BooleanOperation operation,
   if (vertices != ResultVertices::lean) return handOff(HandOff::keptVertices);
   if (anyExact(operands)) return handOff(HandOff::exactOperand);
   if (!allCrossingFree(operands)) return handOff(HandOff::uncheckedOperand);
-  // On operands as large as a chain's, mending the core's rounding costs twice the core apart, and
-  // fails one time in three: the core apart comes first there.
+  // On operands as large as a chain's, mending the core's rounding costs two to three times the
+  // core apart, and fails one time in three or more: the core apart comes first there, and mending
+  // only where it fails.
   const Mend mend = trianglesOf(operands) >= kCorefinedFirstBelow ? Mend::afterApart : Mend::now;
   CoreAttempt attempt = coreAttempt(operation, operands, vertices, mend);
   if (!attempt.mesh && (laidOutApart(attempt.cause) || attempt.unmended)) {
