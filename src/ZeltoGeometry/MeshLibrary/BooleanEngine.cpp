@@ -343,13 +343,15 @@ CoreAttempt mendedAttempt(MeshBooleanOutcome outcome, ResultVertices vertices) {
   return {std::move(outcome.mesh), HandOff::count};
 }
 
-// A step of the core's batch moved apart by a hair, then ten (see coreApartAttempt): its parts
-// scaled about points they are star-shaped about, where that leaves it free of crossings.
+// How far the core apart moves operands, in turn: a hair, then ten (see coreApartAttempt).
+constexpr std::array<double, 2> kApartAmounts{ScaledOperands::hair, ScaledOperands::tenHairs};
+
+// A step of the core's batch moved apart as the core apart moves an operand: its parts scaled about
+// points they are star-shaped about, where that leaves it free of crossings.
 std::optional<TriangleMesh> stepMovedApart(BooleanOperation operation, const TriangleMesh& step, int attempt) {
-  constexpr std::array<double, 2> kAmounts{ScaledOperands::hair, ScaledOperands::tenHairs};
-  if (attempt < 0 || attempt >= static_cast<int>(kAmounts.size())) return std::nullopt;
-  std::optional<TriangleMesh> moved =
-      ScaledOperands::scaled(step, MeshBox::of(step), operation, ScaledOperands::About::starCentres, kAmounts[attempt]);
+  if (attempt < 0 || attempt >= static_cast<int>(kApartAmounts.size())) return std::nullopt;
+  std::optional<TriangleMesh> moved = ScaledOperands::scaled(
+      step, MeshBox::of(step), operation, ScaledOperands::About::starCentres, kApartAmounts[attempt]);
   if (!moved || !InexactBooleanPass::isFreeOfCrossings(*moved)) return std::nullopt;
   return moved;
 }
@@ -458,7 +460,7 @@ CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const
   if (operands.size() < 2) return {};
   const BooleanTally::Scope stage(BooleanTally::Stage::coreApart);
   CoreAttempt again;
-  for (const double amount : {ScaledOperands::hair, ScaledOperands::tenHairs}) {
+  for (const double amount : kApartAmounts) {
     const ScaledOperands scaled(operation, operands, ScaledOperands::About::starCentres, amount);
     std::vector<const BooleanOperand*> apart;
     for (const BooleanOperand& operand : scaled.operands()) apart.push_back(&operand);
