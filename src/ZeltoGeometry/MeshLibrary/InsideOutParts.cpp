@@ -114,14 +114,26 @@ struct InsideOutPart {
   std::uint32_t firstFace = 0;  // where its faces begin in the listing by part
 };
 
-// For each part (named by its root in `part`), whether it bounds nothing. Only parts whose root
-// `considered` marks are tested, so that a caller that knows where a fault can be pays for the
+// Below this share of the cube of its largest extent, a part of several encloses nothing: a needle
+// or a sheet folded onto itself, far thinner than anything drawn, whichever way it faces.
+constexpr double kThinPart = 1e-9;
+
+bool enclosesNothing(const InsideOutPart& p) {
+  const MeshBox& box = p.box;
+  const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  return std::abs(p.volume) <= kThinPart * extent * extent * extent;
+}
+
+// For each part (named by its root in `part`), whether it bounds nothing, and why. Only parts whose
+// root `considered` marks are tested, so that a caller that knows where a fault can be pays for the
 // winding test of those parts alone; the others count only as the rest that winds around them.
-std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
-                                       const std::vector<bool>& considered) {
+enum class Bounds : std::uint8_t { something, nothingFacingWrongly, nothingEnclosed };
+
+std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::vector<std::uint32_t>& part,
+                                         const std::vector<bool>& considered) {
   constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   const std::size_t vertexCount = mesh.vertices.size();
-  std::vector<bool> boundsNothing(vertexCount, false);
+  std::vector<Bounds> boundsNothing(vertexCount, Bounds::something);
   if (mesh.triangles.empty()) return boundsNothing;
   // A solid of one part, facing outward, is the common case and sound: its volume alone is read.
   // (A vertex no face uses stands for a part of its own, and only sends the mesh the long way.)
@@ -225,7 +237,12 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
     return whole;
   };
   for (const InsideOutPart& p : parts) {
-    if (!considered[p.root] || p.volume == 0.0 || !std::isfinite(p.volume) || !(p.largestSquared > 0.0)) continue;
+    if (!considered[p.root] || !std::isfinite(p.volume)) continue;
+    if (parts.size() > 1 && enclosesNothing(p)) {
+      boundsNothing[p.root] = Bounds::nothingEnclosed;
+      continue;
+    }
+    if (p.volume == 0.0 || !(p.largestSquared > 0.0)) continue;
     const auto& face = mesh.triangles[p.largestFace];
     InsideOutPoint centre{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -241,7 +258,7 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
       return windingOfOthers(p, mesh.vertices[v]) == winding;
     });
     if (!oneWinding) continue;
-    boundsNothing[p.root] = true;
+    boundsNothing[p.root] = Bounds::nothingFacingWrongly;
   }
   return boundsNothing;
 }
@@ -251,12 +268,12 @@ std::vector<bool> partsBoundingNothing(const TriangleMesh& mesh, const std::vect
 std::optional<TriangleMesh> InsideOutParts::removedFrom(const TriangleMesh& mesh) {
   if (!insideOutIndicesValid(mesh)) return std::nullopt;
   const std::vector<std::uint32_t> part = vertexParts(mesh);
-  const std::vector<bool> removed = partsBoundingNothing(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
-  if (std::find(removed.begin(), removed.end(), true) == removed.end()) return std::nullopt;
+  const std::vector<Bounds> bounds = partsBoundingNothing(mesh, part, std::vector<bool>(mesh.vertices.size(), true));
+  if (std::all_of(bounds.begin(), bounds.end(), [](Bounds b) { return b == Bounds::something; })) return std::nullopt;
   TriangleMesh kept;
   kept.vertices = mesh.vertices;
   for (const auto& t : mesh.triangles) {
-    if (!removed[part[t[0]]]) kept.triangles.push_back(t);
+    if (bounds[part[t[0]]] == Bounds::something) kept.triangles.push_back(t);
   }
   dropUnusedVertices(kept);
   return kept;
@@ -277,10 +294,10 @@ InsideOutParts::Found InsideOutParts::find(const TriangleMesh& mesh, const std::
       if (!considered[part[t[0]]] && MeshBox::ofTriangle(mesh, t).meets(*changed)) considered[part[t[0]]] = true;
     }
   }
-  const std::vector<bool> boundsNothing = partsBoundingNothing(mesh, part, considered);
-  if (std::find(boundsNothing.begin(), boundsNothing.end(), true) == boundsNothing.end()) return Found::none;
+  const std::vector<Bounds> bounds = partsBoundingNothing(mesh, part, considered);
+  if (std::all_of(bounds.begin(), bounds.end(), [](Bounds b) { return b == Bounds::something; })) return Found::none;
   for (const std::uint32_t v : vertices) {
-    if (v < part.size() && boundsNothing[part[v]]) return Found::holding;
+    if (v < part.size() && bounds[part[v]] == Bounds::nothingFacingWrongly) return Found::holding;
   }
   return Found::elsewhere;
 }

@@ -10,7 +10,9 @@
 // a flat sliver facing outward inside a solid, wound around twice. Corefinement requires operands
 // that bound a volume and, where a cut passes through such a part, may never return or may return
 // a surface whose links do not close; the Boolean core keeps the cut's faces inside it the wrong
-// way round.
+// way round. A part of several that encloses no volume (a needle or a sheet far thinner than
+// anything drawn, left where rounding parted a cut from a face) bounds nothing either, whichever
+// way it faces, and a later cut through it leaves pieces no step of the core can lay out.
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +28,7 @@ class InsideOutParts {
   // The mesh without its parts that bound nothing, or nothing when it has none. A part is a set
   // of faces joined through shared vertices; it faces outward when the volume it encloses is
   // positive, inward when negative. A part whose point the rest winds around by no clear whole
-  // number (the point lies on another part), or whose volume is zero, is kept. Removing such
+  // number (the point lies on another part) is kept, as is a mesh of one part. Removing such
   // parts changes no solid.
   static std::optional<TriangleMesh> removedFrom(const TriangleMesh& mesh);
 
@@ -35,9 +37,9 @@ class InsideOutParts {
   enum class Found { none, elsewhere, holding };
 
   // Where the mesh's parts that bound nothing lie. A Boolean of solids never leaves such a part, so
-  // a result that has one around the vertices it made kept a piece the wrong way round; one away
-  // from them was kept whole from an operand where the operands touched, and can go as
-  // `removedFrom` takes it.
+  // a result that has one facing the wrong way around the vertices it made kept a piece the wrong
+  // way round; one away from them was kept whole from an operand where the operands touched, and
+  // can go as `removedFrom` takes it, as can one that encloses nothing, wherever it lies.
   // Where `changed` is given, the mesh was made from an operand none of whose parts bounds nothing
   // and from others inside that box: a part with no face touching the box and none of the given
   // vertices was kept whole from that operand, where the solid around it is as it was, and is not

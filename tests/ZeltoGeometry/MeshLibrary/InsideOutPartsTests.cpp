@@ -59,6 +59,8 @@ std::vector<PartsCase> partsCases() {
   const TriangleMesh hollow = turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8}));
   const TriangleMesh innermost = turnedInsideOut(boxMesh({4, 4, 4}, {6, 6, 6}));
   const TriangleMesh island = boxMesh({4, 4, 4}, {6, 6, 6});
+  // Half a millimetre long and 1e-7 across, as rounding leaves where a cut runs along a face.
+  const TriangleMesh needle = boxMesh({20, 0, 0}, {20.5, 1e-7, 1e-7});
   return {
       {"SolidAlone", solid, std::nullopt},
       {"HollowInsideASolid", joinedMeshes(solid, hollow), std::nullopt},
@@ -76,6 +78,12 @@ std::vector<PartsCase> partsCases() {
        joinedMeshes(joinedMeshes(joinedMeshes(solid, hollow), island), boxMesh({4.5, 4.5, 4.5}, {5.5, 5.5, 5.5})), 36,
        1000 - 216 + 8},
       {"FlatSliversInsideABox", fixtureMesh("flat-slivers-inside-a-box-base.off"), 12, kBoxWithSliversVolume},
+      // Parts that enclose nothing go whichever way they face; a small part that encloses
+      // something stays, as does a solid that is all needle.
+      {"NeedleBesideASolid", joinedMeshes(solid, needle), 12, 1000},
+      {"InsideOutNeedleBesideASolid", joinedMeshes(solid, turnedInsideOut(needle)), 12, 1000},
+      {"SmallBoxBesideASolid", joinedMeshes(solid, boxMesh({20, 0, 0}, {20.01, 0.01, 0.01})), std::nullopt},
+      {"NeedleAlone", needle, std::nullopt},
   };
 }
 
@@ -171,6 +179,11 @@ TEST(InsideOutPartsTests, FindsWhetherAPartThatBoundsNothingHoldsAGivenVertex) {
        joinedMeshes(solid, boxMesh({2, 2, 2}, {8, 8, 8})),
        {firstOfTheSecond},
        Found::holding},
+      // A part that encloses nothing goes as `removedFrom` takes it, wherever it lies.
+      {"NeedleHoldingAGivenVertex",
+       joinedMeshes(solid, boxMesh({20, 0, 0}, {20.5, 1e-7, 1e-7})),
+       {firstOfTheSecond},
+       Found::elsewhere},
   };
   for (const HoldingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include "ZeltoGeometry/MeshLibrary/BooleanEngine.hpp"
 #include "ZeltoGeometry/MeshLibrary/ExactBooleanPass.hpp"
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
+#include "ZeltoGeometry/MeshLibrary/InsideOutParts.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
@@ -869,8 +870,16 @@ TEST(MeshBooleanTests, StepsOfRandomChainsGiveTheSameSolid) {
     ASSERT_FALSE(c.cutter.triangles.empty()) << c.name;
     for (const BooleanOperation operation : c.operations) {
       SCOPED_TRACE(c.name + " " + operationName(operation));
-      expectAgreement(MeshBoolean::combine(operation, base, c.cutter), corefined(operation, base, c.cutter),
-                      volumeOf(base) + volumeOf(c.cutter));
+      MeshBooleanOutcome core = MeshBoolean::combine(operation, base, c.cutter);
+      if (!c.carried.triangles.empty() && core.failure == MeshBooleanFailure::none) {
+        // The carried part encloses nothing: the core passes it through, the engine drops it.
+        EXPECT_TRUE(InexactBooleanPass::isSoundAround(core.mesh, core.newVertices));
+        if (std::optional<TriangleMesh> solid = InsideOutParts::removedFrom(core.mesh)) {
+          core.mesh = std::move(*solid);
+          core.newVertices.clear();
+        }
+      }
+      expectAgreement(core, corefined(operation, base, c.cutter), volumeOf(base) + volumeOf(c.cutter));
     }
   }
 }
