@@ -343,8 +343,10 @@ CoreAttempt mendedAttempt(MeshBooleanOutcome outcome, ResultVertices vertices) {
   return {std::move(outcome.mesh), HandOff::count};
 }
 
-// How far the core apart moves operands, in turn: a hair, then ten (see coreApartAttempt).
-constexpr std::array<double, 2> kApartAmounts{ScaledOperands::hair, ScaledOperands::tenHairs};
+// How far the core apart moves operands, in turn: a hair, then ten, then a hundred (see
+// coreApartAttempt).
+constexpr std::array<double, 3> kApartAmounts{ScaledOperands::hair, ScaledOperands::tenHairs,
+                                              ScaledOperands::hundredHairs};
 
 // A step of the core's batch moved apart as the core apart moves an operand: its parts scaled about
 // points they are star-shaped about, where that leaves it free of crossings.
@@ -452,9 +454,11 @@ bool laidOutApart(BooleanTally::HandOff cause) {
 // part about a point it is star-shaped about so that all its faces move outward, as a call
 // corefinement refuses is (see withContactsApart): a contact of the operands within rounding becomes
 // an overlap or a gap far wider than a rounding step. Where the core fails a hair apart, ten hairs
-// (still far below anything a printer draws) leave the pieces wider still: a core call costs a
-// fraction of corefinement, which may fail as well and leave the call to the exact pass. No mesh
-// where an operand has a part star-shaped about no point, or the core fails again.
+// (still far below anything a printer draws) leave the pieces wider still, and a hundred clear the
+// steps a hair or ten high that earlier calls moved apart left, which the smaller amounts can meet
+// again: a core call costs a fraction of corefinement, which may fail as well and leave the call to
+// the exact pass. No mesh where an operand has a part star-shaped about no point, or the core fails
+// again.
 CoreAttempt coreApartAttempt(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands,
                              ResultVertices vertices) {
   if (operands.size() < 2) return {};

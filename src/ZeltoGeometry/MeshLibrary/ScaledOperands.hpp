@@ -26,8 +26,10 @@ class ScaledOperands {
   enum class About { boxCentre, starCentres };
 
   // How far the surfaces move, in millimetres: a hair, and ten hairs where a hair was not enough.
+  // A hundred (1e-5 mm) is still far below anything a printer draws.
   static constexpr double hair = 1e-7;
   static constexpr double tenHairs = 10 * hair;
+  static constexpr double hundredHairs = 100 * hair;
   ScaledOperands(BooleanOperation operation, const std::vector<const BooleanOperand*>& operands, About about,
                  double amount = hair);
 

@@ -176,31 +176,46 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
   }
 }
 
-// Cuts taken from neighbourhoods of random chains' results, where the core's perturbation decides
+// Calls taken from neighbourhoods of random chains' results, where the core's perturbation decides
 // every contact but cannot lay the pieces out in doubles: two boxes whose pieces are too thin to
-// triangulate, a prism whose crossings do not close up once rounded, and a cylinder on faces of the
-// result that a hair apart still cannot be laid out. Each went to corefinement, some tens of times
-// slower (the last then to the exact pass, 85 ms in all). The core decides the call again with the
-// cutters grown by a hair, or ten hairs where a hair is not enough: a result a later call can take,
-// within 1e-6 of the exact pass's volume and bounds. In a batch (the two boxes), only the cutter it
-// cannot lay out is grown, and the call goes on from the cuts made before it.
+// triangulate, a prism whose crossings do not close up once rounded, a cylinder on faces of the
+// result that a hair apart still cannot be laid out, and a cylinder added over steps a tenth of a
+// hair high that earlier calls moved apart left, where ten hairs apart cannot be laid out either.
+// Each went to corefinement, some tens of times slower (the last two then to the exact pass, 85 and
+// 210 ms in all). The core decides the call again with the pieces grown by a hair, ten hairs or a
+// hundred where fewer are not enough: a result a later call can take, within 1e-6 of the exact
+// pass's volume and bounds (1e-5 a hundred hairs apart). In a batch (the two boxes), only the cutter it cannot lay out
+// is grown, and the call goes on from the cuts made before it.
 struct LaidOutApartCase {
   std::vector<std::string> fixtures;
+  BooleanOperation operation;
   std::int64_t callsApart;
   std::int64_t stepsApart;
+  double share = 1e-6;
 };
 
 TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore) {
   const std::vector<LaidOutApartCase> cases{
       {{"boxes-cut-into-pieces-too-thin-for-doubles-base", "boxes-cut-into-pieces-too-thin-for-doubles-first",
         "boxes-cut-into-pieces-too-thin-for-doubles-second"},
+       BooleanOperation::subtract,
        0,
        1},
-      {{"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"}, 1, 0},
-      {{"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
-        "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"},
+      {{"prism-cut-where-crossings-do-not-close-base", "prism-cut-where-crossings-do-not-close-cutter"},
+       BooleanOperation::subtract,
        1,
        0},
+      {{"cylinder-cut-where-a-hair-apart-cannot-be-laid-out-base",
+        "cylinder-cut-where-a-hair-apart-cannot-be-laid-out-cutter"},
+       BooleanOperation::subtract,
+       1,
+       0},
+      {{"cylinder-added-where-ten-hairs-apart-cannot-be-laid-out-base",
+        "cylinder-added-where-ten-hairs-apart-cannot-be-laid-out-piece"},
+       BooleanOperation::add,
+       1,
+       0,
+       1e-5},
   };
   for (const LaidOutApartCase& c : cases) {
     SCOPED_TRACE(c.fixtures.front());
@@ -209,17 +224,17 @@ TEST(BooleanEngine, ContactsTheCoreCannotLayOutInDoublesAreDecidedApartByTheCore
     const std::vector<BooleanOperand>& operands = fixture.operands;
     std::vector<const TriangleMesh*> plain;
     for (const TriangleMesh& mesh : fixture.meshes) plain.push_back(&mesh);
-    ASSERT_NE(MeshBoolean::evaluate(BooleanOperation::subtract, plain).failure, MeshBooleanFailure::none)
-        << "the core lays this cut out as it is: the case no longer shows a contact it cannot";
+    ASSERT_NE(MeshBoolean::evaluate(c.operation, plain).failure, MeshBooleanFailure::none)
+        << "the core lays this call out as it is: the case no longer shows a contact it cannot";
 
     BooleanTally::reset();
-    const BooleanOutcome outcome = BooleanEngine::evaluate(BooleanOperation::subtract, operands);
+    const BooleanOutcome outcome = BooleanEngine::evaluate(c.operation, operands);
     const BooleanTally::Figures figures = BooleanTally::figures();
     EXPECT_EQ(figures.byCoreApart, c.callsApart);
     EXPECT_EQ(figures.stepsApart, c.stepsApart);
     EXPECT_EQ(figures.handOffCount(), 0);
     expectResultALaterCallCanTake(outcome);
-    expectExactPassVolumeAndBounds(outcome.result.mesh, BooleanOperation::subtract, operands, 1e-6);
+    expectExactPassVolumeAndBounds(outcome.result.mesh, c.operation, operands, c.share);
   }
 }
 
