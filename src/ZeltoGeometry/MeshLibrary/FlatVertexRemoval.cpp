@@ -364,12 +364,14 @@ class FlatVertexCollapses {
   }
 
   // Every face around v that turns to u must stay on the same side of its far side a b, in the
-  // same plane, and not flatten.
+  // same plane, and not flatten: within the tolerance too, or a face whose normal rounds to nothing
+  // is left for a later cut through it to fail on.
   bool keepsEveryFace(std::uint32_t v, std::uint32_t u) {
     const FlatPoint& p = point(v);
     const FlatPoint& q = point(u);
     return everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
-      return !degenerate(pa, pb, p) && coplanar(pa, pb, p, q) && flatSideInPlane(pb, pa, p, q) > 0;
+      return !degenerate(pa, pb, p) && coplanar(pa, pb, p, q) && flatSideInPlane(pb, pa, p, q) > 0 &&
+             !degenerate(pa, pb, q);
     });
   }
 
@@ -453,7 +455,7 @@ class FlatVertexCollapses {
     const FlatPoint d = flatDifference(q, p);
     double moved = 0;
     const bool turnsLittle = everyTurnedFace(u, [&](const FlatPoint& pa, const FlatPoint& pb) {
-      if (PerturbedPredicates::onOneLine(pa, q, pb)) return false;
+      if (degenerate(pa, q, pb)) return false;
       // A face across an axis stays in its plane: later operands meet it there exactly, where the
       // Boolean core decides contacts, rather than a hair off it.
       for (int axis = 0; axis < 3; ++axis) {

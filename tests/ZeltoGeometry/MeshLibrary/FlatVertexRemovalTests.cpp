@@ -16,6 +16,7 @@
 
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBoolean.hpp"
+#include "ZeltoGeometry/MeshLibrary/Support/FixtureMeshes.hpp"
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
@@ -321,6 +322,38 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
     EXPECT_NEAR(removed.volume, volumeOf(mesh) - volumeOf(union_.mesh), 1e-12 * volume);
     EXPECT_TRUE(LocalCrossingCheck::isSoundAround(mesh, around));
   }
+}
+
+// Whether some face's corners lie on one line within rounding: its normal rounds to nothing, and a
+// later cut through it cannot draw the face to split it.
+bool hasFaceOfNoWidth(const TriangleMesh& mesh) {
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
+    const Point& a = mesh.vertices[t[0]];
+    const Point& b = mesh.vertices[t[1]];
+    const Point& c = mesh.vertices[t[2]];
+    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const Point w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const Point n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double longest = std::max({u[0] * u[0] + u[1] * u[1] + u[2] * u[2], w[0] * w[0] + w[1] * w[1] + w[2] * w[2]});
+    return n[0] * n[0] + n[1] * n[1] + n[2] * n[2] <= 1e-24 * longest * longest;
+  });
+}
+
+// A core's result from a random chain, cut down to the neighbourhood: a slanted cut crosses the
+// plane x = 5, and its vertices there lie within rounding of one line, some 3e-8 from each other.
+// Going onto a near neighbour turned a face between three of them into one of no width, which
+// stayed in the chain's results until a later cut through it failed (and went to the exact pass).
+TEST(FlatVertexRemovalTests, WithinRoundingLeavesNoFaceOfNoWidth) {
+  const TriangleMesh cut = testing::fixtureMesh("slanted-cut-with-vertices-near-its-line.off");
+  ASSERT_FALSE(cut.triangles.empty());
+  ASSERT_FALSE(hasFaceOfNoWidth(cut));
+  TriangleMesh mesh = cut;
+  std::vector<std::uint32_t> around;
+  const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around);
+  EXPECT_GT(removed.near, 0U);
+  EXPECT_FALSE(hasFaceOfNoWidth(mesh));
+  EXPECT_TRUE(isClosedManifold(mesh));
+  EXPECT_NEAR(volumeOf(mesh), volumeOf(cut), FlatVertexRemoval::volumeShare * volumeOf(cut));
 }
 
 TEST(FlatVertexRemovalTests, LeavesAMeshItCannotReadAlone) {
