@@ -324,21 +324,6 @@ TEST(FlatVertexRemovalTests, WithinRoundingTakesVerticesNearANeighbourWhereTheVo
   }
 }
 
-// Whether some face's corners lie on one line within rounding: its normal rounds to nothing, and a
-// later cut through it cannot draw the face to split it.
-bool hasFaceOfNoWidth(const TriangleMesh& mesh) {
-  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh](const auto& t) {
-    const Point& a = mesh.vertices[t[0]];
-    const Point& b = mesh.vertices[t[1]];
-    const Point& c = mesh.vertices[t[2]];
-    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const Point w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const Point n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-    const double longest = std::max({u[0] * u[0] + u[1] * u[1] + u[2] * u[2], w[0] * w[0] + w[1] * w[1] + w[2] * w[2]});
-    return n[0] * n[0] + n[1] * n[1] + n[2] * n[2] <= 1e-24 * longest * longest;
-  });
-}
-
 // A core's result from a random chain, cut down to the neighbourhood: a slanted cut crosses the
 // plane x = 5, and its vertices there lie within rounding of one line, some 3e-8 from each other.
 // Going onto a near neighbour turned a face between three of them into one of no width, which
@@ -346,12 +331,13 @@ bool hasFaceOfNoWidth(const TriangleMesh& mesh) {
 TEST(FlatVertexRemovalTests, WithinRoundingLeavesNoFaceOfNoWidth) {
   const TriangleMesh cut = testing::fixtureMesh("slanted-cut-with-vertices-near-its-line.off");
   ASSERT_FALSE(cut.triangles.empty());
-  ASSERT_FALSE(hasFaceOfNoWidth(cut));
   TriangleMesh mesh = cut;
   std::vector<std::uint32_t> around;
   const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(mesh, around);
   EXPECT_GT(removed.near, 0U);
-  EXPECT_FALSE(hasFaceOfNoWidth(mesh));
+  // Its sides are a few millimetres long at most: a face lower than the tolerance is flat within
+  // rounding.
+  EXPECT_GT(testing::lowestHeight(mesh), FlatVertexRemoval::roundingTolerance);
   EXPECT_TRUE(isClosedManifold(mesh));
   EXPECT_NEAR(volumeOf(mesh), volumeOf(cut), FlatVertexRemoval::volumeShare * volumeOf(cut));
 }

@@ -18,6 +18,7 @@ namespace needleCollapseTests {
 using testing::boxMesh;
 using testing::isClosedManifold;
 using Point = std::array<double, 3>;
+using testing::lowestHeight;
 
 // A box of side `size` whose top face is cut into four triangles around a point of that face given
 // by its share of the side along x and y, moved in by `inset` from there along y and up by `lift`.
@@ -30,22 +31,6 @@ TriangleMesh boxWithTopPoint(double size, double alongX, double alongY, double i
   mesh.vertices.push_back({size * alongX, size * alongY + inset, size + lift});
   mesh.triangles.insert(mesh.triangles.end(), {{4, 5, 8}, {5, 7, 8}, {7, 6, 8}, {6, 4, 8}});
   return mesh;
-}
-
-double lowestHeight(const TriangleMesh& mesh) {
-  double lowest = HUGE_VAL;
-  for (const auto& t : mesh.triangles) {
-    const Point& a = mesh.vertices[t[0]];
-    const Point& b = mesh.vertices[t[1]];
-    const Point& c = mesh.vertices[t[2]];
-    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const Point w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const Point n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-    const double longest = std::max({std::hypot(u[0], u[1], u[2]), std::hypot(w[0], w[1], w[2]),
-                                     std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])});
-    lowest = std::min(lowest, std::hypot(n[0], n[1], n[2]) / longest);
-  }
-  return lowest;
 }
 
 TEST(NeedleCollapseTests, NeedlesGoAndTheSolidStaysWhereItWas) {

@@ -3,6 +3,7 @@
 // Small mesh builders and checks for the adapter's tests: independent of the adapter's own
 // primitives so that Booleans can be checked against closed forms.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -108,5 +109,23 @@ inline SolidPointer solidOf(TriangleMesh mesh) { return SolidPointer(newSolid(st
 inline bool isClosedOrEmpty(const TriangleMesh& mesh) { return mesh.triangles.empty() || isClosedManifold(mesh); }
 
 inline double signedVolume(const zb_solid* solid) { return signedVolume(resultOf(*solid).mesh); }
+
+// The height of the lowest triangle over its longest side: a needle's is near nothing, and one whose
+// corners lie on one line within rounding has a normal that rounds to nothing.
+inline double lowestHeight(const TriangleMesh& mesh) {
+  double lowest = HUGE_VAL;
+  for (const auto& t : mesh.triangles) {
+    const Point& a = mesh.vertices[t[0]];
+    const Point& b = mesh.vertices[t[1]];
+    const Point& c = mesh.vertices[t[2]];
+    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const Point w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const Point n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double longest = std::max({std::hypot(u[0], u[1], u[2]), std::hypot(w[0], w[1], w[2]),
+                                     std::hypot(c[0] - b[0], c[1] - b[1], c[2] - b[2])});
+    lowest = std::min(lowest, std::hypot(n[0], n[1], n[2]) / longest);
+  }
+  return lowest;
+}
 
 }  // namespace zelto::meshlib::testing
