@@ -234,10 +234,11 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
 // around the vertices the core made and the faces that changed: one check for both. Where the check
 // finds wrong faces, the removal is made again with no collapse beyond exact signs reaching them,
 // then also with no vertex going onto a near neighbour (needles around one may fold against a
-// surface close by). Nothing where that fails too; `sound` then tells whether the core's result as
-// it stands is sound. An operand with no vertex left to go (`thinned`) is thinned again only where
-// the core changed it. The lean result comes with the vertices the core made, or those that stand
-// for them where they went.
+// surface close by), where the core's result as it stands is sound: where it is not, the surface
+// crosses itself where nothing went onto a near neighbour as well. Nothing where that fails too;
+// `sound` then tells whether the core's result as it stands is sound. An operand with no vertex
+// left to go (`thinned`) is thinned again only where the core changed it. The lean result comes
+// with the vertices the core made, or those that stand for them where they went.
 struct LeanResult {
   TriangleMesh mesh;
   std::vector<std::uint32_t> around;
@@ -252,6 +253,7 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
   FlatVertexRemoval::Leeway leeway;
   FlatVertexRemoval::Removed last;
   std::vector<std::uint32_t> wrong;
+  std::optional<bool> soundAsItStands;
   for (int attempt = 0; attempt < 3; ++attempt) {
     TriangleMesh lean = outcome.mesh;
     std::vector<std::uint32_t> around = outcome.newVertices;
@@ -282,14 +284,14 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
         for (const std::uint32_t v : lean.triangles[f]) leeway.spared.push_back(lean.vertices[v]);
       }
       std::sort(leeway.spared.begin(), leeway.spared.end());
-    } else if (attempt == 1 && removed.near > 0) {
+    } else if (attempt == 1 && removed.near > 0 && *(soundAsItStands = isSoundCoreResult(outcome))) {
       leeway.nearNeighbours = false;
     } else {
       break;
     }
   }
   // The removal within rounding may be all that spoiled it.
-  sound = isSoundCoreResult(outcome);
+  sound = soundAsItStands ? *soundAsItStands : isSoundCoreResult(outcome);
   return std::nullopt;
 }
 
