@@ -184,8 +184,8 @@ TEST(BooleanEngine, AddedPiecesLeaveResultsALaterCallCanTake) {
 // Each went to corefinement, some tens of times slower (the last two then to the exact pass, 85 and
 // 210 ms in all). The core decides the call again with the pieces grown by a hair, ten hairs or a
 // hundred where fewer are not enough: a result a later call can take, within 1e-6 of the exact
-// pass's volume and bounds (1e-5 a hundred hairs apart). In a batch (the two boxes), only the cutter it cannot lay out
-// is grown, and the call goes on from the cuts made before it.
+// pass's volume and bounds (1e-5 a hundred hairs apart). In a batch (the two boxes), only the
+// cutter it cannot lay out is grown, and the call goes on from the cuts made before it.
 struct LaidOutApartCase {
   std::vector<std::string> fixtures;
   BooleanOperation operation;

@@ -110,8 +110,8 @@ inline bool isClosedOrEmpty(const TriangleMesh& mesh) { return mesh.triangles.em
 
 inline double signedVolume(const zb_solid* solid) { return signedVolume(resultOf(*solid).mesh); }
 
-// The height of the lowest triangle over its longest side: a needle's is near nothing, and one whose
-// corners lie on one line within rounding has a normal that rounds to nothing.
+// The height of the lowest triangle over its longest side: a needle's is near nothing, and one
+// whose corners lie on one line within rounding has a normal that rounds to nothing.
 inline double lowestHeight(const TriangleMesh& mesh) {
   double lowest = HUGE_VAL;
   for (const auto& t : mesh.triangles) {
