@@ -284,7 +284,9 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
         for (const std::uint32_t v : lean.triangles[f]) leeway.spared.push_back(lean.vertices[v]);
       }
       std::sort(leeway.spared.begin(), leeway.spared.end());
-    } else if (attempt == 1 && removed.near > 0 && *(soundAsItStands = isSoundCoreResult(outcome))) {
+    } else if (attempt == 1 && removed.near > 0) {
+      soundAsItStands = isSoundCoreResult(outcome);
+      if (!*soundAsItStands) break;
       leeway.nearNeighbours = false;
     } else {
       break;

@@ -114,16 +114,6 @@ struct InsideOutPart {
   std::uint32_t firstFace = 0;  // where its faces begin in the listing by part
 };
 
-// Below this share of the cube of its largest extent, a part of several encloses nothing: a needle
-// or a sheet folded onto itself, far thinner than anything drawn, whichever way it faces.
-constexpr double kThinPart = 1e-9;
-
-bool enclosesNothing(const InsideOutPart& p) {
-  const MeshBox& box = p.box;
-  const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
-  return std::abs(p.volume) <= kThinPart * extent * extent * extent;
-}
-
 // For each part (named by its root in `part`), whether it bounds nothing, and why. Only parts whose
 // root `considered` marks are tested, so that a caller that knows where a fault can be pays for the
 // winding test of those parts alone; the others count only as the rest that winds around them.
@@ -238,7 +228,8 @@ std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::ve
   };
   for (const InsideOutPart& p : parts) {
     if (!considered[p.root] || !std::isfinite(p.volume)) continue;
-    if (parts.size() > 1 && enclosesNothing(p)) {
+    // A part of several that encloses nothing bounds nothing, whichever way it faces.
+    if (parts.size() > 1 && enclosesNothing(p.volume, p.box)) {
       boundsNothing[p.root] = Bounds::nothingEnclosed;
       continue;
     }

@@ -24,6 +24,7 @@
 #include "ZeltoGeometry/MeshLibrary/PolygonEarClipping.hpp"
 #include "ZeltoGeometry/MeshLibrary/StarShapedCentre.hpp"
 #include "ZeltoGeometry/MeshLibrary/TouchingBoxes.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
 
@@ -2414,12 +2415,8 @@ bool coreHasFlatTriangle(const TriangleMesh& mesh) {
                      [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
 }
 
-// Below this share of the cube of its largest extent, a closed part of the result encloses nothing:
-// a sheet folded onto itself, far thinner than anything drawn.
-constexpr double kCoreThinShell = 1e-9;
-
 // Whether a connected part of the mesh that holds one of `made` encloses no volume (see
-// kCoreThinShell). A part without a made vertex is an operand's own, passed through untouched.
+// enclosesNothing). A part without a made vertex is an operand's own, passed through untouched.
 bool coreHasShellOfNoThickness(const TriangleMesh& mesh, const std::vector<std::uint32_t>& made) {
   const std::vector<std::uint32_t> part = vertexParts(mesh);
   const auto root = [&part](std::uint32_t v) { return part[v]; };
@@ -2434,14 +2431,9 @@ bool coreHasShellOfNoThickness(const TriangleMesh& mesh, const std::vector<std::
     box.add(b);
     box.add(c);
   }
-  const auto thin = [](const std::pair<double, MeshBox>& entry) {
-    const auto& [volume, box] = entry;
-    const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
-    return std::abs(volume) <= kCoreThinShell * extent * extent * extent;
-  };
   return std::any_of(made.begin(), made.end(), [&](std::uint32_t v) {
     const auto found = parts.find(root(v));
-    return found != parts.end() && thin(found->second);
+    return found != parts.end() && enclosesNothing(found->second.first, found->second.second);
   });
 }
 

@@ -97,4 +97,10 @@ std::array<double, 6> boundingBoxOf(const TriangleMesh& mesh) {
   return box;
 }
 
+bool enclosesNothing(double volume, const MeshBox& box) {
+  constexpr double kThinShare = 1e-9;
+  const double extent = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  return std::abs(volume) <= kThinShare * extent * extent * extent;
+}
+
 }  // namespace zelto::meshlib

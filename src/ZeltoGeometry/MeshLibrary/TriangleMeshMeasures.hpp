@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
 namespace zelto::meshlib {
@@ -25,6 +26,10 @@ double solidAngleOf(const std::array<double, 3>& p, const std::array<double, 3>&
 // The winding number of a closed mesh around a point: about 1 inside and 0 outside, away from the
 // surface.
 double windingNumberOf(const TriangleMesh& mesh, const std::array<double, 3>& point);
+
+// Whether a closed part of that volume and box encloses nothing: below a billionth of the cube of
+// its largest extent, it is a needle or a sheet folded onto itself, far thinner than anything drawn.
+bool enclosesNothing(double volume, const MeshBox& box);
 
 // min x, min y, min z, max x, max y, max z; all zero for a mesh without triangles.
 std::array<double, 6> boundingBoxOf(const TriangleMesh& mesh);

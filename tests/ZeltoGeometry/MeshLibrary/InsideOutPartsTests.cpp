@@ -54,13 +54,15 @@ constexpr double kSlabVolume = 4.0 * (6.5 - 5.5000002);
 // the points they hold are wound around twice. A cutter's sides run through both.
 constexpr double kBoxWithSliversVolume = 8.0;
 
+// Half a millimetre long and 1e-7 across, as rounding leaves where a cut runs along a face.
+TriangleMesh needleMesh() { return boxMesh({20, 0, 0}, {20.5, 1e-7, 1e-7}); }
+
 std::vector<PartsCase> partsCases() {
   const TriangleMesh solid = boxMesh({0, 0, 0}, {10, 10, 10});
   const TriangleMesh hollow = turnedInsideOut(boxMesh({2, 2, 2}, {8, 8, 8}));
   const TriangleMesh innermost = turnedInsideOut(boxMesh({4, 4, 4}, {6, 6, 6}));
   const TriangleMesh island = boxMesh({4, 4, 4}, {6, 6, 6});
-  // Half a millimetre long and 1e-7 across, as rounding leaves where a cut runs along a face.
-  const TriangleMesh needle = boxMesh({20, 0, 0}, {20.5, 1e-7, 1e-7});
+  const TriangleMesh needle = needleMesh();
   return {
       {"SolidAlone", solid, std::nullopt},
       {"HollowInsideASolid", joinedMeshes(solid, hollow), std::nullopt},
@@ -180,10 +182,7 @@ TEST(InsideOutPartsTests, FindsWhetherAPartThatBoundsNothingHoldsAGivenVertex) {
        {firstOfTheSecond},
        Found::holding},
       // A part that encloses nothing goes as `removedFrom` takes it, wherever it lies.
-      {"NeedleHoldingAGivenVertex",
-       joinedMeshes(solid, boxMesh({20, 0, 0}, {20.5, 1e-7, 1e-7})),
-       {firstOfTheSecond},
-       Found::elsewhere},
+      {"NeedleHoldingAGivenVertex", joinedMeshes(solid, needleMesh()), {firstOfTheSecond}, Found::elsewhere},
   };
   for (const HoldingCase& c : cases) {
     SCOPED_TRACE(c.name);
