@@ -258,8 +258,8 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
     TriangleMesh lean = outcome.mesh;
     std::vector<std::uint32_t> around = outcome.newVertices;
     std::optional<std::vector<std::uint32_t>> reshaped;
-    const FlatVertexRemoval::Removed removed =
-        FlatVertexRemoval::runWithinRounding(lean, around, thinned, leeway, &reshaped);
+    const FlatVertexRemoval::Removed removed = FlatVertexRemoval::runWithinRounding(
+        lean, around, thinned, leeway, &reshaped, outcome.nearChanges ? &*outcome.nearChanges : nullptr);
     if (removed.vertices == 0) {
       sound = isSoundCoreResult(outcome);
       if (!sound) return std::nullopt;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZeltoGeometry/MeshLibrary/MeshChanges.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
-#include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
 
 namespace zelto::meshlib {
@@ -603,64 +603,6 @@ bool flatIsWellFormed(const TriangleMesh& mesh) {
                      [count](const auto& t) { return isProperTriangle(t, count); });
 }
 
-// The vertices of `mesh` with a face that `before` lacks, and their neighbours. Faces are matched
-// by the places of their corners, in turn; a place that two vertices of either mesh hold matches
-// nothing.
-std::vector<std::uint32_t> flatVerticesNearChanges(const TriangleMesh& mesh, const TriangleMesh& before) {
-  std::vector<std::uint32_t> first;
-  const PlaceIndex places(before.vertices, &first);
-  std::vector<char> repeated(before.vertices.size(), 0);
-  for (std::uint32_t v = 0; v < before.vertices.size(); ++v) {
-    if (first[v] != v) repeated[first[v]] = 1;
-  }
-  // Each face of `before` from each of its corners: the next corner and the one after.
-  const std::vector<std::uint32_t> start = cornerStarts(before);
-  std::vector<std::array<std::uint32_t, 2>> onward(start.back());
-  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-  for (const auto& t : before.triangles) {
-    for (int k = 0; k < 3; ++k) onward[fill[t[k]]++] = {t[(k + 1) % 3], t[(k + 2) % 3]};
-  }
-  std::vector<std::uint32_t> match(mesh.vertices.size(), kFlatNone);
-  std::vector<std::uint32_t> matchedBy(before.vertices.size(), kFlatNone);
-  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-    const std::uint32_t at = places.firstAt(mesh.vertices[v]);
-    if (at == PlaceIndex::none || repeated[at] != 0) continue;
-    if (matchedBy[at] != kFlatNone) {
-      // Two vertices at one place: fans split there would each match part of one fan.
-      match[matchedBy[at]] = kFlatNone;
-      repeated[at] = 1;
-      continue;
-    }
-    matchedBy[at] = v;
-    match[v] = at;
-  }
-  const auto hadFace = [&](const std::array<std::uint32_t, 3>& t) {
-    const std::uint32_t a = match[t[0]];
-    const std::uint32_t b = match[t[1]];
-    const std::uint32_t c = match[t[2]];
-    if (a == kFlatNone || b == kFlatNone || c == kFlatNone) return false;
-    // Corner by corner: comparing the pairs as arrays calls memcmp, once per face around a for
-    // every face of the mesh.
-    for (std::uint32_t k = start[a]; k < start[a + 1]; ++k) {
-      if (onward[k][0] == b && onward[k][1] == c) return true;
-    }
-    return false;
-  };
-  std::vector<char> changed(mesh.vertices.size(), 0);
-  for (const auto& t : mesh.triangles) {
-    if (!hadFace(t)) changed[t[0]] = changed[t[1]] = changed[t[2]] = 1;
-  }
-  std::vector<char> near = changed;
-  for (const auto& t : mesh.triangles) {
-    if (changed[t[0]] != 0 || changed[t[1]] != 0 || changed[t[2]] != 0) near[t[0]] = near[t[1]] = near[t[2]] = 1;
-  }
-  std::vector<std::uint32_t> vertices;
-  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
-    if (near[v] != 0) vertices.push_back(v);
-  }
-  return vertices;
-}
-
 }  // namespace
 
 std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
@@ -670,12 +612,17 @@ std::size_t FlatVertexRemoval::run(TriangleMesh& mesh) {
 
 FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
                                                                 const TriangleMesh* before, const Leeway& leeway,
-                                                                std::optional<std::vector<std::uint32_t>>* reshaped) {
+                                                                std::optional<std::vector<std::uint32_t>>* reshaped,
+                                                                const std::vector<std::uint32_t>* nearChanges) {
   if (reshaped != nullptr) reshaped->reset();
   if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
-  const bool fromBefore = before != nullptr && flatIsWellFormed(*before);
+  const bool fromBefore = before != nullptr && (nearChanges != nullptr || flatIsWellFormed(*before));
   std::vector<std::uint32_t> candidates;
-  if (fromBefore) candidates = flatVerticesNearChanges(mesh, *before);
+  if (nearChanges != nullptr) {
+    candidates = *nearChanges;
+  } else if (fromBefore) {
+    candidates = MeshChanges(mesh, *before).near(mesh);
+  }
   const std::array<double, 6> box = boundingBoxOf(mesh);
   const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
   const double nearSide = leeway.nearNeighbours ? nearShare * size : 0;

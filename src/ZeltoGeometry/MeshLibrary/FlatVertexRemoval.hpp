@@ -66,9 +66,12 @@ class FlatVertexRemoval {
   // neighbours, so it cannot go either (or is kept as it was there, by the volume budget or as
   // spared). There `reshaped` receives the vertices that may have faces `before` lacks, as the mesh
   // now numbers them, in order: those looked at, and those whose faces a removal changed. Every
-  // other vertex has only faces that `before` has at its place. Nothing without `before`.
+  // other vertex has only faces that `before` has at its place. Nothing without `before`. Where
+  // the vertices to look at are known (MeshChanges::near of the mesh as given and `before`),
+  // `nearChanges` holds them, and the mesh is not compared with `before` again.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around, const TriangleMesh* before,
-                                   const Leeway& leeway, std::optional<std::vector<std::uint32_t>>* reshaped = nullptr);
+                                   const Leeway& leeway, std::optional<std::vector<std::uint32_t>>* reshaped = nullptr,
+                                   const std::vector<std::uint32_t>* nearChanges = nullptr);
   // The same, with the full leeway.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around,
                                    const TriangleMesh* before = nullptr);

@@ -18,6 +18,7 @@
 #include "ZeltoGeometry/MeshLibrary/FlatCaps.hpp"
 #include "ZeltoGeometry/MeshLibrary/LocalCrossingCheck.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshBox.hpp"
+#include "ZeltoGeometry/MeshLibrary/MeshChanges.hpp"
 #include "ZeltoGeometry/MeshLibrary/OppositeTriangles.hpp"
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
 #include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
@@ -2381,26 +2382,43 @@ class CoreEvaluation {
 
 // Every edge used by exactly two faces, once in each direction. The sides under each lower vertex
 // need no order here: each higher vertex is marked with the group it was last met in, each way.
-bool coreIsClosedManifold(const TriangleMesh& mesh) {
+// Where `changed` marks where the mesh changed from a closed manifold (see MeshChanges), only the
+// edges from changed vertices are looked at: every other edge is that manifold's.
+bool coreIsClosedManifold(const TriangleMesh& mesh, const std::vector<char>* changed = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
+  std::vector<char> filed;
+  if (changed != nullptr) {
+    filed.resize(mesh.triangles.size());
+    for (std::uint32_t f = 0; f < filed.size(); ++f) {
+      const auto& t = mesh.triangles[f];
+      // An improper triangle is refused below before this reads past the flags.
+      filed[f] = isProperTriangle(t, changed->size()) && ((*changed)[t[0]] | (*changed)[t[1]] | (*changed)[t[2]]);
+    }
+  }
   try {
-    sides = coreSidesByLowerVertex(mesh, end);
+    sides = coreSidesByLowerVertex(mesh, end, changed != nullptr ? &filed : nullptr);
   } catch (const CoreFailure&) {
     return false;
   }
+  // Where only the faces around changed vertices are filed, an edge between two unchanged ones may
+  // have a face that is not: such edges are left out.
+  const auto checked = [changed](std::uint32_t low, std::uint32_t high) {
+    return changed == nullptr || (*changed)[low] != 0 || (*changed)[high] != 0;
+  };
   std::vector<std::uint32_t> metForward(mesh.vertices.size(), kCoreNone);
   std::vector<std::uint32_t> metBackward(mesh.vertices.size(), kCoreNone);
   std::uint32_t begin = 0;
   for (std::uint32_t low = 0; low < mesh.vertices.size(); ++low) {
     for (std::uint32_t i = begin; i < end[low]; ++i) {
+      if (!checked(low, static_cast<std::uint32_t>(sides[i] >> 32))) continue;
       std::uint32_t& met = coreSideRunsUp(sides[i]) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
       if (met == low) return false;  // a second side one way
       met = low;
     }
     for (std::uint32_t i = begin; i < end[low]; ++i) {
       const auto high = static_cast<std::uint32_t>(sides[i] >> 32);
-      if (metForward[high] != low || metBackward[high] != low) return false;
+      if (checked(low, high) && (metForward[high] != low || metBackward[high] != low)) return false;
     }
     begin = end[low];
   }
@@ -2410,9 +2428,13 @@ bool coreIsClosedManifold(const TriangleMesh& mesh) {
 // A triangle without area: where operands touched, the moved operand can leave two surfaces at
 // one place, and rounding can lay a point it made onto an edge (a cap, see FlatCaps). Decided
 // exactly: a thin triangle of an operand whose cross product rounds to zero is still a triangle.
-bool coreHasFlatTriangle(const TriangleMesh& mesh) {
-  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
-                     [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); });
+// Where `changed` marks where the mesh changed from a core's result (see MeshChanges), which has no
+// such triangle, only the faces at changed vertices are looked at.
+bool coreHasFlatTriangle(const TriangleMesh& mesh, const std::vector<char>* changed = nullptr) {
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh, changed](const auto& t) {
+    const bool looked = changed == nullptr || (*changed)[t[0]] != 0 || (*changed)[t[1]] != 0 || (*changed)[t[2]] != 0;
+    return looked && coreIsExactlyFlat(mesh.vertices, t);
+  });
 }
 
 // Whether a connected part of the mesh that holds one of `made` encloses no volume (see
@@ -2571,9 +2593,14 @@ std::vector<const TriangleMesh*> coreApartGroups(const std::vector<const Triangl
   return steps;
 }
 
+// Whether a core's result notes where it changed from a proven first operand (see
+// MeshBooleanOutcome::nearChanges): that costs more than the checks of the result it spares, and
+// only a call of one step can pass it on.
+enum class NoteChanges { yes, no };
+
 // `second` is the operand that moves; `firstProven` as for CoreEvaluation.
 MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
-                                bool firstProven, bool& movedCannotScale) {
+                                bool firstProven, NoteChanges note, bool& movedCannotScale) {
   MeshBooleanOutcome outcome;
   try {
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
@@ -2590,24 +2617,31 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
     outcome.mesh = {};
     return outcome;
   }
-  if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh)) {
+  // A proven first operand is a closed manifold with no flat triangle: the result is looked at only
+  // where it changed from it, where that is noted.
+  std::optional<MeshChanges> changes;
+  if (firstProven && note == NoteChanges::yes && !outcome.mesh.triangles.empty()) changes.emplace(outcome.mesh, first);
+  const std::vector<char>* changed = changes ? &changes->changed() : nullptr;
+  if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh, changed)) {
     outcome.failure = MeshBooleanFailure::inconsistentCrossings;
-  } else if (coreHasFlatTriangle(outcome.mesh)) {
+  } else if (coreHasFlatTriangle(outcome.mesh, changed)) {
     // A cap that rounding laid onto an edge goes without moving the surface; the checks then look
     // at the fan of its middle corner as at a vertex the core made.
     if (!FlatCaps::flipAway(outcome.mesh, outcome.newVertices)) outcome.failure = MeshBooleanFailure::touchingContact;
+    changes.reset();
   }
   if (outcome.failure != MeshBooleanFailure::none) {
     outcome.mesh = {};
     outcome.newVertices.clear();
+  } else if (changes) {
+    outcome.nearChanges = changes->near(outcome.mesh);
   }
   return outcome;
 }
 
-}  // namespace
-
-MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
-                                        const TriangleMesh& second, const TriangleMesh* proven) {
+// The core's result, the operands swapped where that helps (see MeshBoolean::combine).
+MeshBooleanOutcome coreCombinedEitherWay(BooleanOperation operation, const TriangleMesh& first,
+                                         const TriangleMesh& second, const TriangleMesh* proven, NoteChanges note) {
   bool movedCannotScale = false;
   // A union or an intersection is the same with the roles swapped. The smaller operand is moved
   // first: it is usually a tool, which grows as a whole, where the body it meets seldom does; where
@@ -2615,15 +2649,22 @@ MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const Triang
   const bool swap = operation != BooleanOperation::subtract && second.triangles.size() > first.triangles.size();
   const TriangleMesh& kept = swap ? second : first;
   const TriangleMesh& moved = swap ? first : second;
-  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, movedCannotScale);
+  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, note, movedCannotScale);
   bool secondCannotScale = movedCannotScale && &moved == &second;
   if (movedCannotScale && operation != BooleanOperation::subtract) {
     movedCannotScale = false;
-    outcome = coreCombined(operation, moved, kept, &moved == proven, movedCannotScale);
+    outcome = coreCombined(operation, moved, kept, &moved == proven, note, movedCannotScale);
     secondCannotScale = secondCannotScale || (movedCannotScale && &kept == &second);
   }
   outcome.secondCannotScale = outcome.failure != MeshBooleanFailure::none && secondCannotScale;
   return outcome;
+}
+
+}  // namespace
+
+MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
+                                        const TriangleMesh& second, const TriangleMesh* proven) {
+  return coreCombinedEitherWay(operation, first, second, proven, NoteChanges::yes);
 }
 
 namespace {
@@ -2645,17 +2686,19 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
     return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{}, proven);
   }
   const bool movesApart = apart != nullptr && steps.size() > 1;
+  // Only one step's changes are from the proven operand.
+  const NoteChanges note = steps.size() == 1 ? NoteChanges::yes : NoteChanges::no;
   // New vertices of earlier steps are told by their place in later results.
   std::vector<CorePoint> made;
   MeshBooleanOutcome outcome;
   const TriangleMesh* current = &first;
   for (const TriangleMesh* step : steps) {
     const TriangleMesh* provenHere = current == &outcome.mesh ? current : proven;
-    MeshBooleanOutcome next = MeshBoolean::combine(operation, *current, *step, provenHere);
+    MeshBooleanOutcome next = coreCombinedEitherWay(operation, *current, *step, provenHere, note);
     for (int attempt = 0; movesApart && coreLaidOutApart(next.failure) && !next.secondCannotScale; ++attempt) {
       const std::optional<TriangleMesh> moved = (*apart)(*step, attempt);
       if (!moved) break;
-      next = MeshBoolean::combine(operation, *current, *moved, provenHere);
+      next = coreCombinedEitherWay(operation, *current, *moved, provenHere, note);
       if (next.failure == MeshBooleanFailure::none) ++next.stepsApart;
     }
     if (next.failure != MeshBooleanFailure::none) return next;

@@ -1,0 +1,32 @@
+#pragma once
+
+// Where a mesh differs from the mesh it was made from: the vertices with a face the earlier mesh
+// lacks. Faces are matched by the places of their corners, in turn; a place that two vertices of
+// either mesh hold matches nothing. Where the earlier mesh is a closed manifold, every edge from an
+// unchanged vertex to another is the earlier mesh's, with its two faces: checks of the later mesh
+// that look at its edges, or at its faces, need only look where it changed.
+
+#include <cstdint>
+#include <vector>
+
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
+
+namespace zelto::meshlib {
+
+class MeshChanges {
+ public:
+  MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before);
+
+  // For each vertex of the mesh, whether it changed: it has a face `before` lacks, or it stands for
+  // a corner of a face of `before` that no face matches, or of one that two faces match. (The
+  // latter two leave edges used other than once each way: marked, the checks look at them.)
+  const std::vector<char>& changed() const { return changed_; }
+
+  // The changed vertices and their neighbours, in order.
+  std::vector<std::uint32_t> near(const TriangleMesh& mesh) const;
+
+ private:
+  std::vector<char> changed_;
+};
+
+}  // namespace zelto::meshlib
