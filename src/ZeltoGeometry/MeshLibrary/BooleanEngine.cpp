@@ -225,6 +225,37 @@ bool isSoundCoreResult(const MeshBooleanOutcome& outcome) {
   return isSoundAroundMoved(outcome.mesh, outcome.newVertices);
 }
 
+// Whether the core's result as it stands crosses itself where its lean form was found to: two of
+// the wrong faces that the removal left as they were (the same corners in the same turn) meet
+// wrongly, one of them around a vertex the core made. Both checks find that pair, and a lean form
+// that spares the wrong faces keeps it: neither can be taken.
+bool crossesAsItStands(const MeshBooleanOutcome& outcome, const TriangleMesh& lean,
+                       const std::vector<std::uint32_t>& wrong) {
+  using Corners = std::array<std::array<double, 3>, 3>;
+  // A face's corners from the least, in turn: one key for the face however it is numbered.
+  const auto cornersOf = [](const TriangleMesh& mesh, const std::array<std::uint32_t, 3>& t) {
+    const Corners corners{mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]};
+    const auto least = std::min_element(corners.begin(), corners.end()) - corners.begin();
+    return Corners{corners[least], corners[(least + 1) % 3], corners[(least + 2) % 3]};
+  };
+  std::vector<Corners> wrongCorners;
+  for (const std::uint32_t f : wrong) wrongCorners.push_back(cornersOf(lean, lean.triangles[f]));
+  std::sort(wrongCorners.begin(), wrongCorners.end());
+  std::vector<std::uint32_t> made = outcome.newVertices;
+  std::sort(made.begin(), made.end());
+  std::vector<std::uint32_t> kept;
+  std::vector<std::uint32_t> keptMade;
+  for (std::uint32_t f = 0; f < outcome.mesh.triangles.size(); ++f) {
+    const auto& t = outcome.mesh.triangles[f];
+    if (!std::binary_search(wrongCorners.begin(), wrongCorners.end(), cornersOf(outcome.mesh, t))) continue;
+    kept.push_back(f);
+    if (std::any_of(t.begin(), t.end(),
+                    [&made](std::uint32_t v) { return std::binary_search(made.begin(), made.end(), v); }))
+      keptMade.push_back(f);
+  }
+  return !keptMade.empty() && !LocalCrossingCheck::isSoundAmong(outcome.mesh, keptMade, kept);
+}
+
 // The core's result without the vertices that carry no shape, where it is sound. The core rounds
 // the points it makes on the operands' edges and in their faces: many then lie a hair off their line
 // or plane, where exact signs keep them, and every later call would pay for their faces; where it
@@ -280,6 +311,10 @@ std::optional<LeanResult> leanSoundResult(const MeshBooleanOutcome& outcome, con
       return LeanResult{std::move(lean), std::move(around), std::move(reshaped)};
     }
     if (attempt == 0 && !wrong.empty()) {
+      if (crossesAsItStands(outcome, lean, wrong)) {
+        sound = false;
+        return std::nullopt;
+      }
       for (const std::uint32_t f : wrong) {
         for (const std::uint32_t v : lean.triangles[f]) leeway.spared.push_back(lean.vertices[v]);
       }
