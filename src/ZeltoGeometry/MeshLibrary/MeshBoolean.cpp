@@ -2380,10 +2380,34 @@ class CoreEvaluation {
   bool zipTurnedBack_ = false;
 };
 
-// Every edge used by exactly two faces, once in each direction. The sides under each lower vertex
-// need no order here: each higher vertex is marked with the group it was last met in, each way.
-// Where `changed` marks where the mesh changed from a closed manifold (see MeshChanges), only the
-// edges from changed vertices are looked at: every other edge is that manifold's.
+// Whether each side filed by coreSidesByLowerVertex between vertices that `checked` takes is met
+// once each way. The sides under each lower vertex need no order here: each higher vertex is marked
+// with the group it was last met in, each way.
+template <class Checked>
+bool coreSidesPaired(std::size_t vertexCount, const std::vector<std::uint32_t>& end, const std::uint64_t* sides,
+                     Checked checked) {
+  std::vector<std::uint32_t> metForward(vertexCount, kCoreNone);
+  std::vector<std::uint32_t> metBackward(vertexCount, kCoreNone);
+  std::uint32_t begin = 0;
+  for (std::uint32_t low = 0; low < vertexCount; ++low) {
+    for (std::uint32_t i = begin; i < end[low]; ++i) {
+      if (!checked(low, static_cast<std::uint32_t>(sides[i] >> 32))) continue;
+      std::uint32_t& met = coreSideRunsUp(sides[i]) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
+      if (met == low) return false;  // a second side one way
+      met = low;
+    }
+    for (std::uint32_t i = begin; i < end[low]; ++i) {
+      const auto high = static_cast<std::uint32_t>(sides[i] >> 32);
+      if (checked(low, high) && (metForward[high] != low || metBackward[high] != low)) return false;
+    }
+    begin = end[low];
+  }
+  return true;
+}
+
+// Every edge used by exactly two faces, once in each direction. Where `changed` marks where the
+// mesh changed from a closed manifold (see MeshChanges), only the edges from changed vertices are
+// looked at: every other edge is that manifold's.
 bool coreIsClosedManifold(const TriangleMesh& mesh, const std::vector<char>* changed = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
@@ -2401,28 +2425,14 @@ bool coreIsClosedManifold(const TriangleMesh& mesh, const std::vector<char>* cha
   } catch (const CoreFailure&) {
     return false;
   }
-  // Where only the faces around changed vertices are filed, an edge between two unchanged ones may
-  // have a face that is not: such edges are left out.
-  const auto checked = [changed](std::uint32_t low, std::uint32_t high) {
-    return changed == nullptr || (*changed)[low] != 0 || (*changed)[high] != 0;
-  };
-  std::vector<std::uint32_t> metForward(mesh.vertices.size(), kCoreNone);
-  std::vector<std::uint32_t> metBackward(mesh.vertices.size(), kCoreNone);
-  std::uint32_t begin = 0;
-  for (std::uint32_t low = 0; low < mesh.vertices.size(); ++low) {
-    for (std::uint32_t i = begin; i < end[low]; ++i) {
-      if (!checked(low, static_cast<std::uint32_t>(sides[i] >> 32))) continue;
-      std::uint32_t& met = coreSideRunsUp(sides[i]) ? metForward[sides[i] >> 32] : metBackward[sides[i] >> 32];
-      if (met == low) return false;  // a second side one way
-      met = low;
-    }
-    for (std::uint32_t i = begin; i < end[low]; ++i) {
-      const auto high = static_cast<std::uint32_t>(sides[i] >> 32);
-      if (checked(low, high) && (metForward[high] != low || metBackward[high] != low)) return false;
-    }
-    begin = end[low];
+  if (changed == nullptr) {
+    return coreSidesPaired(mesh.vertices.size(), end, sides.get(), [](std::uint32_t, std::uint32_t) { return true; });
   }
-  return true;
+  // Only the faces around changed vertices are filed: an edge between two unchanged ones may have a
+  // face that is not, and is left out.
+  return coreSidesPaired(mesh.vertices.size(), end, sides.get(), [changed](std::uint32_t low, std::uint32_t high) {
+    return (*changed)[low] != 0 || (*changed)[high] != 0;
+  });
 }
 
 // A triangle without area: where operands touched, the moved operand can leave two surfaces at
