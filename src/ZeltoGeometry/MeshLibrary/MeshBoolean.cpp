@@ -2603,14 +2603,11 @@ std::vector<const TriangleMesh*> coreApartGroups(const std::vector<const Triangl
   return steps;
 }
 
-// Whether a core's result notes where it changed from a proven first operand (see
-// MeshBooleanOutcome::nearChanges): that costs more than the checks of the result it spares, and
-// only a call of one step can pass it on.
-enum class NoteChanges { yes, no };
-
-// `second` is the operand that moves; `firstProven` as for CoreEvaluation.
+// `second` is the operand that moves; `firstProven` as for CoreEvaluation. Where `notedFrom` is
+// given, a core's result (a closed manifold with no flat triangle), the result notes where it changed
+// from it (see MeshBooleanOutcome::nearChanges).
 MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
-                                bool firstProven, NoteChanges note, bool& movedCannotScale) {
+                                bool firstProven, const TriangleMesh* notedFrom, bool& movedCannotScale) {
   MeshBooleanOutcome outcome;
   try {
     const std::optional<TriangleMesh> welded = coreWeldedOnto(first, second);
@@ -2627,10 +2624,10 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
     outcome.mesh = {};
     return outcome;
   }
-  // A proven first operand is a closed manifold with no flat triangle: the result is looked at only
-  // where it changed from it, where that is noted.
+  // Every edge between vertices where the result did not change is one of `notedFrom`'s, and every
+  // face there one of its faces: the result is looked at only where it changed.
   std::optional<MeshChanges> changes;
-  if (firstProven && note == NoteChanges::yes && !outcome.mesh.triangles.empty()) changes.emplace(outcome.mesh, first);
+  if (notedFrom != nullptr && !outcome.mesh.triangles.empty()) changes.emplace(outcome.mesh, *notedFrom);
   const std::vector<char>* changed = changes ? &changes->changed() : nullptr;
   if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh, changed)) {
     outcome.failure = MeshBooleanFailure::inconsistentCrossings;
@@ -2651,7 +2648,8 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
 
 // The core's result, the operands swapped where that helps (see MeshBoolean::combine).
 MeshBooleanOutcome coreCombinedEitherWay(BooleanOperation operation, const TriangleMesh& first,
-                                         const TriangleMesh& second, const TriangleMesh* proven, NoteChanges note) {
+                                         const TriangleMesh& second, const TriangleMesh* proven,
+                                         const TriangleMesh* notedFrom) {
   bool movedCannotScale = false;
   // A union or an intersection is the same with the roles swapped. The smaller operand is moved
   // first: it is usually a tool, which grows as a whole, where the body it meets seldom does; where
@@ -2659,11 +2657,11 @@ MeshBooleanOutcome coreCombinedEitherWay(BooleanOperation operation, const Trian
   const bool swap = operation != BooleanOperation::subtract && second.triangles.size() > first.triangles.size();
   const TriangleMesh& kept = swap ? second : first;
   const TriangleMesh& moved = swap ? first : second;
-  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, note, movedCannotScale);
+  MeshBooleanOutcome outcome = coreCombined(operation, kept, moved, &kept == proven, notedFrom, movedCannotScale);
   bool secondCannotScale = movedCannotScale && &moved == &second;
   if (movedCannotScale && operation != BooleanOperation::subtract) {
     movedCannotScale = false;
-    outcome = coreCombined(operation, moved, kept, &moved == proven, note, movedCannotScale);
+    outcome = coreCombined(operation, moved, kept, &moved == proven, notedFrom, movedCannotScale);
     secondCannotScale = secondCannotScale || (movedCannotScale && &kept == &second);
   }
   outcome.secondCannotScale = outcome.failure != MeshBooleanFailure::none && secondCannotScale;
@@ -2674,7 +2672,8 @@ MeshBooleanOutcome coreCombinedEitherWay(BooleanOperation operation, const Trian
 
 MeshBooleanOutcome MeshBoolean::combine(BooleanOperation operation, const TriangleMesh& first,
                                         const TriangleMesh& second, const TriangleMesh* proven) {
-  return coreCombinedEitherWay(operation, first, second, proven, NoteChanges::yes);
+  const bool provenIsOperand = proven == &first || proven == &second;
+  return coreCombinedEitherWay(operation, first, second, proven, provenIsOperand ? proven : nullptr);
 }
 
 namespace {
@@ -2696,19 +2695,22 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
     return MeshBoolean::combine(BooleanOperation::add, first, TriangleMesh{}, proven);
   }
   const bool movesApart = apart != nullptr && steps.size() > 1;
-  // Only one step's changes are from the proven operand.
-  const NoteChanges note = steps.size() == 1 ? NoteChanges::yes : NoteChanges::no;
   // New vertices of earlier steps are told by their place in later results.
   std::vector<CorePoint> made;
   MeshBooleanOutcome outcome;
   const TriangleMesh* current = &first;
-  for (const TriangleMesh* step : steps) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const TriangleMesh* step = steps[i];
     const TriangleMesh* provenHere = current == &outcome.mesh ? current : proven;
-    MeshBooleanOutcome next = coreCombinedEitherWay(operation, *current, *step, provenHere, note);
+    // The last step's result is the call's, which the caller compares with the proven operand: the
+    // core notes its changes from that, and spares its checks where nothing changed. Earlier steps'
+    // changes would cost more than the checks they spare.
+    const TriangleMesh* notedFrom = i + 1 == steps.size() ? proven : nullptr;
+    MeshBooleanOutcome next = coreCombinedEitherWay(operation, *current, *step, provenHere, notedFrom);
     for (int attempt = 0; movesApart && coreLaidOutApart(next.failure) && !next.secondCannotScale; ++attempt) {
       const std::optional<TriangleMesh> moved = (*apart)(*step, attempt);
       if (!moved) break;
-      next = coreCombinedEitherWay(operation, *current, *moved, provenHere, note);
+      next = coreCombinedEitherWay(operation, *current, *moved, provenHere, notedFrom);
       if (next.failure == MeshBooleanFailure::none) ++next.stepsApart;
     }
     if (next.failure != MeshBooleanFailure::none) return next;
@@ -2732,6 +2734,8 @@ MeshBooleanOutcome coreSteps(BooleanOperation operation, const TriangleMesh& fir
 MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::vector<const TriangleMesh*>& operands,
                                          const TriangleMesh* proven, const StepApart* apart) {
   if (operands.empty()) return {};
+  // Only an operand is known to be proven.
+  if (std::find(operands.begin(), operands.end(), proven) == operands.end()) proven = nullptr;
   // Steps in turn: the first, or the union of the first group, then each further operand or group.
   if (operation == BooleanOperation::intersect) {
     return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()}, proven, apart);

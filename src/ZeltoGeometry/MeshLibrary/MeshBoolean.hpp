@@ -49,8 +49,8 @@ struct MeshBooleanOutcome {
   // cap went: only around them can rounding have made the surface touch or cross itself, which the
   // caller checks (the core does not).
   std::vector<std::uint32_t> newVertices;
-  // Where the mesh was made from the proven operand in one step: its vertices near changes from
-  // that operand (see MeshChanges::near).
+  // Where a proven operand was given: the mesh's vertices near changes from it (see
+  // MeshChanges::near).
   std::optional<std::vector<std::uint32_t>> nearChanges;
   // How many steps of `evaluate` were taken moved apart (see MeshBoolean::StepApart).
   std::size_t stepsApart = 0;
