@@ -2405,45 +2405,44 @@ bool coreSidesPaired(std::size_t vertexCount, const std::vector<std::uint32_t>& 
   return true;
 }
 
-// Every edge used by exactly two faces, once in each direction. Where `changed` marks where the
-// mesh changed from a closed manifold (see MeshChanges), only the edges from changed vertices are
-// looked at: every other edge is that manifold's.
-bool coreIsClosedManifold(const TriangleMesh& mesh, const std::vector<char>* changed = nullptr) {
+// Every edge used by exactly two faces, once in each direction. Where `changes` are from a closed
+// manifold, only the edges from changed vertices are looked at: every other edge is that manifold's.
+bool coreIsClosedManifold(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
   std::vector<char> filed;
-  if (changed != nullptr) {
+  if (changes != nullptr) {
     filed.resize(mesh.triangles.size());
     for (std::uint32_t f = 0; f < filed.size(); ++f) {
       const auto& t = mesh.triangles[f];
       // An improper triangle is refused below before this reads past the flags.
-      filed[f] = isProperTriangle(t, changed->size()) && ((*changed)[t[0]] | (*changed)[t[1]] | (*changed)[t[2]]);
+      filed[f] = isProperTriangle(t, mesh.vertices.size()) && changes->atChange(t);
     }
   }
   try {
-    sides = coreSidesByLowerVertex(mesh, end, changed != nullptr ? &filed : nullptr);
+    sides = coreSidesByLowerVertex(mesh, end, changes != nullptr ? &filed : nullptr);
   } catch (const CoreFailure&) {
     return false;
   }
-  if (changed == nullptr) {
+  if (changes == nullptr) {
     return coreSidesPaired(mesh.vertices.size(), end, sides.get(), [](std::uint32_t, std::uint32_t) { return true; });
   }
   // Only the faces around changed vertices are filed: an edge between two unchanged ones may have a
   // face that is not, and is left out.
-  return coreSidesPaired(mesh.vertices.size(), end, sides.get(), [changed](std::uint32_t low, std::uint32_t high) {
-    return (*changed)[low] != 0 || (*changed)[high] != 0;
+  const std::vector<char>& changed = changes->changed();
+  return coreSidesPaired(mesh.vertices.size(), end, sides.get(), [&changed](std::uint32_t low, std::uint32_t high) {
+    return changed[low] != 0 || changed[high] != 0;
   });
 }
 
 // A triangle without area: where operands touched, the moved operand can leave two surfaces at
 // one place, and rounding can lay a point it made onto an edge (a cap, see FlatCaps). Decided
 // exactly: a thin triangle of an operand whose cross product rounds to zero is still a triangle.
-// Where `changed` marks where the mesh changed from a core's result (see MeshChanges), which has no
-// such triangle, only the faces at changed vertices are looked at.
-bool coreHasFlatTriangle(const TriangleMesh& mesh, const std::vector<char>* changed = nullptr) {
-  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh, changed](const auto& t) {
-    const bool looked = changed == nullptr || (*changed)[t[0]] != 0 || (*changed)[t[1]] != 0 || (*changed)[t[2]] != 0;
-    return looked && coreIsExactlyFlat(mesh.vertices, t);
+// Where `changes` are from a core's result, which has no such triangle, only the faces at changed
+// vertices are looked at.
+bool coreHasFlatTriangle(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh, changes](const auto& t) {
+    return (changes == nullptr || changes->atChange(t)) && coreIsExactlyFlat(mesh.vertices, t);
   });
 }
 
@@ -2628,7 +2627,7 @@ MeshBooleanOutcome coreCombined(BooleanOperation operation, const TriangleMesh& 
   // face there one of its faces: the result is looked at only where it changed.
   std::optional<MeshChanges> changes;
   if (notedFrom != nullptr && !outcome.mesh.triangles.empty()) changes.emplace(outcome.mesh, *notedFrom);
-  const std::vector<char>* changed = changes ? &changes->changed() : nullptr;
+  const MeshChanges* const changed = changes ? &*changes : nullptr;
   if (!outcome.mesh.triangles.empty() && !coreIsClosedManifold(outcome.mesh, changed)) {
     outcome.failure = MeshBooleanFailure::inconsistentCrossings;
   } else if (coreHasFlatTriangle(outcome.mesh, changed)) {

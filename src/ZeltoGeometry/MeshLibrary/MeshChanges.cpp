@@ -90,8 +90,7 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
 std::vector<std::uint32_t> MeshChanges::near(const TriangleMesh& mesh) const {
   std::vector<char> near = changed_;
   for (const auto& t : mesh.triangles) {
-    if (!isProperTriangle(t, changed_.size())) continue;
-    if (changed_[t[0]] != 0 || changed_[t[1]] != 0 || changed_[t[2]] != 0) near[t[0]] = near[t[1]] = near[t[2]] = 1;
+    if (isProperTriangle(t, changed_.size()) && atChange(t)) near[t[0]] = near[t[1]] = near[t[2]] = 1;
   }
   std::vector<std::uint32_t> vertices;
   for (std::uint32_t v = 0; v < near.size(); ++v) {

@@ -6,6 +6,7 @@
 // unchanged vertex to another is the earlier mesh's, with its two faces: checks of the later mesh
 // that look at its edges, or at its faces, need only look where it changed.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,11 @@ class MeshChanges {
   // a corner of a face of `before` that no face matches, or of one that two faces match. (The
   // latter two leave edges used other than once each way: marked, the checks look at them.)
   const std::vector<char>& changed() const { return changed_; }
+
+  // Whether a face of the mesh has a changed corner.
+  bool atChange(const std::array<std::uint32_t, 3>& t) const {
+    return (changed_[t[0]] | changed_[t[1]] | changed_[t[2]]) != 0;
+  }
 
   // The changed vertices and their neighbours, in order.
   std::vector<std::uint32_t> near(const TriangleMesh& mesh) const;
