@@ -572,9 +572,8 @@ class CrossingPlanarPatches {
     }
   }
 
-  // Each face's kind (kCrossingOutsidePatches, kCrossingSettled or kCrossingUnsettled), given the
-  // faces' boxes.
-  std::vector<char> kinds(const std::vector<MeshBox>& boxes) {
+  // Each face's kind (kCrossingOutsidePatches, kCrossingSettled or kCrossingUnsettled).
+  std::vector<char> kinds() {
     std::vector<char> kinds(patchOf_.size(), kCrossingOutsidePatches);
     std::vector<std::int32_t> proven;
     for (std::size_t p = 0; p < patches_.size(); ++p) {
@@ -583,14 +582,14 @@ class CrossingPlanarPatches {
       proven.push_back(static_cast<std::int32_t>(p));
       for (std::size_t k = patch.first; k < patch.last; ++k) {
         kinds[members_[k]] = kCrossingSettled;
-        patch.box.add(boxes[members_[k]]);
+        patch.box.add(boxOf(members_[k]));
       }
     }
     // Pairs of patches whose boxes meet, by a sweep along the first axis.
     std::sort(proven.begin(), proven.end(), [&](std::int32_t a, std::int32_t b) {
       return patches_[static_cast<std::size_t>(a)].box.min[0] < patches_[static_cast<std::size_t>(b)].box.min[0];
     });
-    std::size_t budget = kCrossingSettlingPerFace * boxes.size() + kCrossingSweepLeast;
+    std::size_t budget = kCrossingSettlingPerFace * mesh_.triangles.size() + kCrossingSweepLeast;
     for (std::size_t i = 0; i < proven.size(); ++i) {
       const Patch& first = patches_[static_cast<std::size_t>(proven[i])];
       for (std::size_t j = i + 1; j < proven.size(); ++j) {
@@ -603,8 +602,8 @@ class CrossingPlanarPatches {
         }
         budget -= cost;
         if (!first.box.meets(second.box)) continue;
-        unsettle(first, proven[j], boxes, kinds);
-        unsettle(second, proven[i], boxes, kinds);
+        unsettle(first, proven[j], kinds);
+        unsettle(second, proven[i], kinds);
       }
     }
     return kinds;
@@ -634,15 +633,17 @@ class CrossingPlanarPatches {
   };
 
   // Marks the faces of `patch` that meet the box of patch `other` without standing on it.
-  void unsettle(const Patch& patch, std::int32_t other, const std::vector<MeshBox>& boxes, std::vector<char>& kinds) {
+  void unsettle(const Patch& patch, std::int32_t other, std::vector<char>& kinds) {
     const MeshBox& otherBox = patches_[static_cast<std::size_t>(other)].box;
     for (std::size_t k = patch.first; k < patch.last; ++k) {
       const std::uint32_t f = members_[k];
-      if (kinds[f] != kCrossingUnsettled && boxes[f].meets(otherBox) && !standsOn(f, other)) {
+      if (kinds[f] != kCrossingUnsettled && boxOf(f).meets(otherBox) && !standsOn(f, other)) {
         kinds[f] = kCrossingUnsettled;
       }
     }
   }
+
+  MeshBox boxOf(std::uint32_t f) const { return MeshBox::ofTriangle(mesh_, mesh_.triangles[f]); }
 
   // The axis along which the face's corners all lie at one place, or -1.
   int planeAxisOf(std::uint32_t f) const {
@@ -1028,8 +1029,8 @@ class CrossingBoxLevels {
 // whose box meets the region as a whole are ruled out that way.
 class CrossingNearCover {
  public:
-  CrossingNearCover(const std::vector<MeshBox>& boxes, const std::vector<std::uint32_t>& nearFaces) {
-    for (const std::uint32_t f : nearFaces) region_.add(boxes[f]);
+  explicit CrossingNearCover(const std::vector<MeshBox>& nearBoxes) {
+    for (const MeshBox& box : nearBoxes) region_.add(box);
     // About as many cells as near faces, shared out by the region's extent along each axis.
     double extents[3];
     double volume = 1;
@@ -1037,7 +1038,7 @@ class CrossingNearCover {
       extents[axis] = region_.max[axis] - region_.min[axis];
       volume *= std::max(extents[axis], 1e-300);
     }
-    const double side = std::cbrt(volume / static_cast<double>(nearFaces.size()));
+    const double side = std::cbrt(volume / static_cast<double>(nearBoxes.size()));
     for (int axis = 0; axis < 3; ++axis) {
       const double count = side > 0 ? std::ceil(extents[axis] / side) : 1;
       cells_[axis] = static_cast<std::size_t>(std::clamp(count, 1.0, static_cast<double>(kCellsPerAxis)));
@@ -1049,9 +1050,9 @@ class CrossingNearCover {
     const std::array<std::size_t, 3> n{cells_[0] + 1, cells_[1] + 1, cells_[2] + 1};
     sums_.assign(n[0] * n[1] * n[2], 0);
     const auto at = [&n](std::size_t x, std::size_t y, std::size_t z) { return (x * n[1] + y) * n[2] + z; };
-    for (const std::uint32_t f : nearFaces) {
-      const std::array<std::size_t, 3> low = cellOf(boxes[f].min);
-      const std::array<std::size_t, 3> high = cellOf(boxes[f].max);
+    for (const MeshBox& box : nearBoxes) {
+      const std::array<std::size_t, 3> low = cellOf(box.min);
+      const std::array<std::size_t, 3> high = cellOf(box.max);
       for (int corner = 0; corner < 8; ++corner) {
         const std::size_t x = corner & 1 ? high[0] + 1 : low[0];
         const std::size_t y = corner & 2 ? high[1] + 1 : low[1];
@@ -1070,6 +1071,17 @@ class CrossingNearCover {
     }
     sums_ = std::move(covered);
     prefixSums(n, at);
+  }
+
+  // The sides of the near faces' region that a point lies beyond, a bit each: a face whose corners
+  // all lie beyond one side misses the region, and its box need not be made.
+  unsigned sidesBeyond(const std::array<double, 3>& point) const {
+    unsigned sides = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      sides |= static_cast<unsigned>(point[axis] < region_.min[axis]) << (2 * axis);
+      sides |= static_cast<unsigned>(point[axis] > region_.max[axis]) << (2 * axis + 1);
+    }
+    return sides;
   }
 
   // Whether `box` may meet a near face's box.
@@ -1157,19 +1169,29 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
           static_cast<std::ptrdiff_t>(near == Near::aroundOnly ? gathered.around : gathered.faces.size()));
   if (faces.empty()) return true;
   std::vector<char> isNear(mesh.triangles.size(), 0);
-  for (const std::uint32_t f : faces) isNear[f] = 1;
+  std::vector<MeshBox> nearBoxes;
+  nearBoxes.reserve(faces.size());
+  for (const std::uint32_t f : faces) {
+    isNear[f] = 1;
+    nearBoxes.push_back(MeshBox::ofTriangle(mesh, mesh.triangles[f]));
+  }
   // Only faces whose box may meet a near face's box can meet a near face: the box filing holds
   // those alone, by their rank among them.
-  const std::vector<MeshBox> boxes = MeshBox::ofFaces(mesh);
-  const CrossingNearCover cover(boxes, faces);
+  const CrossingNearCover cover(nearBoxes);
+  std::vector<unsigned char> beyond(mesh.vertices.size());
+  for (std::size_t v = 0; v < beyond.size(); ++v)
+    beyond[v] = static_cast<unsigned char>(cover.sidesBeyond(mesh.vertices[v]));
   std::vector<std::uint32_t> kept;
   std::vector<MeshBox> keptBoxes;
   std::vector<char> keptNear;
   CrossingFaces check(mesh);
-  for (std::uint32_t f = 0; f < boxes.size(); ++f) {
-    if (!isNear[f] && !cover.mayMeetNear(boxes[f])) continue;
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    if (isNear[f] == 0 && (beyond[t[0]] & beyond[t[1]] & beyond[t[2]]) != 0) continue;
+    const MeshBox box = MeshBox::ofTriangle(mesh, t);
+    if (isNear[f] == 0 && !cover.mayMeetNear(box)) continue;
     kept.push_back(f);
-    keptBoxes.push_back(boxes[f]);
+    keptBoxes.push_back(box);
     keptNear.push_back(isNear[f]);
     check.load(f);
   }
@@ -1178,7 +1200,7 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   }
   // Patches reach beyond the kept faces: their faces are loaded as they are gathered.
   CrossingPlanarPatches patches(mesh, halfEdges, check, gathered.faces);
-  const std::vector<char> allKinds = patches.kinds(boxes);
+  const std::vector<char> allKinds = patches.kinds();
   std::vector<char> kinds(kept.size());
   for (std::size_t r = 0; r < kept.size(); ++r) kinds[r] = allKinds[kept[r]];
   using Levels = CrossingBoxLevels;

@@ -816,15 +816,16 @@ using CoreSideKey = std::uint64_t;  // a triangle and one of its sides: 4 * tria
 // the next triangle below it, which runs from v to u: those two are one surface there. Gives, for
 // each side on such an edge, the triangle it goes on to, ordered by side. Only edges between two
 // vertices `atContact` are looked at: elsewhere the triangles are one operand's, two at an edge.
+// `contactFaces` lists the triangles with a corner at contact, in order.
 std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
     const std::vector<CorePoint>& vertices, const std::vector<std::array<std::uint32_t, 3>>& triangles,
-    const std::vector<char>& atContact) {
+    const std::vector<char>& atContact, const std::vector<std::uint32_t>& contactFaces) {
   struct Use {
     std::uint32_t low, high, triangle, side;
     bool forward;
   };
   std::vector<Use> uses;
-  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+  for (const std::uint32_t f : contactFaces) {
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = triangles[f][k];
       const std::uint32_t b = triangles[f][(k + 1) % 3];
@@ -888,18 +889,19 @@ std::vector<std::pair<CoreSideKey, std::uint32_t>> corePairsAtSharedEdges(
 // leaves them: a vertex whose triangles form several fans (linked through the edges at the vertex,
 // paired as `pairs` gives where more than two triangles share one) gets one copy per further fan.
 // `same` maps each original vertex to the one it was merged into; copies map to themselves. Gives
-// each copy with the vertex it copies. Only vertices `atContact` are looked at: elsewhere the
-// triangles around a vertex are one operand's, one fan.
+// each copy with the vertex it copies. Only vertices `atContact` are looked at, on the triangles
+// `contactFaces` (as for corePairsAtSharedEdges): elsewhere the triangles around a vertex are one
+// operand's, one fan.
 std::vector<std::array<std::uint32_t, 2>> coreSeparateFans(
     std::vector<CorePoint>& vertices, std::vector<std::array<std::uint32_t, 3>>& triangles,
     std::vector<std::uint32_t>& same, const std::vector<std::pair<CoreSideKey, std::uint32_t>>& pairs,
-    const std::vector<char>& atContact) {
+    const std::vector<char>& atContact, const std::vector<std::uint32_t>& contactFaces) {
   std::vector<std::array<std::uint32_t, 2>> copies;
   struct Corner {
     std::uint32_t vertex, triangle, k;
   };
   std::vector<Corner> corners;
-  for (std::uint32_t f = 0; f < triangles.size(); ++f) {
+  for (const std::uint32_t f : contactFaces) {
     for (std::uint32_t k = 0; k < 3; ++k) {
       if (atContact[triangles[f][k]]) corners.push_back({triangles[f][k], f, k});
     }
@@ -1519,7 +1521,12 @@ class CoreEvaluation {
       while (same[v] != v) v = same[v] = same[same[v]];
       return v;
     };
+    // Whether each vertex stands where a made vertex does. A merge below never makes a place made,
+    // so a triangle with no such corner has no edge to merge at any time.
+    std::vector<char> atMade(count);
+    for (std::uint32_t v = 0; v < count; ++v) atMade[v] = made[same[v]];
     for (const auto& t : mesh.triangles) {
+      if ((atMade[t[0]] | atMade[t[1]] | atMade[t[2]]) == 0) continue;
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t a = root(t[k]);
         const std::uint32_t b = root(t[(k + 1) % 3]);
@@ -1565,8 +1572,13 @@ class CoreEvaluation {
     for (std::uint32_t v = 0; v < count; ++v) {
       if (uses[v] != 0 || zipper.outlined()[v]) atContact[v] = 1;
     }
-    const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept, atContact);
-    std::vector<std::array<std::uint32_t, 2>> copies = coreSeparateFans(mesh.vertices, kept, same, pairs, atContact);
+    std::vector<std::uint32_t> contactFaces;
+    for (std::uint32_t f = 0; f < kept.size(); ++f) {
+      if ((atContact[kept[f][0]] | atContact[kept[f][1]] | atContact[kept[f][2]]) != 0) contactFaces.push_back(f);
+    }
+    const auto pairs = corePairsAtSharedEdges(mesh.vertices, kept, atContact, contactFaces);
+    std::vector<std::array<std::uint32_t, 2>> copies =
+        coreSeparateFans(mesh.vertices, kept, same, pairs, atContact, contactFaces);
     mesh.triangles = std::move(kept);
     const std::vector<std::uint32_t> index = dropUnusedVertices(mesh);
     for (CoreCrossing& crossing : crossings_) {
