@@ -576,13 +576,17 @@ class CrossingPlanarPatches {
   std::vector<char> kinds() {
     std::vector<char> kinds(patchOf_.size(), kCrossingOutsidePatches);
     std::vector<std::int32_t> proven;
+    // The members' boxes, by their place among the members: a patch is compared with each patch
+    // near it.
+    std::vector<MeshBox> boxes(members_.size());
     for (std::size_t p = 0; p < patches_.size(); ++p) {
       Patch& patch = patches_[p];
       if (patch.first == patch.last) continue;
       proven.push_back(static_cast<std::int32_t>(p));
       for (std::size_t k = patch.first; k < patch.last; ++k) {
         kinds[members_[k]] = kCrossingSettled;
-        patch.box.add(boxOf(members_[k]));
+        boxes[k] = MeshBox::ofTriangle(mesh_, mesh_.triangles[members_[k]]);
+        patch.box.add(boxes[k]);
       }
     }
     // Pairs of patches whose boxes meet, by a sweep along the first axis.
@@ -602,8 +606,8 @@ class CrossingPlanarPatches {
         }
         budget -= cost;
         if (!first.box.meets(second.box)) continue;
-        unsettle(first, proven[j], kinds);
-        unsettle(second, proven[i], kinds);
+        unsettle(first, proven[j], boxes, kinds);
+        unsettle(second, proven[i], boxes, kinds);
       }
     }
     return kinds;
@@ -632,18 +636,17 @@ class CrossingPlanarPatches {
     MeshBox box;
   };
 
-  // Marks the faces of `patch` that meet the box of patch `other` without standing on it.
-  void unsettle(const Patch& patch, std::int32_t other, std::vector<char>& kinds) {
+  // Marks the faces of `patch` that meet the box of patch `other` without standing on it; `boxes`
+  // holds the members' boxes as `kinds` makes them.
+  void unsettle(const Patch& patch, std::int32_t other, const std::vector<MeshBox>& boxes, std::vector<char>& kinds) {
     const MeshBox& otherBox = patches_[static_cast<std::size_t>(other)].box;
     for (std::size_t k = patch.first; k < patch.last; ++k) {
       const std::uint32_t f = members_[k];
-      if (kinds[f] != kCrossingUnsettled && boxOf(f).meets(otherBox) && !standsOn(f, other)) {
+      if (kinds[f] != kCrossingUnsettled && boxes[k].meets(otherBox) && !standsOn(f, other)) {
         kinds[f] = kCrossingUnsettled;
       }
     }
   }
-
-  MeshBox boxOf(std::uint32_t f) const { return MeshBox::ofTriangle(mesh_, mesh_.triangles[f]); }
 
   // The axis along which the face's corners all lie at one place, or -1.
   int planeAxisOf(std::uint32_t f) const {
