@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -1166,10 +1167,8 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   // Patches are gathered from the faces next to the near ones too: a face around a vertex standing
   // on a flat patch is then spared the pair tests with its faces, which it may not reach.
   const CrossingNearFaces gathered = crossingFacesNear(mesh, halfEdges, vertices);
-  const std::vector<std::uint32_t> faces(
-      gathered.faces.begin(),
-      gathered.faces.begin() +
-          static_cast<std::ptrdiff_t>(near == Near::aroundOnly ? gathered.around : gathered.faces.size()));
+  const std::span<const std::uint32_t> faces(gathered.faces.data(),
+                                             near == Near::aroundOnly ? gathered.around : gathered.faces.size());
   if (faces.empty()) return true;
   std::vector<char> isNear(mesh.triangles.size(), 0);
   std::vector<MeshBox> nearBoxes;
