@@ -1181,8 +1181,9 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
   // those alone, by their rank among them.
   const CrossingNearCover cover(nearBoxes);
   std::vector<unsigned char> beyond(mesh.vertices.size());
-  for (std::size_t v = 0; v < beyond.size(); ++v)
+  for (std::size_t v = 0; v < beyond.size(); ++v) {
     beyond[v] = static_cast<unsigned char>(cover.sidesBeyond(mesh.vertices[v]));
+  }
   std::vector<std::uint32_t> kept;
   std::vector<MeshBox> keptBoxes;
   std::vector<char> keptNear;
