@@ -367,10 +367,10 @@ class FlipNeighbourhood {
 // vertices that remain, renumbered.
 void flipCompact(TriangleMesh& mesh, std::vector<std::uint32_t> dead, std::vector<std::uint32_t>& vertices) {
   std::sort(dead.begin(), dead.end());
-  // In place, passing the dropped faces in order.
-  std::size_t kept = 0;
+  // In place, passing the dropped faces in order: the faces before the first stay where they are.
+  std::size_t kept = dead.empty() ? mesh.triangles.size() : std::min<std::size_t>(dead.front(), mesh.triangles.size());
   auto next = dead.begin();
-  for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t) {
+  for (auto t = static_cast<std::uint32_t>(kept); t < mesh.triangles.size(); ++t) {
     while (next != dead.end() && *next < t) ++next;
     if (next == dead.end() || *next != t) mesh.triangles[kept++] = mesh.triangles[t];
   }
