@@ -1077,16 +1077,8 @@ class CrossingNearCover {
     prefixSums(n, at);
   }
 
-  // The sides of the near faces' region that a point lies beyond, a bit each: a face whose corners
-  // all lie beyond one side misses the region, and its box need not be made.
-  unsigned sidesBeyond(const std::array<double, 3>& point) const {
-    unsigned sides = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      sides |= static_cast<unsigned>(point[axis] < region_.min[axis]) << (2 * axis);
-      sides |= static_cast<unsigned>(point[axis] > region_.max[axis]) << (2 * axis + 1);
-    }
-    return sides;
-  }
+  // The sides of the near faces' region that a point lies beyond (see MeshBox::sidesBeyond).
+  unsigned sidesBeyond(const std::array<double, 3>& point) const { return region_.sidesBeyond(point); }
 
   // Whether `box` may meet a near face's box.
   bool mayMeetNear(const MeshBox& box) const {

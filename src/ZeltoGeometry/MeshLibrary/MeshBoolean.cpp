@@ -112,6 +112,7 @@ struct CoreOperand {
   std::vector<std::array<std::uint32_t, 3>> faceEdges;  // side k runs from corner k to corner k + 1
   std::vector<std::uint32_t> vertexEdgeStart;           // edges around each vertex, as offsets into vertexEdges
   std::vector<std::uint32_t> vertexEdges;
+  // The boxes of the faces, or of the near faces only, in their order, where those are listed.
   std::vector<MeshBox> faceBoxes;
   // Where only the faces near the other operand are filed (see coreOperand), those faces; the others
   // lie apart from it.
@@ -182,27 +183,31 @@ std::vector<CorePoint> coreCentres(const CoreOperand& operand) {
 // a small group by a plain integer sort. `end[v]` is where the group of vertex v ends. A side beyond
 // the mesh or from a vertex to itself is refused. The way a side runs is in its key because checks
 // read it for every side, and the face it would be read from lies anywhere in the mesh. Where `filed`
-// is given, only the sides of the faces it marks are filed; the others are still checked.
+// is given, only the sides of the faces it lists (in increasing order) are filed, and the caller has
+// checked every face: a large mesh is then read only where it is filed.
 constexpr std::uint64_t kCoreSideRunsUp = std::uint64_t{1} << 31;
 std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh, std::vector<std::uint32_t>& end,
-                                                        const std::vector<char>* filed = nullptr) {
+                                                        const std::vector<std::uint32_t>* filed = nullptr) {
   const std::size_t vertexCount = mesh.vertices.size();
   if (vertexCount >= kCoreNone || mesh.triangles.size() >= kCoreSideRunsUp / 3)
     throw CoreFailure{MeshBooleanFailure::invalidOperand};
   std::vector<std::uint32_t>& start = end;
   start.assign(vertexCount + 1, 0);
-  std::size_t count = 0;
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+  const auto countSides = [&mesh, &start](std::uint32_t f) {
     const auto& t = mesh.triangles[f];
-    if (!isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    if (filed != nullptr && (*filed)[f] == 0) continue;
     for (std::uint32_t k = 0; k < 3; ++k) ++start[std::min(t[k], t[(k + 1) % 3]) + 1];
-    count += 3;
+  };
+  if (filed == nullptr) {
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+      if (!isProperTriangle(mesh.triangles[f], vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      countSides(f);
+    }
+  } else {
+    for (const std::uint32_t f : *filed) countSides(f);
   }
   std::partial_sum(start.begin(), start.end(), start.begin());
-  std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[count]);
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-    if (filed != nullptr && (*filed)[f] == 0) continue;
+  std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[start.back()]);
+  const auto fileSides = [&mesh, &start, &sides](std::uint32_t f) {
     const auto& t = mesh.triangles[f];
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
@@ -210,6 +215,11 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
       sides[start[std::min(a, b)]++] =
           (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (a < b ? kCoreSideRunsUp : 0) | (3 * f + k);
     }
+  };
+  if (filed == nullptr) {
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) fileSides(f);
+  } else {
+    for (const std::uint32_t f : *filed) fileSides(f);
   }
   return sides;
 }
@@ -238,9 +248,10 @@ void coreSortSides(std::uint64_t* begin, std::uint64_t* end) {
 // Files the edges of a closed, oriented manifold, which uses each edge exactly twice, once in each
 // direction: `edges` ordered by (lower vertex, higher vertex) and the edge of each face's sides.
 // Anything else is refused. Where `filed` is given, the mesh is known to be such a manifold and only
-// the faces it marks get their edges: a side whose other face is not filed stands alone.
+// the faces it lists get their edges: a side whose other face is not filed stands alone.
 void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
-                   std::vector<std::array<std::uint32_t, 3>>& faceEdges, const std::vector<char>* filed = nullptr) {
+                   std::vector<std::array<std::uint32_t, 3>>& faceEdges,
+                   const std::vector<std::uint32_t>* filed = nullptr) {
   std::vector<std::uint32_t> start;
   const std::unique_ptr<std::uint64_t[]> sides = coreSidesByLowerVertex(mesh, start, filed);
   const std::size_t vertexCount = mesh.vertices.size();
@@ -274,10 +285,37 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
   }
 }
 
+// The faces of a closed, oriented manifold whose box meets `near`, with their boxes, into `operand`,
+// and the box of the whole. A face with all its corners beyond one side of `near` misses it: its box
+// is not made.
+void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
+  const TriangleMesh& mesh = *operand.mesh;
+  const std::size_t vertexCount = mesh.vertices.size();
+  std::vector<unsigned char> beyond(vertexCount);
+  for (std::size_t v = 0; v < vertexCount; ++v)
+    beyond[v] = static_cast<unsigned char>(near.sidesBeyond(mesh.vertices[v]));
+  // The box of the whole is that of the corners: of the vertices some face uses.
+  std::vector<char> used(vertexCount, 0);
+  operand.nearFaces.emplace();
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    if (!isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    used[t[0]] = used[t[1]] = used[t[2]] = 1;
+    if ((beyond[t[0]] & beyond[t[1]] & beyond[t[2]]) != 0) continue;
+    const MeshBox box = MeshBox::ofTriangle(mesh, t);
+    if (!box.meets(near)) continue;
+    operand.nearFaces->push_back(f);
+    operand.faceBoxes.push_back(box);
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    if (used[v] != 0) operand.box.add(mesh.vertices[v]);
+  }
+}
+
 // An operand with its edges filed; where `near` is given, the mesh is known to be a closed, oriented
-// manifold and only the faces whose box touches `near` (the other operand's box) get their edges.
-// A large operand that a small one meets is then read in full only to check its points and corners
-// and to make its faces' boxes.
+// manifold and only the faces whose box touches `near` (the other operand's box) get their edges and
+// their boxes (see CoreOperand::faceBoxes). A large operand that a small one meets is then read in
+// full only to check its points and corners and to find the faces near it.
 CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* near = nullptr) {
   CoreOperand operand;
   operand.mesh = &mesh;
@@ -289,24 +327,11 @@ CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* nea
   }
   if (near == nullptr) {
     coreFileEdges(mesh, operand.edges, operand.faceEdges);
+    operand.faceBoxes = MeshBox::ofFaces(mesh);
+    operand.box = MeshBox::around(operand.faceBoxes);
   } else {
-    // The boxes read the corners: they are checked first.
-    const std::size_t vertexCount = mesh.vertices.size();
-    for (const auto& t : mesh.triangles) {
-      if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount)
-        throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    }
-  }
-  operand.faceBoxes = MeshBox::ofFaces(mesh);
-  operand.box = MeshBox::around(operand.faceBoxes);
-  if (near != nullptr) {
-    std::vector<char> filed(mesh.triangles.size());
-    operand.nearFaces.emplace();
-    for (std::uint32_t f = 0; f < filed.size(); ++f) {
-      filed[f] = operand.faceBoxes[f].meets(*near) ? 1 : 0;
-      if (filed[f] != 0) operand.nearFaces->push_back(f);
-    }
-    coreFileEdges(mesh, operand.edges, operand.faceEdges, &filed);
+    coreFileNearFaces(operand, *near);
+    coreFileEdges(mesh, operand.edges, operand.faceEdges, &*operand.nearFaces);
   }
   const std::size_t vertexCount = mesh.vertices.size();
   std::vector<std::uint32_t> degree(vertexCount + 1, 0);
@@ -1619,14 +1644,13 @@ class CoreEvaluation {
   // face's. The test would find no crossing then and note no contact: no end is in the plane, the
   // face is not flat (an end is strictly off its plane), and an edge passing through the plane is
   // parallel to none of its sides; boxes apart by a real gap stay apart under the infinitely small
-  // motion. Neither the test nor its filing is needed.
-  bool apart(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, const std::array<int, 2>& ends) const {
+  // motion. Neither the test nor its filing is needed. `box` is the face's.
+  bool apart(std::uint32_t edgeOperand, std::uint32_t edge, const MeshBox& box, const std::array<int, 2>& ends) const {
     if (ends[0] == 0 || ends[1] == 0) return false;
     if (ends[0] == ends[1]) return true;
     const CoreOperand& x = operands_[edgeOperand];
     const CorePoint& p = x.point(x.edges[edge][0]);
     const CorePoint& q = x.point(x.edges[edge][1]);
-    const MeshBox& box = operands_[1 - edgeOperand].faceBoxes[face];
     unsigned meets = 1;
     for (int axis = 0; axis < 3; ++axis) {
       meets &= static_cast<unsigned>(std::max(p[axis], q[axis]) >= box.min[axis]) &
@@ -1655,11 +1679,11 @@ class CoreEvaluation {
     return inserted ? tested : nullptr;
   }
 
-  // The crossing of an edge of one operand with a face of the other, tested once; `ends` as for
-  // segmentCrosses.
-  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face,
+  // The crossing of an edge of one operand with a face of the other, whose box is `faceBox`, tested
+  // once; `ends` as for segmentCrosses.
+  std::uint32_t crossing(std::uint32_t edgeOperand, std::uint32_t edge, std::uint32_t face, const MeshBox& faceBox,
                          const std::optional<std::array<int, 2>>& ends) {
-    if (ends && apart(edgeOperand, edge, face, *ends)) return kCoreNone;
+    if (ends && apart(edgeOperand, edge, faceBox, *ends)) return kCoreNone;
     std::uint32_t known = kCoreNone;
     std::uint32_t* const tested = untested(edgeOperand, edge, face, known);
     if (tested == nullptr) return known;
@@ -1728,23 +1752,12 @@ class CoreEvaluation {
     return made;
   }
 
-  // The pairs of faces, one of each operand, whose boxes touch, in order. Only the first operand's
-  // faces near the second can be among them, where it lists those.
-  static std::vector<std::pair<std::uint32_t, std::uint32_t>> touchingFaces(const CoreOperand& a,
-                                                                            const CoreOperand& b) {
-    if (!a.nearFaces) return TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
-    std::vector<MeshBox> boxes;
-    boxes.reserve(a.nearFaces->size());
-    for (const std::uint32_t f : *a.nearFaces) boxes.push_back(a.faceBoxes[f]);
-    auto pairs = TouchingBoxes::pairs(boxes, b.faceBoxes);
-    for (auto& pair : pairs) pair.first = (*a.nearFaces)[pair.first];
-    return pairs;
-  }
-
   void findCrossings() {
     const CoreOperand& a = operands_[0];
     const CoreOperand& b = operands_[1];
-    const auto pairs = touchingFaces(a, b);
+    // The pairs of faces, one of each operand, whose boxes touch, in order: the first operand's face
+    // by its place among its boxes (see CoreOperand::faceBoxes).
+    const auto pairs = TouchingBoxes::pairs(a.faceBoxes, b.faceBoxes);
     // Each edge is asked about with each face its two faces' boxes touch, mostly twice: some two
     // or three keys per pair, filed once.
     testedOfFirst_.reserve(2 * pairs.size());
@@ -1753,7 +1766,8 @@ class CoreEvaluation {
     // The sides of the second operand's vertices to the plane of the first operand's face whose
     // pairs are coming: the same vertex comes with many faces of that one.
     sideToFace_.assign(b.mesh->vertices.size(), {kCoreNone, 0});
-    for (const auto& [fa, fb] : pairs) {
+    for (const auto& [boxOfA, fb] : pairs) {
+      const std::uint32_t fa = a.nearFaces ? (*a.nearFaces)[boxOfA] : boxOfA;
       const auto& ta = a.mesh->triangles[fa];
       const auto& tb = b.mesh->triangles[fb];
       std::array<int, 3> sidesOfA{};
@@ -1774,13 +1788,14 @@ class CoreEvaluation {
       // crosses it or ends in it: those tests would find nothing and note no contact.
       if (!coreStrictlyOnOneSide(sidesOfA)) {
         for (std::uint32_t k = 0; k < 3; ++k) {
-          const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb, coreSideEnds(ta, sidesOfA, k));
+          const std::uint32_t c = crossing(0, a.faceEdges[fa][k], fb, b.faceBoxes[fb], coreSideEnds(ta, sidesOfA, k));
           if (c != kCoreNone) found[count++] = c;
         }
       }
       if (!coreStrictlyOnOneSide(sidesOfB)) {
         for (std::uint32_t k = 0; k < 3; ++k) {
-          const std::uint32_t c = crossing(1, b.faceEdges[fb][k], fa, coreSideEnds(tb, sidesOfB, k));
+          const std::uint32_t c =
+              crossing(1, b.faceEdges[fb][k], fa, a.faceBoxes[boxOfA], coreSideEnds(tb, sidesOfB, k));
           if (c != kCoreNone) found[count++] = c;
         }
       }
@@ -1877,11 +1892,26 @@ class CoreEvaluation {
     if (rayPassesBy(o, vertex)) return 0;
     const double top = std::max(box.max[2], v[2]);
     const CorePoint w{v[0], v[1], top + std::max(1.0, std::abs(top))};
+    // The ray misses a face whose corners all lie beside it on one side, or all below its start: told
+    // by the face's box, or by its corners where only the near faces have a box (see
+    // CoreOperand::faceBoxes).
+    const bool boxed = !y.nearFaces;
+    std::vector<unsigned char>& beside = besideRay_;
+    if (!boxed) {
+      const MeshBox ray{{v[0], v[1], v[2]}, {v[0], v[1], HUGE_VAL}};
+      beside.resize(y.mesh->vertices.size());
+      for (std::size_t u = 0; u < beside.size(); ++u)
+        beside[u] = static_cast<unsigned char>(ray.sidesBeyond(y.point(u)));
+    }
+    const auto missed = [&](std::uint32_t f, const std::array<std::uint32_t, 3>& t) {
+      if (!boxed) return (beside[t[0]] & beside[t[1]] & beside[t[2]]) != 0;
+      const MeshBox& fb = y.faceBoxes[f];
+      return v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2];
+    };
     int parity = 0;
     for (std::uint32_t f = 0; f < y.mesh->triangles.size(); ++f) {
-      const MeshBox& fb = y.faceBoxes[f];
-      if (v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2]) continue;
       const auto& t = y.mesh->triangles[f];
+      if (missed(f, t)) continue;
       // The ray's own contacts are of no matter: δ decides them consistently.
       CoreContact ignored;
       if (segmentCrosses(v, w, y.point(t[0]), y.point(t[1]), y.point(t[2]), x.moved, o == 1 ? vertex : t[0], ignored)) {
@@ -2351,6 +2381,7 @@ class CoreEvaluation {
   std::vector<std::uint32_t> lastCrossing_;
   // For each vertex of the second operand: a face of the first, and the vertex's side to its plane.
   std::vector<std::pair<std::uint32_t, int>> sideToFace_;
+  std::vector<unsigned char> besideRay_;  // for rayInside: the sides of its ray each vertex lies beyond
   std::vector<CoreCrossing> crossings_;
   std::array<std::vector<CoreSegment>, 2> segments_;
   std::array<CoreEdgeCrossings, 2> edgeCrossings_;
@@ -2422,13 +2453,12 @@ bool coreSidesPaired(std::size_t vertexCount, const std::vector<std::uint32_t>& 
 bool coreIsClosedManifold(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
-  std::vector<char> filed;
+  std::vector<std::uint32_t> filed;
   if (changes != nullptr) {
-    filed.resize(mesh.triangles.size());
-    for (std::uint32_t f = 0; f < filed.size(); ++f) {
+    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
       const auto& t = mesh.triangles[f];
-      // An improper triangle is refused below before this reads past the flags.
-      filed[f] = isProperTriangle(t, mesh.vertices.size()) && changes->atChange(t);
+      if (!isProperTriangle(t, mesh.vertices.size())) return false;
+      if (changes->atChange(t)) filed.push_back(f);
     }
   }
   try {

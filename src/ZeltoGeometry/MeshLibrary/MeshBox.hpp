@@ -62,6 +62,18 @@ struct MeshBox {
 
   double centre(int axis) const { return 0.5 * (min[axis] + max[axis]); }
 
+  // The sides of the box that a point lies beyond, a bit each (below the least x, above the greatest
+  // x, then y and z): a face whose corners all lie beyond one side misses the box, and its own box
+  // need not be made to tell.
+  unsigned sidesBeyond(const std::array<double, 3>& point) const {
+    unsigned sides = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      sides |= static_cast<unsigned>(point[axis] < min[axis]) << (2 * axis);
+      sides |= static_cast<unsigned>(point[axis] > max[axis]) << (2 * axis + 1);
+    }
+    return sides;
+  }
+
   // The box of face t of `mesh`, as adding its finite corners to an empty box makes it. Checks,
   // filings and the core make the boxes of all faces of a mesh at every call: this spares each box
   // its filling with infinities and a comparison per corner.
