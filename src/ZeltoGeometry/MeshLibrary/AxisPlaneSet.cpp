@@ -1,6 +1,7 @@
 #include "ZeltoGeometry/MeshLibrary/AxisPlaneSet.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -17,6 +18,9 @@ bool AxisPlaneSet::overlapsAcross(const MeshBox& box, const FacePlane& face) {
 
 AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
   std::map<std::pair<int, double>, MeshBox> faces;
+  // Faces on one plane mostly come in runs: the last plane met along each axis is at hand.
+  std::array<MeshBox*, 3> last{};
+  std::array<double, 3> lastOffset{};
   for (const auto& t : mesh.triangles) {
     if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) continue;
     const auto& a = mesh.vertices[t[0]];
@@ -24,7 +28,11 @@ AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
     const auto& c = mesh.vertices[t[2]];
     for (int axis = 0; axis < 3; ++axis) {
       if (a[axis] == b[axis] && b[axis] == c[axis]) {
-        MeshBox& box = faces[{axis, a[axis]}];
+        if (last[axis] == nullptr || lastOffset[axis] != a[axis]) {
+          last[axis] = &faces[{axis, a[axis]}];
+          lastOffset[axis] = a[axis];
+        }
+        MeshBox& box = *last[axis];
         box.add(a);
         box.add(b);
         box.add(c);
