@@ -434,16 +434,31 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earCut(const std::vecto
     }
     return true;
   };
-  // The ear's shape, or -1 when corner i is no ear.
+  // The quality of each corner's ear once looked at (its shape, or -1 where it is no ear), kept from
+  // one clip to the next: clipping a corner changes the ears of its two neighbours only, and may free
+  // an ear it blocked but blocks none. Ears found blocked are looked at again each time.
+  enum EarState : unsigned char { kEarUnknown, kEarKnown, kEarBlocked };
+  std::array<double, kEarUnfiled> smallQualities;
+  std::array<EarState, kEarUnfiled> smallStates;
+  std::vector<double> largeQualities(count > kEarUnfiled ? count : 0);
+  std::vector<EarState> largeStates(count > kEarUnfiled ? count : 0);
+  double* const qualities = count > kEarUnfiled ? largeQualities.data() : smallQualities.data();
+  EarState* const states = count > kEarUnfiled ? largeStates.data() : smallStates.data();
+  std::fill(states, states + count, kEarUnknown);
   const auto earQuality = [&](std::uint32_t i) {
+    if (states[i] == kEarKnown) return qualities[i];
     const double shape = earShape(i);
-    return shape > 0.0 && earFree(i) ? shape : -1.0;
+    const bool blocked = shape > 0.0 && !earFree(i);
+    states[i] = blocked ? kEarBlocked : kEarKnown;
+    qualities[i] = shape > 0.0 && !blocked ? shape : -1.0;
+    return qualities[i];
   };
   const auto clip = [&](std::uint32_t i) {
     triangles.push_back({loop[previous[i]], loop[i], loop[next[i]]});
     clipped[i] = 1;
     next[previous[i]] = next[i];
     previous[next[i]] = previous[i];
+    states[previous[i]] = states[next[i]] = kEarUnknown;
   };
   std::size_t remaining = loop.size();
   std::uint32_t current = 0;
