@@ -1140,24 +1140,38 @@ CoreContactFaces coreContactFaces(const TriangleMesh& mesh, const std::vector<Co
   CoreContactFaces faces;
   faces.fans.resize(runs.size());
   faces.reach.resize(runs.size());
-  const std::vector<MeshBox> boxes = MeshBox::ofFaces(mesh);
   std::vector<MeshBox> regions(runs.size());
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     for (const std::uint32_t v : mesh.triangles[f]) {
       const std::uint32_t r = runOf[v];
       if (r == kCoreNone || (!faces.fans[r].empty() && faces.fans[r].back() == f)) continue;
       faces.fans[r].push_back(f);
-      regions[r].add(boxes[f]);
+      regions[r].add(MeshBox::ofTriangle(mesh, mesh.triangles[f]));
     }
   }
   // A face and a fan each move by up to the farthest distance.
+  MeshBox around;
   for (MeshBox& region : regions) {
     for (int axis = 0; axis < 3; ++axis) {
       region.min[axis] -= 2.0 * farthest;
       region.max[axis] += 2.0 * farthest;
     }
+    around.add(region);
   }
-  for (const auto& [r, f] : TouchingBoxes::pairs(regions, boxes)) faces.reach[r].push_back(f);
+  // The few regions are each compared with the faces that may reach them: a face with all its
+  // corners beyond one side of the box around them all reaches none, and its box is not made.
+  if (around.isEmpty()) return faces;
+  std::vector<unsigned char> beyond(mesh.vertices.size());
+  for (std::size_t v = 0; v < beyond.size(); ++v)
+    beyond[v] = static_cast<unsigned char>(around.sidesBeyond(mesh.vertices[v]));
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    if ((beyond[t[0]] & beyond[t[1]] & beyond[t[2]]) != 0) continue;
+    const MeshBox box = MeshBox::ofTriangle(mesh, t);
+    for (std::uint32_t r = 0; r < regions.size(); ++r) {
+      if (regions[r].touches(box)) faces.reach[r].push_back(f);
+    }
+  }
   return faces;
 }
 
