@@ -613,8 +613,9 @@ class CoreFlatZipper {
       zipped = true;
     }
     if (!zipped) return false;
-    std::size_t kept = 0;
-    for (std::size_t f = 0; f < triangles_.size(); ++f) {
+    // In place from the first triangle taken out: those before it stay where they are.
+    auto kept = static_cast<std::size_t>(std::find(removed_.begin(), removed_.end(), 1) - removed_.begin());
+    for (std::size_t f = kept; f < triangles_.size(); ++f) {
       if (f >= removed_.size() || !removed_[f]) triangles_[kept++] = triangles_[f];
     }
     triangles_.resize(kept);
