@@ -554,8 +554,9 @@ class FlatVertexCollapses {
   }
 
   void compact() {
-    std::size_t kept = 0;
-    for (std::size_t f = 0; f < mesh_.triangles.size(); ++f) {
+    // In place from the first face that went: those before it stay where they are.
+    auto kept = static_cast<std::size_t>(std::find(alive_.begin(), alive_.end(), 0) - alive_.begin());
+    for (std::size_t f = kept; f < mesh_.triangles.size(); ++f) {
       if (alive_[f] != 0) mesh_.triangles[kept++] = mesh_.triangles[f];
     }
     mesh_.triangles.resize(kept);

@@ -32,9 +32,15 @@ inline std::vector<std::uint32_t> dropUnusedVertices(TriangleMesh& mesh) {
   for (const auto& t : mesh.triangles) {
     for (const std::uint32_t v : t) index[v] = 0;
   }
-  // In place: a kept vertex only moves down.
+  // In place: a kept vertex only moves down, and those before the first dropped one stay.
   std::uint32_t kept = 0;
-  for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+  while (kept < mesh.vertices.size() && index[kept] != kDroppedVertex) {
+    index[kept] = kept;
+    ++kept;
+  }
+  // Nothing dropped: the triangles keep their numbers.
+  if (kept == mesh.vertices.size()) return index;
+  for (std::uint32_t v = kept; v < mesh.vertices.size(); ++v) {
     if (index[v] == kDroppedVertex) continue;
     index[v] = kept;
     mesh.vertices[kept++] = mesh.vertices[v];
