@@ -71,12 +71,13 @@ std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(
   if (found.empty()) return triangles;
   std::vector<char> dropped(triangles.size(), 0);
   for (const auto& [first, second] : found) dropped[first] = dropped[second] = 1;
-  std::vector<std::array<std::uint32_t, 3>> kept;
-  kept.reserve(triangles.size());
-  for (std::uint32_t i = 0; i < triangles.size(); ++i) {
-    if (!dropped[i]) kept.push_back(triangles[i]);
+  // In place from the first triangle dropped: those before it stay where they are.
+  auto kept = static_cast<std::size_t>(std::find(dropped.begin(), dropped.end(), 1) - dropped.begin());
+  for (std::size_t i = kept; i < triangles.size(); ++i) {
+    if (!dropped[i]) triangles[kept++] = triangles[i];
   }
-  return kept;
+  triangles.resize(kept);
+  return triangles;
 }
 
 }  // namespace zelto::meshlib
