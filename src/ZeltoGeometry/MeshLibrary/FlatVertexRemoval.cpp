@@ -554,12 +554,7 @@ class FlatVertexCollapses {
   }
 
   void compact() {
-    // In place from the first face that went: those before it stay where they are.
-    auto kept = static_cast<std::size_t>(std::find(alive_.begin(), alive_.end(), 0) - alive_.begin());
-    for (std::size_t f = kept; f < mesh_.triangles.size(); ++f) {
-      if (alive_[f] != 0) mesh_.triangles[kept++] = mesh_.triangles[f];
-    }
-    mesh_.triangles.resize(kept);
+    keepMarkedTriangles(mesh_.triangles, alive_, 1);
     renumbered_ = dropUnusedVertices(mesh_);
   }
 

@@ -291,9 +291,8 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
 void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
   const TriangleMesh& mesh = *operand.mesh;
   const std::size_t vertexCount = mesh.vertices.size();
-  std::vector<unsigned char> beyond(vertexCount);
-  for (std::size_t v = 0; v < vertexCount; ++v)
-    beyond[v] = static_cast<unsigned char>(near.sidesBeyond(mesh.vertices[v]));
+  std::vector<unsigned char> beyond;
+  near.sidesBeyondEach(mesh.vertices, beyond);
   // The box of the whole is that of the corners: of the vertices some face uses.
   std::vector<char> used(vertexCount, 0);
   operand.nearFaces.emplace();
@@ -301,7 +300,7 @@ void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
     const auto& t = mesh.triangles[f];
     if (!isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
     used[t[0]] = used[t[1]] = used[t[2]] = 1;
-    if ((beyond[t[0]] & beyond[t[1]] & beyond[t[2]]) != 0) continue;
+    if (MeshBox::beyondOneSide(beyond, t)) continue;
     const MeshBox box = MeshBox::ofTriangle(mesh, t);
     if (!box.meets(near)) continue;
     operand.nearFaces->push_back(f);
@@ -613,12 +612,7 @@ class CoreFlatZipper {
       zipped = true;
     }
     if (!zipped) return false;
-    // In place from the first triangle taken out: those before it stay where they are.
-    auto kept = static_cast<std::size_t>(std::find(removed_.begin(), removed_.end(), 1) - removed_.begin());
-    for (std::size_t f = kept; f < triangles_.size(); ++f) {
-      if (f >= removed_.size() || !removed_[f]) triangles_[kept++] = triangles_[f];
-    }
-    triangles_.resize(kept);
+    keepMarkedTriangles(triangles_, removed_, 0);
     return true;
   }
 
@@ -1162,12 +1156,11 @@ CoreContactFaces coreContactFaces(const TriangleMesh& mesh, const std::vector<Co
   // The few regions are each compared with the faces that may reach them: a face with all its
   // corners beyond one side of the box around them all reaches none, and its box is not made.
   if (around.isEmpty()) return faces;
-  std::vector<unsigned char> beyond(mesh.vertices.size());
-  for (std::size_t v = 0; v < beyond.size(); ++v)
-    beyond[v] = static_cast<unsigned char>(around.sidesBeyond(mesh.vertices[v]));
+  std::vector<unsigned char> beyond;
+  around.sidesBeyondEach(mesh.vertices, beyond);
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    if ((beyond[t[0]] & beyond[t[1]] & beyond[t[2]]) != 0) continue;
+    if (MeshBox::beyondOneSide(beyond, t)) continue;
     const MeshBox box = MeshBox::ofTriangle(mesh, t);
     for (std::uint32_t r = 0; r < regions.size(); ++r) {
       if (regions[r].touches(box)) faces.reach[r].push_back(f);
@@ -1914,12 +1907,10 @@ class CoreEvaluation {
     std::vector<unsigned char>& beside = besideRay_;
     if (!boxed) {
       const MeshBox ray{{v[0], v[1], v[2]}, {v[0], v[1], HUGE_VAL}};
-      beside.resize(y.mesh->vertices.size());
-      for (std::size_t u = 0; u < beside.size(); ++u)
-        beside[u] = static_cast<unsigned char>(ray.sidesBeyond(y.point(u)));
+      ray.sidesBeyondEach(y.mesh->vertices, beside);
     }
     const auto missed = [&](std::uint32_t f, const std::array<std::uint32_t, 3>& t) {
-      if (!boxed) return (beside[t[0]] & beside[t[1]] & beside[t[2]]) != 0;
+      if (!boxed) return MeshBox::beyondOneSide(beside, t);
       const MeshBox& fb = y.faceBoxes[f];
       return v[0] < fb.min[0] || v[0] > fb.max[0] || v[1] < fb.min[1] || v[1] > fb.max[1] || v[2] > fb.max[2];
     };

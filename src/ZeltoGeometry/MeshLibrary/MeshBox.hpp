@@ -74,6 +74,18 @@ struct MeshBox {
     return sides;
   }
 
+  // The sides of the box each point lies beyond, into `sides`.
+  void sidesBeyondEach(const std::vector<std::array<double, 3>>& points, std::vector<unsigned char>& sides) const {
+    sides.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) sides[i] = static_cast<unsigned char>(sidesBeyond(points[i]));
+  }
+
+  // Whether face t, whose corners lie beyond the sides `sides` gives, lies wholly beyond one side of
+  // the box: it then misses the box.
+  static bool beyondOneSide(const std::vector<unsigned char>& sides, const std::array<std::uint32_t, 3>& t) {
+    return (sides[t[0]] & sides[t[1]] & sides[t[2]]) != 0;
+  }
+
   // The box of face t of `mesh`, as adding its finite corners to an empty box makes it. Checks,
   // filings and the core make the boxes of all faces of a mesh at every call: this spares each box
   // its filling with infinities and a comparison per corner.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZeltoFoundation/KeyTable.hpp"
+#include "ZeltoGeometry/MeshLibrary/TriangleMesh.hpp"
 
 namespace zelto::meshlib {
 
@@ -71,12 +72,7 @@ std::vector<std::array<std::uint32_t, 3>> OppositeTriangles::removed(
   if (found.empty()) return triangles;
   std::vector<char> dropped(triangles.size(), 0);
   for (const auto& [first, second] : found) dropped[first] = dropped[second] = 1;
-  // In place from the first triangle dropped: those before it stay where they are.
-  auto kept = static_cast<std::size_t>(std::find(dropped.begin(), dropped.end(), 1) - dropped.begin());
-  for (std::size_t i = kept; i < triangles.size(); ++i) {
-    if (!dropped[i]) triangles[kept++] = triangles[i];
-  }
-  triangles.resize(kept);
+  keepMarkedTriangles(triangles, dropped, 0);
   return triangles;
 }
 

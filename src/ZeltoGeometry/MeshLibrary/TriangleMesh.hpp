@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -50,6 +51,18 @@ inline std::vector<std::uint32_t> dropUnusedVertices(TriangleMesh& mesh) {
     for (std::uint32_t& v : t) v = index[v];
   }
   return index;
+}
+
+// Keeps the triangles whose mark (0 or 1) is `keep`, and those past the last mark, in their order, in
+// place: the triangles before the first one dropped stay where they are.
+inline void keepMarkedTriangles(std::vector<std::array<std::uint32_t, 3>>& triangles, const std::vector<char>& marks,
+                                char keep) {
+  const char drop = keep == 0 ? 1 : 0;
+  auto kept = static_cast<std::size_t>(std::find(marks.begin(), marks.end(), drop) - marks.begin());
+  for (std::size_t i = kept; i < triangles.size(); ++i) {
+    if (i >= marks.size() || marks[i] == keep) triangles[kept++] = triangles[i];
+  }
+  triangles.resize(kept);
 }
 
 // Where each vertex's corners begin in a list of all corners grouped by vertex, with the end of the
