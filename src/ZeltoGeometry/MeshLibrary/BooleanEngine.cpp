@@ -207,9 +207,10 @@ BooleanOutcome runPasses(BooleanOperation operation, const std::vector<const Boo
 }
 
 // ---- The flat Boolean core, tried before corefinement ----
-// The core's results are closed, oriented surfaces (it refuses any other), and removing flat
-// vertices within rounding keeps them so: the crossing check need not prove it again.
-constexpr auto kCoreSurface = LocalCrossingCheck::Surface::closed;
+// The core's results are closed, oriented surfaces (it refuses any other) of proper triangles and
+// points within the range it takes, and removing flat vertices within rounding keeps them so: the
+// crossing check need not prove it again, nor read the whole mesh to see that it can read it.
+constexpr auto kCoreSurface = LocalCrossingCheck::Surface::closedReadable;
 
 // Whether a core's result, or its lean form, is sound around `around`: the vertices the core made,
 // or those that stand for them, and those that collapses within rounding went onto. Only their faces

@@ -611,7 +611,8 @@ FlatVertexRemoval::Removed FlatVertexRemoval::runWithinRounding(TriangleMesh& me
                                                                 std::optional<std::vector<std::uint32_t>>* reshaped,
                                                                 const std::vector<std::uint32_t>* nearChanges) {
   if (reshaped != nullptr) reshaped->reset();
-  if (mesh.triangles.empty() || !flatIsWellFormed(mesh)) return {};
+  // The core's result comes with `nearChanges`: its triangles are proper and its points in range.
+  if (mesh.triangles.empty() || (nearChanges == nullptr && !flatIsWellFormed(mesh))) return {};
   const bool fromBefore = before != nullptr && (nearChanges != nullptr || flatIsWellFormed(*before));
   std::vector<std::uint32_t> candidates;
   if (nearChanges != nullptr) {

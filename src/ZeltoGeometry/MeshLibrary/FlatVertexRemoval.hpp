@@ -68,7 +68,9 @@ class FlatVertexRemoval {
   // now numbers them, in order: those looked at, and those whose faces a removal changed. Every
   // other vertex has only faces that `before` has at its place. Nothing without `before`. Where
   // the vertices to look at are known (MeshChanges::near of the mesh as given and `before`),
-  // `nearChanges` holds them, and the mesh is not compared with `before` again.
+  // `nearChanges` holds them, and the mesh is not compared with `before` again: the Boolean core
+  // gives them with its result, whose triangles are proper and points in range, and neither mesh is
+  // read in full to check that.
   static Removed runWithinRounding(TriangleMesh& mesh, std::vector<std::uint32_t>& around, const TriangleMesh* before,
                                    const Leeway& leeway, std::optional<std::vector<std::uint32_t>>* reshaped = nullptr,
                                    const std::vector<std::uint32_t>* nearChanges = nullptr);

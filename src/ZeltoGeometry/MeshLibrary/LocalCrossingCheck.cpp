@@ -238,7 +238,7 @@ class CrossingHalfEdges {
       const auto end = ends_.begin() + start_[v + 1];
       if (end - begin > kInARow) std::sort(begin, end);
     }
-    if (surface == LocalCrossingCheck::Surface::closed) return true;
+    if (surface != LocalCrossingCheck::Surface::unproven) return true;
     for (std::size_t v = 0; v < vertexCount; ++v) {
       if (!endsOnce(start_[v], start_[v + 1])) return false;
     }
@@ -311,12 +311,13 @@ class CrossingHalfEdges {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ends_;
 };
 
-bool crossingInputIsReadable(const TriangleMesh& mesh) {
+bool crossingInputIsReadable(const TriangleMesh& mesh, LocalCrossingCheck::Surface surface) {
   // Half-edges are counted in 32 bits.
   if (mesh.triangles.size() > std::numeric_limits<std::uint32_t>::max() / 3 ||
       mesh.vertices.size() >= std::numeric_limits<std::uint32_t>::max()) {
     return false;
   }
+  if (surface == LocalCrossingCheck::Surface::closedReadable) return true;
   for (const auto& p : mesh.vertices) {
     for (const double x : p) {
       if (!(std::abs(x) <= kCrossingLargestCoordinate)) return false;
@@ -1153,7 +1154,7 @@ bool LocalCrossingCheck::soundAround(const TriangleMesh& mesh, const std::vector
     return true;
   };
   if (vertices.empty()) return true;
-  if (!crossingInputIsReadable(mesh)) return false;
+  if (!crossingInputIsReadable(mesh, surface)) return false;
   CrossingHalfEdges halfEdges;
   if (!halfEdges.build(mesh, surface)) return false;
   // Patches are gathered from the faces next to the near ones too: a face around a vertex standing
@@ -1255,7 +1256,7 @@ bool LocalCrossingCheck::isSoundAmong(const TriangleMesh& mesh, const std::vecto
       local.triangles.push_back({localIndex(t[0]), localIndex(t[1]), localIndex(t[2])});
     }
   }
-  if (!crossingInputIsReadable(local)) return false;
+  if (!crossingInputIsReadable(local, Surface::unproven)) return false;
   CrossingFaces check(local);
   const std::vector<MeshBox> boxes = MeshBox::ofFaces(local);
   for (std::uint32_t f = 0; f < local.triangles.size(); ++f) check.load(f);

@@ -28,8 +28,10 @@ class LocalCrossingCheck {
   // A caller that knows the mesh to be a closed, oriented surface (each edge used once each way)
   // says so with `surface`: the check then spares the proof, which looks up the way back of every
   // edge across the whole mesh (a quarter of a millisecond on a result of four thousand faces). An
-  // edge without its way back met near the vertices still makes the mesh unsound.
-  enum class Surface { unproven, closed };
+  // edge without its way back met near the vertices still makes the mesh unsound. One that knows
+  // it to be readable as well (proper triangles, coordinates within range: the Boolean core's
+  // results) says `closedReadable`, and the check reads only what it compares.
+  enum class Surface { unproven, closed, closedReadable };
 
   // A caller whose mesh moved only around the given vertices, every other face lying as it lay in
   // a surface that did not cross itself (the exact result that the vertices were rounded from),

@@ -298,7 +298,6 @@ void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
   operand.nearFaces.emplace();
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
-    if (!isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
     used[t[0]] = used[t[1]] = used[t[2]] = 1;
     if (MeshBox::beyondOneSide(beyond, t)) continue;
     const MeshBox box = MeshBox::ofTriangle(mesh, t);
@@ -311,20 +310,21 @@ void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
   }
 }
 
-// An operand with its edges filed; where `near` is given, the mesh is known to be a closed, oriented
-// manifold and only the faces whose box touches `near` (the other operand's box) get their edges and
-// their boxes (see CoreOperand::faceBoxes). A large operand that a small one meets is then read in
-// full only to check its points and corners and to find the faces near it.
+// An operand with its edges filed; where `near` is given, the mesh is the core's own earlier result
+// (a closed, oriented manifold of proper triangles, whose points lie within the range the core takes)
+// and only the faces whose box touches `near` (the other operand's box) get their edges and their
+// boxes (see CoreOperand::faceBoxes). A large operand that a small one meets is then read in full
+// only to find the faces near it.
 CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* near = nullptr) {
   CoreOperand operand;
   operand.mesh = &mesh;
   operand.moved = moved;
-  for (const CorePoint& p : mesh.vertices) {
-    for (const double x : p) {
-      if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-    }
-  }
   if (near == nullptr) {
+    for (const CorePoint& p : mesh.vertices) {
+      for (const double x : p) {
+        if (!(std::abs(x) <= kCoreLargestCoordinate)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+      }
+    }
     coreFileEdges(mesh, operand.edges, operand.faceEdges);
     operand.faceBoxes = MeshBox::ofFaces(mesh);
     operand.box = MeshBox::around(operand.faceBoxes);

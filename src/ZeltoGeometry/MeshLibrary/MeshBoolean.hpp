@@ -63,10 +63,10 @@ class MeshBoolean {
  public:
   // The Boolean of two closed, outward-oriented meshes; for `subtract`, first minus second.
   // `proven`, where it is one of the operands, is known to be a closed, consistently oriented
-  // manifold (a result of the core, as each later step of `evaluate` takes): where it is the one
-  // that stays, only its faces near the other operand are filed, and it is not checked beyond its
-  // points and corners. A small operand meeting a large one then costs little more than the copy of
-  // the large one's untouched faces.
+  // manifold of proper triangles and points within range (a result of the core, as each later step
+  // of `evaluate` takes): where it is the one that stays, only its faces near the other operand are
+  // filed, and it is not checked. A small operand meeting a large one then costs little more than
+  // the copy of the large one's untouched faces.
   static MeshBooleanOutcome combine(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second,
                                     const TriangleMesh* proven = nullptr);
 

@@ -16,12 +16,6 @@ constexpr std::uint32_t kNone = PlaceIndex::none;
 MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) : changed_(mesh.vertices.size(), 0) {
   const std::size_t count = mesh.vertices.size();
   const std::size_t beforeCount = before.vertices.size();
-  const bool beforeProper = std::all_of(before.triangles.begin(), before.triangles.end(),
-                                        [beforeCount](const auto& t) { return isProperTriangle(t, beforeCount); });
-  if (!beforeProper) {
-    changed_.assign(count, 1);
-    return;
-  }
   std::vector<std::uint32_t> first;
   const PlaceIndex places(before.vertices, &first);
   std::vector<char> repeated(beforeCount, 0);

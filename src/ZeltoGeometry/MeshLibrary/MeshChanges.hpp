@@ -16,6 +16,7 @@ namespace zelto::meshlib {
 
 class MeshChanges {
  public:
+  // `before` has proper triangles only (a result of the Boolean core, or a mesh checked so).
   MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before);
 
   // For each vertex of the mesh, whether it changed: it has a face `before` lacks, or it stands for

@@ -272,15 +272,28 @@ void expectAgreementAroundOnly(const TriangleMesh& mesh, const std::vector<std::
 }
 
 // Told the surface is closed, the check decides as it does on closed meshes, and still refuses a
-// mesh it finds open, or cannot read, near the vertices.
+// mesh it finds open, or cannot read, near the vertices. Told it can read it too, it decides alike
+// on every closed mesh it can read.
 TEST(LocalCrossingCheckTests, FindsFacesMeetingWronglyNearTheVertices) {
+  const auto readable = [](const TriangleMesh& mesh) {
+    return std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
+                       [](const auto& p) { return std::isfinite(p[0] + p[1] + p[2]); }) &&
+           std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                       [&mesh](const auto& t) { return isProperTriangle(t, mesh.vertices.size()); });
+  };
   for (const CheckCase& c : handMadeCases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices), c.sound);
     expectAgreement(c.mesh, c.vertices, c.faultAway);
-    if (testing::isClosedManifold(c.mesh) || !c.faultAway) {
+    const bool closed = testing::isClosedManifold(c.mesh);
+    if (closed || !c.faultAway) {
       EXPECT_EQ(LocalCrossingCheck::isSoundAround(c.mesh, c.vertices, nullptr, LocalCrossingCheck::Surface::closed),
                 c.sound);
+    }
+    if (closed && readable(c.mesh)) {
+      EXPECT_EQ(
+          LocalCrossingCheck::isSoundAround(c.mesh, c.vertices, nullptr, LocalCrossingCheck::Surface::closedReadable),
+          c.sound);
     }
   }
 }
