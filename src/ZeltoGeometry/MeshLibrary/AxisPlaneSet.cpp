@@ -16,11 +16,19 @@ bool AxisPlaneSet::overlapsAcross(const MeshBox& box, const FacePlane& face) {
   return true;
 }
 
-AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
+std::array<double, 2> AxisPlaneSet::snapRange(double x) {
+  const double reach = snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
+  return {x - reach, x + reach};
+}
+
+template <class Wanted>
+AxisPlaneSet AxisPlaneSet::facesWhere(const TriangleMesh& mesh, Wanted wanted) {
   std::map<std::pair<int, double>, MeshBox> faces;
-  // Faces on one plane mostly come in runs: the last plane met along each axis is at hand.
+  // Faces on one plane mostly come in runs: the last plane met along each axis is at hand, or
+  // known not to be wanted.
   std::array<MeshBox*, 3> last{};
   std::array<double, 3> lastOffset{};
+  std::array<bool, 3> known{};
   for (const auto& t : mesh.triangles) {
     if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) continue;
     const auto& a = mesh.vertices[t[0]];
@@ -28,10 +36,12 @@ AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
     const auto& c = mesh.vertices[t[2]];
     for (int axis = 0; axis < 3; ++axis) {
       if (a[axis] == b[axis] && b[axis] == c[axis]) {
-        if (last[axis] == nullptr || lastOffset[axis] != a[axis]) {
-          last[axis] = &faces[{axis, a[axis]}];
+        if (!known[axis] || lastOffset[axis] != a[axis]) {
+          last[axis] = wanted(axis, a[axis]) ? &faces[{axis, a[axis]}] : nullptr;
           lastOffset[axis] = a[axis];
+          known[axis] = true;
         }
+        if (last[axis] == nullptr) continue;
         MeshBox& box = *last[axis];
         box.add(a);
         box.add(b);
@@ -44,6 +54,44 @@ AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
   return set;
 }
 
+AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
+  return facesWhere(mesh, [](int, double) { return true; });
+}
+
+AxisPlaneSet AxisPlaneSet::facesFor(const TriangleMesh& mesh, const std::vector<Cutter>& cutters, bool across) {
+  // The offsets that matter along each axis, as ranges sorted by their start and joined where they
+  // overlap.
+  std::array<std::vector<std::array<double, 2>>, 3> ranges;
+  for (const Cutter& cutter : cutters) {
+    for (const auto& v : cutter.mesh->vertices) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (std::isfinite(v[axis])) ranges[axis].push_back(snapRange(v[axis]));
+      }
+    }
+    if (across && !cutter.box.isEmpty()) {
+      for (int axis = 0; axis < 3; ++axis) ranges[axis].push_back({cutter.box.min[axis], cutter.box.max[axis]});
+    }
+  }
+  for (auto& list : ranges) {
+    std::sort(list.begin(), list.end());
+    std::size_t kept = 0;
+    for (const auto& range : list) {
+      if (kept > 0 && range[0] <= list[kept - 1][1]) {
+        list[kept - 1][1] = std::max(list[kept - 1][1], range[1]);
+      } else {
+        list[kept++] = range;
+      }
+    }
+    list.resize(kept);
+  }
+  return facesWhere(mesh, [&ranges](int axis, double offset) {
+    const auto& list = ranges[static_cast<std::size_t>(axis)];
+    const auto after = std::upper_bound(list.begin(), list.end(), offset,
+                                        [](double x, const std::array<double, 2>& range) { return x < range[0]; });
+    return after != list.begin() && offset <= (after - 1)->at(1);
+  });
+}
+
 TriangleMesh AxisPlaneSet::snapped(const TriangleMesh& mesh, const MeshBox& box) const {
   TriangleMesh result = mesh;
   const auto before = [](const FacePlane& face, const std::pair<int, double>& key) {
@@ -52,9 +100,9 @@ TriangleMesh AxisPlaneSet::snapped(const TriangleMesh& mesh, const MeshBox& box)
   for (auto& v : result.vertices) {
     for (int axis = 0; axis < 3; ++axis) {
       if (!std::isfinite(v[axis])) continue;
-      const double reach = snapUlps * (std::nextafter(std::abs(v[axis]), INFINITY) - std::abs(v[axis]));
-      for (auto face = std::lower_bound(planes_.begin(), planes_.end(), std::make_pair(axis, v[axis] - reach), before);
-           face != planes_.end() && face->plane.axis == axis && face->plane.offset <= v[axis] + reach; ++face) {
+      const auto [low, high] = snapRange(v[axis]);
+      for (auto face = std::lower_bound(planes_.begin(), planes_.end(), std::make_pair(axis, low), before);
+           face != planes_.end() && face->plane.axis == axis && face->plane.offset <= high; ++face) {
         if (overlapsAcross(box, *face)) {
           v[axis] = face->plane.offset;
           break;

@@ -5,6 +5,7 @@
 // construct exactly, one costly node each; split at the plane beforehand, the cutter meets the
 // face at vertices of its own.
 
+#include <array>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
@@ -16,6 +17,15 @@ namespace zelto::meshlib {
 class AxisPlaneSet {
  public:
   static AxisPlaneSet facesOf(const TriangleMesh& mesh);
+
+  // A mesh that `snapped` (and, `across` its box, `split`) is to be given.
+  struct Cutter {
+    const TriangleMesh* mesh;
+    MeshBox box;
+  };
+  // The set of `facesOf`, less the planes that can neither move a point of any of the cutters nor
+  // split one: the faces of a large mesh on other planes are passed over.
+  static AxisPlaneSet facesFor(const TriangleMesh& mesh, const std::vector<Cutter>& cutters, bool across);
 
   // The mesh split at every plane of the set that passes through its box where the set's faces
   // on that plane lie; the mesh itself when none does or a split is refused.
@@ -40,6 +50,13 @@ class AxisPlaneSet {
  private:
   // Whether the box and the plane's faces overlap along the two other axes.
   static bool overlapsAcross(const MeshBox& box, const FacePlane& face);
+
+  // The offsets of the planes a coordinate is moved onto, from the lowest to the highest.
+  static std::array<double, 2> snapRange(double x);
+
+  // The faces on each plane whose offset along its axis `wanted` takes.
+  template <class Wanted>
+  static AxisPlaneSet facesWhere(const TriangleMesh& mesh, Wanted wanted);
 
   std::vector<FacePlane> planes_;
 };

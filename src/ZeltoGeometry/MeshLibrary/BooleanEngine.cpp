@@ -115,7 +115,9 @@ class CuttersOnFaces {
   CuttersOnFaces(BooleanOperation operation, const std::vector<const BooleanOperand*>& given, Split split)
       : operands(given) {
     if (operation != BooleanOperation::subtract || given.empty()) return;
-    const AxisPlaneSet faces = AxisPlaneSet::facesOf(*given.front()->mesh);
+    std::vector<AxisPlaneSet::Cutter> cutters;
+    for (std::size_t i = 1; i < given.size(); ++i) cutters.push_back({given[i]->mesh, given[i]->box});
+    const AxisPlaneSet faces = AxisPlaneSet::facesFor(*given.front()->mesh, cutters, split == Split::yes);
     if (faces.empty()) return;
     meshes_.reserve(given.size());
     operands_.reserve(given.size());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
 #include "ZeltoGeometry/MeshLibrary/TriangleMeshMeasures.hpp"
@@ -70,6 +72,44 @@ TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
   // ...but one that stops clearly short, or beside the plate, keeps its height.
   EXPECT_EQ(topOf(boxMesh({5, -1, 2}, {15, 1, short8})), short8);
   EXPECT_EQ(topOf(boxMesh({30, -1, 2}, {40, 1, short1})), short1);
+}
+
+// Gathered for given cutters, the set keeps only the planes that can move or split one of them, and
+// moves and splits them as the whole set does.
+TEST(AxisPlaneSet, KeepsThePlanesThatMeetTheCutters) {
+  // A plate with a step on top, and a lower step beside it: faces on z = 0, 3 and 5, and on
+  // x = 0, 10 and 20, y = 0 and 20.
+  TriangleMesh base = boxMesh({0, 0, 0}, {20, 20, 3});
+  const TriangleMesh step = boxMesh({0, 0, 3}, {10, 20, 5});
+  const auto offset = static_cast<std::uint32_t>(base.vertices.size());
+  base.vertices.insert(base.vertices.end(), step.vertices.begin(), step.vertices.end());
+  for (const auto& t : step.triangles) base.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  const AxisPlaneSet all = AxisPlaneSet::facesOf(base);
+  const double short1 = std::nextafter(5.0, 0.0);
+  const std::vector<TriangleMesh> cutters{cylinderMesh({15, 10, -1}, 2, 5, 12), boxMesh({2, 2, 4}, {8, 8, short1}),
+                                          boxMesh({30, 30, 30}, {31, 31, 31})};
+  for (const bool across : {false, true}) {
+    SCOPED_TRACE(across);
+    for (const TriangleMesh& cutter : cutters) {
+      const MeshBox box = MeshBox::of(cutter);
+      const AxisPlaneSet near = AxisPlaneSet::facesFor(base, {{&cutter, box}}, across);
+      EXPECT_LE(near.planes().size(), all.planes().size());
+      EXPECT_EQ(near.snapped(cutter, box).vertices, all.snapped(cutter, box).vertices);
+      if (across) {
+        EXPECT_EQ(near.split(cutter, box).vertices, all.split(cutter, box).vertices);
+      }
+    }
+  }
+  // Snapping alone needs only the plane the box's top stops short of; splitting the cylinder
+  // through the plate also needs the plate's top and bottom.
+  const MeshBox windowBox = MeshBox::of(cutters[1]);
+  const AxisPlaneSet window = AxisPlaneSet::facesFor(base, {{&cutters[1], windowBox}}, false);
+  ASSERT_EQ(window.planes().size(), 1U);
+  EXPECT_EQ(window.planes().front().plane.axis, 2);
+  EXPECT_EQ(window.planes().front().plane.offset, 5.0);
+  const MeshBox holeBox = MeshBox::of(cutters[0]);
+  EXPECT_EQ(AxisPlaneSet::facesFor(base, {{&cutters[0], holeBox}}, true).planes().size(), 2U);
+  EXPECT_TRUE(AxisPlaneSet::facesFor(base, {{&cutters[2], MeshBox::of(cutters[2])}}, true).empty());
 }
 
 }  // namespace axisPlaneSetTests
