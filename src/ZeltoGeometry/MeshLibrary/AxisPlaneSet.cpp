@@ -16,8 +16,10 @@ bool AxisPlaneSet::overlapsAcross(const MeshBox& box, const FacePlane& face) {
   return true;
 }
 
+double AxisPlaneSet::snapReach(double x) { return snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x)); }
+
 std::array<double, 2> AxisPlaneSet::snapRange(double x) {
-  const double reach = snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
+  const double reach = snapReach(x);
   return {x - reach, x + reach};
 }
 
@@ -88,7 +90,7 @@ AxisPlaneSet AxisPlaneSet::facesFor(const TriangleMesh& mesh, const std::vector<
     const auto& list = ranges[static_cast<std::size_t>(axis)];
     const auto after = std::upper_bound(list.begin(), list.end(), offset,
                                         [](double x, const std::array<double, 2>& range) { return x < range[0]; });
-    return after != list.begin() && offset <= (after - 1)->at(1);
+    return after != list.begin() && offset <= (*(after - 1))[1];
   });
 }
 

@@ -37,6 +37,8 @@ class AxisPlaneSet {
   TriangleMesh snapped(const TriangleMesh& mesh, const MeshBox& box) const;
 
   static constexpr double snapUlps = 4.0;
+  // How far from x a coordinate is moved onto x: `snapUlps` units in its last place.
+  static double snapReach(double x);
 
   struct FacePlane {
     AxisPlane plane;

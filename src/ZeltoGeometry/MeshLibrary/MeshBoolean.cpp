@@ -2533,9 +2533,6 @@ TriangleMesh coreJoined(const std::vector<const TriangleMesh*>& meshes) {
 // there are drawn without size. Welded, the contact is exact and settled as any other. Where two
 // vertices would land on one, nothing is welded: the operand would be pinched there.
 std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const TriangleMesh& second) {
-  const auto reach = [](double x) {
-    return AxisPlaneSet::snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
-  };
   MeshBox box;
   for (const CorePoint& v : second.vertices) {
     if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) box.add(v);
@@ -2545,7 +2542,7 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
                                    std::abs(box.max[0]), std::abs(box.max[1]), std::abs(box.max[2])});
   if (!(largest <= kCoreLargestCoordinate)) return std::nullopt;  // refused as an operand anyway
   // Cells far wider than any reach, so that a vertex nearly always looks in its own cell only.
-  const double cell = std::max(1024 * reach(largest), std::numeric_limits<double>::min());
+  const double cell = std::max(1024 * AxisPlaneSet::snapReach(largest), std::numeric_limits<double>::min());
   const auto cellOf = [cell](const CorePoint& v) {
     return CorePoint{std::floor(v[0] / cell), std::floor(v[1] / cell), std::floor(v[2] / cell)};
   };
@@ -2580,9 +2577,9 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
       for (int axis = 0; axis < 3; ++axis) {
         if ((k >> axis & 1) == 0) continue;
         const double low = home[axis] * cell;
-        if (p[axis] - low <= reach(p[axis])) {
+        if (p[axis] - low <= AxisPlaneSet::snapReach(p[axis])) {
           look[axis] = home[axis] - 1;
-        } else if (low + cell - p[axis] <= reach(p[axis])) {
+        } else if (low + cell - p[axis] <= AxisPlaneSet::snapReach(p[axis])) {
           look[axis] = home[axis] + 1;
         } else {
           used = false;
@@ -2594,7 +2591,8 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
         const CorePoint& q = first.vertices[v];
         bool within = true;
         for (int axis = 0; axis < 3; ++axis) {
-          within = within && std::abs(p[axis] - q[axis]) <= reach(std::max(std::abs(p[axis]), std::abs(q[axis])));
+          within = within && std::abs(p[axis] - q[axis]) <=
+                                 AxisPlaneSet::snapReach(std::max(std::abs(p[axis]), std::abs(q[axis])));
         }
         if (within) {
           match = v;
