@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/Support/TestSolids.hpp"
@@ -79,11 +78,7 @@ TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
 TEST(AxisPlaneSet, KeepsThePlanesThatMeetTheCutters) {
   // A plate with a step on top, and a lower step beside it: faces on z = 0, 3 and 5, and on
   // x = 0, 10 and 20, y = 0 and 20.
-  TriangleMesh base = boxMesh({0, 0, 0}, {20, 20, 3});
-  const TriangleMesh step = boxMesh({0, 0, 3}, {10, 20, 5});
-  const auto offset = static_cast<std::uint32_t>(base.vertices.size());
-  base.vertices.insert(base.vertices.end(), step.vertices.begin(), step.vertices.end());
-  for (const auto& t : step.triangles) base.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  const TriangleMesh base = testing::joinedMeshes(boxMesh({0, 0, 0}, {20, 20, 3}), boxMesh({0, 0, 3}, {10, 20, 5}));
   const AxisPlaneSet all = AxisPlaneSet::facesOf(base);
   const double short1 = std::nextafter(5.0, 0.0);
   const std::vector<TriangleMesh> cutters{cylinderMesh({15, 10, -1}, 2, 5, 12), boxMesh({2, 2, 4}, {8, 8, short1}),

@@ -293,11 +293,7 @@ TEST(Boolean, OpenOperandGivesInvalidConstruction) {
 // Two overlapping boxes in one mesh: the faces of each cut through the other. Such a mesh is
 // refused however it reaches the Boolean, also once moved, and however sound the other operand.
 TEST(Boolean, OperandCrossingItselfGivesInvalidConstruction) {
-  TriangleMesh crossing = boxMesh({0, 0, 0}, {2, 2, 2});
-  const TriangleMesh second = boxMesh({1, 1, 1}, {3, 3, 3});
-  const auto offset = static_cast<std::uint32_t>(crossing.vertices.size());
-  crossing.vertices.insert(crossing.vertices.end(), second.vertices.begin(), second.vertices.end());
-  for (const auto& t : second.triangles) crossing.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  const TriangleMesh crossing = testing::joinedMeshes(boxMesh({0, 0, 0}, {2, 2, 2}), boxMesh({1, 1, 1}, {3, 3, 3}));
   SolidPointer imported = solidOf(crossing);
   SolidPointer moved(zb_translate(imported.get(), 0.25, 0, 0));
   SolidPointer cube(zb_cube(1, 1, 4, false));
