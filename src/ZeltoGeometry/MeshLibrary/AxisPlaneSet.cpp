@@ -9,6 +9,15 @@
 
 namespace zelto::meshlib {
 
+namespace {
+
+// How many faces of the base per point of the cutters make sorting out the planes that matter worth
+// it: a face is filed in a few steps, a point's three coordinates are sorted and reached in some
+// tens.
+constexpr std::size_t kFacesPerPoint = 8;
+
+}  // namespace
+
 bool AxisPlaneSet::overlapsAcross(const MeshBox& box, const FacePlane& face) {
   for (int i = 0; i < 3; ++i) {
     if (i != face.plane.axis && !(box.min[i] < face.faces.max[i] && face.faces.min[i] < box.max[i])) return false;
@@ -61,20 +70,32 @@ AxisPlaneSet AxisPlaneSet::facesOf(const TriangleMesh& mesh) {
 }
 
 AxisPlaneSet AxisPlaneSet::facesFor(const TriangleMesh& mesh, const std::vector<Cutter>& cutters, bool across) {
-  // The offsets that matter along each axis, as ranges sorted by their start and joined where they
-  // overlap.
-  std::array<std::vector<std::array<double, 2>>, 3> ranges;
+  // Filing every plane of a small base costs less than sorting out which ones matter.
+  std::size_t points = 0;
+  for (const Cutter& cutter : cutters) points += cutter.mesh->vertices.size();
+  if (mesh.triangles.size() < kFacesPerPoint * points) return facesOf(mesh);
+  // The cutters' coordinates along each axis, each once: the offsets that matter lie within
+  // snapping reach of one of them (or, `across`, within a cutter's box).
+  std::array<std::vector<double>, 3> coordinates;
   for (const Cutter& cutter : cutters) {
     for (const auto& v : cutter.mesh->vertices) {
       for (int axis = 0; axis < 3; ++axis) {
-        if (std::isfinite(v[axis])) ranges[axis].push_back(snapRange(v[axis]));
+        if (std::isfinite(v[axis])) coordinates[axis].push_back(v[axis]);
       }
     }
-    if (across && !cutter.box.isEmpty()) {
-      for (int axis = 0; axis < 3; ++axis) ranges[axis].push_back({cutter.box.min[axis], cutter.box.max[axis]});
-    }
   }
-  for (auto& list : ranges) {
+  for (auto& list : coordinates) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  }
+  // Those offsets as ranges sorted by their start, joined where they overlap.
+  std::array<std::vector<std::array<double, 2>>, 3> ranges;
+  for (int axis = 0; axis < 3; ++axis) {
+    auto& list = ranges[static_cast<std::size_t>(axis)];
+    for (const double x : coordinates[static_cast<std::size_t>(axis)]) list.push_back(snapRange(x));
+    for (const Cutter& cutter : cutters) {
+      if (across && !cutter.box.isEmpty()) list.push_back({cutter.box.min[axis], cutter.box.max[axis]});
+    }
     std::sort(list.begin(), list.end());
     std::size_t kept = 0;
     for (const auto& range : list) {

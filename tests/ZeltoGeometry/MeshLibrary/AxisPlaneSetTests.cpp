@@ -76,34 +76,33 @@ TEST(AxisPlaneSet, MovesCoordinatesARoundingErrorOffAFaceOntoIt) {
 // Gathered for given cutters, the set keeps only the planes that can move or split one of them, and
 // moves and splits them as the whole set does.
 TEST(AxisPlaneSet, KeepsThePlanesThatMeetTheCutters) {
-  // A plate with a step on top, and a lower step beside it: faces on z = 0, 3 and 5, and on
-  // x = 0, 10 and 20, y = 0 and 20.
-  const TriangleMesh base = testing::joinedMeshes(boxMesh({0, 0, 0}, {20, 20, 3}), boxMesh({0, 0, 3}, {10, 20, 5}));
+  // A round plate of many faces with a block on top: faces on z = 0, 3 and 5, x = 5 and 15, y = 5
+  // and 15.
+  const TriangleMesh base =
+      testing::joinedMeshes(cylinderMesh({10, 10, 0}, 10, 3, 256), boxMesh({5, 5, 3}, {15, 15, 5}));
   const AxisPlaneSet all = AxisPlaneSet::facesOf(base);
+  ASSERT_EQ(all.planes().size(), 7U);
   const double short1 = std::nextafter(5.0, 0.0);
-  const std::vector<TriangleMesh> cutters{cylinderMesh({15, 10, -1}, 2, 5, 12), boxMesh({2, 2, 4}, {8, 8, short1}),
+  const std::vector<TriangleMesh> cutters{cylinderMesh({10, 10, -1}, 2, 5, 12), boxMesh({7, 7, 4}, {13, 13, short1}),
                                           boxMesh({30, 30, 30}, {31, 31, 31})};
   for (const bool across : {false, true}) {
     SCOPED_TRACE(across);
     for (const TriangleMesh& cutter : cutters) {
       const MeshBox box = MeshBox::of(cutter);
       const AxisPlaneSet near = AxisPlaneSet::facesFor(base, {{&cutter, box}}, across);
-      EXPECT_LE(near.planes().size(), all.planes().size());
       EXPECT_EQ(near.snapped(cutter, box).vertices, all.snapped(cutter, box).vertices);
       if (across) {
         EXPECT_EQ(near.split(cutter, box).vertices, all.split(cutter, box).vertices);
       }
     }
   }
-  // Snapping alone needs only the plane the box's top stops short of; splitting the cylinder
-  // through the plate also needs the plate's top and bottom.
-  const MeshBox windowBox = MeshBox::of(cutters[1]);
-  const AxisPlaneSet window = AxisPlaneSet::facesFor(base, {{&cutters[1], windowBox}}, false);
+  // Snapping alone needs only the plane the window's top stops short of; splitting the hole
+  // through the plate needs the plate's top and bottom.
+  const AxisPlaneSet window = AxisPlaneSet::facesFor(base, {{&cutters[1], MeshBox::of(cutters[1])}}, false);
   ASSERT_EQ(window.planes().size(), 1U);
   EXPECT_EQ(window.planes().front().plane.axis, 2);
   EXPECT_EQ(window.planes().front().plane.offset, 5.0);
-  const MeshBox holeBox = MeshBox::of(cutters[0]);
-  EXPECT_EQ(AxisPlaneSet::facesFor(base, {{&cutters[0], holeBox}}, true).planes().size(), 2U);
+  EXPECT_EQ(AxisPlaneSet::facesFor(base, {{&cutters[0], MeshBox::of(cutters[0])}}, true).planes().size(), 2U);
   EXPECT_TRUE(AxisPlaneSet::facesFor(base, {{&cutters[2], MeshBox::of(cutters[2])}}, true).empty());
 }
 
