@@ -193,21 +193,22 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
     throw CoreFailure{MeshBooleanFailure::invalidOperand};
   std::vector<std::uint32_t>& start = end;
   start.assign(vertexCount + 1, 0);
-  const auto countSides = [&mesh, &start](std::uint32_t f) {
-    const auto& t = mesh.triangles[f];
-    for (std::uint32_t k = 0; k < 3; ++k) ++start[std::min(t[k], t[(k + 1) % 3]) + 1];
-  };
-  if (filed == nullptr) {
-    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-      if (!isProperTriangle(mesh.triangles[f], vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
-      countSides(f);
+  // Every face, or the listed ones.
+  const auto forEachFiled = [&mesh, filed](const auto& visit) {
+    if (filed == nullptr) {
+      for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) visit(f);
+    } else {
+      for (const std::uint32_t f : *filed) visit(f);
     }
-  } else {
-    for (const std::uint32_t f : *filed) countSides(f);
-  }
+  };
+  forEachFiled([&](std::uint32_t f) {
+    const auto& t = mesh.triangles[f];
+    if (filed == nullptr && !isProperTriangle(t, vertexCount)) throw CoreFailure{MeshBooleanFailure::invalidOperand};
+    for (std::uint32_t k = 0; k < 3; ++k) ++start[std::min(t[k], t[(k + 1) % 3]) + 1];
+  });
   std::partial_sum(start.begin(), start.end(), start.begin());
   std::unique_ptr<std::uint64_t[]> sides(new std::uint64_t[start.back()]);
-  const auto fileSides = [&mesh, &start, &sides](std::uint32_t f) {
+  forEachFiled([&](std::uint32_t f) {
     const auto& t = mesh.triangles[f];
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint32_t a = t[k];
@@ -215,12 +216,7 @@ std::unique_ptr<std::uint64_t[]> coreSidesByLowerVertex(const TriangleMesh& mesh
       sides[start[std::min(a, b)]++] =
           (static_cast<std::uint64_t>(std::max(a, b)) << 32) | (a < b ? kCoreSideRunsUp : 0) | (3 * f + k);
     }
-  };
-  if (filed == nullptr) {
-    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) fileSides(f);
-  } else {
-    for (const std::uint32_t f : *filed) fileSides(f);
-  }
+  });
   return sides;
 }
 

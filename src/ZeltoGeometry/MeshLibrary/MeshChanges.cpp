@@ -1,6 +1,5 @@
 #include "ZeltoGeometry/MeshLibrary/MeshChanges.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "ZeltoGeometry/MeshLibrary/PlaceIndex.hpp"
