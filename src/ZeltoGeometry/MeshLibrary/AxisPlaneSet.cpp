@@ -25,8 +25,6 @@ bool AxisPlaneSet::overlapsAcross(const MeshBox& box, const FacePlane& face) {
   return true;
 }
 
-double AxisPlaneSet::snapReach(double x) { return snapUlps * (std::nextafter(std::abs(x), INFINITY) - std::abs(x)); }
-
 std::array<double, 2> AxisPlaneSet::snapRange(double x) {
   const double reach = snapReach(x);
   return {x - reach, x + reach};

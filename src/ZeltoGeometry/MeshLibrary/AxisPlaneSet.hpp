@@ -6,6 +6,9 @@
 // face at vertices of its own.
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/AxisPlane.hpp"
@@ -37,8 +40,13 @@ class AxisPlaneSet {
   TriangleMesh snapped(const TriangleMesh& mesh, const MeshBox& box) const;
 
   static constexpr double snapUlps = 4.0;
-  // How far from x a coordinate is moved onto x: `snapUlps` units in its last place.
-  static double snapReach(double x);
+  // How far from x a coordinate is moved onto x: `snapUlps` units in its last place. The next double
+  // above a non-negative one has the next bit pattern: that is nextafter without its library call,
+  // which cost more than the rest of the welding of nearly equal corners.
+  static double snapReach(double x) {
+    const double magnitude = std::abs(x);
+    return snapUlps * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1) - magnitude);
+  }
 
   struct FacePlane {
     AxisPlane plane;

@@ -154,6 +154,8 @@ std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::ve
     rankOfFace[f] = rankOf[r];
     InsideOutPart& p = parts[rankOf[r]];
     ++p.faceCount;
+    // The others count only as the rest, by their faces and box.
+    if (!considered[r]) continue;
     const InsideOutPoint normal = insideOutNormal(mesh, t);
     p.volume += insideOutTetrahedron(mesh, t, normal, mesh.vertices[r]);
     const double squared = insideOutDot(normal, normal);
