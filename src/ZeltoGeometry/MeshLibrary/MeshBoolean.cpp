@@ -1770,19 +1770,28 @@ class CoreEvaluation {
     // The sides of the second operand's vertices to the plane of the first operand's face whose
     // pairs are coming: the same vertex comes with many faces of that one.
     sideToFace_.assign(b.mesh->vertices.size(), {kCoreNone, 0});
+    // Each face's plane is made once: the second operand's as its pairs first come, the first's
+    // for its run of pairs.
+    std::vector<std::optional<PerturbedPredicates::Plane>> planesOfB(b.mesh->triangles.size());
+    std::optional<PerturbedPredicates::Plane> planeOfA;
+    std::uint32_t planeOfAFace = kCoreNone;
     for (const auto& [boxOfA, fb] : pairs) {
       const std::uint32_t fa = a.nearFaces ? (*a.nearFaces)[boxOfA] : boxOfA;
       const auto& ta = a.mesh->triangles[fa];
       const auto& tb = b.mesh->triangles[fb];
+      std::optional<PerturbedPredicates::Plane>& planeOfB = planesOfB[fb];
+      if (!planeOfB) planeOfB.emplace(b.point(tb[0]), b.point(tb[1]), b.point(tb[2]));
       std::array<int, 3> sidesOfA{};
-      for (int k = 0; k < 3; ++k) {
-        sidesOfA[k] = PerturbedPredicates::orient(b.point(tb[0]), b.point(tb[1]), b.point(tb[2]), a.point(ta[k]));
-      }
+      for (int k = 0; k < 3; ++k) sidesOfA[k] = planeOfB->side(a.point(ta[k]));
       std::array<int, 3> sidesOfB{};
       for (int k = 0; k < 3; ++k) {
         std::pair<std::uint32_t, int>& known = sideToFace_[tb[k]];
         if (known.first != fa) {
-          known = {fa, PerturbedPredicates::orient(a.point(ta[0]), a.point(ta[1]), a.point(ta[2]), b.point(tb[k]))};
+          if (planeOfAFace != fa) {
+            planeOfA.emplace(a.point(ta[0]), a.point(ta[1]), a.point(ta[2]));
+            planeOfAFace = fa;
+          }
+          known = {fa, planeOfA->side(b.point(tb[k]))};
         }
         sidesOfB[k] = known.second;
       }

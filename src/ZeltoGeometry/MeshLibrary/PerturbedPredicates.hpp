@@ -33,6 +33,37 @@ class PerturbedPredicates {
     return determinant(a, b, a, c, a, d);
   }
 
+  // The plane of a triangle a, b, c, for the sides of many points to it: `side(d)` is orient(a, b, c, d)
+  // with the triangle's part of the estimate made once. The estimate of (b - a) × (c - a) · (d - a)
+  // has the same bound as that of orient, which multiplies out the same products in another order.
+  class Plane {
+   public:
+    Plane(const Point& a, const Point& b, const Point& c) : a_(a), b_(b), c_(c) {
+      const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      const Point v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int k = (i + 2) % 3;
+        normal_[i] = u[j] * v[k] - u[k] * v[j];
+        magnitude_[i] = std::abs(u[j] * v[k]) + std::abs(u[k] * v[j]);
+      }
+    }
+
+    int side(const Point& d) const {
+      const Point w{d[0] - a_[0], d[1] - a_[1], d[2] - a_[2]};
+      const double value = normal_[0] * w[0] + normal_[1] * w[1] + normal_[2] * w[2];
+      const double permanent =
+          magnitude_[0] * std::abs(w[0]) + magnitude_[1] * std::abs(w[1]) + magnitude_[2] * std::abs(w[2]);
+      if (std::abs(value) > kErrorShare * permanent && permanent > kTiny) return (value > 0.0) - (value < 0.0);
+      return orient(a_, b_, c_, d);
+    }
+
+   private:
+    Point a_, b_, c_;
+    Point normal_{};
+    Point magnitude_{};
+  };
+
   // The sign of (u1 - u0) · ((v1 - v0) × (w1 - w0)). The Boolean core and the checks ask it millions
   // of times, and doubles almost always tell: that estimate is inline, the rest is not.
   static int determinant(const Point& u0, const Point& u1, const Point& v0, const Point& v1, const Point& w0,

@@ -42,6 +42,39 @@ TEST(PerturbedPredicatesTests, OrientIsExactForPointsNextToAPlane) {
   EXPECT_GT(naiveWrong, 0);
 }
 
+// A plane made once gives orient's exact sign for every point: points units in the last place off a
+// slanted plane, on it, and far from it, with the triangle's corners in each turn.
+TEST(PerturbedPredicatesTests, PlaneSidesAreThoseOfOrient) {
+  const Point a{0.1, 0.7, 0.3};
+  const Point b{5.3, 2.9, -1.7};
+  const Point c{-2.2, 4.1, 3.9};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> share(-1.0, 2.0);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  std::vector<Point> points{a, b, c, {0, 0, 0}, {1e6, -1e6, 3}};
+  for (int i = 0; i < 400; ++i) {
+    // A point of the plane in doubles, moved by a few units in the last place.
+    const double s = share(random);
+    const double t = share(random);
+    Point p{};
+    for (int k = 0; k < 3; ++k) {
+      p[k] = a[k] + s * (b[k] - a[k]) + t * (c[k] - a[k]);
+      for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1) p[k] = std::nextafter(p[k], n > 0 ? HUGE_VAL : -HUGE_VAL);
+    }
+    points.push_back(p);
+  }
+  int onPlane = 0;
+  for (const auto& [u, v, w] : {std::array{a, b, c}, std::array{b, c, a}, std::array{c, b, a}}) {
+    const PerturbedPredicates::Plane plane(u, v, w);
+    for (const Point& p : points) {
+      const int expected = PerturbedPredicates::orient(u, v, w, p);
+      EXPECT_EQ(plane.side(p), expected);
+      onPlane += expected == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GE(onPlane, 9);
+}
+
 // On coordinates that are small integers every degenerate contact occurs; a real step is then
 // small enough to stand for the infinitely small one, so the symbolic signs must match the signs
 // computed with it, and never be zero where the inputs are not collinear. The translation alone
