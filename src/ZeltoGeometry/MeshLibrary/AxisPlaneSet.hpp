@@ -41,8 +41,8 @@ class AxisPlaneSet {
 
   static constexpr double snapUlps = 4.0;
   // How far from x a coordinate is moved onto x: `snapUlps` units in its last place. The next double
-  // above a non-negative one has the next bit pattern: that is nextafter without its library call,
-  // which cost more than the rest of the welding of nearly equal corners.
+  // above a non-negative one has the next bit pattern: nextafter without a library call, which the
+  // welding of nearly equal corners would make for every coordinate it compares.
   static double snapReach(double x) {
     const double magnitude = std::abs(x);
     return snapUlps * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1) - magnitude);
