@@ -197,6 +197,13 @@ Expansion predicateDeterminant(const std::array<const PerturbedPredicates::Point
   return predicateCompressed(sum);
 }
 
+// The determinant of six points (see predicateDeterminant) as an expansion on the heap, for products
+// whose lengths are not bounded: it is computed in place, where its parts allocate nothing.
+PredicateExpansion predicateDeterminantOnHeap(const std::array<const PerturbedPredicates::Point*, 6>& p) {
+  const PredicateInPlace determinant = predicateDeterminant<PredicateInPlace>(p);
+  return {determinant.begin(), determinant.end()};
+}
+
 // Whether the three differences all have a zero coordinate along one axis: the determinant is
 // then zero exactly. A difference of two doubles is zero only where they are equal, so this holds
 // for points on one axis plane, the commonest case the estimate cannot decide.
@@ -377,7 +384,7 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
     return predicateSign(value) * predicateSign(firstSpan) * predicateSign(secondSpan);
   }
   std::array<PredicateExpansion, 4> exact;
-  for (int i = 0; i < 4; ++i) exact[i] = predicateDeterminant<PredicateExpansion>(terms[i]);
+  for (int i = 0; i < 4; ++i) exact[i] = predicateDeterminantOnHeap(terms[i]);
   const int numerator = predicateSign(
       predicateSum(predicateProduct(exact[2], exact[1]), predicateNegated(predicateProduct(exact[0], exact[3]))));
   const int spans = predicateSign(predicateSum(exact[0], predicateNegated(exact[1]))) *
@@ -395,7 +402,7 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
   // meets the plane at t + (g ε (t + s(c) / D) - N · δ / D) / (1 + g ε). At a tie only the terms
   // in s(c) and N · δ differ.
   const auto side = [](const std::array<Point, 3>& f, const Point& x) {
-    return predicateDeterminant<PredicateExpansion>({&f[0], &f[1], &f[0], &f[2], &f[0], &x});
+    return predicateDeterminantOnHeap({&f[0], &f[1], &f[0], &f[2], &f[0], &x});
   };
   const PredicateExpansion firstSpan = predicateSum(side(first, q), predicateNegated(side(first, p)));
   const PredicateExpansion secondSpan = predicateSum(side(second, q), predicateNegated(side(second, p)));
@@ -414,8 +421,9 @@ int PerturbedPredicates::compareAlongLine(const Point& p, const Point& q, const 
     if (order != 0) return -way * growth * order;
   }
   const auto normal = [](const std::array<Point, 3>& f, int axis) {
-    return predicateCross(predicateDifferences<PredicateExpansion>(f[1], f[0]),
-                          predicateDifferences<PredicateExpansion>(f[2], f[0]), axis);
+    const PredicateInPlace component = predicateCross(predicateDifferences<PredicateInPlace>(f[1], f[0]),
+                                                      predicateDifferences<PredicateInPlace>(f[2], f[0]), axis);
+    return PredicateExpansion(component.begin(), component.end());
   };
   for (int axis = 0; axis < 3; ++axis) {
     const int order = ratioOrder(normal(first, axis), normal(second, axis));
