@@ -84,17 +84,21 @@ inline std::uint32_t rootOf(std::vector<std::uint32_t>& parent, std::uint32_t v)
 }
 
 // For each vertex, the vertex that stands for its part: the vertices joined through shared
-// triangles, each part named by one of its own vertices.
+// triangles, each part named by its first vertex.
 inline std::vector<std::uint32_t> vertexParts(const TriangleMesh& mesh) {
   std::vector<std::uint32_t> part(mesh.vertices.size());
   std::iota(part.begin(), part.end(), 0U);
   for (const auto& t : mesh.triangles) {
-    // Joining the second corner's part leaves the first's root a root.
-    const std::uint32_t root = rootOf(part, t[0]);
-    part[rootOf(part, t[1])] = root;
-    part[rootOf(part, t[2])] = root;
+    // Each root is the least vertex of its set, and each parent comes before its child: the trees
+    // of a mesh numbered along its surface stay shallow, and the walks up them short.
+    const std::uint32_t a = rootOf(part, t[0]);
+    const std::uint32_t b = rootOf(part, t[1]);
+    const std::uint32_t c = rootOf(part, t[2]);
+    const std::uint32_t root = std::min(a, std::min(b, c));
+    part[a] = part[b] = part[c] = root;
   }
-  for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = rootOf(part, v);
+  // A parent before its child has its root already.
+  for (std::uint32_t v = 0; v < part.size(); ++v) part[v] = part[part[v]];
   return part;
 }
 
