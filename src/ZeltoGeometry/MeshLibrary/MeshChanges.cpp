@@ -43,12 +43,19 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
     matchedBy[at] = v;
     match[v] = at;
   }
-  // The face of `before` a face matches, or kNone.
+  // The face of `before` a face matches, or kNone. The faces a mesh kept from `before` mostly come
+  // in its order, the same corner first: the face after the last one matched is tried before the
+  // faces around the first corner.
+  std::uint32_t next = 0;
   const auto matchOf = [&](const std::array<std::uint32_t, 3>& t) {
     const std::uint32_t a = match[t[0]];
     const std::uint32_t b = match[t[1]];
     const std::uint32_t c = match[t[2]];
     if (a == kNone || b == kNone || c == kNone) return kNone;
+    if (next < before.triangles.size()) {
+      const auto& guess = before.triangles[next];
+      if (((guess[0] == a) & (guess[1] == b) & (guess[2] == c)) != 0) return next;
+    }
     // Corner by corner: comparing the pairs as arrays calls memcmp, once per face around a for
     // every face of the mesh.
     for (std::uint32_t k = start[a]; k < start[a + 1]; ++k) {
@@ -67,6 +74,7 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
     const std::uint32_t f = matchOf(t);
     if (f != kNone && matched[f] == 0) {
       matched[f] = 1;
+      next = f + 1;
     } else {
       changed_[t[0]] = changed_[t[1]] = changed_[t[2]] = 1;
     }
