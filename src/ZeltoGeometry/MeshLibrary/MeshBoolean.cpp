@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -2407,12 +2408,14 @@ class CoreEvaluation {
   std::vector<double> layoutAlong_;
   // The nodes of the cut face being assembled, at their places in its layout.
   std::vector<CorePoint> faceLayout_;
+  // The nodes of the tables below, a few per crossing, from one arena freed with the evaluation.
+  std::pmr::monotonic_buffer_resource arena_;
   // Crossings that are one point, by the pair of edges that meet there; each crossing's
   // representative (itself unless it was joined to another).
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_;
+  std::pmr::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edgeContacts_{&arena_};
   std::vector<std::uint32_t> crossingRoot_;
-  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_;
-  std::unordered_map<CorePoint, std::uint64_t, CorePointHash> cornerAt_;
+  std::pmr::unordered_map<CorePoint, std::uint32_t, CorePointHash> madeAt_{&arena_};
+  std::pmr::unordered_map<CorePoint, std::uint64_t, CorePointHash> cornerAt_{&arena_};
   CutFacePlanarGraph::Face splitFace_;
   std::vector<CutFacePlanarGraph::Segment> splitSegments_;
   CutFacePlanarGraph cutFaceGraph_;
@@ -2551,7 +2554,10 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
   const auto cellOf = [cell](const CorePoint& v) {
     return CorePoint{std::floor(v[0] / cell), std::floor(v[1] / cell), std::floor(v[2] / cell)};
   };
-  std::unordered_map<CorePoint, std::uint32_t, CorePointHash> firstInCell;
+  // The tables' nodes come from one arena: a call files a node for nearly every vertex near the
+  // other operand, each of which the heap would allocate and free on its own.
+  std::pmr::monotonic_buffer_resource arena;
+  std::pmr::unordered_map<CorePoint, std::uint32_t, CorePointHash> firstInCell(&arena);
   std::vector<std::uint32_t> nextInCell(first.vertices.size(), kCoreNone);
   for (std::uint32_t v = 0; v < first.vertices.size(); ++v) {
     const CorePoint& p = first.vertices[v];
@@ -2568,7 +2574,7 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
   }
   if (firstInCell.empty()) return std::nullopt;
   std::optional<TriangleMesh> welded;
-  std::unordered_map<std::uint32_t, std::uint32_t> weldedOnto;
+  std::pmr::unordered_map<std::uint32_t, std::uint32_t> weldedOnto(&arena);
   for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
     const CorePoint& p = second.vertices[w];
     if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) continue;
@@ -2612,7 +2618,7 @@ std::optional<TriangleMesh> coreWeldedOnto(const TriangleMesh& first, const Tria
   }
   // A vertex of `second` already at the place another one was moved to would be pinched as well.
   if (welded) {
-    std::unordered_map<CorePoint, std::uint32_t, CorePointHash> movedTo;
+    std::pmr::unordered_map<CorePoint, std::uint32_t, CorePointHash> movedTo(&arena);
     for (const auto& [v, moved] : weldedOnto) movedTo.emplace(first.vertices[v], moved);
     for (std::uint32_t w = 0; w < second.vertices.size(); ++w) {
       const auto at = movedTo.find(second.vertices[w]);
