@@ -548,6 +548,19 @@ bool earAllTurnLeft(const std::vector<EarPoint>& points, const std::vector<std::
                      [&points](const auto& t) { return earCross(points[t[0]], points[t[1]], points[t[2]]) > 0.0; });
 }
 
+// The corners a side of a loop's kept corners takes back, `corners[begin]` to `corners[end - 1]`
+// of a list of them, in order from `from` to `to`; `done` once they are back in, or where a later
+// run on the same side replaced them.
+struct EarPutBack {
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t begin;
+  std::uint32_t end;
+  bool done;
+};
+// Sides taking corners back per loop, for which room is kept on the stack.
+constexpr std::size_t kEarFewRuns = 8;
+
 // The triangles of one loop (holes bridged in), counter-clockwise.
 std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(const std::vector<EarPoint>& points,
                                                                             const std::vector<std::uint32_t>& loop,
@@ -558,9 +571,11 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   // no such corner (most pieces of cut faces are triangles); it is cut from its second corner on, as
   // the scan below would keep it.
   if (loop.size() == 3) return earCut(points, std::array<std::uint32_t, 3>{loop[1], loop[2], loop[0]}, spikes);
-  // Small loops, the most, keep their corners on the stack.
+  // Small loops, the most, keep their corners on the stack, and so do the few sides that take
+  // corners back.
   boost::container::small_vector<std::uint32_t, kEarUnfiled> kept;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>> putBack;
+  boost::container::small_vector<EarPutBack, kEarFewRuns> putBack;
+  boost::container::small_vector<std::uint32_t, kEarUnfiled> putBackCorners;
   const std::size_t n = loop.size();
   boost::container::small_vector<bool, kEarUnfiled> straight(n, false);
   for (std::size_t i = 0; i < n && n > 3; ++i) {
@@ -578,16 +593,17 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   while (start < n && straight[start]) ++start;
   if (start < n) {
     kept.reserve(n);
-    std::vector<std::uint32_t> pending;
+    auto run = static_cast<std::uint32_t>(putBackCorners.size());
     for (std::size_t k = 1; k <= n; ++k) {
       const std::size_t i = (start + k) % n;
       if (straight[i]) {
-        pending.push_back(loop[i]);
+        putBackCorners.push_back(loop[i]);
         continue;
       }
-      const std::uint32_t from = loop[(start + k - pending.size() - 1 + n) % n];
-      if (!pending.empty()) putBack[{from, loop[i]}] = pending;
-      pending.clear();
+      const auto end = static_cast<std::uint32_t>(putBackCorners.size());
+      const std::uint32_t from = loop[(start + k - (end - run) - 1 + n) % n];
+      if (end > run) putBack.push_back({from, loop[i], run, end, false});
+      run = end;
       kept.push_back(loop[i]);
     }
   }
@@ -601,9 +617,17 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   // sharp point): the whole loop is then cut with every corner.
   if (!triangles && !putBack.empty()) return earCut(points, loop, spikes);
   if (!triangles || putBack.empty()) return triangles;
-  // Where a side with points to put back starts, so that most sides need no look-up.
-  std::vector<bool> startsSide(points.size(), false);
-  for (const auto& entry : putBack) startsSide[entry.first.first] = true;
+  // By side, for the look-ups; a side that comes twice (a loop passing a corner twice) keeps the
+  // corners of its last run.
+  const auto bySide = [](const EarPutBack& x, const EarPutBack& y) {
+    return x.from != y.from ? x.from < y.from : x.to < y.to;
+  };
+  std::sort(putBack.begin(), putBack.end(), [&bySide](const EarPutBack& x, const EarPutBack& y) {
+    return bySide(x, y) || (!bySide(y, x) && x.begin < y.begin);
+  });
+  for (std::size_t i = 0; i + 1 < putBack.size(); ++i) {
+    if (!bySide(putBack[i], putBack[i + 1])) putBack[i].done = true;
+  }
   std::vector<std::array<std::uint32_t, 3>> result;
   result.reserve(loop.size());
   // A triangle may have points to put back on more than one side: its fan goes back to the list.
@@ -613,23 +637,26 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
     pending.pop_back();
     bool split = false;
     for (int k = 0; k < 3 && !split; ++k) {
-      if (!startsSide[t[k]]) continue;
-      const auto found = putBack.find({t[k], t[(k + 1) % 3]});
-      if (found == putBack.end()) continue;
+      const EarPutBack side{t[k], t[(k + 1) % 3], 0, 0, false};
+      auto found = std::lower_bound(putBack.begin(), putBack.end(), side, bySide);
+      while (found != putBack.end() && !bySide(side, *found) && found->done) ++found;
+      if (found == putBack.end() || bySide(side, *found)) continue;
       // A fan from the opposite corner over the side's points, in order.
       const std::uint32_t apex = t[(k + 2) % 3];
       std::uint32_t previous = t[k];
-      for (const std::uint32_t v : found->second) {
-        pending.push_back({previous, v, apex});
-        previous = v;
+      for (std::uint32_t c = found->begin; c < found->end; ++c) {
+        pending.push_back({previous, putBackCorners[c], apex});
+        previous = putBackCorners[c];
       }
       pending.push_back({previous, t[(k + 1) % 3], apex});
-      putBack.erase(found);
+      found->done = true;
       split = true;
     }
     if (!split) result.push_back(t);
   }
-  if (!putBack.empty()) return std::nullopt;
+  if (std::any_of(putBack.begin(), putBack.end(), [](const EarPutBack& side) { return !side.done; })) {
+    return std::nullopt;
+  }
   // A side's points lie only nearly on it: where the apex of its fan lies on their line too, a
   // triangle of the fan has no area or turns over. The whole loop is then cut with every corner.
   if (!earAllTurnLeft(points, result)) return earCut(points, loop, spikes);
