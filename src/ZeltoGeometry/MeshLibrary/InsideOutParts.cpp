@@ -137,9 +137,8 @@ std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::ve
   }
   // Each part's volume (measured from its root, so that far coordinates lose nothing) and largest
   // face in one pass over the faces, its extreme corners and box in one over the vertices; then its
-  // faces, listed by part.
+  // faces, listed by part where a ray needs them.
   std::vector<std::uint32_t> rankOf(vertexCount, kNoPart);
-  std::vector<std::uint32_t> rankOfFace(mesh.triangles.size());
   std::vector<InsideOutPart> parts;
   for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
     const auto& t = mesh.triangles[f];
@@ -151,7 +150,6 @@ std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::ve
       added.extremes.fill(r);
       added.box.min = added.box.max = mesh.vertices[r];
     }
-    rankOfFace[f] = rankOf[r];
     InsideOutPart& p = parts[rankOf[r]];
     ++p.faceCount;
     // The others count only as the rest, by their faces and box.
@@ -180,14 +178,16 @@ std::vector<Bounds> partsBoundingNothing(const TriangleMesh& mesh, const std::ve
       }
     }
   }
-  std::vector<std::uint32_t> fill(parts.size());
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    parts[i].firstFace = parts[i - 1].firstFace + parts[i - 1].faceCount;
-    fill[i] = parts[i].firstFace;
-  }
-  std::vector<std::uint32_t> faces(mesh.triangles.size());
-  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) faces[fill[rankOfFace[f]]++] = f;
-  const auto facesOf = [&faces](const InsideOutPart& p) {
+  for (std::size_t i = 1; i < parts.size(); ++i) parts[i].firstFace = parts[i - 1].firstFace + parts[i - 1].faceCount;
+  // Most calls cast no ray: the faces are listed by part when one first does.
+  std::vector<std::uint32_t> faces;
+  const auto facesOf = [&](const InsideOutPart& p) {
+    if (faces.empty()) {
+      std::vector<std::uint32_t> fill(parts.size());
+      for (std::size_t i = 0; i < parts.size(); ++i) fill[i] = parts[i].firstFace;
+      faces.resize(mesh.triangles.size());
+      for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) faces[fill[rankOf[part[mesh.triangles[f][0]]]]++] = f;
+    }
     return std::span<const std::uint32_t>(faces.data() + p.firstFace, p.faceCount);
   };
   // The boxes of a part's faces, made when a ray first crosses its box.
