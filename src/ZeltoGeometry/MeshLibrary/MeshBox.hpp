@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -141,9 +142,13 @@ struct MeshBox {
 // The cell, among `count` cells along an axis of a grid, of a point `cells` cell sizes past the grid's
 // low side. Truncation is the floor for a point inside the grid, at a fraction of its cost; a point
 // below the grid, or not a number (where cells are too small for their inverse), falls in the first
-// cell, and one past the grid in the last.
+// cell, and one past the grid in the last. Grids hold far fewer than 2^63 cells along an axis: the
+// clamped value converts as a signed integer, in one instruction where an unsigned one takes a
+// branch and several.
 inline std::size_t gridCellOf(double cells, std::size_t count) {
-  return cells > 0.0 ? static_cast<std::size_t>(std::min(cells, static_cast<double>(count - 1))) : 0;
+  return cells > 0.0
+             ? static_cast<std::size_t>(static_cast<std::int64_t>(std::min(cells, static_cast<double>(count - 1))))
+             : 0;
 }
 
 }  // namespace zelto::meshlib
