@@ -2462,17 +2462,17 @@ bool coreSidesPaired(std::size_t vertexCount, const std::vector<std::uint32_t>& 
   return true;
 }
 
-// Every edge used by exactly two faces, once in each direction. Where `changes` are from a closed
-// manifold, only the edges from changed vertices are looked at: every other edge is that manifold's.
+// Every edge used by exactly two faces, once in each direction. Where `changes` are those of this
+// mesh from a closed manifold, only the edges from changed vertices are looked at: every other edge
+// is that manifold's.
 bool coreIsClosedManifold(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
   std::vector<std::uint32_t> filed;
   if (changes != nullptr) {
+    if (!changes->allProper()) return false;
     for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-      const auto& t = mesh.triangles[f];
-      if (!isProperTriangle(t, mesh.vertices.size())) return false;
-      if (changes->atChange(t)) filed.push_back(f);
+      if (changes->atChange(mesh.triangles[f])) filed.push_back(f);
     }
   }
   try {

@@ -66,6 +66,7 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
   std::vector<char> matched(before.triangles.size(), 0);
   for (const auto& t : mesh.triangles) {
     if (!isProperTriangle(t, count)) {
+      allProper_ = false;
       for (const std::uint32_t v : t) {
         if (v < count) changed_[v] = 1;
       }
@@ -91,7 +92,7 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
 std::vector<std::uint32_t> MeshChanges::near(const TriangleMesh& mesh) const {
   std::vector<char> near = changed_;
   for (const auto& t : mesh.triangles) {
-    if (isProperTriangle(t, changed_.size()) && atChange(t)) near[t[0]] = near[t[1]] = near[t[2]] = 1;
+    if ((allProper_ || isProperTriangle(t, changed_.size())) && atChange(t)) near[t[0]] = near[t[1]] = near[t[2]] = 1;
   }
   std::vector<std::uint32_t> vertices;
   for (std::uint32_t v = 0; v < near.size(); ++v) {

@@ -24,6 +24,9 @@ class MeshChanges {
   // latter two leave edges used other than once each way: marked, the checks look at them.)
   const std::vector<char>& changed() const { return changed_; }
 
+  // Whether every face of the mesh has three corners, all its own and in range.
+  bool allProper() const { return allProper_; }
+
   // Whether a face of the mesh has a changed corner.
   bool atChange(const std::array<std::uint32_t, 3>& t) const {
     return (changed_[t[0]] | changed_[t[1]] | changed_[t[2]]) != 0;
@@ -34,6 +37,7 @@ class MeshChanges {
 
  private:
   std::vector<char> changed_;
+  bool allProper_ = true;
 };
 
 }  // namespace zelto::meshlib
