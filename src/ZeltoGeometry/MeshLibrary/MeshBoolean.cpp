@@ -2468,15 +2468,9 @@ bool coreSidesPaired(std::size_t vertexCount, const std::vector<std::uint32_t>& 
 bool coreIsClosedManifold(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
   std::vector<std::uint32_t> end;
   std::unique_ptr<std::uint64_t[]> sides;
-  std::vector<std::uint32_t> filed;
-  if (changes != nullptr) {
-    if (!changes->allProper()) return false;
-    for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
-      if (changes->atChange(mesh.triangles[f])) filed.push_back(f);
-    }
-  }
+  if (changes != nullptr && !changes->allProper()) return false;
   try {
-    sides = coreSidesByLowerVertex(mesh, end, changes != nullptr ? &filed : nullptr);
+    sides = coreSidesByLowerVertex(mesh, end, changes != nullptr ? &changes->facesAtChange() : nullptr);
   } catch (const CoreFailure&) {
     return false;
   }
@@ -2497,9 +2491,10 @@ bool coreIsClosedManifold(const TriangleMesh& mesh, const MeshChanges* changes =
 // Where `changes` are from a core's result, which has no such triangle, only the faces at changed
 // vertices are looked at.
 bool coreHasFlatTriangle(const TriangleMesh& mesh, const MeshChanges* changes = nullptr) {
-  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&mesh, changes](const auto& t) {
-    return (changes == nullptr || changes->atChange(t)) && coreIsExactlyFlat(mesh.vertices, t);
-  });
+  const auto flat = [&mesh](const auto& t) { return coreIsExactlyFlat(mesh.vertices, t); };
+  if (changes == nullptr) return std::any_of(mesh.triangles.begin(), mesh.triangles.end(), flat);
+  return std::any_of(changes->facesAtChange().begin(), changes->facesAtChange().end(),
+                     [&](std::uint32_t f) { return flat(mesh.triangles[f]); });
 }
 
 // Whether a connected part of the mesh that holds one of `made` encloses no volume (see

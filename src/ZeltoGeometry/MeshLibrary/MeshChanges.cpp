@@ -87,12 +87,17 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
       if (v != kNone && match[v] == corner) changed_[v] = 1;
     }
   }
+  for (std::uint32_t f = 0; f < mesh.triangles.size(); ++f) {
+    const auto& t = mesh.triangles[f];
+    if ((allProper_ || isProperTriangle(t, count)) && atChange(t)) facesAtChange_.push_back(f);
+  }
 }
 
 std::vector<std::uint32_t> MeshChanges::near(const TriangleMesh& mesh) const {
   std::vector<char> near = changed_;
-  for (const auto& t : mesh.triangles) {
-    if ((allProper_ || isProperTriangle(t, changed_.size())) && atChange(t)) near[t[0]] = near[t[1]] = near[t[2]] = 1;
+  for (const std::uint32_t f : facesAtChange_) {
+    const auto& t = mesh.triangles[f];
+    near[t[0]] = near[t[1]] = near[t[2]] = 1;
   }
   std::vector<std::uint32_t> vertices;
   for (std::uint32_t v = 0; v < near.size(); ++v) {

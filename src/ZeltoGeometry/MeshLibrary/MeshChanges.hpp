@@ -32,12 +32,16 @@ class MeshChanges {
     return (changed_[t[0]] | changed_[t[1]] | changed_[t[2]]) != 0;
   }
 
+  // The proper faces of the mesh with a changed corner, in order: the checks read these alone.
+  const std::vector<std::uint32_t>& facesAtChange() const { return facesAtChange_; }
+
   // The changed vertices and their neighbours, in order.
   std::vector<std::uint32_t> near(const TriangleMesh& mesh) const;
 
  private:
   std::vector<char> changed_;
   bool allProper_ = true;
+  std::vector<std::uint32_t> facesAtChange_;
 };
 
 }  // namespace zelto::meshlib
