@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,41 @@ TEST(MeshChangesTests, MarksWhereEdgesAreNoLongerUsedOnceEachWay) {
   split.vertices.push_back(before.vertices[0]);
   split.triangles[4] = {8, 1, 4};
   EXPECT_EQ(changedOf(split, before), (std::vector<std::uint32_t>{0, 1, 2, 4, 8}));
+}
+
+// The checks of a result read only the faces at its changes, and refuse it outright where a face is
+// not a proper triangle: such a face is never listed, and is told.
+TEST(MeshChangesTests, ListsTheProperFacesAtChanges) {
+  const TriangleMesh before = boxMesh({0, 0, 0}, {1, 1, 1});
+  TriangleMesh split = before;
+  split.vertices.push_back({1.0 / 3, 1.0 / 3, 0});
+  const auto [a, b, c] = split.triangles.front();
+  split.triangles.front() = {a, b, 8};
+  split.triangles.push_back({b, c, 8});
+  split.triangles.push_back({c, a, 8});
+  TriangleMesh repeated = before;
+  repeated.triangles[3] = {repeated.triangles[3][0], repeated.triangles[3][0], repeated.triangles[3][1]};
+  TriangleMesh beyond = before;
+  beyond.triangles[3][2] = 99;
+  struct Case {
+    const char* name;
+    const TriangleMesh* mesh;
+    bool allProper;
+  };
+  for (const Case& c : {Case{"split", &split, true}, Case{"repeated corner", &repeated, false},
+                        Case{"corner out of range", &beyond, false}, Case{"unchanged", &before, true}}) {
+    const MeshChanges changes(*c.mesh, before);
+    EXPECT_EQ(changes.allProper(), c.allProper) << c.name;
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t f = 0; f < c.mesh->triangles.size(); ++f) {
+      const auto& t = c.mesh->triangles[f];
+      const bool proper =
+          t[0] != t[1] && t[1] != t[2] && t[0] != t[2] && std::max({t[0], t[1], t[2]}) < c.mesh->vertices.size();
+      if (proper && changes.atChange(t)) expected.push_back(f);
+    }
+    EXPECT_EQ(changes.facesAtChange(), expected) << c.name;
+    EXPECT_EQ(changes.facesAtChange().empty(), c.mesh == &before) << c.name;
+  }
 }
 
 }  // namespace meshChangesTests

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +74,26 @@ TEST(TriangleMeshTests, PinchedVerticesAreFoundAmongTheGivenVertices) {
   };
   const std::vector<Case> cases{{{7}, true}, {{0, 1, 6, 8}, false}, {{50, 7, 3}, true}, {{}, false}, {{100000}, false}};
   for (const Case& c : cases) EXPECT_EQ(hasPinchedVertex(mesh, &c.only), c.pinched) << ::testing::PrintToString(c.only);
+}
+
+// Parts are named by their least vertex however the faces come: in order, backwards (each face
+// then joins a part named by a higher vertex to a lower one), and with a vertex no face uses, which
+// is a part of its own.
+TEST(TriangleMeshTests, PartsAreNamedByTheirLeastVertex) {
+  const TriangleMesh part = cone(40);
+  const auto size = static_cast<std::uint32_t>(part.vertices.size());
+  TriangleMesh two = part;
+  two.vertices.insert(two.vertices.end(), part.vertices.begin(), part.vertices.end());
+  for (const auto& t : part.triangles) two.triangles.push_back({t[0] + size, t[1] + size, t[2] + size});
+  two.vertices.push_back({5, 5, 5});
+  TriangleMesh backwards = two;
+  std::reverse(backwards.triangles.begin(), backwards.triangles.end());
+  for (const TriangleMesh* mesh : {&two, &backwards}) {
+    const std::vector<std::uint32_t> parts = vertexParts(*mesh);
+    ASSERT_EQ(parts.size(), 2 * size + 1);
+    for (std::uint32_t v = 0; v < 2 * size; ++v) EXPECT_EQ(parts[v], v < size ? 0U : size) << v;
+    EXPECT_EQ(parts[2 * size], 2 * size);
+  }
 }
 
 }  // namespace triangleMeshTests
