@@ -620,10 +620,10 @@ std::optional<std::vector<std::array<std::uint32_t, 3>>> earTriangulateLoop(cons
   // By side, for the look-ups; a side that comes twice (a loop passing a corner twice) keeps the
   // corners of its last run.
   const auto bySide = [](const EarPutBack& x, const EarPutBack& y) {
-    return x.from != y.from ? x.from < y.from : x.to < y.to;
+    return std::tie(x.from, x.to) < std::tie(y.from, y.to);
   };
-  std::sort(putBack.begin(), putBack.end(), [&bySide](const EarPutBack& x, const EarPutBack& y) {
-    return bySide(x, y) || (!bySide(y, x) && x.begin < y.begin);
+  std::sort(putBack.begin(), putBack.end(), [](const EarPutBack& x, const EarPutBack& y) {
+    return std::tie(x.from, x.to, x.begin) < std::tie(y.from, y.to, y.begin);
   });
   for (std::size_t i = 0; i + 1 < putBack.size(); ++i) {
     if (!bySide(putBack[i], putBack[i + 1])) putBack[i].done = true;
