@@ -119,6 +119,10 @@ struct CoreOperand {
   // lie apart from it.
   std::optional<std::vector<std::uint32_t>> nearFaces;
   MeshBox box;
+  // Where the operand has a few connected parts, their boxes; otherwise empty. Nothing of it lies
+  // outside all of them: a batch's pieces joined as one operand reach across much of a large one that
+  // only their own boxes meet.
+  std::vector<MeshBox> partBoxes;
   // For the moved operand: the centre of each vertex's connected part, which it grows or shrinks
   // about.
   std::vector<CorePoint> centres;
@@ -282,10 +286,40 @@ void coreFileEdges(const TriangleMesh& mesh, std::vector<CoreEdge>& edges,
   }
 }
 
-// The faces of a closed, oriented manifold whose box meets `near`, with their boxes, into `operand`,
-// and the box of the whole. A face with all its corners beyond one side of `near` misses it: its box
-// is not made.
-void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
+// The boxes of the mesh's connected parts, where it has more than one and no more than a few (each
+// face then meets a few boxes at most); otherwise none.
+std::vector<MeshBox> corePartBoxes(const TriangleMesh& mesh) {
+  constexpr std::size_t kMostParts = 8;
+  const std::vector<std::uint32_t> part = vertexParts(mesh);
+  std::vector<std::uint32_t> slot(mesh.vertices.size(), kCoreNone);
+  std::vector<MeshBox> boxes;
+  for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t v : t) {
+      std::uint32_t& at = slot[part[v]];
+      if (at == kCoreNone) {
+        if (boxes.size() == kMostParts) return {};
+        at = static_cast<std::uint32_t>(boxes.size());
+        boxes.emplace_back();
+      }
+      boxes[at].add(mesh.vertices[v]);
+    }
+  }
+  if (boxes.size() < 2) boxes.clear();
+  return boxes;
+}
+
+// Whether the box meets `near`'s box and, where it has part boxes, one of them.
+bool coreMeetsOperand(const MeshBox& box, const CoreOperand& near) {
+  if (!box.meets(near.box)) return false;
+  return near.partBoxes.empty() || std::any_of(near.partBoxes.begin(), near.partBoxes.end(),
+                                               [&box](const MeshBox& part) { return box.meets(part); });
+}
+
+// The faces of a closed, oriented manifold whose box meets the operand `near`, with their boxes,
+// into `operand`, and the box of the whole. A face with all its corners beyond one side of `near`'s
+// box misses it: its box is not made.
+void coreFileNearFaces(CoreOperand& operand, const CoreOperand& nearOperand) {
+  const MeshBox& near = nearOperand.box;
   const TriangleMesh& mesh = *operand.mesh;
   const std::size_t vertexCount = mesh.vertices.size();
   std::vector<unsigned char> beyond;
@@ -298,7 +332,7 @@ void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
     used[t[0]] = used[t[1]] = used[t[2]] = 1;
     if (MeshBox::beyondOneSide(beyond, t)) continue;
     const MeshBox box = MeshBox::ofTriangle(mesh, t);
-    if (!box.meets(near)) continue;
+    if (!coreMeetsOperand(box, nearOperand)) continue;
     operand.nearFaces->push_back(f);
     operand.faceBoxes.push_back(box);
   }
@@ -307,12 +341,12 @@ void coreFileNearFaces(CoreOperand& operand, const MeshBox& near) {
   }
 }
 
-// An operand with its edges filed; where `near` is given, the mesh is the core's own earlier result
-// (a closed, oriented manifold of proper triangles, whose points lie within the range the core takes)
-// and only the faces whose box touches `near` (the other operand's box) get their edges and their
-// boxes (see CoreOperand::faceBoxes). A large operand that a small one meets is then read in full
-// only to find the faces near it.
-CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const MeshBox* near = nullptr) {
+// An operand with its edges filed; where `near` (the other operand) is given, the mesh is the core's
+// own earlier result (a closed, oriented manifold of proper triangles, whose points lie within the
+// range the core takes) and only the faces whose box touches `near`'s box, or one of its part boxes,
+// get their edges and their boxes (see CoreOperand::faceBoxes). A large operand that a small one
+// meets is then read in full only to find the faces near it.
+CoreOperand coreOperand(const TriangleMesh& mesh, bool moved, const CoreOperand* near = nullptr) {
   CoreOperand operand;
   operand.mesh = &mesh;
   operand.moved = moved;
@@ -1304,7 +1338,8 @@ class CoreEvaluation {
   CoreEvaluation(BooleanOperation operation, const TriangleMesh& first, const TriangleMesh& second, bool firstProven)
       : operation_(operation) {
     operands_[1] = coreOperand(second, true);
-    operands_[0] = coreOperand(first, false, firstProven ? &operands_[1].box : nullptr);
+    if (firstProven) operands_[1].partBoxes = corePartBoxes(second);
+    operands_[0] = coreOperand(first, false, firstProven ? &operands_[1] : nullptr);
   }
 
   std::vector<std::uint32_t> newVertices() const {
@@ -1887,13 +1922,17 @@ class CoreEvaluation {
     }
   }
 
-  // Whether the vertex lies outside the other operand's box: beside or above it, where its ray meets
-  // nothing, or below it, where the ray enters and leaves the other operand as often.
+  // Whether the vertex lies outside the other operand's box, or all its part boxes: beside or above
+  // one, where its ray meets nothing, or below it, where the ray enters and leaves as often.
   bool rayPassesBy(std::uint32_t o, std::uint32_t vertex) const {
     const CorePoint& v = operands_[o].point(vertex);
-    const MeshBox& box = operands_[1 - o].box;
-    return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2] ||
-           v[2] < box.min[2];
+    const CoreOperand& other = operands_[1 - o];
+    const auto outside = [&v](const MeshBox& box) {
+      return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2] ||
+             v[2] < box.min[2];
+    };
+    return outside(other.box) ||
+           (!other.partBoxes.empty() && std::all_of(other.partBoxes.begin(), other.partBoxes.end(), outside));
   }
 
   // Whether the vertex lies inside the other operand: the parity of the crossings of a segment

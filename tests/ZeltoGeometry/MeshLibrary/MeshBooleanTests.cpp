@@ -519,6 +519,8 @@ TEST(MeshBooleanTests, AProvenOperandGivesTheSameResult) {
       {"UnderTheOutline", boxMesh({6, 6, -8}, {9, 9, -5})},
       {"OverTheOutline", boxMesh({-1, -1, 16}, {21, 3, 18})},
       {"ThroughTheBottom", cylinderMesh({12, 13, -4}, 1.5, 6, 12)},
+      // Two parts at opposite corners of the top, whose box holds the sphere's cap between them.
+      {"TwoPartsApart", joinedMeshes(boxMesh({1, 1, 8}, {3, 3, 12}), boxMesh({17, 17, 8}, {19, 19, 12}))},
   };
   for (const auto& [name, tool] : tools) {
     for (const BooleanOperation operation :
@@ -722,6 +724,40 @@ TEST(MeshBooleanTests, OverlappingChamferedPocketsCutAPlateAsCorefinementDoes) {
   const BooleanOutcome expected = BooleanEngine::evaluate(BooleanOperation::subtract, reference);
   expectAgreement(core, expected.result.mesh, volumeOf(plate));
   EXPECT_EQ(genusOf(core.mesh), 9);
+}
+
+// Steps of a batch that overlap one another are joined among themselves before they meet the
+// large operand, once: the solid is the same as the steps taken in turn, and the vertices made
+// joining them that the result keeps (where the pieces cross inside a pocket, or above the body)
+// are reported with the rest, since only around those is the result checked.
+TEST(MeshBooleanTests, OverlappingStepsGiveTheSameSolidAndReportTheVerticesTheyMade) {
+  const TriangleMesh base = boxMesh({0, 0, 0}, {20, 20, 10});
+  const TriangleMesh block = boxMesh({4.3, 4.1, 6.2}, {12.7, 9.3, 14.1});
+  const TriangleMesh post = cylinderMesh({10.2, 8.7, 4.9}, 3.1, 12, 16);
+  std::vector<Point> given;
+  for (const TriangleMesh* mesh : {&base, &block, &post}) {
+    given.insert(given.end(), mesh->vertices.begin(), mesh->vertices.end());
+  }
+  std::sort(given.begin(), given.end());
+  for (const BooleanOperation operation : {BooleanOperation::add, BooleanOperation::subtract}) {
+    SCOPED_TRACE(operationName(operation));
+    const MeshBooleanOutcome batch = MeshBoolean::evaluate(operation, {&base, &block, &post}, &base);
+    ASSERT_EQ(batch.failure, MeshBooleanFailure::none);
+    EXPECT_TRUE(isClosedManifold(batch.mesh));
+    const MeshBooleanOutcome first = MeshBoolean::combine(operation, base, block, &base);
+    const MeshBooleanOutcome inTurn = MeshBoolean::combine(operation, first.mesh, post, &first.mesh);
+    ASSERT_EQ(inTurn.failure, MeshBooleanFailure::none);
+    EXPECT_NEAR(volumeOf(batch.mesh), volumeOf(inTurn.mesh), 1e-9 * volumeOf(base));
+    std::vector<char> reported(batch.mesh.vertices.size(), 0);
+    for (const std::uint32_t v : batch.newVertices) reported[v] = 1;
+    std::size_t made = 0;
+    for (std::uint32_t v = 0; v < batch.mesh.vertices.size(); ++v) {
+      if (std::binary_search(given.begin(), given.end(), batch.mesh.vertices[v])) continue;
+      ++made;
+      EXPECT_EQ(reported[v], 1) << v;
+    }
+    EXPECT_GT(made, 0U);
+  }
 }
 
 // An 8-sided cylinder on the half-millimetre grid has corners a unit in the last place off it
