@@ -2774,6 +2774,17 @@ bool coreLaidOutApart(MeshBooleanFailure failure) {
          failure == MeshBooleanFailure::inconsistentCrossings;
 }
 
+// The steps with the largest first, the others in their order: each other step then meets it, or
+// the results made from it, which are proven, and only the faces near that step are read. Started
+// from a small step, the large one would meet the union of the others unproven, read in full.
+std::vector<const TriangleMesh*> coreLargestFirst(std::vector<const TriangleMesh*> steps) {
+  const auto largest = std::max_element(steps.begin(), steps.end(), [](const TriangleMesh* a, const TriangleMesh* b) {
+    return a->triangles.size() < b->triangles.size();
+  });
+  if (largest != steps.end()) std::rotate(steps.begin(), largest, largest + 1);
+  return steps;
+}
+
 // `first` combined with each step in turn; each result is the core's own, proven for the next step.
 // Where there are several steps, one that fails to be laid out is taken moved apart (see
 // MeshBoolean::StepApart): the steps made before it stand.
@@ -2826,15 +2837,19 @@ MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::
   if (operands.empty()) return {};
   // Only an operand is known to be proven.
   if (std::find(operands.begin(), operands.end(), proven) == operands.end()) proven = nullptr;
-  // Steps in turn: the first, or the union of the first group, then each further operand or group.
+  // Steps in turn: the first, or the union of the first group, then each further operand or group. A
+  // union or an intersection starts from its largest step.
   if (operation == BooleanOperation::intersect) {
-    return coreSteps(operation, *operands.front(), {operands.begin() + 1, operands.end()}, proven, apart);
+    const std::vector<const TriangleMesh*> steps = coreLargestFirst(operands);
+    return coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven, apart);
   }
   const bool subtract = operation == BooleanOperation::subtract;
   std::vector<TriangleMesh> joined;
-  const std::vector<const TriangleMesh*> steps =
-      coreApartGroups({operands.begin() + (subtract ? 1 : 0), operands.end()}, joined);
-  if (subtract) return coreSteps(operation, *operands.front(), steps, proven, apart);
+  if (subtract) {
+    return coreSteps(operation, *operands.front(), coreApartGroups({operands.begin() + 1, operands.end()}, joined),
+                     proven, apart);
+  }
+  const std::vector<const TriangleMesh*> steps = coreLargestFirst(coreApartGroups(operands, joined));
   MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven, apart);
   // Where an addition touches a part that cannot grow as a whole, the additions each moved onto
   // another part may still be decided: a body with a hollow and the small pieces added to it
