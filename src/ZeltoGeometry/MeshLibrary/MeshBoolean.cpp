@@ -1927,10 +1927,7 @@ class CoreEvaluation {
   bool rayPassesBy(std::uint32_t o, std::uint32_t vertex) const {
     const CorePoint& v = operands_[o].point(vertex);
     const CoreOperand& other = operands_[1 - o];
-    const auto outside = [&v](const MeshBox& box) {
-      return v[0] < box.min[0] || v[0] > box.max[0] || v[1] < box.min[1] || v[1] > box.max[1] || v[2] > box.max[2] ||
-             v[2] < box.min[2];
-    };
+    const auto outside = [&v](const MeshBox& box) { return box.sidesBeyond(v) != 0; };
     return outside(other.box) ||
            (!other.partBoxes.empty() && std::all_of(other.partBoxes.begin(), other.partBoxes.end(), outside));
   }
@@ -2839,18 +2836,16 @@ MeshBooleanOutcome MeshBoolean::evaluate(BooleanOperation operation, const std::
   if (std::find(operands.begin(), operands.end(), proven) == operands.end()) proven = nullptr;
   // Steps in turn: the first, or the union of the first group, then each further operand or group. A
   // union or an intersection starts from its largest step.
-  if (operation == BooleanOperation::intersect) {
-    const std::vector<const TriangleMesh*> steps = coreLargestFirst(operands);
-    return coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven, apart);
-  }
-  const bool subtract = operation == BooleanOperation::subtract;
   std::vector<TriangleMesh> joined;
-  if (subtract) {
+  if (operation == BooleanOperation::subtract) {
     return coreSteps(operation, *operands.front(), coreApartGroups({operands.begin() + 1, operands.end()}, joined),
                      proven, apart);
   }
-  const std::vector<const TriangleMesh*> steps = coreLargestFirst(coreApartGroups(operands, joined));
+  const bool intersect = operation == BooleanOperation::intersect;
+  const std::vector<const TriangleMesh*> steps =
+      coreLargestFirst(intersect ? operands : coreApartGroups(operands, joined));
   MeshBooleanOutcome outcome = coreSteps(operation, *steps.front(), {steps.begin() + 1, steps.end()}, proven, apart);
+  if (intersect) return outcome;
   // Where an addition touches a part that cannot grow as a whole, the additions each moved onto
   // another part may still be decided: a body with a hollow and the small pieces added to it
   // (fillets, ledges, tabs), usually star-shaped each. The largest parts are tried as that base
