@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "ZeltoApp/Support/CubeModel.hpp"
 #include "ZeltoApp/Support/OrthographicProjector.hpp"
@@ -336,38 +337,45 @@ TEST(ViewportSceneUpdaterTests, theFrameWidthGrowsWithTheBed) {
   }
 }
 
+// Marks the groups as they are now; a group built again afterwards is a new node without the mark.
+// (A freed group's address can come back for its successor, so addresses tell nothing.)
+void markGroups(const Scene& scene) {
+  for (const char* name : {"zelto.model", "zelto.grid", "zelto.rulers"}) {
+    scene.node(name)->add(std::make_unique<SceneNode>("test.kept"));
+  }
+}
+
+bool kept(const Scene& scene, const char* name) { return scene.node(name)->child("test.kept") != nullptr; }
+
 TEST(ViewportSceneUpdaterTests, appearanceRebuildsBedAndRulersAndUnitOnlyRulers) {
   Scene scene;
   scene.inputs.model = cubeModel(20);
   scene.update();
-  const SceneNode* part = scene.node("zelto.model");
-  const SceneNode* grid = scene.node("zelto.grid");
-  const SceneNode* rulers = scene.node("zelto.rulers");
 
+  markGroups(scene);
   scene.inputs.unit = DisplayUnit::inches;
   scene.update();
-  EXPECT_EQ(scene.node("zelto.model"), part);
-  EXPECT_EQ(scene.node("zelto.grid"), grid);
-  EXPECT_NE(scene.node("zelto.rulers"), rulers);
-  rulers = scene.node("zelto.rulers");
+  EXPECT_TRUE(kept(scene, "zelto.model"));
+  EXPECT_TRUE(kept(scene, "zelto.grid"));
+  EXPECT_FALSE(kept(scene, "zelto.rulers"));
 
+  markGroups(scene);
   scene.inputs.appearance = SceneAppearance::dark;
   scene.update();
-  EXPECT_EQ(scene.node("zelto.model"), part);
-  EXPECT_NE(scene.node("zelto.grid"), grid);
-  EXPECT_NE(scene.node("zelto.rulers"), rulers);
+  EXPECT_TRUE(kept(scene, "zelto.model"));
+  EXPECT_FALSE(kept(scene, "zelto.grid"));
+  EXPECT_FALSE(kept(scene, "zelto.rulers"));
   EXPECT_EQ(scene.node("zelto.grid.plate")->material.color, colorsFor(SceneAppearance::dark).plate);
   EXPECT_EQ(scene.node("zelto.rulers.ticks")->material.color, colorsFor(SceneAppearance::dark).gridMajor);
 
   // Pure camera input touches nothing but the root.
-  grid = scene.node("zelto.grid");
-  rulers = scene.node("zelto.rulers");
+  markGroups(scene);
   scene.inputs.zoom = 4;
   scene.inputs.spin = Quaternion::fromAxisAngle({0, 1, 0}, 0.2f);
   scene.update();
-  EXPECT_EQ(scene.node("zelto.grid"), grid);
-  EXPECT_EQ(scene.node("zelto.rulers"), rulers);
-  EXPECT_EQ(scene.node("zelto.model"), part);
+  EXPECT_TRUE(kept(scene, "zelto.grid"));
+  EXPECT_TRUE(kept(scene, "zelto.rulers"));
+  EXPECT_TRUE(kept(scene, "zelto.model"));
 }
 
 TEST(ViewportSceneUpdaterTests, aNonFiniteBedOrPartGivesNoBedAndNoRulers) {
