@@ -323,9 +323,7 @@ void ZeltoCommands::refresh() {
   recentMenu_->setEnabled(hasContext && !context->viewModel->recentProjects().empty());
   recentMenu_->menuAction()->setEnabled(recentMenu_->isEnabled());
 
-  UndoManager* undoManager = hasWorkspace ? workspace->undoManager() : nullptr;
-  actions_.at(Command::undo)->setEnabled(undoManager && undoManager->canUndo());
-  actions_.at(Command::redo)->setEnabled(undoManager && undoManager->canRedo());
+  refreshUndo();
 
   QAction* sidebar = actions_.at(Command::toggleSidebar);
   sidebar->setEnabled(hasContext && bool(context->toggleSidebar));
@@ -359,6 +357,33 @@ void ZeltoCommands::refresh() {
   const QSignalBlocker quiet(measure);
   measure->setEnabled(session && hasWorkspace && workspace->model().has_value());
   measure->setChecked(session && session->isActive());
+}
+
+void ZeltoCommands::refreshUndo() {
+  WorkspaceViewModel* workspace = router_.workspace();
+  UndoManager* manager = workspace ? workspace->undoManager() : nullptr;
+  // The entries follow the front workspace's steps as they are made, not only when the menu opens,
+  // so their shortcuts are enabled as soon as there is something to undo.
+  if (workspace != followedWorkspace_) {
+    disconnect(workspaceFollow_);
+    followedWorkspace_ = workspace;
+    if (workspace) {
+      workspaceFollow_ = connect(workspace, &WorkspaceViewModel::undoManagerChanged, this, &ZeltoCommands::refreshUndo);
+    }
+  }
+  if (manager != followedUndoManager_) {
+    disconnect(undoManagerFollow_);
+    followedUndoManager_ = manager;
+    if (manager) undoManagerFollow_ = connect(manager, &UndoManager::changed, this, &ZeltoCommands::refreshUndo);
+  }
+  QAction* undo = actions_.at(Command::undo);
+  QAction* redo = actions_.at(Command::redo);
+  const QString undoName = manager ? manager->undoActionName() : QString();
+  const QString redoName = manager ? manager->redoActionName() : QString();
+  undo->setEnabled(manager && manager->canUndo());
+  undo->setText(undoName.isEmpty() ? appText("Annuler") : appText("Annuler %1", undoName));
+  redo->setEnabled(manager && manager->canRedo());
+  redo->setText(redoName.isEmpty() ? appText("Rétablir") : appText("Rétablir %1", redoName));
 }
 
 void ZeltoCommands::rebuildRecentMenu() {

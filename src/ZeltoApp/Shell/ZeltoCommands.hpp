@@ -23,6 +23,7 @@ class QMenuBar;
 namespace zelto {
 
 class CommandRouter;
+class UndoManager;
 class UserDefaults;
 class WorkspaceViewModel;
 struct ZeltoCommandContext;
@@ -68,6 +69,8 @@ class ZeltoCommands : public QObject {
 
   // Brings every entry's state and title up to the front window's.
   void refresh();
+  // "Annuler" and "Rétablir" with the name of the front workspace's step, when there is one.
+  void refreshUndo();
   // Lists the front window's recent projects.
   void rebuildRecentMenu();
   void rebuildWindowMenu();
@@ -105,6 +108,10 @@ class ZeltoCommands : public QObject {
   QMenu* recentMenu_ = nullptr;
   QMenu* orientationMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
+  QPointer<WorkspaceViewModel> followedWorkspace_;
+  QPointer<UndoManager> followedUndoManager_;
+  QMetaObject::Connection workspaceFollow_;
+  QMetaObject::Connection undoManagerFollow_;
 };
 
 }  // namespace zelto

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QMenuBar>
 
 #include "ZeltoApp/Shell/CommandRouter.hpp"
+#include "ZeltoApp/Shell/UndoManager.hpp"
 #include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
 #include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
@@ -481,6 +484,36 @@ TEST(ZeltoCommandsTests, EditingEntriesActOnTheFocusWidgetAndTheWorkspaceUndoSta
   if (QApplication::focusWidget() != &field) GTEST_SKIP() << "no keyboard focus on this platform";
   menus.action(Command::selectAll)->trigger();
   EXPECT_EQ(field.selectedText(), "texte");
+}
+
+TEST(ZeltoCommandsTests, UndoEntriesNameTheirStepAsSoonAsItIsMade) {
+  Menus menus;
+  Window window(catalogue());
+  openPart(window);
+  UndoManager first;
+  window.model->workspace()->setUndoManager(&first);
+  menus.front(*window.model);
+  QAction* undo = menus.action(Command::undo);
+  QAction* redo = menus.action(Command::redo);
+  // Each entry's title and whether it is enabled.
+  using Entries = std::vector<std::pair<QString, bool>>;
+  const auto entries = [&] { return Entries{{undo->text(), undo->isEnabled()}, {redo->text(), redo->isEnabled()}}; };
+  EXPECT_EQ(entries(), (Entries{{"Annuler", false}, {"Rétablir", false}}));
+
+  // Nothing asks the menus to refresh: they follow the steps as they are made and undone.
+  first.registerUndo(&menus.mainWindow, [&] { first.registerUndo(&menus.mainWindow, [] {}); });
+  first.setActionName("Modifier « Largeur »");
+  EXPECT_EQ(entries(), (Entries{{"Annuler Modifier « Largeur »", true}, {"Rétablir", false}}));
+  undo->trigger();
+  EXPECT_EQ(entries(), (Entries{{"Annuler", false}, {"Rétablir Modifier « Largeur »", true}}));
+
+  // The workspace handed another window's manager: the entries follow that one.
+  UndoManager second;
+  window.model->workspace()->setUndoManager(&second);
+  EXPECT_EQ(entries(), (Entries{{"Annuler", false}, {"Rétablir", false}}));
+  second.registerUndo(&menus.mainWindow, [] {});
+  second.setActionName("Modification par l’assistant");
+  EXPECT_EQ(entries(), (Entries{{"Annuler Modification par l’assistant", true}, {"Rétablir", false}}));
 }
 
 }  // namespace zelto::zeltoCommandsTests
