@@ -44,6 +44,8 @@ packages=(
   at-spi2-core python3-pyatspi
   # the 3D mouse
   libhidapi-dev
+  # GNOME's interface settings, whose animations switch the application follows to reduce motion
+  gsettings-desktop-schemas
   # Qt's own texts in French (shortcut names such as "Ctrl+Maj+T"), and the application icon's
   # bitmaps rendered from its SVG at build time
   qt6-translations-l10n librsvg2-bin

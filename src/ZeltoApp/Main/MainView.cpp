@@ -22,6 +22,7 @@
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
+#include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
@@ -108,6 +109,14 @@ MainView::MainView(MainViewModel& viewModel, WindowStorage storage, std::optiona
   connect(&dependencies_.defaults, &UserDefaults::changed, this, [this](const QString& key) {
     if (key == QLatin1String(sharesOpenPartKey)) publishOpenPart();
   });
+  // The application's engine settings announce their changes; other engines (a test's fixed one)
+  // never change.
+  if (auto* settings = dynamic_cast<EngineSettings*>(&viewModel_.engines())) {
+    for (auto signal : {&EngineSettings::preferredChanged, &EngineSettings::hasClaudeKeyChanged,
+                        &EngineSettings::claudeModelChanged}) {
+      connect(settings, signal, this, &MainView::refreshAssistantEngine);
+    }
+  }
 
   publishTimer_.setSingleShot(true);
   publishTimer_.setInterval(publishDebounce);
@@ -339,6 +348,10 @@ void MainView::showDetail() {
     }
     detail_->addWidget(shown);
     detail_->setCurrentWidget(shown);
+    // The engine shown is the conversation's once it has begun.
+    for (auto signal : {&ConversationViewModel::messagesChanged, &ConversationViewModel::thinkingChanged}) {
+      connect(conversation.get(), signal, shown, [this] { refreshAssistantEngine(); });
+    }
   }
   emit workspaceViewChanged();
 }
@@ -389,6 +402,17 @@ EmptyStateView* MainView::makeEmptyState(ConversationViewModel& conversation) {
           [this](bool requested) { viewModel_.setAssistantFocusPending(requested); });
   view->setFocusRequest(viewModel_.assistantFocusPending());
   return view;
+}
+
+void MainView::refreshAssistantEngine() {
+  AssistantEngines& engines = viewModel_.engines();
+  const AssistantAvailability availability = engines.availability(engines.preferred());
+  const AssistantEngine engine = viewModel_.activeEngine();
+  if (workspaceView_) workspaceView_->setAssistantEngine(availability, engine);
+  if (emptyState_) {
+    emptyState_->setAvailability(availability);
+    emptyState_->setEngine(engine);
+  }
 }
 
 void MainView::followProject() {

@@ -147,6 +147,8 @@ class MainView : public QWidget {
   EmptyStateView* makeEmptyState(ConversationViewModel& conversation);
   void followWorkspace();
   void followProject();
+  // Hands the detail the engine that answers and its availability, as the settings change.
+  void refreshAssistantEngine();
   void updateDockRecents();
   void designMayHaveChanged();
   void publishIfDesignChanged();

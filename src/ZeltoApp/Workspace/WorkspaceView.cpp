@@ -13,6 +13,7 @@
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/ReduceMotion.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePanel.hpp"
@@ -190,6 +191,10 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
   connect(&store, &PrintProfileStore::profilesChanged, this, &WorkspaceView::profileMayHaveChanged);
   connect(&store, &PrintProfileStore::activeIDChanged, this, &WorkspaceView::profileMayHaveChanged);
   connect(&dependencies_.defaults, &UserDefaults::changed, this, &WorkspaceView::unitMayHaveChanged);
+  connect(&ReduceMotion::instance(), &ReduceMotion::changed, this, [this] {
+    updateViewport();
+    if (inspector_) inspector_->assistant()->setReducesMotion(ReduceMotion::instance().isOn());
+  });
 
   updateViewport();
   updateToolbar();
@@ -202,6 +207,7 @@ WorkspaceView::~WorkspaceView() {
   workspace_.disconnect(this);
   workspace_.profileStore().disconnect(this);
   dependencies_.defaults.disconnect(this);
+  ReduceMotion::instance().disconnect(this);
   if (dependencies_.sixAxis) dependencies_.sixAxis->disconnect(this);
   camera_->disconnect(this);
   measure_->disconnect(this);
@@ -232,6 +238,7 @@ void WorkspaceView::buildToolbar() {
 
 void WorkspaceView::buildInspector() {
   auto* inspector = new InspectorView(workspace_, dependencies_.inspector, displayUnit_);
+  inspector->assistant()->setReducesMotion(ReduceMotion::instance().isOn());
   inspector->setMinimumWidth(minimumInspectorWidth);
   inspector->setMaximumWidth(maximumInspectorWidth);
   if (inspector_) {
@@ -244,6 +251,14 @@ void WorkspaceView::buildInspector() {
   }
   inspector_ = inspector;
   ++inspectorBuilds_;
+}
+
+void WorkspaceView::setAssistantEngine(AssistantAvailability availability, AssistantEngine engine) {
+  dependencies_.inspector.availability = availability;
+  dependencies_.inspector.engine = engine;
+  if (!inspector_) return;
+  inspector_->assistant()->setAvailability(availability);
+  inspector_->assistant()->setEngine(engine);
 }
 
 void WorkspaceView::buildStatusBar() {
@@ -383,6 +398,7 @@ void WorkspaceView::updateViewport() {
   inputs.offset = camera_->offset();
   inputs.unit = displayUnit_;
   inputs.orientationSerial = camera_->orientations();
+  inputs.reducesMotion = ReduceMotion::instance().isOn();
   viewport_.setInputs(std::move(inputs));
 }
 

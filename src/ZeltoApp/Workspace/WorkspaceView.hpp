@@ -114,6 +114,8 @@ class WorkspaceView : public QWidget {
   void setShowsDrawing(bool shows);
   DisplayUnit displayUnit() const { return displayUnit_; }
 
+  // The assistant's engine and whether it can be used now, for the inspector's assistant panel.
+  void setAssistantEngine(AssistantAvailability availability, AssistantEngine engine);
   // The window's undo manager, handed on to the workspace.
   void setUndoManager(UndoManager* manager);
   void setWindowActive(bool active);

@@ -16,6 +16,7 @@
 
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
+#include "ZeltoApp/Shell/ReduceMotion.hpp"
 #include "ZeltoApp/Support/CubeModel.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePanel.hpp"
@@ -23,6 +24,7 @@
 #include "ZeltoApp/Viewport/OrientationTriad.hpp"
 #include "ZeltoApp/Viewport/SixAxis/SixAxisReading.hpp"
 #include "ZeltoApp/Viewport/ViewportCamera.hpp"
+#include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/SixAxisLoop.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStage.hpp"
@@ -540,6 +542,56 @@ TEST(WorkspaceViewTests, TheViewportIsHandedTheWorkspacesValues) {
   EXPECT_EQ(inputs.gridPitch.value, window.workspace().gridPitch().value);
   EXPECT_EQ(inputs.viewMode, window.workspace().viewMode());
   EXPECT_EQ(window.view->viewportWidget()->objectName(), "zelto.viewport");
+}
+
+// The desktop's reduce-motion setting as the environment variable overrides it, for one test.
+class ReduceMotionOverride {
+ public:
+  explicit ReduceMotionOverride(const char* value) { qputenv(ReduceMotion::overrideVariable, value); }
+  ~ReduceMotionOverride() { qunsetenv(ReduceMotion::overrideVariable); }
+  ReduceMotionOverride(const ReduceMotionOverride&) = delete;
+  ReduceMotionOverride& operator=(const ReduceMotionOverride&) = delete;
+};
+
+TEST(WorkspaceViewTests, ReducedMotionReachesTheViewportAndTheAssistant) {
+  for (const bool reduced : {true, false}) {
+    SCOPED_TRACE(reduced);
+    const ReduceMotionOverride variable(reduced ? "1" : "0");
+    Window window;
+    window.deliverCube(20);
+    window.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.view.get()));
+
+    // An assistant's edit: the model that follows is one to swell into view.
+    window.workspace().applyAssistantValues(window.workspace().values(), {"width"});
+    window.fixture.generator->succeedOldest(testing::cubeModel(30));
+    ASSERT_TRUE(window.workspace().model()->animated);
+    ASSERT_TRUE(window.viewport.inputs);
+    EXPECT_EQ(window.viewport.inputs->reducesMotion, reduced);
+    // The viewport's scene as it takes those inputs: the new part is at its size at once.
+    ViewportSceneUpdater scene([](SceneAppearance) { return ViewportColors(); },
+                               [](std::shared_ptr<const RenderMesh>) {});
+    scene.makeScene();
+    scene.updateScene(*window.viewport.inputs, 0);
+    const SceneNode* part = scene.root()->find("zelto.model");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->animation.has_value(), !reduced);
+
+    // A new message in the assistant's list scrolls into view at once.
+    AssistantPanel& assistant = *window.view->inspector()->assistant();
+    EXPECT_EQ(assistant.reducesMotion(), reduced);
+    for (int index = 0; index < 12; ++index) {
+      std::vector<ChatMessage> messages = window.conversation.messages();
+      messages.push_back(ChatMessage::make(ChatMessage::Role::user, "Message " + std::to_string(index)));
+      window.conversation.setMessages(std::move(messages));
+    }
+    QScrollBar& bar = *assistant.messageList()->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    EXPECT_EQ(assistant.isScrollAnimating(), !reduced);
+    if (reduced) {
+      EXPECT_EQ(bar.value(), bar.maximum());
+    }
+  }
 }
 
 }  // namespace zelto::workspaceViewTests

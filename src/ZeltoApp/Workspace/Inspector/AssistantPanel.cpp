@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -94,12 +95,6 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
 
   layout->addWidget(retry_);
 
-  if (const std::optional<std::string> explanation = zelto::explanation(availability_)) {
-    availabilityBadge_ = new StatusBadge(StatusLevel::info, QString::fromStdString(*explanation), this);
-    availabilityBadge_->setFont(Font::zeltoCaption());
-    layout->addWidget(availabilityBadge_);
-  }
-
   // Input row.
   auto* inputLayout = new QHBoxLayout(inputRow_);
   inputLayout->setContentsMargins(0, 0, 0, 0);
@@ -121,10 +116,12 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
                            .arg(SystemColor::accent().name(), SystemColor::gray().name()));
   inputLayout->addWidget(input_, 1);
   inputLayout->addWidget(send_, 0, Qt::AlignVCenter);
-  inputRow_->setEnabled(isAvailable(availability_));
   layout->addWidget(inputRow_);
+  refreshAvailability();
 
-  // Ctrl+Entrée sends from anywhere in the window; Entrée alone starts a new line.
+  // Ctrl+Entrée sends from anywhere in the window; in the field Entrée sends too and Maj+Entrée
+  // starts a new line.
+  input_->installEventFilter(this);
   shortcut_->setContext(Qt::WindowShortcut);
   connect(shortcut_, &QShortcut::activated, this, &AssistantPanel::send);
   connect(send_, &QToolButton::clicked, this, &AssistantPanel::send);
@@ -142,6 +139,55 @@ AssistantPanel::AssistantPanel(ConversationViewModel& conversation, AssistantAva
   refreshSendability();
   refreshMessages();
   fitInputHeight();
+}
+
+void AssistantPanel::setAvailability(AssistantAvailability availability) {
+  if (availability == availability_) return;
+  availability_ = availability;
+  refreshAvailability();
+  refreshSendability();
+}
+
+void AssistantPanel::setEngine(AssistantEngine engine) {
+  header_->setTitle(appText("Assistant · %1", QString::fromStdString(badge(engine))));
+}
+
+void AssistantPanel::refreshAvailability() {
+  // The notice sits just above the input row, while the engine cannot be used.
+  if (const std::optional<std::string> explanation = zelto::explanation(availability_)) {
+    if (!availabilityBadge_) {
+      availabilityBadge_ = new StatusBadge(StatusLevel::info, QString(), this);
+      availabilityBadge_->setFont(Font::zeltoCaption());
+      auto* column = static_cast<QVBoxLayout*>(layout());
+      column->insertWidget(column->indexOf(inputRow_), availabilityBadge_);
+      availabilityBadge_->show();
+    }
+    availabilityBadge_->setText(QString::fromStdString(*explanation));
+  } else if (availabilityBadge_) {
+    delete availabilityBadge_;
+    availabilityBadge_ = nullptr;
+  }
+  inputRow_->setEnabled(isAvailable(availability_));
+}
+
+bool AssistantPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == input_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Other modifiers are left to the field and the window's shortcuts (Ctrl+Entrée).
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (isReturn && modifiers == Qt::NoModifier) {
+      send();
+      return true;
+    }
+    if (isReturn && modifiers == Qt::ShiftModifier) {
+      // A plain paragraph break, as Entrée gives in other fields, rather than the line separator
+      // the field would insert.
+      input_->textCursor().insertBlock();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool AssistantPanel::isScrollAnimating() const { return scroll_->state() == QAbstractAnimation::Running; }

@@ -49,13 +49,19 @@ class AssistantPanel : public QWidget {
                  FocusRequest focusRequest, SendAction onSend, RetryAction onRetry, Announcer& announcer,
                  QWidget* parent = nullptr);
 
+  // The engine that answers and whether it can be used now, as the engine settings change.
+  void setAvailability(AssistantAvailability availability);
+  void setEngine(AssistantEngine engine);
+  AssistantAvailability availability() const { return availability_; }
+
   // Scrolling to a new message jumps instead of gliding.
   void setReducesMotion(bool reduces) { reducesMotion_ = reduces; }
   bool reducesMotion() const { return reducesMotion_; }
   // The window changed its focus request; honoured now if the panel is on screen, else when it
   // comes on screen.
   void focusRequestChanged();
-  // Sends the draft as it stands when a request can be sent; what the button and Ctrl+Entrée do.
+  // Sends the draft as it stands when a request can be sent; what the button, Entrée in the field
+  // and Ctrl+Entrée do.
   void send();
 
   PanelSectionHeader* header() const { return header_; }
@@ -72,6 +78,7 @@ class AssistantPanel : public QWidget {
   bool isScrollAnimating() const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -79,6 +86,7 @@ class AssistantPanel : public QWidget {
   void refreshMessages();
   void refreshDraft();
   void refreshSendability();
+  void refreshAvailability();
   void fitInputHeight();
   void fitListHeight();
   void followConversation();

@@ -131,27 +131,77 @@ TEST(AssistantPanelTests, ControlReturnInTheFieldSendsWithoutANewLine) {
   EXPECT_EQ(window.conversation.draft(), "Plus haut");
 }
 
-TEST(AssistantPanelTests, ReturnStartsANewLineOfTheDraft) {
+TEST(AssistantPanelTests, ReturnInTheFieldSendsTheDraft) {
+  Window window;
+  window.showActive();
+  window.panel->input()->setFocus();
+  QTest::keyClicks(window.panel->input(), "Plus haut");
+  QTest::keyClick(window.panel->input(), Qt::Key_Return);
+  EXPECT_EQ(window.sent, QStringList{"Plus haut"});
+  EXPECT_EQ(window.conversation.draft(), "Plus haut") << "no line break was added";
+  // The keypad's Entrée too; nothing is sent while the draft cannot be.
+  QTest::keyClick(window.panel->input(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(window.sent, (QStringList{"Plus haut", "Plus haut"}));
+  window.conversation.setThinking(true);
+  QTest::keyClick(window.panel->input(), Qt::Key_Return);
+  EXPECT_EQ(window.sent.size(), 2);
+  EXPECT_EQ(window.conversation.draft(), "Plus haut");
+}
+
+TEST(AssistantPanelTests, ShiftReturnStartsANewLineOfTheDraft) {
   Window window;
   window.showActive();
   window.panel->input()->setFocus();
   QTest::keyClicks(window.panel->input(), "Plus");
-  QTest::keyClick(window.panel->input(), Qt::Key_Return);
+  QTest::keyClick(window.panel->input(), Qt::Key_Return, Qt::ShiftModifier);
   QTest::keyClicks(window.panel->input(), "haut");
   EXPECT_EQ(window.conversation.draft(), "Plus\nhaut");
   EXPECT_TRUE(window.sent.isEmpty());
   const int twoLines = window.panel->input()->height();
   for (const char* line : {"3", "4"}) {
-    QTest::keyClick(window.panel->input(), Qt::Key_Return);
+    QTest::keyClick(window.panel->input(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(window.panel->input(), line);
   }
   EXPECT_GT(window.panel->input()->height(), twoLines);
   const int fourLines = window.panel->input()->height();
   for (const char* line : {"5", "6"}) {
-    QTest::keyClick(window.panel->input(), Qt::Key_Return);
+    QTest::keyClick(window.panel->input(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(window.panel->input(), line);
   }
   EXPECT_EQ(window.panel->input()->height(), fourLines);
+  EXPECT_TRUE(window.sent.isEmpty());
+}
+
+TEST(AssistantPanelTests, TheHeaderNoticeAndInputFollowTheEngineSettings) {
+  Window window(AssistantAvailability::deviceNotEligible, AssistantEngine::onDevice);
+  window.conversation.setDraft("Plus haut");
+  window.showActive();
+  ASSERT_NE(window.panel->availabilityBadge(), nullptr);
+  EXPECT_FALSE(window.panel->inputRow()->isEnabled());
+
+  window.panel->setEngine(AssistantEngine::claude);
+  window.panel->setAvailability(AssistantAvailability::missingAPIKey);
+  EXPECT_EQ(window.panel->header()->title(), "Assistant · Claude");
+  ASSERT_NE(window.panel->availabilityBadge(), nullptr);
+  EXPECT_TRUE(window.panel->availabilityBadge()->isVisible());
+  EXPECT_EQ(window.panel->availabilityBadge()->text().toStdString(),
+            *explanation(AssistantAvailability::missingAPIKey));
+  EXPECT_FALSE(window.panel->inputRow()->isEnabled());
+
+  window.panel->setAvailability(AssistantAvailability::available);
+  EXPECT_EQ(window.panel->availabilityBadge(), nullptr);
+  EXPECT_TRUE(window.panel->inputRow()->isEnabled());
+  EXPECT_TRUE(window.panel->sendButton()->isEnabled());
+  window.ctrlReturn(window.elsewhere);
+  EXPECT_EQ(window.sent, QStringList{"Plus haut"});
+
+  // The notice comes back above the input row.
+  window.panel->setAvailability(AssistantAvailability::serviceNotReady);
+  ASSERT_NE(window.panel->availabilityBadge(), nullptr);
+  QTest::qWait(0);
+  EXPECT_TRUE(window.panel->availabilityBadge()->isVisible());
+  EXPECT_LT(window.panel->availabilityBadge()->y(), window.panel->inputRow()->y());
+  EXPECT_FALSE(window.panel->inputRow()->isEnabled());
 }
 
 TEST(AssistantPanelTests, RepliesAndErrorsAreAnnouncedButNotTheUsersOwnMessages) {
