@@ -496,13 +496,20 @@ TEST(ZeltoCommandsTests, UndoEntriesNameTheirStepAsSoonAsItIsMade) {
   QAction* undo = menus.action(Command::undo);
   QAction* redo = menus.action(Command::redo);
   // Each entry's title and whether it is enabled.
-  using Entries = std::vector<std::pair<QString, bool>>;
-  const auto entries = [&] { return Entries{{undo->text(), undo->isEnabled()}, {redo->text(), redo->isEnabled()}}; };
+  using Entries = std::vector<std::pair<std::string, bool>>;
+  const auto entries = [&] {
+    return Entries{{undo->text().toStdString(), undo->isEnabled()}, {redo->text().toStdString(), redo->isEnabled()}};
+  };
   EXPECT_EQ(entries(), (Entries{{"Annuler", false}, {"Rétablir", false}}));
 
   // Nothing asks the menus to refresh: they follow the steps as they are made and undone.
-  first.registerUndo(&menus.mainWindow, [&] { first.registerUndo(&menus.mainWindow, [] {}); });
-  first.setActionName("Modifier « Largeur »");
+  // A step whose undoing files its redo step under the same name, as the workspace's steps do.
+  const auto nameStep = [&] { first.setActionName("Modifier « Largeur »"); };
+  first.registerUndo(&menus.mainWindow, [&] {
+    first.registerUndo(&menus.mainWindow, [] {});
+    nameStep();
+  });
+  nameStep();
   EXPECT_EQ(entries(), (Entries{{"Annuler Modifier « Largeur »", true}, {"Rétablir", false}}));
   undo->trigger();
   EXPECT_EQ(entries(), (Entries{{"Annuler", false}, {"Rétablir Modifier « Largeur »", true}}));
