@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -183,7 +184,9 @@ bool AssistantPanel::eventFilter(QObject* watched, QEvent* event) {
     if (isReturn && modifiers == Qt::ShiftModifier) {
       // A plain paragraph break, as Entrée gives in other fields, rather than the line separator
       // the field would insert.
-      input_->textCursor().insertBlock();
+      QTextCursor cursor = input_->textCursor();
+      cursor.insertBlock();
+      input_->setTextCursor(cursor);
       return true;
     }
   }
