@@ -594,4 +594,20 @@ TEST(WorkspaceViewTests, ReducedMotionReachesTheViewportAndTheAssistant) {
   }
 }
 
+TEST(WorkspaceViewTests, AnOpenViewFollowsAChangeOfTheSetting) {
+  std::optional<ReduceMotionOverride> variable;
+  variable.emplace("0");
+  Window window;
+  window.deliverCube(20);
+  ASSERT_TRUE(window.viewport.inputs);
+  EXPECT_FALSE(window.viewport.inputs->reducesMotion);
+  EXPECT_FALSE(window.view->inspector()->assistant()->reducesMotion());
+  // The setting turned on while the view is open, as the desktop announces it.
+  variable.reset();
+  variable.emplace("1");
+  emit ReduceMotion::instance().changed();
+  EXPECT_TRUE(window.viewport.inputs->reducesMotion);
+  EXPECT_TRUE(window.view->inspector()->assistant()->reducesMotion());
+}
+
 }  // namespace zelto::workspaceViewTests
