@@ -124,6 +124,8 @@ void DrawingInset::modelChanged() {
   startRender();
 }
 
+void DrawingInset::redraw() { startRender(); }
+
 void DrawingInset::startRender() {
   // A newer model supersedes the run that waits: it never renders, and only the newest run may
   // declare the drawing done.

@@ -55,6 +55,9 @@ class DrawingInset : public QAbstractButton {
   bool isBusy() const;
   int renderCount() const { return renderCount_; }
 
+  // Draws the current model again, as for a new one: the unit lengths are written in changed.
+  void redraw();
+
   // Writes the inset's drawing, title and busy state to the board while its window is active.
   void publishToBoard();
 

@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ZeltoApp/Export/MimeAssociations.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoMCP/Sharing/DesktopOpener.hpp"
 
 namespace zelto {
 
@@ -24,16 +24,6 @@ DesktopLaunchError::DesktopLaunchError(const std::string& application, const std
                          reason) {}
 
 namespace {
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::string(value) : std::string();
-}
-
-fs::path homeFolder() {
-  const std::string home = environment("HOME");
-  return home.empty() ? fs::path("/") : fs::path(home);
-}
 
 // A value of a desktop entry with its escapes (\s \n \t \r \\) resolved.
 std::string unescapedValue(std::string_view value) {
@@ -129,30 +119,17 @@ std::string fileURL(const fs::path& file) {
 
 }  // namespace
 
-std::vector<fs::path> applicationFolders() {
-  std::vector<fs::path> folders;
-  const std::string dataHome = environment("XDG_DATA_HOME");
-  folders.push_back((dataHome.empty() ? homeFolder() / ".local/share" : fs::path(dataHome)) / "applications");
-  std::string dataDirs = environment("XDG_DATA_DIRS");
-  if (dataDirs.empty()) {
-    dataDirs = "/usr/local/share:/usr/share";
-  }
-  std::size_t start = 0;
-  while (start <= dataDirs.size()) {
-    const std::size_t end = std::min(dataDirs.find(':', start), dataDirs.size());
-    if (end > start) {
-      folders.push_back(fs::path(dataDirs.substr(start, end - start)) / "applications");
-    }
-    start = end + 1;
-  }
-  return folders;
-}
+std::vector<fs::path> applicationFolders() { return DesktopFolders::fromEnvironment().applicationFolders(); }
 
 std::optional<fs::path> desktopEntryPath(std::string_view desktopId) {
+  return desktopEntryPath(desktopId, applicationFolders());
+}
+
+std::optional<fs::path> desktopEntryPath(std::string_view desktopId, const std::vector<fs::path>& folders) {
   if (desktopId.empty() || desktopId.find('/') != std::string_view::npos) {
     return std::nullopt;
   }
-  for (const fs::path& folder : applicationFolders()) {
+  for (const fs::path& folder : folders) {
     std::error_code error;
     const fs::path direct = folder / desktopId;
     if (fs::is_regular_file(direct, error)) {
@@ -351,12 +328,7 @@ void startDetached(const std::vector<std::string>& arguments, const std::string&
 }
 
 std::optional<DesktopApplication> XdgDesktopApplications::defaultApplication(std::string_view mimeType) {
-  const std::optional<std::string> id =
-      DesktopOpener::firstOutputLine({"xdg-mime", "query", "default", std::string(mimeType)});
-  if (!id || id->empty()) {
-    return std::nullopt;
-  }
-  return findApplication(trimmed(*id));
+  return MimeAssociations(DesktopFolders::fromEnvironment()).defaultApplication(mimeType);
 }
 
 std::optional<DesktopApplication> XdgDesktopApplications::application(const fs::path& path) {

@@ -48,8 +48,8 @@ class DesktopApplications {
   virtual void reveal(const std::filesystem::path& folder) = 0;
 };
 
-// The freedesktop.org rules: `xdg-mime` for the defaults, desktop entries under the XDG data
-// folders, D-Bus for the file manager.
+// The freedesktop.org rules: the MIME database and `mimeapps.list` files for the defaults
+// (MimeAssociations), desktop entries under the XDG data folders, D-Bus for the file manager.
 class XdgDesktopApplications final : public DesktopApplications {
  public:
   std::optional<DesktopApplication> defaultApplication(std::string_view mimeType) override;
@@ -68,6 +68,9 @@ std::vector<std::filesystem::path> applicationFolders();
 // The entry's file for an id: "a-b-c.desktop" is looked for as "a-b-c.desktop", then
 // "a/b-c.desktop", "a/b/c.desktop" in each folder. Nothing when none exists.
 std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId);
+// The same in the given folders, most important first.
+std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId,
+                                                      const std::vector<std::filesystem::path>& folders);
 
 // The largest desktop entry read; a bigger file is no desktop entry.
 inline constexpr std::uintmax_t maximumDesktopEntrySize = 1 << 20;

@@ -144,6 +144,13 @@ ExportSheetModel::ExportSheetModel(ExportSource source, QString summary, UserDef
       opensSlicer_(storedFlag(defaults, opensSlicerKey, false)),
       addsToDruvel_(storedFlag(defaults, addsToDruvelKey, false)) {
   lookUpApplications();
+  // A slicer chosen in the settings while the sheet is open shows at once.
+  connect(&defaults_, &UserDefaults::changed, this, [this](const QString& key) {
+    if (key == QLatin1String(slicerApplicationKey)) {
+      lookUpApplications();
+      emit changed();
+    }
+  });
 }
 
 ExportSheetModel::~ExportSheetModel() = default;
@@ -244,7 +251,8 @@ QString ExportSheetModel::druvelHelpText() {
 QString ExportSheetModel::defaultFileName() const { return QString::fromStdString(exportFileName(source_.title)); }
 
 void ExportSheetModel::lookUpApplications() {
-  // Both look-ups run a program: they are made when the choices change, not at every repaint.
+  // Both look-ups read the desktop's files: they are made when the choices change, not at every
+  // repaint.
   slicerApplication_.reset();
   if (format_ != ExportFormat::drawing) {
     if (format_ == ExportFormat::threeMF) {

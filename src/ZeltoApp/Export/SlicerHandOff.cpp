@@ -19,7 +19,7 @@ SlicerFolderError::SlicerFolderError()
     : std::runtime_error(appText("Impossible de préparer le dossier « Trancher ».").toStdString()) {}
 
 std::optional<fs::path> slicerApplicationURL(const UserDefaults& defaults) {
-  const std::optional<QString> text = defaults.string("slicer.application");
+  const std::optional<QString> text = defaults.string(slicerApplicationKey);
   if (!text || text->isEmpty()) {
     return std::nullopt;
   }

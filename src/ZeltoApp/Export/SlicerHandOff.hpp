@@ -18,6 +18,9 @@ class SlicerFolderError : public std::runtime_error {
   SlicerFolderError();
 };
 
+// The user default that holds the chosen slicer.
+inline constexpr const char* slicerApplicationKey = "slicer.application";
+
 // The slicer the user chose in the settings ("slicer.application"): its path when the text is not
 // empty and names an existing file or folder; nothing otherwise, which means the desktop's default.
 std::optional<std::filesystem::path> slicerApplicationURL(const UserDefaults& defaults);

@@ -16,9 +16,9 @@ class StatusBadge;
 class UserDefaults;
 
 // The Integrations tab of the settings: the slicer that receives 3MF files ("slicer.application",
-// empty for the desktop's default) and whether Druvel is installed. Looking either up may start
-// `xdg-mime` or search the desktop entries, so both are read when the tab is shown and after each
-// change, never while painting.
+// empty for the desktop's default) and whether Druvel is installed. Looking either up reads the
+// desktop's MIME files and searches the desktop entries, so both are read when the tab is shown and
+// after each change, never while painting.
 class IntegrationSettings : public QWidget {
   Q_OBJECT
 

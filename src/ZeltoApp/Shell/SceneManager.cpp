@@ -198,8 +198,8 @@ QWidget* SceneManager::openSingle(const QString& scene) {
 
 QWidget* SceneManager::makeSingle(const QString& scene) {
   if (scene == QLatin1String("drawing")) {
+    // The window names itself after the board's part.
     auto* window = new DrawingWindow(app_.drawingBoard());
-    window->setWindowTitle(appText("Schéma technique coté"));
     const double height = ZeltoLayout::drawingSheetWidth / ZeltoLayout::drawingAspectRatio + 40;
     window->resize(int(ZeltoLayout::drawingSheetWidth), int(std::lround(height)));
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -448,8 +448,9 @@ void WorkspaceView::updateTopLeft() {
 void WorkspaceView::updateTopRight() {
   if (showsDrawing() && workspace_.model()) {
     if (!drawingInset()) {
-      auto* inset =
-          new DrawingInset(workspace_, dependencies_.drawingBoard, dependencies_.openDrawing, dependencies_.drawing);
+      DrawingInset::Dependencies drawing = dependencies_.drawing;
+      if (!drawing.displayUnit) drawing.displayUnit = [this] { return displayUnit_; };
+      auto* inset = new DrawingInset(workspace_, dependencies_.drawingBoard, dependencies_.openDrawing, drawing);
       stage_->setTopRight(inset, [](QSize stage) {
         return DrawingInset::sizeIn(stage - QSize(2 * WorkspaceStage::margin, 2 * WorkspaceStage::margin));
       });
@@ -489,6 +490,7 @@ void WorkspaceView::unitMayHaveChanged(const QString& key) {
   buildStatusBar();
   updateViewport();
   updateTopLeft();
+  if (DrawingInset* inset = drawingInset()) inset->redraw();
   if (MeasurePanel* panel = measurePanel()) panel->refresh();
 }
 
