@@ -91,8 +91,12 @@ TEST(SheetScreenReaderDisplayTests, AScreenReaderFindsEverySheetOfOutlinesHanded
     QPointer<QDialog> sheet = presentations.outlineSheet();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.data()));
     EXPECT_TRUE(windowNames().contains(title));
+    const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(sheet.data()));
     QTest::keyClick(sheet.data(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 5000));
+    // Gone from the accessibility cache too: the next window made at its address would otherwise be
+    // handed its dead interface, and be missing from the tree.
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
   }
 
   const QString broken = folder.filePath("cassé.svg");
