@@ -109,7 +109,8 @@ TEST(CatalogSidebarTests, TheDisclaimerIsACaptionUnderTheTemplatesAndNoListItem)
     EXPECT_EQ(disclaimer.text(), note);
     // Right under the last template's row.
     const QModelIndex results = fixture.sidebar.model().resultsSection();
-    const QModelIndex lastTemplate = fixture.sidebar.model().index(fixture.sidebar.model().rowCount(results) - 2, 0, results);
+    const QModelIndex lastTemplate =
+        fixture.sidebar.model().index(fixture.sidebar.model().rowCount(results) - 2, 0, results);
     const QRect row = fixture.sidebar.list().visualRect(lastTemplate);
     const QPoint below = fixture.sidebar.list().viewport()->mapTo(&fixture.sidebar, row.bottomLeft());
     const int gap = disclaimer.mapTo(&fixture.sidebar, QPoint(0, 0)).y() - below.y();

@@ -331,7 +331,6 @@ TEST(MainPresentationsTests, OutlineSheetsFollowTheirModelByIdentity) {
   EXPECT_EQ(fixture.window.model->outlineImport(), nullptr);
 }
 
-
 // A screen reader's view of a window comes from the accessibility cache, keyed by the window's
 // address: a sheet or alert that goes must leave no interface there, or the next window built at
 // its address would be handed the dead one and never be found.

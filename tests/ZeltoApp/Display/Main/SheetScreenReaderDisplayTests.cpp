@@ -32,8 +32,8 @@ namespace zelto::sheetScreenReaderDisplayTests {
 // answered by this event loop at once; it is given 30 s.
 QStringList windowNames() {
   QProcess client;
-  client.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ZELTO_ATSPI_CLIENT),
-                                                    QString::number(QCoreApplication::applicationPid()), "20", "1"});
+  client.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ZELTO_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()), "20", "1"});
   QEventLoop loop;
   QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);

@@ -319,8 +319,7 @@ TEST_F(SceneManagerDisplayTests, CtrlWClosesTheWindowsWithoutMenus) {
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
     QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window.data(), Qt::Key_W,
-                    Qt::ControlModifier);
+    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window.data(), Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(scenes.singleWindow(QString::fromLatin1(scene)), nullptr);
   }
