@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "ZeltoApp/Main/RecentsFooter.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
+#include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
@@ -112,6 +114,7 @@ CatalogSidebar::CatalogSidebar(MainViewModel& viewModel, OpenWindow openWindow, 
       openWindow_(std::move(openWindow)),
       search_(new QLineEdit(this)),
       list_(new QTreeView(this)),
+      disclaimer_(new QLabel(this)),
       model_(new CatalogModel(this)),
       recents_(new RecentsFooter([this](const std::shared_ptr<ZeltoProject>& project) { viewModel_.open(project); },
                                  [this](const std::shared_ptr<ZeltoProject>& project) {
@@ -147,7 +150,28 @@ CatalogSidebar::CatalogSidebar(MainViewModel& viewModel, OpenWindow openWindow, 
   list_->setFrameShape(QFrame::NoFrame);
   list_->setIconSize(QSize(18, 18));
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(list_, 1);
+  // The disclaimer is a text of its own under the list rather than a row of it, so that screen
+  // readers read it as text and not as an item to choose. The list is as tall as its rows, within
+  // the room there is, and the caption follows its last row.
+  list_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setSizePolicy(list_->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+  disclaimer_->setObjectName(QStringLiteral("zelto.catalogue.disclaimer"));
+  disclaimer_->setTextFormat(Qt::PlainText);
+  disclaimer_->setWordWrap(true);
+  disclaimer_->setFont(Font::zeltoCaption());
+  setSecondaryForeground(*disclaimer_);
+  disclaimer_->setContentsMargins(8, 2, 8, 6);
+  auto* catalogue = new QWidget(this);
+  catalogue->setBackgroundRole(QPalette::Base);
+  catalogue->setAutoFillBackground(true);
+  auto* catalogueLayout = new QVBoxLayout(catalogue);
+  catalogueLayout->setContentsMargins(0, 0, 0, 0);
+  catalogueLayout->setSpacing(0);
+  catalogueLayout->addWidget(list_);
+  catalogueLayout->addWidget(disclaimer_);
+  catalogueLayout->addStretch(1);
+  layout->addWidget(catalogue, 1);
   layout->addWidget(recents_);
   setMinimumWidth(200);
 
@@ -224,7 +248,19 @@ QMenu* CatalogSidebar::contextMenuFor(const QModelIndex& index, QWidget* parent)
 void CatalogSidebar::refresh() {
   model_->rebuild(viewModel_);
   list_->expandAll();
+  showDisclaimer();
   showSelection();
+}
+
+void CatalogSidebar::showDisclaimer() {
+  const QModelIndex results = model_->resultsSection();
+  const QModelIndex last = model_->index(model_->rowCount(results) - 1, 0, results);
+  const bool footer = last.isValid() && last.data(CatalogModel::footerRole).toBool();
+  if (footer) list_->setRowHidden(last.row(), results, true);
+  setSecondaryForeground(*disclaimer_);
+  disclaimer_->setText(footer ? last.data().toString() : QString());
+  disclaimer_->setVisible(footer);
+  list_->updateGeometry();
 }
 
 void CatalogSidebar::showSelection() {

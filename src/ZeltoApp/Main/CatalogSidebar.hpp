@@ -8,6 +8,7 @@
 #include "ZeltoApp/Main/CatalogModel.hpp"
 #include "ZeltoApp/Shell/WindowRequest.hpp"
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QTreeView;
@@ -41,11 +42,14 @@ class CatalogSidebar : public QWidget {
 
   QLineEdit& searchField() const { return *search_; }
   QTreeView& list() const { return *list_; }
+  // The family's disclaimer, right under its templates; hidden for a family without one.
+  QLabel& disclaimer() const { return *disclaimer_; }
   const CatalogModel& model() const { return *model_; }
   RecentsFooter& recents() const { return *recents_; }
 
  private:
   void refresh();
+  void showDisclaimer();
   void showSelection();
   void userSelectionChanged();
   void openInNewWindow(WindowRequest request) const;
@@ -54,6 +58,7 @@ class CatalogSidebar : public QWidget {
   OpenWindow openWindow_;
   QLineEdit* search_;
   QTreeView* list_;
+  QLabel* disclaimer_;
   CatalogModel* model_;
   RecentsFooter* recents_;
 };

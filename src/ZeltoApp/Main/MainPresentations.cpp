@@ -39,9 +39,13 @@ Dialog* presented(Dialog* dialog) {
   return dialog;
 }
 
-void dismiss(QDialog* dialog) {
+// Only this object's own connections go: the dialog's others, among them the accessibility
+// cache's watch on its destruction, must see it out. Without that watch the cache would keep an
+// interface for a deleted window and hand it to the next window built at the same address, which
+// screen readers would then never find.
+void dismiss(QDialog* dialog, const QObject* owner) {
   if (!dialog) return;
-  dialog->disconnect();
+  dialog->disconnect(owner);
   dialog->close();
   dialog->deleteLater();
 }
@@ -166,7 +170,7 @@ QMessageBox* MainPresentations::makeAlert(const QString& title, const QString& t
 }
 
 void MainPresentations::showSliceFailure(const QString& text) {
-  dismiss(sliceAlert_);
+  dismiss(sliceAlert_, this);
   QMessageBox* alert = makeAlert(appText("Impossible d’ouvrir la pièce dans un trancheur"), text);
   QPushButton* exportButton = alert->addButton(appText("Exporter…"), QMessageBox::AcceptRole);
   alert->addButton(appText("Annuler"), QMessageBox::RejectRole);
@@ -178,7 +182,7 @@ void MainPresentations::showSliceFailure(const QString& text) {
 }
 
 void MainPresentations::followError() {
-  dismiss(errorAlert_);
+  dismiss(errorAlert_, this);
   const std::optional<AppError>& error = viewModel_.error();
   if (!error) return;
   QMessageBox* alert = makeAlert(error->description(), QString());
@@ -189,7 +193,7 @@ void MainPresentations::followError() {
 }
 
 void MainPresentations::followImportedProfile() {
-  dismiss(profileAlert_);
+  dismiss(profileAlert_, this);
   const std::optional<QString>& name = viewModel_.importedProfileName();
   if (!name) return;
   QMessageBox* alert =
@@ -209,7 +213,7 @@ template <class Model, class Sheet, class Held, class Release>
 void MainPresentations::followOutline(Held held, Release release, QPointer<QDialog>& shown, QUuid& shownID) {
   auto model = std::dynamic_pointer_cast<Model>(held());
   if (shown && model && model->id() == shownID) return;
-  dismiss(shown);
+  dismiss(shown, this);
   shownID = {};
   if (!model) return;
   shownID = model->id();

@@ -1,5 +1,9 @@
 #include "ZeltoApp/Main/MainToolbar.hpp"
 
+#include <mutex>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -14,6 +18,57 @@ namespace zelto {
 
 namespace mainToolbarDetail {
 
+// The prominent "Trancher" button. It is drawn as a default button, which screen readers would
+// announce with Entrée as its key; but Entrée does nothing to it in a window, so it is read as a plain
+// button: its name, its press action, and its tooltip that gives its real keys.
+class SliceButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+};
+
+class SliceButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit SliceButtonAccessible(SliceButton* button) : QAccessibleWidget(button, QAccessible::Button) {
+    addControllingSignal(QStringLiteral("clicked(bool)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return button().text();
+    if (kind == QAccessible::Accelerator) return QString();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (button().isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (button().isEnabled()) static_cast<QPushButton*>(widget())->click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  const QPushButton& button() const { return *static_cast<const QPushButton*>(widget()); }
+};
+
+QAccessibleInterface* sliceButtonAccessible(const QString&, QObject* object) {
+  if (auto* button = dynamic_cast<SliceButton*>(object)) return new SliceButtonAccessible(button);
+  return nullptr;
+}
+
+QPushButton* makeSliceButton(QWidget* parent) {
+  static std::once_flag once;
+  std::call_once(once, [] { QAccessible::installFactory(sliceButtonAccessible); });
+  return new SliceButton(parent);
+}
+
 QWidget* spacer(QWidget* parent) {
   auto* widget = new QWidget(parent);
   widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -25,7 +80,7 @@ QWidget* spacer(QWidget* parent) {
 using namespace mainToolbarDetail;
 
 MainToolbar::MainToolbar(MainViewModel& viewModel, QWidget* parent)
-    : QToolBar(parent), viewModel_(viewModel), viewModes_(new QButtonGroup(this)), slice_(new QPushButton(this)) {
+    : QToolBar(parent), viewModel_(viewModel), viewModes_(new QButtonGroup(this)), slice_(makeSliceButton(this)) {
   setObjectName(QStringLiteral("zelto.main"));
   setMovable(false);
   setFloatable(false);

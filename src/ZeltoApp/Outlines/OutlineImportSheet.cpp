@@ -78,10 +78,13 @@ bool OutlineImportSheet::event(QEvent* event) {
 void OutlineImportSheet::showModel() {
   showSummary();
   const ImportedProfile& imported = model_->imported();
-  ignored_->setVisible(!imported.ignored.empty());
   QStringList names;
   for (const std::string& name : imported.ignored) names << QString::fromStdString(name);
-  ignored_->setText(appText("Éléments ignorés, sans contour utile : %1", names.join(QStringLiteral(", "))));
+  // A hidden label is still read by screen readers: without ignored elements it says nothing.
+  ignored_->setText(names.isEmpty()
+                        ? QString()
+                        : appText("Éléments ignorés, sans contour utile : %1", names.join(QStringLiteral(", "))));
+  ignored_->setVisible(!names.isEmpty());
   unitPicker_->setValue(static_cast<int>(model_->unit()));
   showSolid(appText("Le contour tourne autour de l’axe vertical x = 0 du fichier ; la pièce repose sur le "
                     "plateau."),

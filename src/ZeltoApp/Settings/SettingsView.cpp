@@ -32,12 +32,12 @@ SettingsView::SettingsView(PrintProfileStore& profileStore, EngineSettings& engi
       integrations_(new IntegrationSettings(engines.defaults(), desktop)),
       about_(new AboutView) {
   setWindowTitle(appText("Réglages"));
-  setFixedWidth(static_cast<int>(ZeltoLayout::settingsWidth));
+  // The tab view is the fixed width; the scene's margins lie outside it.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(sceneInset, sceneInset, sceneInset, sceneInset);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(tabs_);
-  tabs_->setFixedWidth(static_cast<int>(ZeltoLayout::settingsWidth) - 2 * sceneInset);
+  tabs_->setFixedWidth(static_cast<int>(ZeltoLayout::settingsWidth));
 
   const QColor symbolColor = palette().color(QPalette::WindowText);
   tabs_->addTab(general_, SymbolIcon::named("gearshape", symbolColor), appText("Général"));

@@ -17,7 +17,8 @@ class PrintSettings;
 
 // The settings window's content: the General, Printing, Intelligence, Integrations and About tabs
 // over the application's one profile store and engine settings, so that every main window follows
-// a change at once. It is 640 pixels wide whichever tab is shown; its height follows the tab.
+// a change at once. Its tab view is 640 pixels wide whichever tab is shown, with the scene's
+// margins around it; its height follows the tab, and so does the window's.
 class SettingsView : public QWidget {
   Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "ZeltoApp/Shell/AboutView.hpp"
 #include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/KeyBindings.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
@@ -94,6 +96,8 @@ QWidget* SceneManager::openSettings() {
     window->setWindowTitle(appText("Réglages"));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window fits the shown tab, so no band is left around a shorter one.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* bar = new QMenuBar(window);
     layout->setMenuBar(bar);
     if (router_) new ZeltoCommands(*router_, app_.defaults(), environment(), bar);
@@ -188,6 +192,12 @@ QWidget* SceneManager::openSingle(const QString& scene) {
   if (!window) {
     window = makeSingle(scene);
     if (!window) return nullptr;
+    // These windows have no menu bar: the key of the menus' "Fermer la fenêtre" closes them too.
+    auto* close = new QAction(window);
+    close->setShortcuts(keyBinding(Command::closeWindow).keys);
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
     singles_[scene] = window;
   }
   window->show();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -67,6 +73,50 @@ std::vector<QString> actionTexts(const QMenu& menu) {
   std::vector<QString> texts;
   for (const QAction* action : menu.actions()) texts.push_back(action->text());
   return texts;
+}
+
+// A family's disclaimer is a caption right under its last template: a screen reader reads it as
+// text, and finds no list item by its words.
+TEST(CatalogSidebarTests, TheDisclaimerIsACaptionUnderTheTemplatesAndNoListItem) {
+  Sidebar fixture;
+  const QString note = QString::fromUtf8("Briques à emboîter, de ×1 à ×10");
+  // Every name and role a screen reader finds under the sidebar.
+  const auto found = [&] {
+    std::vector<std::pair<QAccessible::Role, QString>> nodes;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+      if (!node) return;
+      nodes.emplace_back(node->role(), node->text(QAccessible::Name));
+      for (int index = 0; index < node->childCount(); ++index) walk(node->child(index));
+    };
+    walk(QAccessible::queryAccessibleInterface(&fixture.sidebar));
+    return nodes;
+  };
+  for (TemplateFamily family : {TemplateFamily::bricks, TemplateFamily::storage, TemplateFamily::bricks}) {
+    SCOPED_TRACE(std::string(rawValue(family)));
+    fixture.model().setActiveFamily(family);
+    QCoreApplication::processEvents();
+    const bool noted = family == TemplateFamily::bricks;
+    QLabel& disclaimer = fixture.sidebar.disclaimer();
+    EXPECT_EQ(disclaimer.isVisible(), noted);
+    int asText = 0;
+    for (const auto& [role, name] : found()) {
+      if (name != note) continue;
+      EXPECT_EQ(role, QAccessible::StaticText);
+      ++asText;
+    }
+    EXPECT_EQ(asText, noted ? 1 : 0);
+    if (!noted) continue;
+    EXPECT_EQ(disclaimer.text(), note);
+    // Right under the last template's row.
+    const QModelIndex results = fixture.sidebar.model().resultsSection();
+    const QModelIndex lastTemplate =
+        fixture.sidebar.model().index(fixture.sidebar.model().rowCount(results) - 2, 0, results);
+    const QRect row = fixture.sidebar.list().visualRect(lastTemplate);
+    const QPoint below = fixture.sidebar.list().viewport()->mapTo(&fixture.sidebar, row.bottomLeft());
+    const int gap = disclaimer.mapTo(&fixture.sidebar, QPoint(0, 0)).y() - below.y();
+    EXPECT_GE(gap, 0);
+    EXPECT_LT(gap, 12);
+  }
 }
 
 TEST(CatalogSidebarTests, SearchFieldAndViewModelFollowEachOther) {

@@ -8,12 +8,14 @@
 
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -329,6 +331,52 @@ TEST(MainPresentationsTests, OutlineSheetsFollowTheirModelByIdentity) {
   EXPECT_EQ(fixture.window.model->outlineImport(), nullptr);
 }
 
+// A screen reader's view of a window comes from the accessibility cache, keyed by the window's
+// address: a sheet or alert that goes must leave no interface there, or the next window built at
+// its address would be handed the dead one and never be found.
+TEST(MainPresentationsTests, ClosedSheetsAndAlertsLeaveNoAccessibleInterfaceBehind) {
+  View fixture;
+  OutlineSheets sheets;
+  const QByteArray svg = outlineFixtures::fixture("bracket.svg");
+  ASSERT_FALSE(svg.isEmpty());
+  struct Row {
+    const char* name;
+    std::function<QDialog*()> show;
+    std::function<void(QDialog*)> close;
+  };
+  MainViewModel& model = *fixture.window.model;
+  const Row rows[] = {
+      {"sheet closed by its own controls",
+       [&] {
+         model.setOutlineImport(sheets.makeOutlineImport("a", svg, ProfileFormat::svg));
+         return fixture.presentations().outlineSheet();
+       },
+       [](QDialog* sheet) { sheet->reject(); }},
+      {"sheet replaced by the next file's",
+       [&] {
+         model.setOutlineImport(sheets.makeOutlineImport("b", svg, ProfileFormat::svg));
+         return fixture.presentations().outlineSheet();
+       },
+       [&](QDialog*) { model.setOutlineImport(sheets.makeOutlineImport("c", svg, ProfileFormat::svg)); }},
+      {"error alert",
+       [&] {
+         model.setError(AppError::notFound());
+         return fixture.presentations().errorAlert();
+       },
+       [](QDialog* alert) { click(static_cast<QMessageBox*>(alert), "OK"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QPointer<QDialog> shown = row.show();
+    ASSERT_TRUE(shown);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(shown.data());
+    ASSERT_NE(accessible, nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(accessible);
+    row.close(shown.data());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 5000));
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+  }
+}
 }  // namespace zelto::mainPresentationsTests
 
 namespace zelto::mainPresentationsTests {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
 #include <QPushButton>
@@ -124,6 +125,29 @@ TEST(MainToolbarTests, OnlyEnteringOrLeavingTheSectionRegenerates) {
 
   fixture.window.model->workspace()->setViewMode(ViewMode::top);
   EXPECT_TRUE(fixture.toolbar.viewModes().button(static_cast<int>(ViewMode::top))->isChecked());
+}
+
+// "Trancher" looks like a default button, but a screen reader hears no Entrée as its key, for Entrée
+// does not press it; it hears its name and its tooltip's real keys, and can press it.
+TEST(MainToolbarTests, AScreenReaderHearsNoEnterKeyForTheSliceButton) {
+  Toolbar fixture;
+  fixture.openPart();
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&fixture.toolbar.sliceButton());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), "Trancher");
+  EXPECT_EQ(button->text(QAccessible::Accelerator), QString());
+  EXPECT_EQ(button->text(QAccessible::Description),
+            QString::fromUtf8("Ouvrir la pièce en 3MF dans le trancheur par défaut (Ctrl+Maj+T)"));
+  QAccessibleActionInterface* actions = button->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  for (const QString& action : actions->actionNames()) {
+    EXPECT_TRUE(actions->keyBindingsForAction(action).join(QString()).isEmpty()) << action.toStdString();
+  }
+  QSignalSpy slice(&fixture.toolbar, &MainToolbar::sliceRequested);
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(slice.count(), 1);
 }
 
 TEST(MainToolbarTests, ActionsReachTheWindowAndTheAssistant) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,15 @@ constexpr int importMilliseconds = 20000;
 
 std::shared_ptr<OutlineImportViewModel> model(const char* name) {
   return std::make_shared<OutlineImportViewModel>("plaque", fixture(name), ProfileFormat::dxf);
+}
+
+// Every name a screen reader finds under `root`, hidden widgets included, as it walks the tree.
+QStringList accessibleNames(QAccessibleInterface* root) {
+  QStringList names;
+  if (!root) return names;
+  names << root->text(QAccessible::Name);
+  for (int index = 0; index < root->childCount(); ++index) names << accessibleNames(root->child(index));
+  return names;
 }
 
 ImportedProfile plateWithHole(std::vector<std::string> ignored) {
@@ -62,8 +72,15 @@ TEST(OutlineImportSheetTests, TheHeaderNamesTheFileAndTheIgnoredElementsInTheirO
   EXPECT_FALSE(sheet.ignoredLine().isHidden());
   EXPECT_EQ(sheet.ignoredLine().text(), QString::fromUtf8("Éléments ignorés, sans contour utile : a, b"));
 
+  const QString ignoredLine = QString::fromUtf8("Éléments ignorés, sans contour utile : a, b");
+  EXPECT_TRUE(accessibleNames(QAccessible::queryAccessibleInterface(&sheet)).contains(ignoredLine));
+
+  // Nothing ignored: no line, not even for a screen reader.
   OutlineImportSheet plain(std::make_shared<OutlineImportViewModel>("plaque", plateWithHole({})), [](const Recipe&) {});
   EXPECT_TRUE(plain.ignoredLine().isHidden());
+  for (const QString& name : accessibleNames(QAccessible::queryAccessibleInterface(&plain))) {
+    EXPECT_FALSE(name.contains(QString::fromUtf8("Éléments ignorés"))) << name.toStdString();
+  }
 }
 
 TEST(OutlineImportSheetTests, TheUnitIsAskedOnlyOfAFileThatStatesNone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMargins>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -48,7 +49,7 @@ TEST(SettingsView, HoldsFiveTabsInOrder) {
   EXPECT_TRUE(tabs.widget(4)->isAncestorOf(&window.view.aboutTab()));
 }
 
-TEST(SettingsView, StaysSixHundredFortyWideAndFitsEachTabsHeight) {
+TEST(SettingsView, ItsTabViewStaysSixHundredFortyWideAndItFitsEachTabsHeight) {
   Window window;
   window.view.show();
   QList<int> heights;
@@ -57,8 +58,13 @@ TEST(SettingsView, StaysSixHundredFortyWideAndFitsEachTabsHeight) {
                       window.view.tabs().tabBar()->tabRect(index).center());
     QCoreApplication::processEvents();
     ASSERT_EQ(window.view.tabs().currentIndex(), index);
-    EXPECT_EQ(window.view.width(), 640) << index;
-    EXPECT_EQ(window.view.grab().width(), 640) << index;
+    // The tab view itself is 640 wide; the scene's margins lie around it.
+    EXPECT_EQ(window.view.tabs().width(), 640) << index;
+    const QRect tabs = window.view.tabs().geometry();
+    const QMargins margins(tabs.left(), tabs.top(), window.view.width() - 1 - tabs.right(),
+                           window.view.height() - 1 - tabs.bottom());
+    EXPECT_EQ(margins, QMargins(20, 20, 20, 20)) << index;
+    EXPECT_EQ(window.view.grab().width(), 680) << index;
     heights << window.view.height();
   }
   // The General tab is far shorter than the Intelligence tab; the window follows.

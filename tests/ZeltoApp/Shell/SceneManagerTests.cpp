@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
 
+#include "ZeltoApp/Settings/SettingsView.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
@@ -54,6 +58,31 @@ TEST(SceneManagerTests, SingleWindowsAreMadeOnceWithTheirTitlesAndSizes) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(scenes.singleWindow("about"), nullptr);
   EXPECT_NE(scenes.openSingle("about"), nullptr);
+}
+
+// The settings window fits the tab shown: from the tall "Impression" to "Intelligence" and back,
+// the menu bar and the tabs fill it with no band left above or below them.
+TEST(SceneManagerTests, TheSettingsWindowFitsEachTab) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  SceneManager scenes(
+      app, [] { return std::optional<QUrl>(); }, [](const QUrl&) {});
+  QWidget* window = scenes.openSettings();
+  ASSERT_NE(window, nullptr);
+  auto* view = window->findChild<SettingsView*>();
+  ASSERT_NE(view, nullptr);
+  const auto fits = [&] {
+    return view->geometry().bottom() == window->height() - 1 && view->width() == window->width();
+  };
+  for (int index : {1, 2, 1, 0, 2}) {
+    SCOPED_TRACE(index);
+    QTabBar* bar = view->tabs().tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(view->tabs().currentIndex(), index);
+    EXPECT_TRUE(QTest::qWaitFor(fits, 2000)) << window->height() << " " << view->geometry().bottom();
+    EXPECT_EQ(view->tabs().width(), 640);
+  }
 }
 
 TEST(SceneManagerTests, HelpHoldsTheBookletWhenThereIsOne) {

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Prints what a screen reader finds of one running application over AT-SPI.
 
-Usage: atspi_names.py PID [SECONDS]
+Usage: atspi_names.py PID [SECONDS [DEPTH]]
 
 Waits up to SECONDS (default 20) for the application of process PID to join the desktop's
-accessibility registry, then walks its tree and prints one JSON object per line:
+accessibility registry, then walks its tree, DEPTH levels under the application when given (1: its
+windows only), and prints one JSON object per line:
 {"name": ..., "actions": [...]} (actions of named nodes only). Exits 1 when the application never shows.
 """
 
@@ -38,11 +39,11 @@ def action_names(node):
     return [action.getName(index) for index in range(action.nActions)]
 
 
-def walk(root):
-    stack = [root]
+def walk(root, depth):
+    stack = [(root, 0)]
     seen = 0
     while stack and seen < MOST_NODES:
-        node = stack.pop()
+        node, level = stack.pop()
         if node is None:
             continue
         seen += 1
@@ -51,7 +52,8 @@ def walk(root):
         # cost one more round trip each.
         actions = action_names(node) if name else []
         print(json.dumps({"name": name, "actions": actions}, ensure_ascii=False), flush=True)
-        stack.extend(node.getChildAtIndex(index) for index in reversed(range(node.childCount)))
+        if depth is None or level < depth:
+            stack.extend((node.getChildAtIndex(index), level + 1) for index in reversed(range(node.childCount)))
 
 
 def main():
@@ -64,7 +66,7 @@ def main():
     if application is None:
         print("the application never joined the accessibility registry", file=sys.stderr)
         return 1
-    walk(application)
+    walk(application, int(sys.argv[3]) if len(sys.argv) > 3 else None)
     return 0
 
 

@@ -90,6 +90,44 @@ int sliderPosition(const LengthFieldModel& model, double stored) {
   return static_cast<int>(std::clamp(position, static_cast<double>(low), static_cast<double>(high)));
 }
 
+// A stepper whose arrows are all that shows: the number is the text field's beside it. Narrowed to
+// its arrows, its own field would still show a sliver of the number's first digit.
+class ArrowStepper final : public QSpinBox {
+ public:
+  explicit ArrowStepper(QWidget* parent) : QSpinBox(parent) { lineEdit()->hide(); }
+};
+
+// The label above a segmented picker and the picker under it. Screen readers find the picker alone,
+// by its own name, which is the label's text: the label is no element of its own.
+class LabelledAboveAccessible : public QAccessibleWidget {
+ public:
+  explicit LabelledAboveAccessible(LabelledAbove* row) : QAccessibleWidget(row, QAccessible::Client) {}
+
+  int childCount() const override { return picker() ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? picker() : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == row().picker() ? 0 : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* shown = picker();
+    return shown && shown->rect().contains(x, y) ? shown : nullptr;
+  }
+
+ private:
+  const LabelledAbove& row() const { return *static_cast<const LabelledAbove*>(widget()); }
+  QAccessibleInterface* picker() const { return QAccessible::queryAccessibleInterface(row().picker()); }
+};
+
+QAccessibleInterface* labelledAboveAccessible(const QString&, QObject* object) {
+  if (auto* row = qobject_cast<LabelledAbove*>(object)) return new LabelledAboveAccessible(row);
+  return nullptr;
+}
+
+void installLabelledAboveAccessibility() {
+  static std::once_flag once;
+  std::call_once(once, [] { QAccessible::installFactory(labelledAboveAccessible); });
+}
+
 int clampedToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 // A text field of the inspector: right-aligned digits in the inspector value font, its label
@@ -181,6 +219,18 @@ FieldControl::FieldControl(ParameterField field, WorkspaceViewModel& workspace, 
   layout->addWidget(highlight_);
 }
 
+LabelledAbove::LabelledAbove(const QString& text, QWidget* picker, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(text, this)), picker_(picker) {
+  installLabelledAboveAccessibility();
+  label_->setTextFormat(Qt::PlainText);
+  label_->setWordWrap(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  layout->addWidget(label_);
+  layout->addWidget(picker_);
+}
+
 void FieldControl::refresh() {
   refreshValue();
   issues_->setIssues(workspace_.issues(field_.key));
@@ -263,11 +313,9 @@ ParameterControl::ParameterControl(ParameterField field, WorkspaceViewModel& wor
   } else if (const auto* choice = std::get_if<ParameterField::Kind::Choice>(&payload)) {
     picker_ = new ChoicePicker(field_, choice->options, workspace_, this);
     if (picker_->isSegmented()) {
-      choiceLabel_ = new QLabel(label(field_), this);
-      choiceLabel_->setTextFormat(Qt::PlainText);
-      choiceLabel_->setWordWrap(true);
-      rows().addWidget(choiceLabel_);
-      rows().addWidget(picker_);
+      auto* row = new LabelledAbove(label(field_), picker_, this);
+      choiceLabel_ = &row->label();
+      rows().addWidget(row);
     } else {
       rows().addWidget(new InspectorRow(InspectorRowStyle::zeltoInspectorControl(), label(field_), picker_, this));
     }
@@ -347,7 +395,7 @@ IntegerField::IntegerField(ParameterField field, WorkspaceViewModel& workspace, 
   if (!integer) return;
   range_ = integer->range;
   text_ = valueField(field_, this);
-  stepper_ = new QSpinBox(this);
+  stepper_ = new ArrowStepper(this);
   stepper_->setRange(clampedToInt(range_.lowerBound), clampedToInt(range_.upperBound));
   stepper_->setSingleStep(1);
   stepper_->setAccessibleName(label(field_));

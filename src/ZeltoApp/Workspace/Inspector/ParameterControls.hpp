@@ -123,6 +123,22 @@ class ChoicePicker : public QWidget {
   QComboBox* menu_ = nullptr;
 };
 
+// A field label shown above its picker. The label is for the eye only: the picker carries the same
+// text as its accessible name, and screen readers find the picker alone.
+class LabelledAbove : public QWidget {
+  Q_OBJECT
+
+ public:
+  LabelledAbove(const QString& text, QWidget* picker, QWidget* parent = nullptr);
+
+  QLabel& label() const { return *label_; }
+  QWidget* picker() const { return picker_; }
+
+ private:
+  QLabel* label_;
+  QWidget* picker_;
+};
+
 // The control of a length, angle, toggle or choice field.
 class ParameterControl : public FieldControl {
   Q_OBJECT

@@ -48,7 +48,7 @@ struct Window {
   }
 };
 
-TEST(SettingsViewDisplay, EveryTabIsSixHundredFortyWide) {
+TEST(SettingsViewDisplay, EveryTabsViewIsSixHundredFortyWide) {
   Window window;
   window.view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.view));
@@ -58,7 +58,8 @@ TEST(SettingsViewDisplay, EveryTabIsSixHundredFortyWide) {
     ASSERT_EQ(window.view.tabs().currentIndex(), index);
     QTest::qWait(50);
     const QImage shot = window.view.grab().toImage();
-    EXPECT_EQ(shot.width() / shot.devicePixelRatio(), 640) << names[index].toStdString();
+    EXPECT_EQ(window.view.tabs().grab().width() / shot.devicePixelRatio(), 640) << names[index].toStdString();
+    EXPECT_EQ(shot.width() / shot.devicePixelRatio(), 680) << names[index].toStdString();
     saveArtefact(shot, "settings-" + names[index]);
   }
 }
@@ -99,7 +100,7 @@ TEST(SettingsViewDisplay, AReceivedProfileArrivesThroughTheFileDialog) {
   QTest::qWait(50);
 
   const QImage shot = window.view.grab().toImage();
-  EXPECT_EQ(shot.width() / shot.devicePixelRatio(), 640);
+  EXPECT_EQ(shot.width() / shot.devicePixelRatio(), 680);
   saveArtefact(shot, "settings-printing-received");
   // The selected row carries the highlight colour somewhere left of its name.
   const QRect row = tab.profileList().visualItemRect(tab.profileList().item(2));

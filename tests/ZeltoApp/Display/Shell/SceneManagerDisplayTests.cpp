@@ -5,14 +5,17 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "ZeltoApp/Main/MainView.hpp"
@@ -303,6 +306,23 @@ TEST_F(SceneManagerDisplayTests, AFileFromOutsideGoesToTheFrontMainWindowOrANewO
   // Activation brings the window forward without opening another.
   scenes.activate();
   EXPECT_EQ(scenes.mainWindows().size(), 1u);
+}
+
+// The help, About and drawing windows have no menu bar; Ctrl+W closes them as it closes the others.
+TEST_F(SceneManagerDisplayTests, CtrlWClosesTheWindowsWithoutMenus) {
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  SceneManager scenes(
+      app, [] { return std::optional<QUrl>(QUrl(QStringLiteral("about:blank"))); }, [](const QUrl&) {});
+  for (const char* scene : {"help", "about", "drawing"}) {
+    SCOPED_TRACE(scene);
+    QPointer<QWidget> window = scenes.openSingle(QString::fromLatin1(scene));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window.data(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    EXPECT_EQ(scenes.singleWindow(QString::fromLatin1(scene)), nullptr);
+  }
 }
 
 }  // namespace zelto::sceneManagerDisplayTests

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -187,6 +193,54 @@ TEST(ParameterControlsTests, IntegersStayInTheirRange) {
   }
   type(*count.textField(), "-4");
   EXPECT_EQ(harness.workspace->values()["count"], ParameterValue::integer(0));
+}
+
+// Beside the integer's text field, the stepper shows its arrows and nothing of the number, whatever
+// the number; a screen reader still hears the number as its value.
+TEST(ParameterControlsTests, TheIntegerStepperShowsOnlyItsArrows) {
+  Workspace harness;
+  ParameterPanel panel(*harness.workspace, DisplayUnit::millimeters);
+  panel.show();
+  auto& count = dynamic_cast<IntegerField&>(*panel.control("count"));
+  QSpinBox& stepper = *count.stepper();
+  ASSERT_GT(stepper.width(), 0);
+  std::vector<QImage> shots;
+  // Values within the range, both arrows enabled: only the number would change the picture.
+  for (int value : {1, 4, 8}) {
+    harness.workspace->setValue(ParameterValue::integer(value), "count");
+    ASSERT_EQ(stepper.value(), value);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&stepper)->text(QAccessible::Value), QString::number(value));
+    shots.push_back(stepper.grab().toImage());
+  }
+  EXPECT_EQ(shots[0], shots[1]);
+  EXPECT_EQ(shots[0], shots[2]);
+}
+
+// The label above a segmented choice is for the eye: a screen reader finds the picker, named by
+// that label, and no text of its own.
+TEST(ParameterControlsTests, TheLabelAboveASegmentedChoiceIsHiddenFromScreenReaders) {
+  Workspace harness;
+  ParameterPanel panel(*harness.workspace, DisplayUnit::millimeters);
+  auto& style = control(panel, "style");
+  ASSERT_NE(style.choiceLabel(), nullptr);
+  EXPECT_TRUE(style.choiceLabel()->isVisibleTo(&panel));
+  std::vector<std::pair<QAccessible::Role, QString>> named;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node) return;
+    if (node->text(QAccessible::Name) == "Style") named.emplace_back(node->role(), node->text(QAccessible::Name));
+    for (int index = 0; index < node->childCount(); ++index) walk(node->child(index));
+  };
+  walk(QAccessible::queryAccessibleInterface(&style));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NE(named.front().first, QAccessible::StaticText);
+  QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(style.picker());
+  EXPECT_EQ(picker->text(QAccessible::Name), "Style");
+  // The picker is reached from the control, so its options are too.
+  bool reached = false;
+  for (QAccessibleInterface* node = picker->parent(); node; node = node->parent()) {
+    if (node->object() == &style) reached = true;
+  }
+  EXPECT_TRUE(reached);
 }
 
 TEST(ParameterControlsTests, TogglesAndChoicesWriteTheirKind) {
