@@ -40,11 +40,13 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
   // Opening a FIFO for reading would wait for a writer: open without waiting, look, then read.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
-    throw FileReadError(FileReadError::Case::cannotOpen, systemText(errno));
+    const int error = errno;
+    throw FileReadError(FileReadError::Case::cannotOpen, systemText(error), error);
   }
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) {
-    throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+    const int error = errno;
+    throw FileReadError(FileReadError::Case::readFailed, systemText(error), error);
   }
   if (!S_ISREG(status.st_mode)) {
     throw FileReadError(FileReadError::Case::notRegularFile,
@@ -66,8 +68,9 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
     }
     const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (count < 0) {
-      if (errno == EINTR) continue;
-      throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+      const int error = errno;
+      if (error == EINTR) continue;
+      throw FileReadError(FileReadError::Case::readFailed, systemText(error), error);
     }
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);
@@ -77,6 +80,27 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
   }
   bytes.resize(filled);
   return BoundedFileContents{std::move(bytes), static_cast<std::int64_t>(filled), false};
+}
+
+QString readFailureText(const FileReadError& error) {
+  switch (error.errorCase()) {
+    case FileReadError::Case::notRegularFile:
+      return appText("Impossible de lire ce fichier : ce n’est pas un fichier ordinaire.");
+    case FileReadError::Case::cannotOpen:
+      switch (error.systemError()) {
+        case ENOENT:
+        case ENOTDIR:
+          return appText("Impossible de lire ce fichier : il est introuvable.");
+        case EACCES:
+        case EPERM:
+          return appText("Impossible de lire ce fichier : vous n’avez pas le droit de le lire.");
+        default:
+          return appText("Impossible de lire ce fichier : le système refuse de l’ouvrir.");
+      }
+    case FileReadError::Case::readFailed:
+      break;
+  }
+  return appText("Impossible de lire ce fichier : la lecture s’est interrompue.");
 }
 
 }  // namespace zelto

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 namespace zelto {
 
 // Why a file could not be read. `description` is the system's own wording of the failure (or says
-// that the path is no regular file), for the "L’enregistrement a échoué : …" alert.
+// that the path is no regular file), for the log; `systemError` is the errno behind it, 0 when none.
 class FileReadError : public std::exception {
  public:
   enum class Case {
@@ -18,16 +20,23 @@ class FileReadError : public std::exception {
     readFailed,
   };
 
-  FileReadError(Case errorCase, std::string description) : case_(errorCase), description_(std::move(description)) {}
+  FileReadError(Case errorCase, std::string description, int systemError = 0)
+      : case_(errorCase), description_(std::move(description)), systemError_(systemError) {}
 
   Case errorCase() const noexcept { return case_; }
   const std::string& description() const noexcept { return description_; }
+  int systemError() const noexcept { return systemError_; }
   const char* what() const noexcept override { return description_.c_str(); }
 
  private:
   Case case_;
   std::string description_;
+  int systemError_;
 };
+
+// The French sentence a user reads when a file they chose could not be read, the same for every
+// import: it says that reading failed, and why in the user's words.
+QString readFailureText(const FileReadError& error);
 
 // The content of a file read with an upper bound: the bytes when the file holds at most the
 // limit, otherwise only its size, taken from the file system or from the bytes read so far.

@@ -30,9 +30,7 @@ QString documentReason(const DocumentReadError& error) {
   return appText("Ce fichier n’est pas un document Zelto.");
 }
 
-AppError readFailure(const FileReadError& error) {
-  return AppError::persistenceFailure(QString::fromStdString(error.description()));
-}
+AppError readFailure(const FileReadError& error) { return AppError::unreadableDocument(readFailureText(error)); }
 
 QByteArray byteArray(const std::vector<std::uint8_t>& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

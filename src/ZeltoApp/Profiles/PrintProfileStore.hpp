@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QList>
 #include <QObject>
@@ -44,6 +45,8 @@ class PrintProfileStore : public QObject {
 
   // Set when some stored profiles could not be read at start; said once to the user.
   const std::optional<QString>& loadNotice() const { return loadNotice_; }
+  // The load notice for the window that says it; nothing from then on, so that it is said once.
+  std::optional<QString> takeLoadNotice() { return std::exchange(loadNotice_, std::nullopt); }
 
   // Saves, also when nothing changed. An empty list is refused; a default or active profile that
   // the new list lacks is replaced as `remove` replaces it.

@@ -30,7 +30,7 @@ std::variant<PrintProfileDocument, AppError> readReceivedProfile(const std::file
   } catch (const DocumentReadError& error) {
     return AppError::unreadableDocument(receivedProfileDetail::unreadableProfileReason(error));
   } catch (const FileReadError& error) {
-    return AppError::persistenceFailure(QString::fromStdString(error.description()));
+    return AppError::unreadableDocument(readFailureText(error));
   }
 }
 

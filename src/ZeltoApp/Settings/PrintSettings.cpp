@@ -268,6 +268,13 @@ void PrintSettings::showEvent(QShowEvent* event) {
   if (!selection_) {
     select(store_.activeID());
   }
+  if (const std::optional<QString> notice = store_.takeLoadNotice()) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, appText("Impression"), *notice, QMessageBox::Ok, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    loadNoticeAlert_ = alert;
+    // Once the tab is on screen, so that the alert has a window to stand over.
+    QMetaObject::invokeMethod(alert, [alert] { alert->open(); }, Qt::QueuedConnection);
+  }
 }
 
 void PrintSettings::newProfile() { select(store_.duplicate(selection_).id); }

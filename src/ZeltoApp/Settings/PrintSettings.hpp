@@ -126,6 +126,9 @@ class PrintSettings : public QWidget {
   QFileDialog* shareDialog() const { return shareDialog_.data(); }
   QMessageBox* saveWarning() const { return saveWarning_.data(); }
   QMessageBox* importWarning() const { return importWarning_.data(); }
+  // Says, when the tab is shown, that some stored profiles could not be read, unless a main window
+  // has said it already.
+  QMessageBox* loadNoticeAlert() const { return loadNoticeAlert_.data(); }
   CalibrationAssistantDialog* calibrationSheet() const { return calibrationSheet_.data(); }
 
  protected:
@@ -154,6 +157,7 @@ class PrintSettings : public QWidget {
   QPointer<QFileDialog> shareDialog_;
   QPointer<QMessageBox> saveWarning_;
   QPointer<QMessageBox> importWarning_;
+  QPointer<QMessageBox> loadNoticeAlert_;
   QPointer<CalibrationAssistantDialog> calibrationSheet_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QStringList>
+#include <QTextStream>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
@@ -230,6 +233,10 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
 
 std::shared_ptr<PartFabricating> makeStandaloneFabricator() {
   auto objects = std::make_shared<StandaloneObjects>();
+  // No window will say them: what the settings could not keep is said on the error output.
+  QStringList notices = objects->defaults.takeNotices();
+  if (std::optional<QString> profiles = objects->profiles.takeLoadNotice()) notices.append(*profiles);
+  for (const QString& notice : notices) QTextStream(stderr) << "zelto : " << notice << '\n';
   std::shared_ptr<ProjectRepository> repository;
   std::variant<ProjectDatabase, AppError> database = ProjectDatabase::open(ProjectDatabase::defaultPath());
   if (ProjectDatabase* opened = std::get_if<ProjectDatabase>(&database)) {

@@ -1,6 +1,10 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 
+#include <optional>
+#include <utility>
+
 #include <QMenuBar>
+#include <QStringList>
 
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineSheets.hpp"
@@ -78,6 +82,24 @@ void MainWindow::openExternal(const QUrl& url) {
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (profilePublisher_) profilePublisher_->start();
+  if (std::exchange(shownOnce_, true)) return;
+  // Once the window is on screen, so that the alert has a window to stand over.
+  QMetaObject::invokeMethod(this, &MainWindow::presentNotices, Qt::QueuedConnection);
+}
+
+void MainWindow::presentNotices() {
+  QStringList notices = app_.defaults().takeNotices();
+  if (std::optional<QString> profiles = app_.profileStore().takeLoadNotice()) notices.append(*profiles);
+  if (notices.isEmpty()) return;
+  if (noticeAlert_) {
+    // Still open: the new notices join the ones shown.
+    noticeAlert_->setText(noticeAlert_->text() + "\n\n" + notices.join("\n\n"));
+    return;
+  }
+  auto* alert = new QMessageBox(QMessageBox::Warning, appText("Zelto"), notices.join("\n\n"), QMessageBox::Ok, this);
+  alert->setAttribute(Qt::WA_DeleteOnClose);
+  noticeAlert_ = alert;
+  alert->open();
 }
 
 void MainWindow::publishContext() { router_.publish(this, mainView_->commandContext()); }

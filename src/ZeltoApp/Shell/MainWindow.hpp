@@ -4,6 +4,8 @@
 #include <optional>
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 
@@ -55,6 +57,13 @@ class MainWindow : public QMainWindow {
   ProfilePublisher* profilePublisher() const { return profilePublisher_; }
   void openExternal(const QUrl& url);
 
+  // Shows, in one alert over this window, what the user has not yet been told about the settings
+  // file and the stored printer profiles; nothing when all was said. The first show of every
+  // window calls it.
+  void presentNotices();
+  // The alert of the notices while it is open.
+  QMessageBox* noticeAlert() const { return noticeAlert_.data(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -69,6 +78,8 @@ class MainWindow : public QMainWindow {
   MainView* mainView_ = nullptr;
   ZeltoCommands* commands_ = nullptr;
   ProfilePublisher* profilePublisher_ = nullptr;
+  QPointer<QMessageBox> noticeAlert_;
+  bool shownOnce_ = false;
 };
 
 }  // namespace zelto

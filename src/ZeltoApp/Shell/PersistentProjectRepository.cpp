@@ -46,6 +46,7 @@ QFuture<std::vector<std::shared_ptr<ZeltoProject>>> PersistentProjectRepository:
 
 QFuture<void> PersistentProjectRepository::save(const std::shared_ptr<ZeltoProject>& project) {
   project->setModifiedAt(QDateTime::currentDateTimeUtc());
+  if (damage_) return QtFuture::makeExceptionalFuture<void>(*damage_);
   try {
     write(*project);
   } catch (const AppError& error) {
@@ -66,7 +67,7 @@ std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRec
       "parameters_data IS NOT NULL, messages_data IS NOT NULL, conversation_data IS NOT NULL FROM projects ORDER BY "
       "modified_at DESC LIMIT ?");
   query.addBindValue(limit);
-  if (!query.exec()) throw AppError::persistenceFailure(query.lastError().text());
+  if (!query.exec()) throw readFailure(query.lastError());
   std::vector<std::shared_ptr<ZeltoProject>> projects;
   while (query.next()) {
     const QUuid id = QUuid::fromString(query.value(0).toString());
@@ -86,8 +87,15 @@ std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRec
     loaded_[id] = project;
     projects.push_back(std::move(project));
   }
-  if (query.lastError().isValid()) throw AppError::persistenceFailure(query.lastError().text());
+  if (query.lastError().isValid()) throw readFailure(query.lastError());
   return projects;
+}
+
+AppError PersistentProjectRepository::readFailure(const QSqlError& error) {
+  AppError failure = ProjectDatabase::readFailure(database_.path(), error);
+  // Writing into a damaged file could spread the damage over what can still be read.
+  if (ProjectDatabase::isDamage(error)) damage_ = failure;
+  return failure;
 }
 
 void PersistentProjectRepository::write(const ZeltoProject& project) {

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -21,6 +23,7 @@
 #include "ZeltoApp/Shell/KeyBindings.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
+#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
@@ -36,6 +39,21 @@ SceneManager::SceneManager(ZeltoApp& app, CommandRouter& router, HelpStartPage h
   quit_ = std::move(quit);
   app_.delegate().setOpenWindow([this](const std::optional<WindowRequest>& request) { openMain(request); });
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &SceneManager::followFocus);
+  connect(&app_.defaults(), &UserDefaults::noticeRaised, this, &SceneManager::presentSettingsNotices);
+}
+
+void SceneManager::presentSettingsNotices() {
+  if (settings_ && settings_->isActiveWindow()) {
+    const QStringList notices = app_.defaults().takeNotices();
+    if (notices.isEmpty()) return;
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, appText("Réglages"), notices.join("\n\n"), QMessageBox::Ok, settings_);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    return;
+  }
+  // Without a window the notices wait for the first one to be shown.
+  if (MainWindow* window = frontMainWindow()) window->presentNotices();
 }
 
 SceneManager::~SceneManager() {

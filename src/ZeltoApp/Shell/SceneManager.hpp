@@ -79,6 +79,8 @@ class SceneManager : public QObject {
   QWidget* makeSingle(const QString& scene);
   MainWindow* openMain(std::optional<WindowRequest> request, QUuid windowID);
   void followFocus(QWindow* window);
+  // Tells what the settings file has to say over the window the user is in.
+  void presentSettingsNotices();
 
   ZeltoApp& app_;
   CommandRouter* router_ = nullptr;

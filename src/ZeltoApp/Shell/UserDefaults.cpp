@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMultiHash>
 #include <QPointer>
 #include <QStringList>
 
 #include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Shell/AppText.hpp"
 
 namespace zelto {
 
@@ -17,6 +22,18 @@ namespace {
 QMultiHash<QString, UserDefaults*>& instancesByDomain() {
   static QMultiHash<QString, UserDefaults*> instances;
   return instances;
+}
+
+// Moves the unreadable settings file to a name of its own beside it, so that the fresh file written
+// next replaces nothing; gives that name, or nothing when the file could not be moved.
+QString setAside(const QString& path) {
+  const QString stem = path + ".damaged-" + QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd-HHmmss");
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const QString candidate = attempt == 1 ? stem : stem + "-" + QString::number(attempt);
+    if (QFileInfo::exists(candidate)) continue;
+    return QFile::rename(path, candidate) ? candidate : QString();
+  }
+  return {};
 }
 
 }  // namespace
@@ -71,6 +88,13 @@ void UserDefaults::remove(const QString& key) {
   announce(key);
 }
 
+QStringList UserDefaults::takeNotices() { return std::exchange(notices_, {}); }
+
+void UserDefaults::raiseNotice(const QString& text) {
+  notices_.append(text);
+  emit noticeRaised();
+}
+
 void UserDefaults::announce(const QString& key) {
   // A receiver may destroy an instance of the domain while the others are told.
   QList<QPointer<UserDefaults>> receivers;
@@ -81,7 +105,23 @@ void UserDefaults::announce(const QString& key) {
 }
 
 QSettingsUserDefaults::QSettingsUserDefaults(QObject* parent)
-    : UserDefaults(AppIdentity::settingsFilePath(), parent), settings_(AppIdentity::makeSettings()) {}
+    : UserDefaults(AppIdentity::settingsFilePath(), parent), settings_(AppIdentity::makeSettings()) {
+  if (settings_->status() != QSettings::FormatError) return;
+  // The first write would replace the file with the little that could be read of it.
+  settings_.reset();
+  const QString path = AppIdentity::settingsFilePath();
+  setAsidePath_ = setAside(path);
+  settings_ = AppIdentity::makeSettings();
+  if (setAsidePath_.isEmpty()) {
+    raiseNotice(appText("Vos réglages étaient illisibles et n’ont pas pu être mis de côté ; le fichier %1 est "
+                        "laissé tel quel.",
+                        QDir::toNativeSeparators(path)));
+  } else {
+    raiseNotice(appText("Vos réglages étaient illisibles ; une copie a été gardée (%1). Zelto repart des réglages "
+                        "par défaut.",
+                        QDir::toNativeSeparators(setAsidePath_)));
+  }
+}
 
 QSettingsUserDefaults::~QSettingsUserDefaults() = default;
 
@@ -90,11 +130,22 @@ QVariant QSettingsUserDefaults::value(const QString& key) const { return setting
 void QSettingsUserDefaults::store(const QString& key, const QVariant& value) {
   settings_->setValue(key, value);
   settings_->sync();
+  checkWritten();
 }
 
 void QSettingsUserDefaults::erase(const QString& key) {
   settings_->remove(key);
   settings_->sync();
+  checkWritten();
+}
+
+void QSettingsUserDefaults::checkWritten() {
+  // The value stays in force for this run; saying it at every change would only repeat it.
+  if (settings_->status() != QSettings::AccessError || writeFailureSaid_) return;
+  writeFailureSaid_ = true;
+  raiseNotice(appText("Vos réglages ne peuvent pas être enregistrés dans %1 ; vos changements valent jusqu’à la "
+                      "fermeture de Zelto.",
+                      QDir::toNativeSeparators(QFileInfo(AppIdentity::settingsFilePath()).absolutePath())));
 }
 
 MemoryUserDefaults::MemoryUserDefaults(QObject* parent)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace zelto {
@@ -31,12 +32,20 @@ class UserDefaults : public QObject {
   void setString(const QString& key, const QString& value);
   void remove(const QString& key);
 
+  // What the user is to be told about where the values are kept (unreadable at start, a write
+  // that failed), each said once: the texts waiting since the last call, oldest first.
+  QStringList takeNotices();
+
  signals:
   void changed(const QString& key);
+  // A notice waits to be taken.
+  void noticeRaised();
 
  protected:
   // Instances made with the same `domain` see the same values and each other's writes.
   UserDefaults(QString domain, QObject* parent);
+
+  void raiseNotice(const QString& text);
 
   virtual QVariant value(const QString& key) const = 0;
   virtual void store(const QString& key, const QVariant& value) = 0;
@@ -46,10 +55,13 @@ class UserDefaults : public QObject {
   void announce(const QString& key);
 
   QString domain_;
+  QStringList notices_;
 };
 
 // The application's own settings file, `~/.config/zelto/zelto.conf`. Every write is flushed to the
-// disk before it returns, so that a crash loses nothing the user saved.
+// disk before it returns, so that a crash loses nothing the user saved. A file that cannot be read
+// is set aside as `zelto.conf.damaged-<date>` in the same folder, and the values start from their
+// defaults; a write that fails keeps the value for this run and is said once.
 class QSettingsUserDefaults final : public UserDefaults {
   Q_OBJECT
 
@@ -57,13 +69,21 @@ class QSettingsUserDefaults final : public UserDefaults {
   explicit QSettingsUserDefaults(QObject* parent = nullptr);
   ~QSettingsUserDefaults() override;
 
+  // Where the unreadable file found at start was set aside; empty when there was none, or when it
+  // could not be moved.
+  const QString& setAsidePath() const { return setAsidePath_; }
+
  protected:
   QVariant value(const QString& key) const override;
   void store(const QString& key, const QVariant& value) override;
   void erase(const QString& key) override;
 
  private:
+  void checkWritten();
+
   std::unique_ptr<QSettings> settings_;
+  QString setAsidePath_;
+  bool writeFailureSaid_ = false;
 };
 
 // Values held in memory for as long as the object lives; for tests.

@@ -113,8 +113,8 @@ TEST(MainViewModelImportsTests, DocumentsAreRecognisedWhateverTheirName) {
       {"damaged", folder.write("abime.zelto", damaged), "Ce document Zelto est incomplet ou abîmé."},
       {"larger than any document", folder.sparse("grand.zelto", 30 * 1024 * 1024),
        "Ce fichier n’est pas un document Zelto."},
-      {"missing", folder.path("absent.zelto"), "L’enregistrement a échoué : "},
-      {"a folder", folder.path("dossier.zelto"), "L’enregistrement a échoué : "},
+      {"missing", folder.path("absent.zelto"), "Impossible de lire ce fichier : il est introuvable."},
+      {"a folder", folder.path("dossier.zelto"), "Impossible de lire ce fichier : ce n’est pas un fichier ordinaire."},
   };
   fs::create_directory(folder.path("dossier.zelto"));
   for (const Row& row : rows) {
@@ -213,7 +213,12 @@ TEST(MainViewModelImportsTests, PrinterProfilesAreAddedUnderAFreeName) {
       {"foreign", folder.write("autre.zeltoprofile", "[1, 2]"), "Ce fichier n’est pas un profil d’impression Zelto."},
       {"larger than any profile", folder.sparse("grand.zeltoprofile", 1024 * 1024 + 1),
        "Ce fichier n’est pas un profil d’impression Zelto."},
+      // Nothing was to be saved: the words are those of reading, as in the printing settings.
+      {"missing", folder.path("absent.zeltoprofile"), "Impossible de lire ce fichier : il est introuvable."},
+      {"a folder", folder.path("dossier.zeltoprofile"),
+       "Impossible de lire ce fichier : ce n’est pas un fichier ordinaire."},
   };
+  fs::create_directory(folder.path("dossier.zeltoprofile"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     ASSERT_TRUE(finished(model.importFile(row.file)));
@@ -246,7 +251,8 @@ TEST(MainViewModelImportsTests, OutlinesAndPicturesOpenTheirSheetsWithinTheirLim
       {"picture at the limit", folder.sparse("limite.png", pictureLimit), false, true, std::nullopt, ""},
       {"picture one byte over", folder.sparse("trop.jpeg", pictureLimit + 1), false, false, std::nullopt,
        ProfileImportError::imageTooLarge(pictureLimit + 1).errorDescription()},
-      {"missing outline", folder.path("absent.svg"), false, false, std::nullopt, "L’enregistrement a échoué : "},
+      {"missing outline", folder.path("absent.svg"), false, false, std::nullopt,
+       "Impossible de lire ce fichier : il est introuvable."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -277,7 +283,7 @@ TEST(MainViewModelImportsTests, APipeNamedLikeAnOutlineIsRefusedAtOnce) {
   Window window(fakeCatalogue());
   // No writer ever opens the pipe: reading it would wait forever.
   ASSERT_TRUE(finished(window.model->importFile(pipe)));
-  EXPECT_TRUE(errorText(*window.model).starts_with("L’enregistrement a échoué : ")) << errorText(*window.model);
+  EXPECT_EQ(errorText(*window.model), "Impossible de lire ce fichier : ce n’est pas un fichier ordinaire.");
   EXPECT_FALSE(window.model->outlineImport());
 }
 

@@ -180,8 +180,8 @@ TEST(PrintSettings, AFileThatHoldsNoProfileChangesNothingAndSaysWhy) {
        "Ce profil d’impression est incomplet ou abîmé."},
       {tab.writeFile("huge.zeltoprofile", QByteArray(2 * 1024 * 1024, ' ')),
        "Ce fichier n’est pas un profil d’impression Zelto."},
-      {tab.path("folder.zeltoprofile"), "L’enregistrement a échoué : "},
-      {tab.path("missing.zeltoprofile"), "L’enregistrement a échoué : "},
+      {tab.path("folder.zeltoprofile"), "Impossible de lire ce fichier : ce n’est pas un fichier ordinaire."},
+      {tab.path("missing.zeltoprofile"), "Impossible de lire ce fichier : il est introuvable."},
   };
   PrintSettings& view = tab.show();
   const auto selected = view.selection();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -231,6 +233,45 @@ TEST(CommandLineAutomationTests, TheProgramReportsInFrenchWithItsExitStatus) {
     EXPECT_TRUE(probe.readAllStandardOutput().isEmpty());
   }
   EXPECT_TRUE(names(output.path().toStdString()).empty());
+}
+
+// Without a window, what the settings could not keep is said on the error output, once.
+TEST(CommandLineAutomationTests, AnUnreadableSettingsFileIsKeptAndSaidOnTheErrorOutput) {
+  QTemporaryDir home;
+  QTemporaryDir output;
+  const QString config = home.path() + "/.config/zelto";
+  ASSERT_TRUE(QDir().mkpath(config));
+  const QByteArray damaged("[fen\xc3\xaatres\nprintProfiles=x\n\x01\xff\n");
+  {
+    QFile file(config + "/zelto.conf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  const auto run = [&] {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + home.path() + "/none");
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), {"--export-last", "--output", output.path()});
+    EXPECT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 1);
+    return QString::fromUtf8(probe.readAllStandardError());
+  };
+  const QString nothingToExport = "Aucun projet récent à exporter. Créez d’abord une pièce dans Zelto.\n";
+
+  const QString first = run();
+  const QStringList kept = QDir(config).entryList({"zelto.conf.damaged-*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  QFile copy(config + "/" + kept.first());
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), damaged);
+  EXPECT_EQ(first, "zelto : Vos réglages étaient illisibles ; une copie a été gardée (" + config + "/" + kept.first() +
+                       "). Zelto repart des réglages par défaut.\n" + nothingToExport);
+  EXPECT_EQ(run(), nothingToExport);
 }
 
 }  // namespace zelto::commandLineAutomationTests

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -15,9 +19,12 @@
 
 #include "ZeltoApp/Main/CatalogSidebar.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
+#include "ZeltoApp/Settings/PrintSettings.hpp"
+#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/ProjectStoreFiles.hpp"
 #include "ZeltoMCP/Sharing/SharedFolder.hpp"
 
 namespace zelto::mainWindowTests {
@@ -39,6 +46,11 @@ struct Application {
     const QString path = folder.filePath("projects.sqlite");
     if (brokenStore) QDir().mkpath(path);
     app = std::make_unique<ZeltoApp>(path);
+  }
+  // Over the store `prepare` leaves at the path it is given.
+  explicit Application(const std::function<void(const QString&)>& prepare) {
+    prepare(folder.filePath("projects.sqlite"));
+    app = std::make_unique<ZeltoApp>(folder.filePath("projects.sqlite"));
   }
 
   std::unique_ptr<MainWindow> window(std::optional<WindowRequest> request = std::nullopt) {
@@ -170,6 +182,105 @@ TEST(MainWindowTests, ThePrinterProfileIsSharedFromTheFirstShowAndOnlyWhenItChan
   // Choosing the other profile back writes its settings at once.
   store.setActiveID(original);
   EXPECT_EQ(contentOf(sharedProfile()), firstText);
+}
+
+void writeSettingsFile(const QByteArray& bytes) {
+  const QString path = AppIdentity::settingsFilePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+void removeSetAsideSettings() {
+  const QFileInfo settings(AppIdentity::settingsFilePath());
+  QDir folder(settings.absolutePath());
+  for (const QString& name : folder.entryList({settings.fileName() + ".damaged-*"}, QDir::Files)) {
+    folder.remove(name);
+  }
+}
+
+// Shows the window and lets it finish what it does once on screen.
+void showAndSettle(QWidget& widget) {
+  widget.show();
+  QCoreApplication::processEvents();
+}
+
+TEST(MainWindowTests, AnUnreadableSettingsFileIsSaidOnceInTheFirstWindow) {
+  writeSettingsFile("[fen\xc3\xaatres\nwindows/open=x\n\x01\xff\n");
+  Application application;
+  EXPECT_EQ(application.app->profileStore().profiles().size(), 1);
+  EXPECT_EQ(application.app->profileStore().profiles().first().name, "Mon imprimante");
+
+  const auto first = application.window();
+  showAndSettle(*first);
+  ASSERT_NE(first->noticeAlert(), nullptr);
+  EXPECT_TRUE(first->noticeAlert()->text().startsWith("Vos réglages étaient illisibles ; une copie a été gardée ("))
+      << first->noticeAlert()->text().toStdString();
+  EXPECT_TRUE(first->noticeAlert()->text().endsWith("). Zelto repart des réglages par défaut."));
+  const auto second = application.window();
+  showAndSettle(*second);
+  EXPECT_EQ(second->noticeAlert(), nullptr);
+  removeSetAsideSettings();
+}
+
+TEST(MainWindowTests, UnreadableStoredProfilesAreSaidOnceWhereverTheUserLooksFirst) {
+  const QString notice =
+      "Certains profils d’imprimante enregistrés étaient illisibles : une copie a été gardée dans les réglages.";
+  for (const bool windowFirst : {true, false}) {
+    SCOPED_TRACE(windowFirst ? "main window first" : "printing tab first");
+    {
+      // One sound profile and one without its name.
+      QSettingsUserDefaults defaults;
+      defaults.setData("printProfiles",
+                       R"({"profiles":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Atelier","settings":{}},)"
+                       R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","settings":{}}],)"
+                       R"("defaultID":"6F9619FF-8B86-D011-B42D-00C04FC964FF"})");
+    }
+    Application application;
+    ASSERT_EQ(application.app->profileStore().profiles().size(), 1);
+    const auto window = application.window();
+    PrintSettings tab(application.app->profileStore(), application.app->defaults(), application.app->desktop());
+    if (windowFirst) {
+      showAndSettle(*window);
+      showAndSettle(tab);
+      ASSERT_NE(window->noticeAlert(), nullptr);
+      EXPECT_EQ(window->noticeAlert()->text(), notice);
+      EXPECT_EQ(tab.loadNoticeAlert(), nullptr);
+    } else {
+      showAndSettle(tab);
+      showAndSettle(*window);
+      ASSERT_NE(tab.loadNoticeAlert(), nullptr);
+      EXPECT_EQ(tab.loadNoticeAlert()->text(), notice);
+      EXPECT_EQ(window->noticeAlert(), nullptr);
+    }
+  }
+}
+
+TEST(MainWindowTests, ADamagedProjectStoreIsSaidUnreadableNotEmpty) {
+  QByteArray before;
+  QString path;
+  Application application([&](const QString& store) {
+    path = store;
+    ASSERT_TRUE(testing::fillProjectStore(store, 150));
+    ASSERT_TRUE(testing::damageMiddlePages(store));
+    before = testing::fileBytes(store);
+  });
+  {
+    const auto window = application.window();
+    showAndSettle(*window);
+    auto* error = qobject_cast<StartupErrorView*>(window->centralWidget());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->titleLabel()->text(), "Impossible d’ouvrir vos projets");
+    EXPECT_EQ(error->descriptionLabel()->text(),
+              "Impossible de lire vos projets : le fichier " + path +
+                  " est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.");
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+      EXPECT_NE(label->text(), "Aucun projet récent");
+    }
+  }
+  EXPECT_EQ(application.app->repository(), nullptr);
+  EXPECT_EQ(testing::fileBytes(path), before);
 }
 
 }  // namespace zelto::mainWindowTests

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
 #include "ZeltoApp/Shell/ProjectDatabase.hpp"
+#include "ZeltoApp/Support/ProjectStoreFiles.hpp"
 
 namespace zelto::projectDatabaseTests {
 
@@ -43,6 +47,93 @@ TEST(ProjectDatabaseTests, AFolderInPlaceOfTheFileIsAPersistenceFailure) {
   const QString prefix = "L’enregistrement a échoué : ";
   EXPECT_TRUE(error.description().startsWith(prefix)) << error.description().toStdString();
   EXPECT_GT(error.description().size(), prefix.size()) << "Qt Sql's own text follows";
+}
+
+QString failureText(const std::variant<ProjectDatabase, AppError>& opened) {
+  const AppError* error = std::get_if<AppError>(&opened);
+  if (!error) return "(opened)";
+  EXPECT_TRUE(error->is<AppError::UnreadableDocument>()) << error->what();
+  return error->description();
+}
+
+TEST(ProjectDatabaseTests, ADamagedStoreIsSaidUnreadableAndKeptByteForByte) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("projects.sqlite");
+  ASSERT_TRUE(testing::fillProjectStore(path, 150));
+  ASSERT_TRUE(testing::damageMiddlePages(path));
+  const QByteArray before = testing::fileBytes(path);
+
+  const QString expected = "Impossible de lire vos projets : le fichier " + path +
+                           " est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.";
+  EXPECT_EQ(failureText(ProjectDatabase::open(path)), expected);
+  // The next start finds it as it was.
+  EXPECT_EQ(failureText(ProjectDatabase::open(path)), expected);
+  EXPECT_EQ(testing::fileBytes(path), before);
+}
+
+TEST(ProjectDatabaseTests, ADatabaseOfAnotherProgramIsNeverWritten) {
+  QTemporaryDir folder;
+  struct Row {
+    const char* label;
+    QStringList statements;  // none: bytes that are no database
+  };
+  const Row rows[] = {
+      {"other tables", {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)", "INSERT INTO notes VALUES (1, 'a')"}},
+      {"projects of another shape",
+       {"CREATE TABLE projects (id INTEGER PRIMARY KEY, title TEXT)", "INSERT INTO projects VALUES (1, 'b')"}},
+      {"no database", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const QString path = folder.filePath(QString(row.label).replace(' ', '-') + ".sqlite");
+    if (row.statements.isEmpty()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(8192, 'z'));
+    } else {
+      ASSERT_TRUE(testing::makeForeignDatabase(path, row.statements));
+    }
+    const QByteArray before = testing::fileBytes(path);
+
+    EXPECT_EQ(failureText(ProjectDatabase::open(path)),
+              "Impossible de lire vos projets : le fichier " + path +
+                  " n’est pas une base de projets de Zelto. Il est gardé tel quel et Zelto n’y écrit rien.");
+    const QByteArray after = testing::fileBytes(path);
+    // Neither switched to WAL (bytes 18 and 19) nor written (20, the page count at 28, the writer's
+    // version at 96): the file is the one the other program left.
+    EXPECT_EQ(after.mid(18, 3), before.mid(18, 3));
+    EXPECT_EQ(after.mid(28, 4), before.mid(28, 4));
+    EXPECT_EQ(after.mid(96, 4), before.mid(96, 4));
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(ProjectDatabaseTests, AStoreFoundDamagedWhileInUseIsNoLongerWritten) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("projects.sqlite");
+  ASSERT_TRUE(testing::fillProjectStore(path, 150));
+  auto opened = ProjectDatabase::open(path);
+  ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(opened));
+  PersistentProjectRepository repository(std::get<ProjectDatabase>(opened));
+  ASSERT_TRUE(testing::damageMiddlePages(path));
+  const QByteArray before = testing::fileBytes(path);
+
+  const QString expected = "Impossible de lire vos projets : le fichier " + path +
+                           " est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.";
+  try {
+    repository.recent(200).result();
+    ADD_FAILURE() << "the damaged pages were read";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.description(), expected);
+  }
+  try {
+    repository.save(std::make_shared<ZeltoProject>("Nouvelle pièce")).waitForFinished();
+    ADD_FAILURE() << "the damaged store was written";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.description(), expected);
+  }
+  EXPECT_EQ(testing::fileBytes(path), before);
+  EXPECT_EQ(QFileInfo(path + "-wal").size(), 0);
 }
 
 }  // namespace zelto::projectDatabaseTests

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -13,10 +16,12 @@
 #include <QWidget>
 
 #include "ZeltoApp/Settings/SettingsView.hpp"
+#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/UnwritableFolder.hpp"
 
 namespace zelto::sceneManagerTests {
 
@@ -144,6 +149,33 @@ TEST(SceneManagerTests, HelpOpensTheBookletInFrenchAndTheSupportPageOtherwise) {
     }
     EXPECT_EQ(opened, row.opened);
   }
+}
+
+TEST(SceneManagerTests, ASettingsWriteThatFailsDuringTheRunIsSaidOnceOverTheWindowInFront) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  CommandRouter router(false);
+  SceneManager scenes(app, router, {}, {}, {});
+  scenes.openMain();
+  MainWindow* front = scenes.openMain();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(front->noticeAlert(), nullptr);
+
+  const QString config = QFileInfo(AppIdentity::settingsFilePath()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(config));
+  {
+    const testing::UnwritableFolder unwritable(config);
+    if (!unwritable.held()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+    app.defaults().setString("scenes.unit", "pouces");
+    app.defaults().setString("scenes.unit", "millimètres");
+    ASSERT_NE(front->noticeAlert(), nullptr);
+    EXPECT_EQ(front->noticeAlert()->text(), "Vos réglages ne peuvent pas être enregistrés dans " + config +
+                                                " ; vos changements valent jusqu’à la fermeture de Zelto.");
+    EXPECT_EQ(scenes.mainWindows().front()->noticeAlert(), nullptr);
+    EXPECT_EQ(app.defaults().string("scenes.unit"), "millimètres");
+  }
+  app.defaults().remove("scenes.unit");
 }
 
 }  // namespace zelto::sceneManagerTests

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Support/UnwritableFolder.hpp"
 
 namespace zelto::userDefaultsTests {
 
@@ -91,6 +94,77 @@ TEST(UserDefaultsTests, SettingsDefaultsReadHandEditedTextsAsBytes) {
   EXPECT_EQ(defaults.data("hand.text"), QString("réglé à la main").toUtf8());
   EXPECT_EQ(defaults.data("hand.list"), QByteArray("a, b"));
   EXPECT_EQ(defaults.string("hand.list"), "a, b");
+}
+
+QByteArray contentOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList setAsideFiles() {
+  const QFileInfo settings(AppIdentity::settingsFilePath());
+  return QDir(settings.absolutePath()).entryList({settings.fileName() + ".damaged-*"}, QDir::Files);
+}
+
+TEST(UserDefaultsTests, AnUnreadableSettingsFileIsKeptBesideAndTheDefaultsStart) {
+  const QString path = AppIdentity::settingsFilePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  // A section that never closes, then bytes no editor wrote: Qt reads a little of it.
+  const QByteArray damaged("slicer.application=prusa-slicer\n[fen\xc3\xaatres\n\x01\x02\xff=\n");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+  }
+  ASSERT_TRUE(setAsideFiles().isEmpty());
+
+  QSettingsUserDefaults defaults;
+  ASSERT_EQ(setAsideFiles().size(), 1);
+  const QString kept = QFileInfo(path).absolutePath() + "/" + setAsideFiles().first();
+  EXPECT_EQ(defaults.setAsidePath(), kept);
+  EXPECT_EQ(contentOf(kept), damaged);
+  EXPECT_EQ(defaults.string("slicer.application"), std::nullopt);
+  EXPECT_EQ(defaults.takeNotices(),
+            QStringList({"Vos réglages étaient illisibles ; une copie a été gardée (" + kept +
+                         "). Zelto repart des réglages par défaut."}));
+  EXPECT_TRUE(defaults.takeNotices().isEmpty()) << "said once";
+
+  // The fresh file takes new values and leaves the copy alone.
+  defaults.setString("slicer.application", "cura");
+  EXPECT_TRUE(defaults.takeNotices().isEmpty());
+  EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("slicer.application").toString(), "cura");
+  EXPECT_EQ(contentOf(kept), damaged);
+  const QSettingsUserDefaults next;
+  EXPECT_EQ(next.setAsidePath(), QString());
+  EXPECT_EQ(setAsideFiles().size(), 1);
+
+  defaults.remove("slicer.application");
+  ASSERT_TRUE(QFile::remove(kept));
+}
+
+TEST(UserDefaultsTests, AWriteThatFailsIsSaidOnceAndTheValueHoldsForTheRun) {
+  const QString folder = QFileInfo(AppIdentity::settingsFilePath()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QSettingsUserDefaults defaults;
+  std::optional<testing::UnwritableFolder> unwritable(std::in_place, folder);
+  if (!unwritable->held()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+  QSignalSpy raised(&defaults, &UserDefaults::noticeRaised);
+
+  defaults.setString("readonly.first", "1");
+  defaults.setString("readonly.second", "2");
+  defaults.remove("readonly.first");
+  EXPECT_EQ(defaults.string("readonly.second"), "2");
+  EXPECT_EQ(defaults.string("readonly.first"), std::nullopt);
+  EXPECT_EQ(raised.count(), 1);
+  EXPECT_EQ(defaults.takeNotices(),
+            QStringList({"Vos réglages ne peuvent pas être enregistrés dans " + folder +
+                         " ; vos changements valent jusqu’à la fermeture de Zelto."}));
+  defaults.setString("readonly.second", "3");
+  EXPECT_EQ(raised.count(), 1);
+  EXPECT_TRUE(defaults.takeNotices().isEmpty());
+
+  unwritable.reset();
+  defaults.remove("readonly.second");
 }
 
 }  // namespace zelto::userDefaultsTests

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Support/UnwritableFolder.hpp"
 
 namespace zelto::zeltoAppTests {
 
@@ -44,6 +50,33 @@ TEST(ZeltoAppTests, AProjectStoreThatCannotOpenLeavesTheRestWorking) {
   const qsizetype before = app.profileStore().profiles().size();
   app.profileStore().duplicate();
   EXPECT_EQ(app.profileStore().profiles().size(), before + 1);
+}
+
+TEST(ZeltoAppTests, ASettingsFolderThatRefusesWritesIsSaidOnceAndTheRunGoesOn) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString config = QFileInfo(AppIdentity::settingsFilePath()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(config));
+  {
+    const testing::UnwritableFolder unwritable(config);
+    if (!unwritable.held()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+
+    ZeltoApp app(folder.filePath("projects.sqlite"));
+    EXPECT_EQ(app.startupError(), nullptr);
+    // The printer profiles are written back at every start: that first write is the one said.
+    EXPECT_EQ(app.defaults().takeNotices(),
+              QStringList({"Vos réglages ne peuvent pas être enregistrés dans " + config +
+                           " ; vos changements valent jusqu’à la fermeture de Zelto."}));
+    const NamedPrintProfile copy = app.profileStore().duplicate();
+    app.profileStore().rename(copy.id, "Atelier");
+    EXPECT_EQ(app.profileStore().profile(copy.id)->name, "Atelier");
+    EXPECT_EQ(app.profileStore().activeID(), copy.id);
+    EXPECT_TRUE(app.defaults().takeNotices().isEmpty());
+  }
+  // What waited to be written is not left for the next test to find.
+  QSettings settings(AppIdentity::settingsFilePath(), QSettings::IniFormat);
+  settings.remove("printProfiles");
+  settings.sync();
 }
 
 }  // namespace zelto::zeltoAppTests
