@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 
 namespace zelto {
 
 namespace boundedFileReadDetail {
 
-std::string systemText(int error) { return std::generic_category().message(error); }
+// French words for the failure; the system's own text goes to the log.
+std::string systemText(int error, const std::filesystem::path& path) {
+  return systemFailureCause(error, FileOperation::reading, QString::fromStdString(path.string())).toStdString();
+}
 
 // Closes the descriptor on every path.
 class Descriptor {
@@ -40,11 +43,11 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
   // Opening a FIFO for reading would wait for a writer: open without waiting, look, then read.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
-    throw FileReadError(FileReadError::Case::cannotOpen, systemText(errno));
+    throw FileReadError(FileReadError::Case::cannotOpen, systemText(errno, path));
   }
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) {
-    throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+    throw FileReadError(FileReadError::Case::readFailed, systemText(errno, path));
   }
   if (!S_ISREG(status.st_mode)) {
     throw FileReadError(FileReadError::Case::notRegularFile,
@@ -67,7 +70,7 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
     const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (count < 0) {
       if (errno == EINTR) continue;
-      throw FileReadError(FileReadError::Case::readFailed, systemText(errno));
+      throw FileReadError(FileReadError::Case::readFailed, systemText(errno, path));
     }
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);

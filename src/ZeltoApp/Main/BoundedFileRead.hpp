@@ -8,8 +8,8 @@
 
 namespace zelto {
 
-// Why a file could not be read. `description` is the system's own wording of the failure (or says
-// that the path is no regular file), for the "L’enregistrement a échoué : …" alert.
+// Why a file could not be read. `description` is the failure in French words (the system's own
+// wording goes to the log), or says that the path is no regular file.
 class FileReadError : public std::exception {
  public:
   enum class Case {

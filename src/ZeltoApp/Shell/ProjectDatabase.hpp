@@ -17,8 +17,8 @@ class ProjectDatabase {
   // `dataFolder()/projects.sqlite`.
   static QString defaultPath();
 
-  // Opens (or creates) the database and its schema; a failure carries Qt Sql's text as a
-  // persistenceFailure, for the start-up to show.
+  // Opens (or creates) the database and its schema; a failure is a persistenceFailure in French
+  // words (`projectStoreFailureCause`), for the start-up to show.
   static std::variant<ProjectDatabase, AppError> open(const QString& path);
 
   QSqlDatabase connection() const { return QSqlDatabase::database(state_->connectionName, false); }

@@ -303,8 +303,11 @@ TEST(PartFabricatorTests, FileNamesStayOneSafeComponent) {
       {QStringLiteral("ligne\nsuivante\t"), ExportFormat::stl, QStringLiteral("ligne-suivante-.stl")},
       {QStringLiteral(".."), ExportFormat::stl, QStringLiteral("Zelto.stl")},
       {QStringLiteral(""), ExportFormat::threeMF, QStringLiteral("Zelto.3mf")},
-      // 250 bytes leave room for 125 two-byte characters and ".stl".
-      {accents, ExportFormat::stl, QString(125, QChar(u'é')) + QStringLiteral(".stl")},
+      {QStringLiteral(".caché"), ExportFormat::stl, QStringLiteral("caché.stl")},
+      {QStringLiteral("-rf"), ExportFormat::stl, QStringLiteral("rf.stl")},
+      {QStringLiteral("Bac\u202Etxt.exe"), ExportFormat::stl, QStringLiteral("Bac-txt.exe.stl")},
+      // A stem of at most 200 bytes leaves room for a " 2" that keeps an existing file.
+      {accents, ExportFormat::stl, QString(100, QChar(u'é')) + QStringLiteral(".stl")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title.toStdString());
@@ -314,7 +317,7 @@ TEST(PartFabricatorTests, FileNamesStayOneSafeComponent) {
   }
   // A cut that would fall inside a character backs off to the character's start.
   const QString cut = partFileName(QStringLiteral("x") + accents, ExportFormat::threeMF);
-  EXPECT_EQ(cut, QStringLiteral("x") + QString(125, QChar(u'é')) + QStringLiteral(".3mf"));
+  EXPECT_EQ(cut, QStringLiteral("x") + QString(99, QChar(u'é')) + QStringLiteral(".3mf"));
 }
 
 // ---- exportLast ----

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <exception>
+
+#include <QLoggingCategory>
+#include <QString>
+
+class QSqlError;
+
+namespace zelto {
+
+// Where the system's and the database's own words for a failure go ("zelto.failures"): the
+// session's log for the windows; the command line keeps its standard error for the French text
+// and leaves them out unless QT_LOGGING_RULES asks for them.
+Q_DECLARE_LOGGING_CATEGORY(failureLog)
+
+class FileWriteError;
+
+// What the application was doing with a file when the system refused.
+enum class FileOperation { reading, writing };
+
+// The French words for why a file could not be read or written, from the system's error number:
+// a clause that starts in lower case and ends with a full stop, to follow "L’enregistrement a
+// échoué : " or "Impossible d’écrire « … » : ". `path` names the file (it may be empty); a folder
+// that does not exist is named by the words. The system's own text goes to the log only.
+QString systemFailureCause(int code, FileOperation operation, const QString& path = {});
+
+// The words for a file that could not be written.
+QString fileWriteFailureCause(const FileWriteError& error);
+
+// The words for whatever a file write threw: a FileWriteError's cause, the lack of memory, or
+// words that say no more than that the file could not be written (the text thrown is logged).
+QString writeFailureCause(const std::exception& error);
+
+// The words for a failure of the projects' SQLite database, from SQLite's result code: a full
+// disk, a read-only or damaged file, a file busy in another program, … The driver's text goes to
+// the log only.
+QString projectStoreFailureCause(const QSqlError& error);
+
+}  // namespace zelto
