@@ -50,11 +50,12 @@ QString safeFileName(const QString& filename) {
   const QString name = QFileInfo(filename).fileName();
   const qsizetype dot = name.lastIndexOf(u'.');
   const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-  const bool keepsExtension =
-      !extension.isEmpty() && extension.size() <= 16 &&
-      std::all_of(extension.cbegin(), extension.cend(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+  const bool keepsExtension = !extension.isEmpty() && extension.size() <= 16 &&
+                              std::all_of(extension.cbegin(), extension.cend(),
+                                          [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
   const QByteArray stem = (keepsExtension ? name.left(dot) : name).toUtf8();
-  QString safe = QString::fromStdString(fileNameStem(std::string_view(stem.constData(), static_cast<std::size_t>(stem.size()))));
+  QString safe =
+      QString::fromStdString(fileNameStem(std::string_view(stem.constData(), static_cast<std::size_t>(stem.size()))));
   if (safe.isEmpty()) safe = QStringLiteral("Zelto");
   return keepsExtension ? safe + u'.' + extension : safe;
 }

@@ -1,5 +1,7 @@
 #include "ZeltoApp/Shell/FailureCause.hpp"
 
+#include <sys/statvfs.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -47,10 +49,14 @@ int codeFromText(const QString& text) {
     const char* words;
     int code;
   } known[] = {
-      {"database or disk is full", sqliteFull},     {"readonly database", sqliteReadOnly},
-      {"database disk image is malformed", sqliteCorrupt}, {"file is not a database", sqliteNotADb},
-      {"database is locked", sqliteBusy},          {"database table is locked", sqliteLocked},
-      {"unable to open database file", sqliteCantOpen}, {"disk I/O error", sqliteIoErr},
+      {"database or disk is full", sqliteFull},
+      {"readonly database", sqliteReadOnly},
+      {"database disk image is malformed", sqliteCorrupt},
+      {"file is not a database", sqliteNotADb},
+      {"database is locked", sqliteBusy},
+      {"database table is locked", sqliteLocked},
+      {"unable to open database file", sqliteCantOpen},
+      {"disk I/O error", sqliteIoErr},
   };
   for (const auto& entry : known) {
     if (text.contains(QLatin1String(entry.words))) return entry.code;
@@ -58,13 +64,22 @@ int codeFromText(const QString& text) {
   return 0;
 }
 
+// Whether the file system of `folder` has less room left than a few pages of the database.
+bool hasAlmostNoRoom(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  struct statvfs room {};
+  if (::statvfs(folder.toStdString().c_str(), &room) != 0) return false;
+  constexpr unsigned long long fewPages = 64 * 1024;
+  return static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < fewPages;
+}
+
 }  // namespace failureCauseDetail
 
 using namespace failureCauseDetail;
 
 QString systemFailureCause(int code, FileOperation operation, const QString& path) {
-  qCWarning(failureLog).noquote() << (operation == FileOperation::reading ? "Reading" : "Writing") << path << "failed:"
-                       << QString::fromStdString(std::generic_category().message(code));
+  qCWarning(failureLog).noquote() << (operation == FileOperation::reading ? "Reading" : "Writing") << path
+                                  << "failed:" << QString::fromStdString(std::generic_category().message(code));
   const bool reading = operation == FileOperation::reading;
   switch (code) {
     case ENOSPC:
@@ -76,7 +91,8 @@ QString systemFailureCause(int code, FileOperation operation, const QString& pat
     case ENOTDIR: {
       if (reading) return appText("le fichier est introuvable.");
       const QString folder = folderOf(path);
-      return folder.isEmpty() ? appText("le dossier n’existe pas.") : appText("le dossier « %1 » n’existe pas.", folder);
+      return folder.isEmpty() ? appText("le dossier n’existe pas.")
+                              : appText("le dossier « %1 » n’existe pas.", folder);
     }
     case EACCES:
     case EPERM:
@@ -111,12 +127,13 @@ QString writeFailureCause(const std::exception& error) {
   return appText("le fichier n’a pas pu être écrit.");
 }
 
-QString projectStoreFailureCause(const QSqlError& error) {
+QString projectStoreFailureCause(const QSqlError& error, const QString& databasePath) {
   qCWarning(failureLog).noquote() << "The projects' database failed:" << error.nativeErrorCode() << error.databaseText()
-                       << error.driverText();
+                                  << error.driverText();
   bool numeric = false;
   int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
   if (!numeric || code == 0) code = codeFromText(error.databaseText());
+  if ((code == sqliteIoErr || code == sqliteCantOpen) && hasAlmostNoRoom(folderOf(databasePath))) code = sqliteFull;
   switch (code) {
     case sqliteFull:
       return diskFull();

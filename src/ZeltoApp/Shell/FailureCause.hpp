@@ -33,8 +33,10 @@ QString fileWriteFailureCause(const FileWriteError& error);
 QString writeFailureCause(const std::exception& error);
 
 // The words for a failure of the projects' SQLite database, from SQLite's result code: a full
-// disk, a read-only or damaged file, a file busy in another program, … The driver's text goes to
-// the log only.
-QString projectStoreFailureCause(const QSqlError& error);
+// disk, a read-only or damaged file, a file busy in another program, … SQLite reports some writes
+// refused for want of room as input-output errors (its shared-memory file cannot grow): with the
+// database's path, such an error on a disk with almost no room left is told as a full disk. The
+// driver's text goes to the log only.
+QString projectStoreFailureCause(const QSqlError& error, const QString& databasePath = {});
 
 }  // namespace zelto

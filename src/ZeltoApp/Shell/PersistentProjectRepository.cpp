@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRec
       "parameters_data IS NOT NULL, messages_data IS NOT NULL, conversation_data IS NOT NULL FROM projects ORDER BY "
       "modified_at DESC, save_sequence DESC LIMIT ?");
   query.addBindValue(limit);
-  if (!query.exec()) throw AppError::persistenceFailure(projectStoreFailureCause(query.lastError()));
+  if (!query.exec()) throw AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), database_.path()));
   std::vector<std::shared_ptr<ZeltoProject>> projects;
   while (query.next()) {
     const QUuid id = QUuid::fromString(query.value(0).toString());
@@ -87,7 +87,8 @@ std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRec
     loaded_[id] = project;
     projects.push_back(std::move(project));
   }
-  if (query.lastError().isValid()) throw AppError::persistenceFailure(projectStoreFailureCause(query.lastError()));
+  if (query.lastError().isValid())
+    throw AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), database_.path()));
   return projects;
 }
 
@@ -97,7 +98,8 @@ void PersistentProjectRepository::write(const ZeltoProject& project) {
   // The transaction's statements run as queries: Qt's own commit drops SQLite's result code, which
   // tells a full disk from a damaged file.
   QSqlQuery transaction(database);
-  if (!transaction.exec("BEGIN")) throw AppError::persistenceFailure(projectStoreFailureCause(transaction.lastError()));
+  if (!transaction.exec("BEGIN"))
+    throw AppError::persistenceFailure(projectStoreFailureCause(transaction.lastError(), database_.path()));
   QSqlQuery query(database);
   query.prepare(
       "INSERT INTO projects (id, name, created_at, modified_at, template_id, parameters_data, messages_data, "
@@ -119,13 +121,13 @@ void PersistentProjectRepository::write(const ZeltoProject& project) {
     const QSqlError error = query.lastError();
     query.finish();
     transaction.exec("ROLLBACK");
-    throw AppError::persistenceFailure(projectStoreFailureCause(error));
+    throw AppError::persistenceFailure(projectStoreFailureCause(error, database_.path()));
   }
   query.finish();
   if (!transaction.exec("COMMIT")) {
     const QSqlError error = transaction.lastError();
     transaction.exec("ROLLBACK");
-    throw AppError::persistenceFailure(projectStoreFailureCause(error));
+    throw AppError::persistenceFailure(projectStoreFailureCause(error, database_.path()));
   }
 }
 

@@ -36,8 +36,7 @@ constexpr const char* indexes[] = {
 // Whether the projects table has the sequence column; nothing when it cannot be told.
 std::optional<bool> hasSequenceColumn(QSqlDatabase& database, QSqlError& error) {
   QSqlQuery query(database);
-  if (!query.exec("SELECT COUNT(*) FROM pragma_table_info('projects') WHERE name = 'save_sequence'") ||
-      !query.next()) {
+  if (!query.exec("SELECT COUNT(*) FROM pragma_table_info('projects') WHERE name = 'save_sequence'") || !query.next()) {
     error = query.lastError();
     return std::nullopt;
   }
@@ -82,17 +81,17 @@ std::variant<ProjectDatabase, AppError> ProjectDatabase::open(const QString& pat
   state->path = path;
   QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", state->connectionName);
   database.setDatabaseName(path);
-  if (!database.open()) return AppError::persistenceFailure(projectStoreFailureCause(database.lastError()));
+  if (!database.open()) return AppError::persistenceFailure(projectStoreFailureCause(database.lastError(), path));
   for (const char* statement : projectDatabaseDetail::schema) {
     QSqlQuery query(database);
-    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError()));
+    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), path));
   }
   if (const std::optional<QSqlError> error = projectDatabaseDetail::addSequenceColumn(database)) {
-    return AppError::persistenceFailure(projectStoreFailureCause(*error));
+    return AppError::persistenceFailure(projectStoreFailureCause(*error, path));
   }
   for (const char* statement : projectDatabaseDetail::indexes) {
     QSqlQuery query(database);
-    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError()));
+    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), path));
   }
   return ProjectDatabase(std::move(state));
 }

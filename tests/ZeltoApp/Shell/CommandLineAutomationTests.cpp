@@ -178,8 +178,8 @@ TEST(CommandLineAutomationTests, FailuresGoToStandardErrorWithStatusOne) {
                                            fabricator);
   EXPECT_EQ(unwritable.status, 1);
   // French only: the system's own words stay in the log.
-  EXPECT_EQ(unwritable.err, QStringLiteral("L’enregistrement a échoué : le dossier « %1/absent » n’existe pas.\n")
-                                .arg(folder.path()));
+  EXPECT_EQ(unwritable.err,
+            QStringLiteral("L’enregistrement a échoué : le dossier « %1/absent » n’existe pas.\n").arg(folder.path()));
 }
 
 TEST(CommandLineAutomationTests, AMissingDescriptionIsAskedForOnATerminal) {
@@ -262,9 +262,8 @@ TEST(CommandLineAutomationTests, TheProgramSaysAMissingOutputFolderInFrenchAlone
   environment.remove(QStringLiteral("QT_LOGGING_RULES"));
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() + "/none");
   probe.setProcessEnvironment(environment);
-  probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE),
-              {QStringLiteral("--export-last"), QStringLiteral("--format"), QStringLiteral("stl"),
-               QStringLiteral("--output"), missing});
+  probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), {QStringLiteral("--export-last"), QStringLiteral("--format"),
+                                                       QStringLiteral("stl"), QStringLiteral("--output"), missing});
   ASSERT_TRUE(probe.waitForFinished(120000));
   EXPECT_EQ(probe.exitCode(), 1);
   EXPECT_EQ(QString::fromUtf8(probe.readAllStandardError()),

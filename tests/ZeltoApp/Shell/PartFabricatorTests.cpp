@@ -336,8 +336,19 @@ TEST(PartFabricatorTests, HostileTitlesGiveFilesThatWriteInTheirFolder) {
   std::string accents;
   for (int index = 0; index < 150; ++index) accents += "é";
   const std::vector<std::string> titles = {
-      ".caché", "..", "-rf --no-preserve-root", "  espace devant", "Bac\u202Etxt.exe", "\u2067à droite",
-      "\x1b[2J\x07" "efface", "a/../../b", "ligne\nsuivante", longest, accents, "x" + accents,
+      ".caché",
+      "..",
+      "-rf --no-preserve-root",
+      "  espace devant",
+      "Bac\u202Etxt.exe",
+      "\u2067à droite",
+      "\x1b[2J\x07"
+      "efface",
+      "a/../../b",
+      "ligne\nsuivante",
+      longest,
+      accents,
+      "x" + accents,
   };
   QTemporaryDir folder;
   const std::filesystem::path root = folder.path().toStdString();
@@ -346,7 +357,8 @@ TEST(PartFabricatorTests, HostileTitlesGiveFilesThatWriteInTheirFolder) {
     const std::string json = R"({"title":)" + nlohmann::json(title).dump() +
                              R"(,"steps":[{"operation":"box","inputs":[],"width":40,"depth":20,"height":5}]})";
     Fixture fixture(ScriptedAssistant::proposing(DesignProposal::recipe(JsonReader(parseJson(json)).decode<Recipe>())));
-    const FabricatedPart made = part(outcome(fixture.fabricator->fabricate(QStringLiteral("une pièce"), ExportFormat::stl)));
+    const FabricatedPart made =
+        part(outcome(fixture.fabricator->fabricate(QStringLiteral("une pièce"), ExportFormat::stl)));
     EXPECT_EQ(made.title.toStdString(), title) << "the title itself is kept";
     const std::string name = made.filename.toStdString();
     ASSERT_FALSE(name.empty());

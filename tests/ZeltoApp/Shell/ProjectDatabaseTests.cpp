@@ -58,10 +58,10 @@ TEST(ProjectDatabaseTests, AnOlderStoreKeepsItsProjects) {
     older.setDatabaseName(path);
     ASSERT_TRUE(older.open());
     QSqlQuery query(older);
-    ASSERT_TRUE(query.exec(
-        "CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, created_at INTEGER NOT NULL, "
-        "modified_at INTEGER NOT NULL, template_id TEXT, parameters_data BLOB, messages_data BLOB, "
-        "conversation_data BLOB)"));
+    ASSERT_TRUE(
+        query.exec("CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, created_at INTEGER NOT NULL, "
+                   "modified_at INTEGER NOT NULL, template_id TEXT, parameters_data BLOB, messages_data BLOB, "
+                   "conversation_data BLOB)"));
     ASSERT_TRUE(query.exec("CREATE INDEX projects_modified_at ON projects(modified_at)"));
     query.prepare("INSERT INTO projects (id, name, created_at, modified_at, parameters_data) VALUES (?, ?, ?, ?, ?)");
     query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -76,7 +76,8 @@ TEST(ProjectDatabaseTests, AnOlderStoreKeepsItsProjects) {
   QSqlDatabase::removeDatabase("older-store");
 
   auto opened = ProjectDatabase::open(path);
-  ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(opened)) << std::get<AppError>(opened).description().toStdString();
+  ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(opened))
+      << std::get<AppError>(opened).description().toStdString();
   PersistentProjectRepository repository(std::get<ProjectDatabase>(opened),
                                          [instant] { return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC); });
   const auto newer = std::make_shared<ZeltoProject>("Nouvelle");

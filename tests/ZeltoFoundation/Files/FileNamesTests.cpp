@@ -66,9 +66,21 @@ TEST(FileNamesTests, TitlesBecomeStemsThatCannotMislead) {
 TEST(FileNamesTests, NamesFromHostileTitlesWriteAndStayInTheirFolder) {
   testing::TemporaryFolder folder;
   const std::vector<std::string> titles = {
-      ".caché", "..", "...", "-rf --no-preserve-root", "  espace devant", "\t\n", "Bac\u202Etxt.exe",
-      "\u2067droite", std::string("nul\0dedans", 10), "a/../../b", "\x7f\x1b\x07", repeated("z", 255),
-      repeated("é", 150), repeated("日本", 50), "x" + repeated("€", 100),
+      ".caché",
+      "..",
+      "...",
+      "-rf --no-preserve-root",
+      "  espace devant",
+      "\t\n",
+      "Bac\u202Etxt.exe",
+      "\u2067droite",
+      std::string("nul\0dedans", 10),
+      "a/../../b",
+      "\x7f\x1b\x07",
+      repeated("z", 255),
+      repeated("é", 150),
+      repeated("日本", 50),
+      "x" + repeated("€", 100),
   };
   int index = 0;
   for (const std::string& title : titles) {
