@@ -104,6 +104,17 @@ TEST_F(FullDiskTests, ASaveOnAFullDiskIsSaidInFrenchAndEarlierProjectsStay) {
   EXPECT_EQ(stored[0]->parametersData(), kept);
 }
 
+// A store closed with room to spare, then opened on the full disk: SQLite cannot even make its
+// shared-memory file, and the start-up says the disk is full.
+TEST_F(FullDiskTests, OpeningTheStoreOnAFullDiskIsSaidInFrench) {
+  const QString path = QString::fromStdString((disk_ / "projects.sqlite").string());
+  ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(ProjectDatabase::open(path)));
+  fill();
+  const auto opened = ProjectDatabase::open(path);
+  ASSERT_TRUE(std::holds_alternative<AppError>(opened));
+  EXPECT_EQ(std::get<AppError>(opened).description(), QStringLiteral("L’enregistrement a échoué : ") + fullDisk);
+}
+
 TEST_F(FullDiskTests, AFileWriteOnAFullDiskIsSaidInFrenchAndLeavesNothing) {
   const fs::path target = disk_ / "Bac.3mf";
   const std::vector<std::uint8_t> old{'o', 'l', 'd'};
