@@ -13,6 +13,7 @@
 #include "ZeltoExport/Meshes/STLWriter.hpp"
 #include "ZeltoExport/Meshes/ThreeMFWriter.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
+#include "ZeltoFoundation/Files/FileNames.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -320,21 +321,7 @@ DrawingInfo drawingInfo(const ExportSource& source, const PlacementTransform& tr
 }
 
 std::string exportFileName(std::string_view title) {
-  // Longer names reach the 255-byte limit of most file systems once a suffix is added.
-  constexpr std::size_t maximumBytes = 200;
-  std::string name;
-  name.reserve(title.size());
-  for (char character : title) {
-    const auto byte = static_cast<unsigned char>(character);
-    name += (byte == '/' || byte < 0x20 || byte == 0x7F) ? '-' : character;
-  }
-  if (name.size() > maximumBytes) {
-    std::size_t end = maximumBytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
-      --end;
-    }
-    name.resize(end);
-  }
+  const std::string name = fileNameStem(title);
   return name.empty() ? std::string("Sans titre") : name;
 }
 

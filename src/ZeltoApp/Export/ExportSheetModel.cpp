@@ -1,6 +1,5 @@
 #include "ZeltoApp/Export/ExportSheetModel.hpp"
 
-#include <cstring>
 #include <new>
 
 #include <QFutureWatcher>
@@ -8,6 +7,7 @@
 
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoExport/Meshes/ZipArchive.hpp"
@@ -83,7 +83,7 @@ QString exportFailureCause(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return appText("la mémoire manque pour construire le fichier.");
   } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
+    return writeFailureCause(error);
   } catch (...) {
     return appText("une erreur inconnue est survenue.");
   }
@@ -313,7 +313,7 @@ void ExportSheetModel::save(const fs::path& path) {
     file_->write(path);
   } catch (const FileWriteError& error) {
     finishExport(appText("Impossible d’écrire « %1 » : ", QString::fromStdString(path.string())) +
-                 QString::fromLocal8Bit(std::strerror(error.code())) + QStringLiteral("."));
+                 fileWriteFailureCause(error));
     return;
   }
   finishExport(path);

@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 
 namespace zelto {
 
 namespace boundedFileReadDetail {
 
-std::string systemText(int error) { return std::generic_category().message(error); }
+// The French words of reading for the failure; the system's own text goes to the log.
+std::string systemText(int error, const std::filesystem::path& path) {
+  return systemFailureCause(error, FileOperation::reading, QString::fromStdString(path.string())).toStdString();
+}
 
 // Closes the descriptor on every path.
 class Descriptor {
@@ -41,16 +44,16 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
     const int error = errno;
-    throw FileReadError(FileReadError::Case::cannotOpen, systemText(error), error);
+    throw FileReadError(FileReadError::Case::cannotOpen, systemText(error, path), error);
   }
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) {
     const int error = errno;
-    throw FileReadError(FileReadError::Case::readFailed, systemText(error), error);
+    throw FileReadError(FileReadError::Case::readFailed, systemText(error, path), error);
   }
   if (!S_ISREG(status.st_mode)) {
     throw FileReadError(FileReadError::Case::notRegularFile,
-                        appText("Ce n’est pas un fichier ordinaire.").toStdString());
+                        appText("ce n’est pas un fichier ordinaire.").toStdString());
   }
   if (status.st_size > bound) {
     return BoundedFileContents{{}, static_cast<std::int64_t>(status.st_size), true};
@@ -70,7 +73,7 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
     if (count < 0) {
       const int error = errno;
       if (error == EINTR) continue;
-      throw FileReadError(FileReadError::Case::readFailed, systemText(error), error);
+      throw FileReadError(FileReadError::Case::readFailed, systemText(error, path), error);
     }
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);
@@ -83,24 +86,7 @@ BoundedFileContents readBoundedFile(const std::filesystem::path& path, std::int6
 }
 
 QString readFailureText(const FileReadError& error) {
-  switch (error.errorCase()) {
-    case FileReadError::Case::notRegularFile:
-      return appText("Impossible de lire ce fichier : ce n’est pas un fichier ordinaire.");
-    case FileReadError::Case::cannotOpen:
-      switch (error.systemError()) {
-        case ENOENT:
-        case ENOTDIR:
-          return appText("Impossible de lire ce fichier : il est introuvable.");
-        case EACCES:
-        case EPERM:
-          return appText("Impossible de lire ce fichier : vous n’avez pas le droit de le lire.");
-        default:
-          return appText("Impossible de lire ce fichier : le système refuse de l’ouvrir.");
-      }
-    case FileReadError::Case::readFailed:
-      break;
-  }
-  return appText("Impossible de lire ce fichier : la lecture s’est interrompue.");
+  return appText("Impossible de lire ce fichier : %1", QString::fromStdString(error.description()));
 }
 
 }  // namespace zelto

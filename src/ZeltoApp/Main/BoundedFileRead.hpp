@@ -10,8 +10,9 @@
 
 namespace zelto {
 
-// Why a file could not be read. `description` is the system's own wording of the failure (or says
-// that the path is no regular file), for the log; `systemError` is the errno behind it, 0 when none.
+// Why a file could not be read. `description` is the cause in French words, a clause to follow
+// "Impossible de lire ce fichier : " (the system's own wording goes to the log); `systemError` is
+// the errno behind it, 0 when none.
 class FileReadError : public std::exception {
  public:
   enum class Case {
@@ -35,7 +36,8 @@ class FileReadError : public std::exception {
 };
 
 // The French sentence a user reads when a file they chose could not be read, the same for every
-// import: it says that reading failed, and why in the user's words.
+// import: it says that reading failed, and why in the user's words ("Impossible de lire ce
+// fichier : il est introuvable.").
 QString readFailureText(const FileReadError& error);
 
 // The content of a file read with an upper bound: the bytes when the file holds at most the

@@ -19,6 +19,7 @@
 #include "ZeltoApp/Photo/PhotoMeasureView.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/ContentTypes.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/PartFabricator.hpp"
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
@@ -158,7 +159,7 @@ void MainPresentations::save(const std::filesystem::path& path) {
     ZeltoFile{*document}.write(path);
   } catch (const std::exception& failure) {
     // A save that fails silently loses the user's work without telling them.
-    viewModel_.setError(AppError::persistenceFailure(QString::fromUtf8(failure.what())));
+    viewModel_.setError(AppError::persistenceFailure(writeFailureCause(failure)));
   }
 }
 

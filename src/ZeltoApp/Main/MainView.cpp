@@ -25,6 +25,7 @@
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
@@ -32,6 +33,7 @@
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
+#include "ZeltoFoundation/Files/FileWriteError.hpp"
 
 namespace zelto {
 
@@ -223,6 +225,8 @@ QFuture<void> MainView::sliceOpenPart() {
           return noSlicer;
         } catch (const AppError& error) {
           return error.description();
+        } catch (const FileWriteError& error) {
+          return fileWriteFailureCause(error);
         } catch (const std::exception& error) {
           return QString::fromUtf8(error.what());
         } catch (...) {

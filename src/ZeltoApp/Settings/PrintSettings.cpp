@@ -21,6 +21,7 @@
 #include "ZeltoApp/Settings/ProfileFileName.hpp"
 #include "ZeltoApp/Shell/AppError.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
@@ -329,7 +330,7 @@ bool PrintSettings::saveProfile(const QUuid& id, const std::filesystem::path& pa
     ZeltoProfileFile{*document}.write(path);
     return true;
   } catch (const std::exception& error) {
-    const AppError failure = AppError::persistenceFailure(QString::fromLocal8Bit(error.what()));
+    const AppError failure = AppError::persistenceFailure(writeFailureCause(error));
     auto* warning = new QMessageBox(QMessageBox::Warning, appText("Partager le profil"), failure.description(),
                                     QMessageBox::Ok, this);
     warning->setAttribute(Qt::WA_DeleteOnClose);

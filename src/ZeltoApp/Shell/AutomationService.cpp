@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 
 #include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/AutomationIntents.hpp"
 
 namespace zelto {
@@ -47,6 +48,11 @@ void replyWhenReady(QObject* context, QFuture<IntentResult> result, QDBusMessage
 
 using namespace automationServiceDetail;
 
+void AutomationService::refuseFormat(const QString& format) {
+  const QString reason = appText("le format « %1 » est inconnu ; choisissez threeMF ou stl.", format.left(100));
+  sendErrorReply(QString::fromLatin1(failedErrorName), AppError::invalidInput(reason).description());
+}
+
 AutomationService::AutomationService(PartFabricating& fabricator, QObject* parent)
     : QObject(parent), fabricator_(fabricator) {}
 
@@ -54,7 +60,7 @@ QByteArray AutomationService::GenerateObject(const QString& description, const Q
                                              QString&) {
   const std::optional<PartFileFormatEntity> chosen = requestedFormat(format);
   if (!chosen) {
-    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("format: threeMF or stl"));
+    refuseFormat(format);
     return {};
   }
   setDelayedReply(true);
@@ -65,7 +71,7 @@ QByteArray AutomationService::GenerateObject(const QString& description, const Q
 QByteArray AutomationService::ExportLastObject(const QString& format, QString&, QString&, QString&) {
   const std::optional<PartFileFormatEntity> chosen = requestedFormat(format);
   if (!chosen) {
-    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("format: threeMF or stl"));
+    refuseFormat(format);
     return {};
   }
   setDelayedReply(true);

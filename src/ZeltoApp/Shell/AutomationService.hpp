@@ -32,12 +32,14 @@ class AutomationService : public QObject, protected QDBusContext {
 
  public slots:
   // Both answer (ay file, s filename, s contentType, s dialog). `format` is "threeMF", "stl" or
-  // empty for 3MF; any other text is refused with InvalidArgs.
+  // empty for 3MF; any other text is refused with the Failed error and a French text.
   QByteArray GenerateObject(const QString& description, const QString& format, QString& filename, QString& contentType,
                             QString& dialog);
   QByteArray ExportLastObject(const QString& format, QString& filename, QString& contentType, QString& dialog);
 
  private:
+  void refuseFormat(const QString& format);
+
   PartFabricating& fabricator_;
 };
 

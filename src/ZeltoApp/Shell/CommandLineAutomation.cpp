@@ -1,5 +1,6 @@
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/AutomationService.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/PartFabricator.hpp"
 #include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
 #include "ZeltoApp/Shell/ProjectDatabase.hpp"
@@ -29,6 +31,7 @@
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
+#include "ZeltoFoundation/Files/FileNames.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 
 namespace zelto {
@@ -44,14 +47,20 @@ constexpr int serviceTimeoutMilliseconds = 15 * 60 * 1000;
 // The outcome of one action: the result or the French text of its failure.
 using Outcome = std::variant<IntentResult, QString>;
 
-// A name that stays inside the folder and holds no control character, whatever the answer said.
+// A name that stays inside the folder and follows the rule of every name made from a title,
+// whatever the answer said; a short extension of letters and digits is kept as it is.
 QString safeFileName(const QString& filename) {
-  QString name = QFileInfo(filename).fileName();
-  for (QChar& character : name) {
-    if (character.unicode() < 0x20 || character.unicode() == 0x7F) character = u'-';
-  }
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) name = QStringLiteral("Zelto");
-  return name;
+  const QString name = QFileInfo(filename).fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+  const bool keepsExtension = !extension.isEmpty() && extension.size() <= 16 &&
+                              std::all_of(extension.cbegin(), extension.cend(),
+                                          [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+  const QByteArray stem = (keepsExtension ? name.left(dot) : name).toUtf8();
+  QString safe =
+      QString::fromStdString(fileNameStem(std::string_view(stem.constData(), static_cast<std::size_t>(stem.size()))));
+  if (safe.isEmpty()) safe = QStringLiteral("Zelto");
+  return keepsExtension ? safe + u'.' + extension : safe;
 }
 
 QString candidateName(const QString& name, int suffix) {
@@ -222,7 +231,7 @@ int runAutomationCommand(const AutomationCommand& command, QDBusConnection bus, 
                                              : std::filesystem::path(command.outputFolder.toStdString());
     writeWithoutReplacing(folder, result.filename, result.file);
   } catch (const std::exception& error) {
-    err << AppError::persistenceFailure(QString::fromUtf8(error.what())).description() << '\n';
+    err << AppError::persistenceFailure(writeFailureCause(error)).description() << '\n';
     err.flush();
     return 1;
   }
@@ -249,6 +258,8 @@ std::shared_ptr<PartFabricating> makeStandaloneFabricator() {
 
 std::optional<int> runAutomationCommandLine(const QStringList& arguments) {
   if (!isAutomationCommandLine(arguments)) return std::nullopt;
+  // Standard error carries the French text of a failure alone.
+  QLoggingCategory::setFilterRules(QStringLiteral("zelto.failures.warning=false"));
   QTextStream input(stdin);
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -1,6 +1,8 @@
 #include "ZeltoApp/Shell/PartFabricator.hpp"
 #include "ZeltoApp/Shell/ProjectBlobs.hpp"
 
+#include <string>
+
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -16,6 +18,7 @@
 #include "ZeltoApp/Shell/ZeltoProject.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
+#include "ZeltoFoundation/Files/FileNames.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
@@ -28,7 +31,6 @@ using PartPromise = std::shared_ptr<QPromise<FabricatedPart>>;
 
 // The stored template identifier of a project made from a recipe.
 constexpr const char* recipeTemplateID = "recipe";
-constexpr std::size_t maximumFileNameBytes = 255;
 
 PartPromise startedPromise() {
   auto promise = std::make_shared<QPromise<FabricatedPart>>();
@@ -80,14 +82,6 @@ std::shared_ptr<ZeltoProject> projectRecord(const Design& design, const QString&
   record->setMessagesData(ProjectBlobs::encoded([&] { return encodeMessages(messages); }));
   record->setConversationData(ProjectBlobs::encoded([&] { return encodeConversationState(reply.conversation); }));
   return record;
-}
-
-// Cuts `text` to at most `bytes` UTF-8 bytes without splitting a character.
-QByteArray cutOnCharacter(const QByteArray& text, std::size_t bytes) {
-  if (static_cast<std::size_t>(text.size()) <= bytes) return text;
-  qsizetype end = static_cast<qsizetype>(bytes);
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.left(end);
 }
 
 }  // namespace partFabricatorDetail
@@ -289,18 +283,11 @@ QFuture<FabricatedPart> PartFabricator::exportDesign(const Design& design, Expor
 QString partFileName(const QString& title, ExportFormat format) { return partFileName(title, fileExtension(format)); }
 
 QString partFileName(const QString& title, std::string_view extension) {
-  QString name;
-  name.reserve(title.size());
-  for (const QChar character : title) {
-    const char16_t code = character.unicode();
-    const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
-    name.append(control || code == u'/' ? QChar(u'-') : character);
-  }
-  const bool onlyDots = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'.'; });
-  if (name.isEmpty() || onlyDots) name = QStringLiteral("Zelto");
-  const QByteArray dotted = QByteArray(".") + QByteArray(extension.data(), static_cast<qsizetype>(extension.size()));
-  const QByteArray stem = cutOnCharacter(name.toUtf8(), maximumFileNameBytes - static_cast<std::size_t>(dotted.size()));
-  return QString::fromUtf8(stem + dotted);
+  const QByteArray utf8 = title.toUtf8();
+  std::string stem = fileNameStem(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  if (stem.empty()) stem = "Zelto";
+  stem.append(".").append(extension);
+  return QString::fromStdString(stem);
 }
 
 std::optional<Design> storedDesign(const ZeltoProject& project) {

@@ -77,9 +77,10 @@ class PartFabricator final : public QObject, public PartFabricating {
   const UserDefaults& defaults_;
 };
 
-// The file name of a part: the title with "/" and control characters turned into "-", cut on a
-// character boundary so that the whole name with its extension fits in 255 bytes; an empty title or
-// one made only of dots is "Zelto". Other characters, the colon included, are kept.
+// The file name of a part: the title made into a name by the rule of every name from a title
+// (`fileNameStem`: no "/", control or bidirectional character, no leading dot, hyphen or space, at
+// most 200 bytes, so that a " 2" before the extension still fits), then the extension; a title that
+// leaves nothing is "Zelto". Other characters, the colon included, are kept.
 QString partFileName(const QString& title, ExportFormat format);
 // The same name with any extension (without its dot), the native document's for one.
 QString partFileName(const QString& title, std::string_view extension);

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 
 namespace zelto {
 
@@ -45,7 +46,7 @@ QFuture<std::vector<std::shared_ptr<ZeltoProject>>> PersistentProjectRepository:
 }
 
 QFuture<void> PersistentProjectRepository::save(const std::shared_ptr<ZeltoProject>& project) {
-  project->setModifiedAt(QDateTime::currentDateTimeUtc());
+  project->setModifiedAt(now_());
   if (damage_) return QtFuture::makeExceptionalFuture<void>(*damage_);
   try {
     write(*project);
@@ -65,7 +66,7 @@ std::vector<std::shared_ptr<ZeltoProject>> PersistentProjectRepository::fetchRec
   query.prepare(
       "SELECT id, name, created_at, modified_at, template_id, parameters_data, messages_data, conversation_data, "
       "parameters_data IS NOT NULL, messages_data IS NOT NULL, conversation_data IS NOT NULL FROM projects ORDER BY "
-      "modified_at DESC LIMIT ?");
+      "modified_at DESC, save_sequence DESC LIMIT ?");
   query.addBindValue(limit);
   if (!query.exec()) throw readFailure(query.lastError());
   std::vector<std::shared_ptr<ZeltoProject>> projects;
@@ -98,15 +99,26 @@ AppError PersistentProjectRepository::readFailure(const QSqlError& error) {
   return failure;
 }
 
+AppError PersistentProjectRepository::writeFailure(const QSqlError& error) {
+  // A write that meets damaged pages has found the file unreadable: it is told and kept as a read.
+  if (ProjectDatabase::isDamage(error)) return readFailure(error);
+  return AppError::persistenceFailure(projectStoreFailureCause(error, database_.path()));
+}
+
 void PersistentProjectRepository::write(const ZeltoProject& project) {
   using namespace persistentProjectRepositoryDetail;
   QSqlDatabase database = database_.connection();
-  if (!database.transaction()) throw AppError::persistenceFailure(database.lastError().text());
+  // The transaction's statements run as queries: Qt's own commit drops SQLite's result code, which
+  // tells a full disk from a damaged file.
+  QSqlQuery transaction(database);
+  if (!transaction.exec("BEGIN")) throw writeFailure(transaction.lastError());
   QSqlQuery query(database);
   query.prepare(
       "INSERT INTO projects (id, name, created_at, modified_at, template_id, parameters_data, messages_data, "
-      "conversation_data) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+      "conversation_data, save_sequence) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+      "(SELECT COALESCE(MAX(save_sequence), 0) + 1 FROM projects)) "
       "ON CONFLICT(id) DO UPDATE SET name = excluded.name, modified_at = excluded.modified_at, "
+      "save_sequence = excluded.save_sequence, "
       "template_id = excluded.template_id, parameters_data = excluded.parameters_data, "
       "messages_data = excluded.messages_data, conversation_data = excluded.conversation_data");
   query.addBindValue(project.id().toString(QUuid::WithoutBraces));
@@ -118,16 +130,16 @@ void PersistentProjectRepository::write(const ZeltoProject& project) {
   query.addBindValue(optionalBytes(project.messagesData()));
   query.addBindValue(optionalBytes(project.conversationData()));
   if (!query.exec()) {
-    const QString text = query.lastError().text();
+    const QSqlError error = query.lastError();
     query.finish();
-    database.rollback();
-    throw AppError::persistenceFailure(text);
+    transaction.exec("ROLLBACK");
+    throw writeFailure(error);
   }
   query.finish();
-  if (!database.commit()) {
-    const QString text = database.lastError().text();
-    database.rollback();
-    throw AppError::persistenceFailure(text);
+  if (!transaction.exec("COMMIT")) {
+    const QSqlError error = transaction.lastError();
+    transaction.exec("ROLLBACK");
+    throw writeFailure(error);
   }
 }
 

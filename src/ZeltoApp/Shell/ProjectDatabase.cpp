@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +10,7 @@
 
 #include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 
 namespace zelto {
 
@@ -21,47 +21,67 @@ constexpr const char* schema[] = {
     "PRAGMA synchronous=NORMAL",
     "CREATE TABLE IF NOT EXISTS projects ("
     "id TEXT PRIMARY KEY, name TEXT NOT NULL, created_at INTEGER NOT NULL, modified_at INTEGER NOT NULL, "
-    "template_id TEXT, parameters_data BLOB, messages_data BLOB, conversation_data BLOB)",
-    "CREATE INDEX IF NOT EXISTS projects_modified_at ON projects(modified_at)",
+    "template_id TEXT, parameters_data BLOB, messages_data BLOB, conversation_data BLOB, "
+    "save_sequence INTEGER NOT NULL DEFAULT 0)",
 };
+
+// Saves made within one millisecond are told apart by `save_sequence`, which grows with each save.
+// A store made before it had the column keeps its projects; they all count as saved before any
+// new save of the same millisecond.
+constexpr const char* sequenceColumn = "ALTER TABLE projects ADD COLUMN save_sequence INTEGER NOT NULL DEFAULT 0";
+
+constexpr const char* indexes[] = {
+    "DROP INDEX IF EXISTS projects_modified_at",
+    "CREATE INDEX IF NOT EXISTS projects_recent ON projects(modified_at, save_sequence)",
+    "CREATE INDEX IF NOT EXISTS projects_save_sequence ON projects(save_sequence)",
+};
+
+// Whether the projects table has the sequence column; nothing when it cannot be told.
+std::optional<bool> hasSequenceColumn(QSqlDatabase& database, QSqlError& error) {
+  QSqlQuery query(database);
+  if (!query.exec("SELECT COUNT(*) FROM pragma_table_info('projects') WHERE name = 'save_sequence'") || !query.next()) {
+    error = query.lastError();
+    return std::nullopt;
+  }
+  return query.value(0).toInt() > 0;
+}
+
+// Adds the sequence column to a store that lacks it. Another launch may be adding it at the same
+// moment: the second look and the change run under the write lock. Gives the failure, if any.
+std::optional<QSqlError> addSequenceColumn(QSqlDatabase& database) {
+  QSqlError error;
+  const std::optional<bool> sequenced = hasSequenceColumn(database, error);
+  if (!sequenced) return error;
+  if (*sequenced) return std::nullopt;
+  QSqlQuery transaction(database);
+  if (!transaction.exec("BEGIN IMMEDIATE")) return transaction.lastError();
+  const std::optional<bool> present = hasSequenceColumn(database, error);
+  QSqlQuery change(database);
+  if (present && !*present && !change.exec(sequenceColumn)) error = change.lastError();
+  if (!present || error.isValid() || !transaction.exec("COMMIT")) {
+    if (!error.isValid()) error = transaction.lastError();
+    transaction.exec("ROLLBACK");
+    return error;
+  }
+  return std::nullopt;
+}
 
 // The columns the application reads and writes; a table without one of them is not its own.
 constexpr const char* requiredColumns[] = {"id",          "name",          "created_at",    "modified_at",
                                            "template_id", "parameters_data", "messages_data", "conversation_data"};
 
-// SQLite's primary result codes that say the file is not a sound database.
-constexpr int sqliteCorrupt = 11;
-constexpr int sqliteNotADatabase = 26;
-
-int primaryCode(const QSqlError& error) {
-  bool isNumber = false;
-  const int code = error.nativeErrorCode().toInt(&isNumber);
-  return isNumber ? code & 0xff : -1;
-}
-
-QString kept(const QString& path) { return QDir::toNativeSeparators(path); }
-
-AppError damaged(const QString& path) {
-  return AppError::unreadableDocument(appText(
-      "Impossible de lire vos projets : le fichier %1 est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.",
-      kept(path)));
-}
-
-AppError foreign(const QString& path) {
+// What a user reads when the file cannot be read as their projects: the cause, and for a damaged
+// or foreign file, that it stays as it is.
+AppError unreadable(const QString& path, ProjectStoreDamage damage) {
   return AppError::unreadableDocument(
-      appText("Impossible de lire vos projets : le fichier %1 n’est pas une base de projets de Zelto. Il est gardé "
-              "tel quel et Zelto n’y écrit rien.",
-              kept(path)));
+      appText("Impossible de lire vos projets : %1", projectStoreDamageCause(damage, path) + u' ' +
+                                                          appText("Il est gardé tel quel et Zelto n’y écrit rien.")));
 }
 
 AppError unreadable(const QString& path, const QSqlError& error) {
-  const int code = primaryCode(error);
-  if (code == sqliteCorrupt) return damaged(path);
-  if (code == sqliteNotADatabase) return foreign(path);
+  if (const std::optional<ProjectStoreDamage> damage = projectStoreDamage(error)) return unreadable(path, *damage);
   return AppError::unreadableDocument(
-      appText("Impossible de lire vos projets : le fichier %1 ne peut pas être lu. Il est gardé tel quel et Zelto "
-              "n’y écrit rien.",
-              kept(path)));
+      appText("Impossible de lire vos projets : %1", projectStoreFailureCause(error, path)));
 }
 
 // Reads an existing file through a connection that cannot write, before anything may write to it:
@@ -88,11 +108,11 @@ std::optional<AppError> checkBeforeWriting(const QString& path) {
       while (query.next()) columns.append(query.value(0).toString());
       if (query.lastError().isValid()) return unreadable(path, query.lastError());
       for (const char* column : requiredColumns) {
-        if (!columns.contains(QLatin1String(column))) return foreign(path);
+        if (!columns.contains(QLatin1String(column))) return unreadable(path, ProjectStoreDamage::foreign);
       }
       // Reads every page, so that a damaged one is found before it is written over.
       if (!query.exec("PRAGMA quick_check(1)") || !query.next()) return unreadable(path, query.lastError());
-      if (query.value(0).toString() != QLatin1String("ok")) return damaged(path);
+      if (query.value(0).toString() != QLatin1String("ok")) return unreadable(path, ProjectStoreDamage::damaged);
       return std::nullopt;
     }();
     database.close();
@@ -115,10 +135,7 @@ AppError ProjectDatabase::readFailure(const QString& path, const QSqlError& erro
   return projectDatabaseDetail::unreadable(path, error);
 }
 
-bool ProjectDatabase::isDamage(const QSqlError& error) {
-  const int code = projectDatabaseDetail::primaryCode(error);
-  return code == projectDatabaseDetail::sqliteCorrupt || code == projectDatabaseDetail::sqliteNotADatabase;
-}
+bool ProjectDatabase::isDamage(const QSqlError& error) { return projectStoreDamage(error).has_value(); }
 
 QString ProjectDatabase::defaultPath() { return AppIdentity::dataFolder() + "/projects.sqlite"; }
 
@@ -129,10 +146,17 @@ std::variant<ProjectDatabase, AppError> ProjectDatabase::open(const QString& pat
   state->path = path;
   QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", state->connectionName);
   database.setDatabaseName(path);
-  if (!database.open()) return AppError::persistenceFailure(database.lastError().text());
+  if (!database.open()) return AppError::persistenceFailure(projectStoreFailureCause(database.lastError(), path));
   for (const char* statement : projectDatabaseDetail::schema) {
     QSqlQuery query(database);
-    if (!query.exec(statement)) return AppError::persistenceFailure(query.lastError().text());
+    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), path));
+  }
+  if (const std::optional<QSqlError> error = projectDatabaseDetail::addSequenceColumn(database)) {
+    return AppError::persistenceFailure(projectStoreFailureCause(*error, path));
+  }
+  for (const char* statement : projectDatabaseDetail::indexes) {
+    QSqlQuery query(database);
+    if (!query.exec(statement)) return AppError::persistenceFailure(projectStoreFailureCause(query.lastError(), path));
   }
   return ProjectDatabase(std::move(state));
 }

@@ -18,14 +18,16 @@ class ProjectDatabase {
   // `dataFolder()/projects.sqlite`.
   static QString defaultPath();
 
-  // Opens (or creates) the database and its schema. An existing file is first read through a
-  // connection that cannot write: when it is damaged, holds another program's data or cannot be
-  // read, it is left exactly as it is (never switched to WAL, nothing created in it) and the failure
-  // says so in words of reading. Any other failure carries Qt Sql's text as a persistenceFailure.
-  // Either is for the start-up to show.
+  // Opens (or creates) the database and its schema, adding what an older store lacks. An existing
+  // file is first read through a connection that cannot write: when it is damaged, holds another
+  // program's data or cannot be read, it is left exactly as it is (never switched to WAL, nothing
+  // created in it) and the failure says so in words of reading (`readFailure`). Any later failure
+  // is a persistenceFailure in French words (`projectStoreFailureCause`). Either is for the
+  // start-up to show.
   static std::variant<ProjectDatabase, AppError> open(const QString& path);
 
-  // "Impossible de lire vos projets : …" for a read of the file at `path` that failed with `error`.
+  // "Impossible de lire vos projets : …" for a read of the file at `path` that failed with `error`;
+  // for a damaged or foreign file, it adds that the file is kept as it is.
   static AppError readFailure(const QString& path, const QSqlError& error);
   // Whether `error` says that the file is damaged or is no database.
   static bool isDamage(const QSqlError& error);

@@ -1,9 +1,10 @@
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
 
-#include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "ZeltoApp/Main/BoundedFileRead.hpp"
 #include "ZeltoApp/Settings/ProfileFileName.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 
@@ -11,30 +12,19 @@ namespace zelto {
 
 namespace {
 
-// The file's bytes, or nothing when it holds more than `limit`; at most limit + 1 bytes are read.
+// The file's bytes, or nothing when it holds more than `limit`. A file the file system says is
+// larger is refused before any byte is read; at most limit + 1 bytes are read otherwise.
 std::optional<std::vector<std::uint8_t>> readBounded(const std::filesystem::path& path, std::size_t limit) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  BoundedFileContents contents;
+  try {
+    contents = readBoundedFile(path, static_cast<std::int64_t>(limit));
+  } catch (const FileReadError&) {
     throw FileDocumentError::corruptFile();
   }
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) {
-    throw FileDocumentError::corruptFile();
-  }
-  std::vector<std::uint8_t> bytes;
-  std::vector<char> chunk(64 * 1024);
-  while (stream && bytes.size() <= limit) {
-    const std::size_t wanted = std::min(chunk.size(), limit + 1 - bytes.size());
-    stream.read(chunk.data(), static_cast<std::streamsize>(wanted));
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + stream.gcount());
-  }
-  if (stream.bad()) {
-    throw FileDocumentError::corruptFile();
-  }
-  if (bytes.size() > limit) {
+  if (contents.isTooLarge) {
     return std::nullopt;
   }
-  return bytes;
+  return std::move(contents.bytes);
 }
 
 template <class Document>

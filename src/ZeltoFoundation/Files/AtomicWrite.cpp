@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
+#include "ZeltoFoundation/Files/FileNames.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 
 namespace zelto {
@@ -40,17 +42,23 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+// The bytes that a temporary name adds to the target's: a leading dot, then ".%016llx.tmp".
+constexpr std::size_t temporaryNameExtraBytes = 22;
+
 // A new file beside the target, named after it, created exclusively: a name taken by anyone else
-// is never reused. Gives the descriptor, or throws.
+// is never reused. The target's name is cut so that the temporary name fits wherever the target's
+// does. Gives the descriptor, or throws.
 int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   const std::filesystem::path folder = folderOf(target);
+  const std::string targetName(
+      cutOnCharacterBoundary(target.filename().native(), longestFileNameBytes - temporaryNameExtraBytes));
   for (int attempt = 0; attempt < 64; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     std::string name(1, '.');
-    name.append(target.filename().native()).append(suffix);
+    name.append(targetName).append(suffix);
     temporary = folder / name;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;

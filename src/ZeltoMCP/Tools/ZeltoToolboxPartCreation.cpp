@@ -18,11 +18,11 @@
 #include "ZeltoExport/Meshes/STLWriter.hpp"
 #include "ZeltoExport/Meshes/ThreeMFWriter.hpp"
 #include "ZeltoExport/Meshes/ZipArchive.hpp"
+#include "ZeltoFoundation/Files/FileNames.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
-#include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoMCP/Sharing/InboxFiles.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
@@ -124,12 +124,11 @@ std::string upper(std::string_view text) {
   return result;
 }
 
-// Scalars that must not reach a file name: the ten that file managers and other systems refuse,
-// every control character (a NUL cuts the path, a line feed breaks listings) and the two Unicode
-// line separators. One scalar at a time: a combining mark after a slash must not hide the slash.
-bool replacedInFileNames(char32_t scalar) {
+// Besides what no name made from a title holds (`fileNameStem`), the characters that file managers
+// and other systems refuse. One scalar at a time: a combining mark after a slash must not hide the
+// slash.
+bool refusedByOtherSystems(char32_t scalar) {
   switch (scalar) {
-    case U'/':
     case U':':
     case U'\\':
     case U'?':
@@ -139,32 +138,10 @@ bool replacedInFileNames(char32_t scalar) {
     case U'"':
     case U'<':
     case U'>':
-    case U'\u2028':
-    case U'\u2029':
       return true;
     default:
-      return scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F);
+      return false;
   }
-}
-
-bool trimmedFromFileNames(char32_t scalar) { return isWhiteSpace(scalar) && !isLineBreak(scalar); }
-
-// The title's part of a file name. Bytes that are not UTF-8 cannot arrive through JSON.
-std::string fileNameTitle(std::string_view title) {
-  const std::string text = replacingInvalidUtf8(title);
-  const std::string_view kept = trimmedScalars(text, trimmedFromFileNames);
-  std::string result;
-  for (std::size_t offset = 0; offset < kept.size();) {
-    const std::size_t begin = offset;
-    const std::optional<char32_t> scalar = decodeUtf8Scalar(kept, offset);
-    if (!scalar) offset = begin + 1;  // not reached: the text was made well formed above
-    const std::string_view piece = scalar && replacedInFileNames(*scalar) ? "-" : kept.substr(begin, offset - begin);
-    if (result.size() + piece.size() > ZeltoToolbox::maximumFileTitleBytes) {
-      break;
-    }
-    result += piece;
-  }
-  return result;
 }
 
 std::string description(const ExportError& error) {
@@ -214,7 +191,9 @@ std::string ZeltoToolbox::createdFileName(std::string_view title, std::chrono::s
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, " %04d-%02d-%02d %02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return fileNameTitle(title) + stamp;
+  const std::string stem = fileNameStem(title, maximumFileTitleBytes, refusedByOtherSystems);
+  // A title that leaves nothing gives the date alone, never a name that starts with a space.
+  return stem.empty() ? std::string(stamp + 1) : stem + stamp;
 }
 
 ZeltoToolbox::SharedProfile ZeltoToolbox::readSharedPrintProfile() const {

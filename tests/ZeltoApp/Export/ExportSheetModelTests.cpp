@@ -328,7 +328,8 @@ TEST_F(ExportSheetModelTests, FailuresAreShownAndTheSheetStays) {
   const fs::path impossible = folder_ / "plain" / "Bac.3mf";
   saved.save(impossible);
   EXPECT_EQ(saved.failure(),
-            QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : Not a directory."));
+            QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : le dossier « " +
+                                   impossible.parent_path().string() + " » n’existe pas."));
   EXPECT_EQ(closed.count(), 0);
   EXPECT_TRUE(desktop_.calls.empty());
 }

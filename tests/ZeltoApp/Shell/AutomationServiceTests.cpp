@@ -164,10 +164,10 @@ TEST_F(AutomationServiceBusTests, FailuresAndUnknownFormatsAreBusErrors) {
   const std::vector<Row> rows = {
       {gdbusCall("GenerateObject", {QStringLiteral("   "), QStringLiteral("stl")}), "io.zelto.Zelto.Error.Failed",
        QStringLiteral("Saisie invalide : la description est vide.")},
-      {gdbusCall("GenerateObject", {QStringLiteral("Support"), QStringLiteral("STL")}),
-       "org.freedesktop.DBus.Error.InvalidArgs", QStringLiteral("format: threeMF or stl")},
-      {gdbusCall("ExportLastObject", {QStringLiteral("drawing")}), "org.freedesktop.DBus.Error.InvalidArgs",
-       QStringLiteral("format: threeMF or stl")},
+      {gdbusCall("GenerateObject", {QStringLiteral("Support"), QStringLiteral("STL")}), "io.zelto.Zelto.Error.Failed",
+       QStringLiteral("Saisie invalide : le format « STL » est inconnu ; choisissez threeMF ou stl.")},
+      {gdbusCall("ExportLastObject", {QStringLiteral("drawing")}), "io.zelto.Zelto.Error.Failed",
+       QStringLiteral("Saisie invalide : le format « drawing » est inconnu ; choisissez threeMF ou stl.")},
       {gdbusCall("ExportLastObject", {QString()}), "io.zelto.Zelto.Error.Failed",
        QStringLiteral("Aucun projet récent à exporter. Créez d’abord une pièce dans Zelto.")},
   };

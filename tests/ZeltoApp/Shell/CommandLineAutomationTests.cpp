@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
+#include "ZeltoApp/Shell/ProjectDatabase.hpp"
+#include "ZeltoApp/Shell/ZeltoProject.hpp"
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 
@@ -175,8 +178,9 @@ TEST(CommandLineAutomationTests, FailuresGoToStandardErrorWithStatusOne) {
                                             PartFileFormatEntity::threeMF, folder.path() + QStringLiteral("/absent")},
                                            fabricator);
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_TRUE(unwritable.err.startsWith(QStringLiteral("L’enregistrement a échoué : ")))
-      << unwritable.err.toStdString();
+  // French only: the system's own words stay in the log.
+  EXPECT_EQ(unwritable.err,
+            QStringLiteral("L’enregistrement a échoué : le dossier « %1/absent » n’existe pas.\n").arg(folder.path()));
 }
 
 TEST(CommandLineAutomationTests, AMissingDescriptionIsAskedForOnATerminal) {
@@ -272,6 +276,39 @@ TEST(CommandLineAutomationTests, AnUnreadableSettingsFileIsKeptAndSaidOnTheError
   EXPECT_EQ(first, "zelto : Vos réglages étaient illisibles ; une copie a été gardée (" + config + "/" + kept.first() +
                        "). Zelto repart des réglages par défaut.\n" + nothingToExport);
   EXPECT_EQ(run(), nothingToExport);
+}
+
+// The last part is made again, but the output folder is missing: standard error holds the French
+// sentence alone, without the system's words.
+TEST(CommandLineAutomationTests, TheProgramSaysAMissingOutputFolderInFrenchAlone) {
+  QTemporaryDir home;
+  const QString data = home.filePath(QStringLiteral(".local/share/zelto"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  {
+    auto opened = ProjectDatabase::open(data + QStringLiteral("/projects.sqlite"));
+    ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(opened));
+    PersistentProjectRepository repository(std::get<ProjectDatabase>(opened));
+    auto project = std::make_shared<ZeltoProject>(QStringLiteral("Boîte"));
+    project->setTemplateID(QStringLiteral("shape.box"));
+    QFuture<void> saved = repository.save(project);
+    ASSERT_NO_THROW(saved.waitForFinished());
+  }
+  const QString missing = home.filePath(QStringLiteral("absent/pièces"));
+  QProcess probe;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+  environment.remove(QStringLiteral("XDG_DATA_HOME"));
+  environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() + "/none");
+  probe.setProcessEnvironment(environment);
+  probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), {QStringLiteral("--export-last"), QStringLiteral("--format"),
+                                                       QStringLiteral("stl"), QStringLiteral("--output"), missing});
+  ASSERT_TRUE(probe.waitForFinished(120000));
+  EXPECT_EQ(probe.exitCode(), 1);
+  EXPECT_EQ(QString::fromUtf8(probe.readAllStandardError()),
+            QStringLiteral("L’enregistrement a échoué : le dossier « %1 » n’existe pas.\n").arg(missing));
+  EXPECT_TRUE(probe.readAllStandardOutput().isEmpty());
 }
 
 }  // namespace zelto::commandLineAutomationTests

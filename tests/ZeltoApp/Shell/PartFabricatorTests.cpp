@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <variant>
 
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <nlohmann/json.hpp>
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationStorage.hpp"
 #include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Shell/CommandLineAutomation.hpp"
 #include "ZeltoApp/Shell/MockProjectRepository.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
@@ -303,8 +311,11 @@ TEST(PartFabricatorTests, FileNamesStayOneSafeComponent) {
       {QStringLiteral("ligne\nsuivante\t"), ExportFormat::stl, QStringLiteral("ligne-suivante-.stl")},
       {QStringLiteral(".."), ExportFormat::stl, QStringLiteral("Zelto.stl")},
       {QStringLiteral(""), ExportFormat::threeMF, QStringLiteral("Zelto.3mf")},
-      // 250 bytes leave room for 125 two-byte characters and ".stl".
-      {accents, ExportFormat::stl, QString(125, QChar(u'é')) + QStringLiteral(".stl")},
+      {QStringLiteral(".caché"), ExportFormat::stl, QStringLiteral("caché.stl")},
+      {QStringLiteral("-rf"), ExportFormat::stl, QStringLiteral("rf.stl")},
+      {QStringLiteral("Bac\u202Etxt.exe"), ExportFormat::stl, QStringLiteral("Bac-txt.exe.stl")},
+      // A stem of at most 200 bytes leaves room for a " 2" that keeps an existing file.
+      {accents, ExportFormat::stl, QString(100, QChar(u'é')) + QStringLiteral(".stl")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title.toStdString());
@@ -314,7 +325,59 @@ TEST(PartFabricatorTests, FileNamesStayOneSafeComponent) {
   }
   // A cut that would fall inside a character backs off to the character's start.
   const QString cut = partFileName(QStringLiteral("x") + accents, ExportFormat::threeMF);
-  EXPECT_EQ(cut, QStringLiteral("x") + QString(125, QChar(u'é')) + QStringLiteral(".3mf"));
+  EXPECT_EQ(cut, QStringLiteral("x") + QString(99, QChar(u'é')) + QStringLiteral(".3mf"));
+}
+
+// Parts whose titles would make misleading or unwritable names: every file the command line writes
+// for them lands in its folder, under a name that shows as what it is, with the exported bytes,
+// also when a second copy needs a " 2" before the extension.
+TEST(PartFabricatorTests, HostileTitlesGiveFilesThatWriteInTheirFolder) {
+  std::string longest(255, 'z');
+  std::string accents;
+  for (int index = 0; index < 150; ++index) accents += "é";
+  const std::vector<std::string> titles = {
+      ".caché",
+      "..",
+      "-rf --no-preserve-root",
+      "  espace devant",
+      "Bac\u202Etxt.exe",
+      "\u2067à droite",
+      "\x1b[2J\x07"
+      "efface",
+      "a/../../b",
+      "ligne\nsuivante",
+      longest,
+      accents,
+      "x" + accents,
+  };
+  QTemporaryDir folder;
+  const std::filesystem::path root = folder.path().toStdString();
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title);
+    const std::string json = R"({"title":)" + nlohmann::json(title).dump() +
+                             R"(,"steps":[{"operation":"box","inputs":[],"width":40,"depth":20,"height":5}]})";
+    Fixture fixture(ScriptedAssistant::proposing(DesignProposal::recipe(JsonReader(parseJson(json)).decode<Recipe>())));
+    const FabricatedPart made =
+        part(outcome(fixture.fabricator->fabricate(QStringLiteral("une pièce"), ExportFormat::stl)));
+    EXPECT_EQ(made.title.toStdString(), title) << "the title itself is kept";
+    const std::string name = made.filename.toStdString();
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(name.ends_with(".stl"));
+    EXPECT_EQ(std::string(".- ").find(name.front()), std::string::npos) << name;
+    EXPECT_EQ(made.filename.indexOf(QChar(0x202E)), -1);
+    EXPECT_EQ(made.filename.indexOf(QChar(0x2067)), -1);
+    EXPECT_FALSE(std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+    for (const char* copy : {"first", "second"}) {
+      SCOPED_TRACE(copy);
+      std::filesystem::path written;
+      ASSERT_NO_THROW(written = writeWithoutReplacing(root, made.filename, made.file));
+      EXPECT_EQ(written.parent_path(), root);
+      EXPECT_LE(written.filename().string().size(), 255u);
+      std::ifstream stream(written, std::ios::binary);
+      const std::string back{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+      EXPECT_EQ(QByteArray::fromStdString(back), made.file);
+    }
+  }
 }
 
 // ---- exportLast ----

@@ -186,4 +186,27 @@ TYPED_TEST(ProjectRepositoryTests, NamesAndDataComeBackUnchanged) {
   EXPECT_FALSE(stored[0]->conversationData().has_value());
 }
 
+// Three saves within one millisecond ("A, B, A"): the store tells them apart by the order of the
+// saves, for this window and for any other reader of the file.
+TEST(PersistentProjectRepositoryTests, SavesWithinOneMillisecondListTheLastSavedFirst) {
+  QTemporaryDir folder;
+  ProjectDatabase database = std::get<ProjectDatabase>(ProjectDatabase::open(folder.filePath("projects.sqlite")));
+  const QDateTime instant = QDateTime::fromMSecsSinceEpoch(1'780'000'000'000, Qt::UTC);
+  PersistentProjectRepository repository(database, [instant] { return instant; });
+  const auto a = std::make_shared<ZeltoProject>("A");
+  const auto b = std::make_shared<ZeltoProject>("B");
+  for (const auto& project : {a, b, a}) repository.save(project).waitForFinished();
+  EXPECT_EQ(repository.recent(10).result(), (Projects{a, b}));
+
+  PersistentProjectRepository reader(database);
+  const Projects stored = reader.recent(10).result();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0]->name(), "A");
+  EXPECT_EQ(stored[1]->name(), "B");
+  EXPECT_EQ(stored[0]->modifiedAt(), stored[1]->modifiedAt());
+
+  repository.save(b).waitForFinished();
+  EXPECT_EQ(repository.recent(1).result(), (Projects{b}));
+}
+
 }  // namespace zelto::projectRepositoryTests

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
@@ -89,7 +91,20 @@ TEST_F(ZeltoFileTests, WrittenDocumentsReadBackEqual) {
   EXPECT_EQ(ZeltoProfileFile::readableContentTypes(), ZeltoProfileFile::writableContentTypes());
 }
 
-// A huge file with a document's name is refused as foreign without being read whole.
+// The bytes this process has read through read(2) and its kin so far, from the kernel's count;
+// nothing where the kernel does not tell.
+std::optional<long long> bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// A huge (sparse) file with a document's name is refused as foreign from its size, before any of
+// its bytes is read.
 TEST_F(ZeltoFileTests, AFileLargerThanAnyDocumentIsForeign) {
   const auto huge = path("huge.zelto");
   {
@@ -98,7 +113,12 @@ TEST_F(ZeltoFileTests, AFileLargerThanAnyDocumentIsForeign) {
     stream.seekp(30 * 1024 * 1024);
     stream << "\"}";
   }
+  const std::optional<long long> before = bytesReadSoFar();
   EXPECT_EQ(readCase<ZeltoFile>(huge), DocumentCase::foreign);
+  EXPECT_EQ(readCase<ZeltoProfileFile>(huge), DocumentCase::foreign);
+  const std::optional<long long> after = bytesReadSoFar();
+  if (!before || !after) GTEST_SKIP() << "/proc/self/io does not count this process's reads here";
+  EXPECT_LT(*after - *before, 64 * 1024) << "the file was read although its size already refused it";
 }
 
 TEST(ZeltoProfileFileNames, ProfileNamesBecomeSafeFileNames) {

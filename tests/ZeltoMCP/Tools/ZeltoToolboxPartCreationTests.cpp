@@ -453,12 +453,16 @@ TEST(PartCreationNamingTests, FileNamesKeepTheTitleInsideTheFolder) {
     std::string name;
   } cases[] = {
       {"Bac 3/2", "Bac 3-2"},
-      {"../x", "..-x"},
-      {"/\u0301x", "-\u0301x"},
+      {"../x", "x"},
+      {".cach\u00e9", "cach\u00e9"},
+      {"-rf x", "rf x"},
+      {"Bac\u202Etxt.exe", "Bac-txt.exe"},
+      {"/\u0301x", "\u0301x"},
       {std::string("a\0b", 3), "a-b"},
       {"a\nb", "a-b"},
       {"a\u2028b\u2029c\u0085d\u007fe", "a-b-c-d-e"},
-      {"/:\\?%*|\"<>", "----------"},
+      {"/:\\?%*|\"<>", ""},
+      {"a/:\\?%*|\"<>", "a----------"},
       {"  \tCaf\u00e9 \u00a0", "Caf\u00e9"},
       {"   ", ""},
       {"", ""},
@@ -466,8 +470,8 @@ TEST(PartCreationNamingTests, FileNamesKeepTheTitleInsideTheFolder) {
       {std::string("x").append(longTitle), std::string("x").append(longTitle, 0, 198)},  // never half a character
   };
   for (const auto& c : cases) {
-    std::string expected = c.name;
-    expected += stamp;
+    // A title that leaves nothing gives the time alone, without a leading space.
+    const std::string expected = c.name.empty() ? stamp.substr(1) : c.name + stamp;
     EXPECT_EQ(ZeltoToolbox::createdFileName(c.title, fixedNow()), expected) << c.title;
   }
 }

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,6 +26,7 @@
 #include "ZeltoApp/Profiles/Calibration/CalibrationTexts.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FailureCause.hpp"
 #include "ZeltoApp/Shell/GenerationError.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
@@ -36,6 +36,8 @@
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
+#include "ZeltoFoundation/Files/AtomicWrite.hpp"
+#include "ZeltoFoundation/Files/FileWriteError.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Home/CalibrationCoupon.hpp"
 
@@ -629,13 +631,12 @@ void CalibrationAssistantDialog::showSaveDialog(std::vector<std::uint8_t> bytes)
 }
 
 void CalibrationAssistantDialog::writeCoupon(const QString& path, const std::vector<std::uint8_t>& bytes) {
-  QSaveFile file(path);
-  const auto size = static_cast<qint64>(bytes.size());
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.commit();
-  if (!written) {
-    couponMessage_ =
-        text(couponSaveFailure(QFileInfo(path).fileName().toStdString(), file.errorString().toStdString()));
+  try {
+    atomicWrite(path.toStdString(), bytes);
+  } catch (const FileWriteError& error) {
+    QString reason = fileWriteFailureCause(error);
+    if (reason.endsWith(u'.')) reason.chop(1);  // the sentence puts its own full stop
+    couponMessage_ = text(couponSaveFailure(QFileInfo(path).fileName().toStdString(), reason.toStdString()));
     refresh();
   }
 }

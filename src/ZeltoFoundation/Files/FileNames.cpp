@@ -1,0 +1,56 @@
+#include "ZeltoFoundation/Files/FileNames.hpp"
+
+#include <optional>
+
+#include "ZeltoFoundation/Text/Utf8.hpp"
+
+namespace zelto {
+
+namespace {
+
+bool isBidirectionalControl(char32_t scalar) {
+  return scalar == U'\u061C' || scalar == U'\u200E' || scalar == U'\u200F' ||
+         (scalar >= U'\u202A' && scalar <= U'\u202E') || (scalar >= U'\u2066' && scalar <= U'\u2069');
+}
+
+bool isReplaced(char32_t scalar, bool (*alsoReplaced)(char32_t)) {
+  const bool control = scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F);
+  return control || scalar == U'/' || scalar == U'\u2028' || scalar == U'\u2029' || isBidirectionalControl(scalar) ||
+         (alsoReplaced != nullptr && alsoReplaced(scalar));
+}
+
+bool isLeadingJunk(char32_t scalar) { return scalar == U'.' || scalar == U'-' || isWhiteSpace(scalar); }
+
+}  // namespace
+
+std::string_view cutOnCharacterBoundary(std::string_view text, std::size_t maximumBytes) {
+  if (text.size() <= maximumBytes) return text;
+  std::size_t end = maximumBytes;
+  // Continuation bytes are 10xxxxxx: back off to the first byte of the character cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string fileNameStem(std::string_view title, std::size_t maximumBytes, bool (*alsoReplaced)(char32_t)) {
+  const std::string text = replacingInvalidUtf8(title);
+  std::string stem;
+  stem.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t begin = offset;
+    const std::optional<char32_t> scalar = decodeUtf8Scalar(text, offset);
+    if (!scalar) {
+      offset = begin + 1;  // not reached: the text was made well formed above
+      continue;
+    }
+    if (stem.empty() && (isReplaced(*scalar, alsoReplaced) || isLeadingJunk(*scalar))) continue;
+    if (isReplaced(*scalar, alsoReplaced)) {
+      stem += '-';
+    } else {
+      stem.append(text, begin, offset - begin);
+    }
+  }
+  stem.resize(cutOnCharacterBoundary(stem, maximumBytes).size());
+  return std::string(trimmedScalars(stem, isWhiteSpace));
+}
+
+}  // namespace zelto
