@@ -105,14 +105,14 @@ TEST_F(FullDiskTests, ASaveOnAFullDiskIsSaidInFrenchAndEarlierProjectsStay) {
 }
 
 // A store closed with room to spare, then opened on the full disk: SQLite cannot even make its
-// shared-memory file, and the start-up says the disk is full.
+// shared-memory file to read it, and the start-up says the disk is full.
 TEST_F(FullDiskTests, OpeningTheStoreOnAFullDiskIsSaidInFrench) {
   const QString path = QString::fromStdString((disk_ / "projects.sqlite").string());
   ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(ProjectDatabase::open(path)));
   fill();
   const auto opened = ProjectDatabase::open(path);
   ASSERT_TRUE(std::holds_alternative<AppError>(opened));
-  EXPECT_EQ(std::get<AppError>(opened).description(), QStringLiteral("L’enregistrement a échoué : ") + fullDisk);
+  EXPECT_EQ(std::get<AppError>(opened).description(), QStringLiteral("Impossible de lire vos projets : ") + fullDisk);
 }
 
 TEST_F(FullDiskTests, AFileWriteOnAFullDiskIsSaidInFrenchAndLeavesNothing) {
