@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ const QString fullDisk = QStringLiteral("le disque est plein. Libérez de la pla
 
 // A 6 MiB file system of its own (tmpfs), which the test fills to the last byte. Mounting needs the
 // right to mount (root, or CAP_SYS_ADMIN): elsewhere the tests are skipped.
+std::string fileBytes(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 class FullDiskTests : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,9 +116,11 @@ TEST_F(FullDiskTests, OpeningTheStoreOnAFullDiskIsSaidInFrench) {
   const QString path = QString::fromStdString((disk_ / "projects.sqlite").string());
   ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(ProjectDatabase::open(path)));
   fill();
+  const std::string before = fileBytes(disk_ / "projects.sqlite");
   const auto opened = ProjectDatabase::open(path);
   ASSERT_TRUE(std::holds_alternative<AppError>(opened));
   EXPECT_EQ(std::get<AppError>(opened).description(), QStringLiteral("Impossible de lire vos projets : ") + fullDisk);
+  EXPECT_EQ(fileBytes(disk_ / "projects.sqlite"), before) << "the store is left as it was";
 }
 
 TEST_F(FullDiskTests, AFileWriteOnAFullDiskIsSaidInFrenchAndLeavesNothing) {
