@@ -33,9 +33,9 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
-#include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -316,10 +316,10 @@ TEST(PhotoMeasureViewDisplayTests, AtTheSheetsSmallestSizeTheResultShowsUnderThe
       // The size line, under the photo and in sight.
       bool sizeInSight = false;
       for (const QLabel* label : view->findChildren<QLabel*>()) {
-        sizeInSight = sizeInSight || (label->text() == photoLengthText(measurement->length, DisplayUnit::millimeters) +
-                                                           " × " +
-                                                           photoLengthText(measurement->width, DisplayUnit::millimeters) &&
-                                      inSight(label) && label->mapTo(sheet, QPoint(0, 0)).y() >= photoBottom);
+        sizeInSight =
+            sizeInSight || (label->text() == photoLengthText(measurement->length, DisplayUnit::millimeters) + " × " +
+                                                 photoLengthText(measurement->width, DisplayUnit::millimeters) &&
+                            inSight(label) && label->mapTo(sheet, QPoint(0, 0)).y() >= photoBottom);
       }
       EXPECT_TRUE(sizeInSight);
     }

@@ -63,8 +63,7 @@ void answerFileDialog(const QString& path) {
 TEST(PortraitPanelDisplayTests, ThePortraitsPanelTakesANewPhotoThatChangesThePart) {
   MemoryUserDefaults defaults;
   PrintProfileStore store(defaults);
-  WorkspaceViewModel workspace(spiralPortrait(), std::nullopt, store, std::make_shared<TemplateModelGenerator>(),
-                               80ms);
+  WorkspaceViewModel workspace(spiralPortrait(), std::nullopt, store, std::make_shared<TemplateModelGenerator>(), 80ms);
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
