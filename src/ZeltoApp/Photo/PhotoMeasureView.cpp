@@ -87,9 +87,18 @@ QRectF PhotoPreview::photoRect() const {
   return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
+void PhotoPreview::setHeightLimit(int limit) {
+  limit = std::max(0, limit);
+  if (limit == heightLimit_) return;
+  heightLimit_ = limit;
+  updateGeometry();
+  update();
+}
+
 int PhotoPreview::heightForWidth(int width) const {
   if (image_.isNull() || image_.width() == 0) return 0;
-  return static_cast<int>(std::lround(static_cast<double>(width) * image_.height() / image_.width()));
+  const long fitted = std::lround(static_cast<double>(width) * image_.height() / image_.width());
+  return static_cast<int>(std::min<long>(fitted, heightLimit_));
 }
 
 QSize PhotoPreview::sizeHint() const {
@@ -188,10 +197,12 @@ PhotoMeasureView::PhotoMeasureView(UserDefaults& defaults, DesignHandler onDesig
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
+  scroll_ = new QScrollArea(this);
+  QScrollArea* scroll = scroll_;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->installEventFilter(this);
   outer->addWidget(scroll);
 
   auto* content = new QWidget(scroll);
@@ -204,7 +215,8 @@ PhotoMeasureView::PhotoMeasureView(UserDefaults& defaults, DesignHandler onDesig
   centring->addStretch(1);
   scroll->setWidget(content);
 
-  auto* column = new QVBoxLayout(columnWidget);
+  column_ = new QVBoxLayout(columnWidget);
+  QVBoxLayout* column = column_;
   const int large = static_cast<int>(ZeltoSpacing::large);
   column->setContentsMargins(large, large, large, large);
   column->setSpacing(large);
@@ -325,6 +337,22 @@ bool PhotoMeasureView::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool PhotoMeasureView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitPreview();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PhotoMeasureView::fitPreview() {
+  if (preview_->isHidden()) return;
+  const QMargins margins = column_->contentsMargins();
+  const int width = std::min(columnWidth, scroll_->viewport()->width());
+  const int previewWidth = width - margins.left() - margins.right();
+  if (previewWidth <= 0) return;
+  // The column's height for this width less the photo's is what the rest takes.
+  const int rest = column_->heightForWidth(width) - preview_->heightForWidth(previewWidth);
+  preview_->setHeightLimit(std::max(minimumPreviewHeight, scroll_->viewport()->height() - rest));
+}
+
 void PhotoMeasureView::showState() {
   const PhotoMeasureViewModel::State& state = model_->state();
   using Case = PhotoMeasureViewModel::State::Case;
@@ -357,6 +385,7 @@ void PhotoMeasureView::refreshLengths() {
         appText("%1 × %2").arg(photoLengthText(measurement->length, unit), photoLengthText(measurement->width, unit)));
     surfaceLine_->setText(photoSurfaceText(measurement->area));
   }
+  fitPreview();
 }
 
 void PhotoMeasureView::requestDesign(PhotoDesignKind kind) {

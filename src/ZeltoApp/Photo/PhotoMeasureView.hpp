@@ -17,6 +17,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace zelto {
 
@@ -32,7 +34,7 @@ QString photoLengthText(double millimeters, DisplayUnit unit, const QLocale& loc
 QString photoSurfaceText(double squareMillimeters, const QLocale& locale = QLocale());
 
 // The photo with the detected card and the object's outline drawn over it, fitted into its width
-// with its proportions kept and clipped to rounded corners.
+// and its height limit with its proportions kept and clipped to rounded corners.
 class PhotoPreview : public QWidget {
   Q_OBJECT
 
@@ -44,6 +46,9 @@ class PhotoPreview : public QWidget {
   const std::optional<PhotoMeasurement>& measurement() const { return measurement_; }
   // Where the photo is drawn inside the widget.
   QRectF photoRect() const;
+  // The tallest the preview asks to be, whatever its width.
+  int heightLimit() const { return heightLimit_; }
+  void setHeightLimit(int limit);
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -54,6 +59,7 @@ class PhotoPreview : public QWidget {
 
  private:
   QImage image_;
+  int heightLimit_ = QWIDGETSIZE_MAX;
   RoundedPicture picture_;
   std::optional<PhotoMeasurement> measurement_;
 };
@@ -92,8 +98,9 @@ class PhotoMeasureStepper : public QWidget {
 };
 
 // The sheet in which the user measures an object lying beside a bank card in a photo and turns
-// the measurement into a part. It never closes itself: its owner receives the chosen design and
-// decides.
+// the measurement into a part. The photo gives up height so that what follows it (the status, the
+// measurement and the designs) fits the visible part of the sheet, down to a smallest photo. It
+// never closes itself: its owner receives the chosen design and decides.
 class PhotoMeasureView : public QWidget {
   Q_OBJECT
 
@@ -108,6 +115,8 @@ class PhotoMeasureView : public QWidget {
 
   // "Mesurer par photo".
   static QString title();
+  // The least height the photo keeps, even if the sheet must then scroll.
+  static constexpr int minimumPreviewHeight = 96;
 
   PhotoMeasureViewModel& model() const { return *model_; }
   ImageIntake& intake() const { return *intake_; }
@@ -116,9 +125,12 @@ class PhotoMeasureView : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showState();
+  // Limits the photo's height to what the rest of the column leaves of the visible height.
+  void fitPreview();
   void refreshLengths();
   void requestDesign(PhotoDesignKind kind);
 
@@ -126,6 +138,8 @@ class PhotoMeasureView : public QWidget {
   DesignHandler onDesign_;
   PhotoMeasureViewModel* model_;
   ImageIntake* intake_;
+  QScrollArea* scroll_;
+  QVBoxLayout* column_;
   PhotoPreview* preview_;
   QLabel* hint_;
   QWidget* progress_;

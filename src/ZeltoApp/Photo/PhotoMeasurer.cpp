@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace zelto {
@@ -129,6 +132,188 @@ std::optional<ChosenObject> chosenObject(std::span<const NormalisedContour> cont
   return best;
 }
 
+// How far across a side its edge is looked for, and the step of the grey profile read across it,
+// in pixels.
+constexpr double edgeSearchReach = 5;
+constexpr double profileStep = 0.25;
+constexpr int profileHalfLength = static_cast<int>(edgeSearchReach / profileStep);
+
+// The luminance of the image at a point of the pixel frame (y upwards, pixel centres at halves),
+// bilinear between pixel centres; nothing outside the image.
+std::optional<double> greyAt(const RgbaImage& image, PhotoPoint point) {
+  const double column = point.x - 0.5;
+  const double row = static_cast<double>(image.height) - point.y - 0.5;
+  if (!(column >= 0 && row >= 0 && column <= image.width - 1 && row <= image.height - 1)) {
+    return std::nullopt;
+  }
+  // Images of at least 2 × 2 pixels: the four neighbours exist.
+  const int c0 = std::min(static_cast<int>(column), image.width - 2);
+  const int r0 = std::min(static_cast<int>(row), image.height - 2);
+  const int c1 = c0 + 1;
+  const int r1 = r0 + 1;
+  const double fx = column - c0;
+  const double fy = row - r0;
+  const auto grey = [&](int c, int r) {
+    const std::uint8_t* pixel =
+        image.rgba.data() + (static_cast<std::size_t>(r) * static_cast<std::size_t>(image.width) + c) * 4;
+    return 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+  };
+  return (1 - fy) * ((1 - fx) * grey(c0, r0) + fx * grey(c1, r0)) + fy * ((1 - fx) * grey(c0, r1) + fx * grey(c1, r1));
+}
+
+// Where across the line (signed offset along `across`) the grey levels change fastest near
+// `point`: the centroid of the profile's slope about its steepest place, and the sign of that slope
+// (1 where the grey rises along `across`). Nothing without a clear edge within reach.
+struct EdgeCrossing {
+  double offset = 0;
+  int polarity = 0;
+};
+
+std::optional<EdgeCrossing> edgeCrossing(const RgbaImage& image, PhotoPoint point, PhotoPoint along,
+                                         PhotoPoint across) {
+  constexpr int count = 2 * profileHalfLength + 1;
+  std::array<double, count> profile{};
+  for (int j = 0; j < count; ++j) {
+    const double offset = (j - profileHalfLength) * profileStep;
+    double sum = 0;
+    // Three readings along the edge, a pixel apart, soften the grain.
+    for (const double shift : {-1.0, 0.0, 1.0}) {
+      const std::optional<double> grey =
+          greyAt(image, {point.x + across.x * offset + along.x * shift, point.y + across.y * offset + along.y * shift});
+      if (!grey) {
+        return std::nullopt;
+      }
+      sum += *grey;
+    }
+    profile[static_cast<std::size_t>(j)] = sum / 3;
+  }
+  // The slope over one pixel, centred on each reading.
+  constexpr int half = static_cast<int>(0.5 / profileStep);
+  std::array<double, count> slope{};
+  int steepest = -1;
+  for (int j = half; j < count - half; ++j) {
+    const auto at = static_cast<std::size_t>(j);
+    slope[at] = profile[at + half] - profile[at - half];
+    if (steepest < 0 || std::abs(slope[at]) > std::abs(slope[static_cast<std::size_t>(steepest)])) {
+      steepest = j;
+    }
+  }
+  if (steepest < 0) {
+    return std::nullopt;
+  }
+  const double peak = slope[static_cast<std::size_t>(steepest)];
+  // A change of a few grey levels over a pixel is grain, not the card's edge.
+  if (!(std::abs(peak) >= 12)) {
+    return std::nullopt;
+  }
+  const int polarity = peak > 0 ? 1 : -1;
+  // The centroid over 1.5 pixels either side, moved to where it lands and taken again.
+  constexpr int window = static_cast<int>(1.5 / profileStep);
+  double centre = steepest;
+  for (int pass = 0; pass < 3; ++pass) {
+    const int middle = static_cast<int>(std::lround(centre));
+    double weights = 0;
+    double moments = 0;
+    for (int j = std::max(half, middle - window); j <= std::min(count - half - 1, middle + window); ++j) {
+      const double weight = std::max(0.0, polarity * slope[static_cast<std::size_t>(j)]);
+      weights += weight;
+      moments += weight * j;
+    }
+    if (!(weights > 0)) {
+      return std::nullopt;
+    }
+    centre = moments / weights;
+  }
+  // An edge at the end of the reach may lie beyond it.
+  if (centre < half + window || centre > count - half - 1 - window) {
+    return std::nullopt;
+  }
+  return EdgeCrossing{(centre - profileHalfLength) * profileStep, polarity};
+}
+
+struct EdgeLine {
+  PhotoPoint point;
+  PhotoPoint direction;
+};
+
+// The total least-squares line through the points.
+EdgeLine edgeLine(std::span<const PhotoPoint> points) {
+  PhotoPoint centre;
+  for (const PhotoPoint& point : points) {
+    centre.x += point.x;
+    centre.y += point.y;
+  }
+  centre.x /= static_cast<double>(points.size());
+  centre.y /= static_cast<double>(points.size());
+  double sxx = 0;
+  double syy = 0;
+  double sxy = 0;
+  for (const PhotoPoint& point : points) {
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  const double theta = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  return {centre, {std::cos(theta), std::sin(theta)}};
+}
+
+// The line of one side's edge, through the crossings found across the middle of the side; the
+// crossings farther from a first fit than three times their typical distance are left out.
+std::optional<EdgeLine> sideEdge(const RgbaImage& image, PhotoPoint start, PhotoPoint end) {
+  const double length = std::hypot(end.x - start.x, end.y - start.y);
+  // A side shorter than a few pixels has no middle to read; one longer than the image is no side of
+  // it (and would make the walk along it endless).
+  if (!(length > 10 && length < 2.0 * (image.width + image.height))) {
+    return std::nullopt;
+  }
+  const PhotoPoint along{(end.x - start.x) / length, (end.y - start.y) / length};
+  const PhotoPoint across{-along.y, along.x};
+  std::vector<PhotoPoint> points;
+  std::vector<int> polarities;
+  for (double position = 0.2 * length; position < 0.8 * length; position += 1) {
+    const PhotoPoint point{start.x + along.x * position, start.y + along.y * position};
+    if (const std::optional<EdgeCrossing> crossing = edgeCrossing(image, point, along, across)) {
+      points.push_back({point.x + across.x * crossing->offset, point.y + across.y * crossing->offset});
+      polarities.push_back(crossing->polarity);
+    }
+  }
+  // The card's edge is one change, light to dark or dark to light, along the whole side.
+  const long rising = std::count(polarities.begin(), polarities.end(), 1);
+  const int polarity = 2 * rising >= static_cast<long>(polarities.size()) ? 1 : -1;
+  std::vector<PhotoPoint> kept;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (polarities[i] == polarity) {
+      kept.push_back(points[i]);
+    }
+  }
+  // Half the readings at least must find the edge.
+  if (static_cast<double>(kept.size()) < 0.3 * length) {
+    return std::nullopt;
+  }
+  EdgeLine line = edgeLine(kept);
+  std::vector<double> distances;
+  distances.reserve(kept.size());
+  for (const PhotoPoint& point : kept) {
+    distances.push_back(
+        std::abs((point.x - line.point.x) * line.direction.y - (point.y - line.point.y) * line.direction.x));
+  }
+  std::vector<double> sorted = distances;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+  const double limit = std::max(0.05, 3 * 1.4826 * sorted[sorted.size() / 2]);
+  std::vector<PhotoPoint> inliers;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (distances[i] <= limit) {
+      inliers.push_back(kept[i]);
+    }
+  }
+  if (static_cast<double>(inliers.size()) < 0.3 * length) {
+    return std::nullopt;
+  }
+  return edgeLine(inliers);
+}
+
 }  // namespace photoMeasurer
 
 const char* PhotoMeasureError::what() const noexcept {
@@ -173,6 +358,39 @@ bool PhotoMeasurer::isCardLike(std::span<const PhotoPoint> points, double area, 
   return onCard && area <= 1.2 * cardSize.length * cardSize.height;
 }
 
+CardCorners PhotoMeasurer::edgeFittedCorners(const RgbaImage& image, const CardCorners& corners) {
+  using namespace photoMeasurer;
+  if (image.width < 2 || image.height < 2 ||
+      image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    return corners;
+  }
+  std::array<EdgeLine, 4> lines;
+  for (std::size_t side = 0; side < 4; ++side) {
+    const std::optional<EdgeLine> line = sideEdge(image, corners[side], corners[(side + 1) % 4]);
+    if (!line) {
+      return corners;
+    }
+    lines[side] = *line;
+  }
+  CardCorners fitted;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const EdgeLine& first = lines[(k + 3) % 4];
+    const EdgeLine& second = lines[k];
+    const double denominator = first.direction.x * second.direction.y - first.direction.y * second.direction.x;
+    if (!(std::abs(denominator) > 1e-9)) {
+      return corners;
+    }
+    const PhotoPoint between{second.point.x - first.point.x, second.point.y - first.point.y};
+    const double t = (between.x * second.direction.y - between.y * second.direction.x) / denominator;
+    fitted[k] = {first.point.x + first.direction.x * t, first.point.y + first.direction.y * t};
+    // Each edge was looked for within the reach of its side: a corner farther off met another line.
+    if (!(std::hypot(fitted[k].x - corners[k].x, fitted[k].y - corners[k].y) < 2 * edgeSearchReach)) {
+      return corners;
+    }
+  }
+  return fitted;
+}
+
 std::optional<PhotoPolygon> PhotoMeasurer::outlineWithinLimit(std::span<const PhotoPoint> contour, double tolerance) {
   for (int attempt = 0; attempt < maximumSimplificationTries; ++attempt, tolerance *= 1.5) {
     PhotoPolygon outline = closedDouglasPeucker(contour, tolerance);
@@ -210,7 +428,8 @@ PhotoMeasurement PhotoMeasurer::measure(const RgbaImage& image, const PhotoDetec
     }
   }
 
-  const std::optional<CardMap> map = CardMap::fromCorners(refinedCardCorners(card->pixel, pixelContours));
+  const std::optional<CardMap> map =
+      CardMap::fromCorners(edgeFittedCorners(image, refinedCardCorners(card->pixel, pixelContours)));
   if (!map) {
     throw PhotoMeasureError(PhotoMeasureError::Case::noCard);
   }

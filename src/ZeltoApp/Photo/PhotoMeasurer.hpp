@@ -77,6 +77,13 @@ class PhotoMeasurer {
   // larger than 1.2 cards.
   static bool isCardLike(std::span<const PhotoPoint> points, double area, const CardSize& cardSize);
 
+  // The card's corners where lines through its four edges meet, each edge found to a fraction of a
+  // pixel in the grey levels of `image` across the middle of its side, within a few pixels of the
+  // given corners (pixel frame). The contours the corners come from lie on a coarser grid, and a
+  // fraction of a pixel at a corner is a fraction of a millimetre a card's length away. The given
+  // corners come back unchanged when a side shows no clear edge there.
+  static CardCorners edgeFittedCorners(const RgbaImage& image, const CardCorners& corners);
+
   // The contour simplified from `tolerance` up, by half as much again each time, until it keeps at
   // most 256 points; nothing when no tolerance gets there.
   static std::optional<PhotoPolygon> outlineWithinLimit(std::span<const PhotoPoint> contour, double tolerance);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -12,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+
+#include "ZeltoApp/Photo/PhotoMeasureViewModel.hpp"
 #include "ZeltoApp/Photo/PhotoMeasurer.hpp"
+#include "ZeltoTemplates/Support/PictureFiles.hpp"
 
 namespace zelto::openCvPhotoDetectorsTests {
 
@@ -331,6 +336,130 @@ TEST(OpenCvPhotoDetectorsTests, AnImageWhosePixelsDoNotMatchItsSizeFailsBothRequ
   EXPECT_EQ(
       detectors.contours(blank, {.contrastAdjustment = 1.5f, .detectsDarkOnLight = true, .maximumImageDimension = 0}),
       std::nullopt);
+}
+
+// The shapes seen through `view` (millimetres to the picture's pixels, y downwards), drawn
+// `super` times larger and averaged down: OpenCV's fill, straight at a photo's size, lays the long
+// sides of a card up to a pixel out of parallel, and spreads half a pixel outside them.
+cv::Mat drawnThrough(cv::Size size, const cv::Matx33d& view, const std::vector<Shape>& cards,
+                     const std::vector<Shape>& objects, int super) {
+  cv::Mat large(size * super, CV_8UC3, cv::Scalar(235, 232, 228));
+  constexpr int shift = 4;
+  // A pixel's centre at x lies at (x + 0.5) · super − 0.5 in the large drawing.
+  const auto scaled = [&](double x) { return static_cast<int>(std::lround(((x + 0.5) * super - 0.5) * (1 << shift))); };
+  const auto fill = [&](const Shape& shape, const cv::Scalar& colour) {
+    std::vector<cv::Point> points;
+    for (const cv::Point2d& point : shape) {
+      const cv::Vec3d mapped = view * cv::Vec3d(point.x, point.y, 1);
+      points.emplace_back(scaled(mapped[0] / mapped[2]), scaled(mapped[1] / mapped[2]));
+    }
+    cv::fillPoly(large, std::vector<std::vector<cv::Point>>{points}, colour, cv::LINE_AA, shift);
+  };
+  for (const Shape& card : cards) fill(card, cardColour);
+  for (const Shape& object : objects) fill(object, objectColour);
+  cv::Mat pixels;
+  cv::resize(large, pixels, size, 0, 0, cv::INTER_AREA);
+  return pixels;
+}
+
+// A camera's softness (1.1 pixels) and grain (σ 7).
+cv::Mat blurredAndGrainy(const cv::Mat& pixels) {
+  cv::Mat blurred;
+  cv::GaussianBlur(pixels, blurred, cv::Size(0, 0), 1.1);
+  cv::Mat noise(pixels.size(), CV_16SC3);
+  cv::RNG random(7);
+  random.fill(noise, cv::RNG::NORMAL, 0, 7);
+  cv::Mat grainy;
+  cv::add(blurred, noise, grainy, cv::noArray(), CV_8UC3);
+  return grainy;
+}
+
+// The four sharp corners of a card turned `degrees` about its middle, its top-left corner at (x, y)
+// before turning, seen through `view`, in the measurer's pixel frame (y upwards, pixel centres at
+// halves): bottom-left, bottom-right, top-right, top-left.
+CardCorners sharpCardCorners(double x, double y, double degrees, const cv::Matx33d& view, int height) {
+  const cv::Point2d middle(x + cardLongSide / 2, y + cardShortSide / 2);
+  const double angle = degrees * std::numbers::pi / 180;
+  const std::vector<cv::Point2d> sheet{
+      {x, y + cardShortSide}, {x + cardLongSide, y + cardShortSide}, {x + cardLongSide, y}, {x, y}};
+  CardCorners corners;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const cv::Point2d d = sheet[i] - middle;
+    const cv::Point2d turned = middle + cv::Point2d(d.x * std::cos(angle) - d.y * std::sin(angle),
+                                                    d.x * std::sin(angle) + d.y * std::cos(angle));
+    const cv::Vec3d mapped = view * cv::Vec3d(turned.x, turned.y, 1);
+    corners[i] = {mapped[0] / mapped[2] + 0.5, height - (mapped[1] / mapped[2] + 0.5)};
+  }
+  return corners;
+}
+
+TEST(OpenCvPhotoDetectorsTests, TheCardsCornersAreFoundOnItsEdgesToATenthOfAPixel) {
+  // A card turned 4° at 6 pixels per millimetre, soft and grainy, drawn fine enough that its
+  // sides are straight to a tenth of a pixel.
+  const cv::Size size(760, 560);
+  const cv::Matx33d view(6, 0, 0, 0, 6, 0, 0, 0, 1);
+  const cv::Mat pixels = blurredAndGrainy(
+      drawnThrough(size, view, {turned(rectangleShape(15, 15, cardLongSide, cardShortSide), 4)}, {}, 8));
+  cv::Mat rgba;
+  cv::cvtColor(pixels, rgba, cv::COLOR_RGB2RGBA);
+  const RgbaImage image = rgbaImage(rgba);
+  const CardCorners truth = sharpCardCorners(15, 15, 4, view, size.height);
+  // Corners as a detector leaves them: a pixel or two off, each its own way.
+  const std::array<PhotoPoint, 4> errors{PhotoPoint{1.5, -1.2}, PhotoPoint{-0.8, 1.7}, PhotoPoint{1.1, 0.9},
+                                         PhotoPoint{-1.6, -0.6}};
+  CardCorners start = truth;
+  for (std::size_t i = 0; i < 4; ++i) start[i] = {truth[i].x + errors[i].x, truth[i].y + errors[i].y};
+  const CardCorners found = PhotoMeasurer::edgeFittedCorners(image, start);
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The drawing's own fill spreads a few hundredths of a pixel outwards.
+    EXPECT_LT(std::hypot(found[i].x - truth[i].x, found[i].y - truth[i].y), 0.2) << "corner " << i;
+  }
+
+  // Where no edge runs, the corners stay as they were.
+  cv::Mat blank(size, CV_8UC4, white);
+  EXPECT_EQ(PhotoMeasurer::edgeFittedCorners(rgbaImage(blank), start), start);
+}
+
+// A phone photo of a table, the scene seen through `view` (table millimetres to the upright
+// photo's pixels), soft and grainy, stored as a JPEG of quality 85 turned on its side, with the
+// orientation tag 6 that turns it upright again.
+QByteArray phonePhoto(cv::Size upright, const cv::Matx33d& view, const std::vector<Shape>& cards,
+                      const std::vector<Shape>& objects) {
+  cv::Mat stored;
+  cv::rotate(blurredAndGrainy(drawnThrough(upright, view, cards, objects, 2)), stored, cv::ROTATE_90_COUNTERCLOCKWISE);
+  cv::Mat rgba;
+  cv::cvtColor(stored, rgba, cv::COLOR_RGB2RGBA);
+  const Bytes jpeg = jpegOf(rgbaImage(rgba), JpegKind::rgb, 85, 6);
+  return QByteArray(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
+}
+
+// From a 240 × 320 mm stretch of table to a 3024 × 4032 upright photo whose far (top) edge is
+// `narrowing` narrower than its near edge.
+cv::Matx33d tableView(double narrowing) {
+  const float width = 3024;
+  const float height = 4032;
+  const float inset = static_cast<float>(narrowing / 2) * width;
+  const std::vector<cv::Point2f> table{{0, 0}, {240, 0}, {240, 320}, {0, 320}};
+  const std::vector<cv::Point2f> photo{{inset, 0}, {width - inset, 0}, {width, height}, {0, height}};
+  return cv::Matx33d(cv::getPerspectiveTransform(table, photo));
+}
+
+// What the sheet promises, "à environ 0,5 mm près", for a 100 × 40 mm bar far from the card, both
+// turned, on a table seen square on and at a slant.
+TEST(OpenCvPhotoDetectorsTests, APhonePhotoOfABarBesideACardMeasuresToHalfAMillimetre) {
+  const Shape card = turned(cardShape(25, 225), 4);
+  const Shape bar = turned(rectangleShape(110, 60, 100, 40), -12);
+  for (const double narrowing : {0.0, 0.09}) {
+    SCOPED_TRACE(narrowing);
+    const std::optional<RgbaImage> working =
+        PhotoMeasureViewModel::thumbnail(phonePhoto(cv::Size(3024, 4032), tableView(narrowing), {card}, {bar}));
+    ASSERT_TRUE(working);
+    EXPECT_EQ(working->width, 2250);
+    EXPECT_EQ(working->height, 3000);
+    const PhotoMeasurement measurement = PhotoMeasurer(0.3).measure(*working, OpenCvPhotoDetectors());
+    EXPECT_NEAR(measurement.length, 100, 0.5);
+    EXPECT_NEAR(measurement.width, 40, 0.5);
+  }
 }
 
 }  // namespace zelto::openCvPhotoDetectorsTests

@@ -67,10 +67,8 @@ bool CalibrationAssistantModel::canAdvance() const {
 
 std::optional<double> CalibrationAssistantModel::measurementFromText(const QString& text, const QLocale& locale) {
   const QString trimmed = text.trimmed();
-  // Exponents are no caliper reading, and would slip past the count of fraction digits.
+  // Exponents are no caliper reading.
   if (trimmed.isEmpty() || trimmed.contains(locale.exponential(), Qt::CaseInsensitive)) return std::nullopt;
-  const qsizetype separator = trimmed.indexOf(locale.decimalPoint());
-  if (separator >= 0 && trimmed.size() - separator - locale.decimalPoint().size() > 2) return std::nullopt;
   bool ok = false;
   const double value = locale.toDouble(trimmed, &ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;

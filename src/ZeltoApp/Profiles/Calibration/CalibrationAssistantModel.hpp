@@ -57,8 +57,8 @@ class CalibrationAssistantModel : public QObject {
   // Whether the primary button may go on from the current step.
   bool canAdvance() const;
 
-  // A field's text as a reading: a number of the locale with at most 2 fraction digits, finite.
-  // Nothing for an empty field, for text that is no such number, or for more fraction digits.
+  // A field's text as a reading: the finite number of the locale as parsed, every fraction digit
+  // kept. Nothing for an empty field or for text that is no such number.
   static std::optional<double> measurementFromText(const QString& text, const QLocale& locale = QLocale());
 
  signals:

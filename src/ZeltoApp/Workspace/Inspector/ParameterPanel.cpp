@@ -1,8 +1,11 @@
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 
+#include <optional>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
@@ -11,6 +14,7 @@
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
+#include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"
 #include "ZeltoTemplates/Model/ParameterValues.hpp"
 
 namespace zelto {
@@ -23,7 +27,6 @@ ParameterPanel::ParameterPanel(WorkspaceViewModel& workspace, DisplayUnit unit, 
   issuesLayout->setContentsMargins(0, 0, 0, 0);
   issuesLayout->setSpacing(4);
   layout_->addWidget(generalIssues_);
-  // The photo section of picture-driven templates goes here, between the issues and the sections.
   layout_->addStretch(1);
   connect(&workspace_, &WorkspaceViewModel::templateChanged, this, &ParameterPanel::rebuild);
   for (auto signal : {&WorkspaceViewModel::valuesChanged, &WorkspaceViewModel::issuesChanged,
@@ -57,12 +60,24 @@ void ParameterPanel::rebuild() {
   }
   sections_.clear();
   controls_.clear();
-  if (workspace_.templateDescriptor()) {
+  const std::optional<TemplateDescriptor>& descriptor = workspace_.templateDescriptor();
+  if (descriptor && descriptor->image()) {
+    if (!photoSection_) {
+      photoSection_ = new PortraitPhotoSection(workspace_, *descriptor->image(), this);
+      layout_->insertWidget(1, photoSection_);
+    }
+  } else if (photoSection_) {
+    layout_->removeWidget(photoSection_);
+    photoSection_->hide();
+    photoSection_->deleteLater();
+    photoSection_ = nullptr;
+  }
+  if (descriptor) {
     content_ = new QWidget(this);
     auto* contentLayout = new QVBoxLayout(content_);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(16);
-    for (const ParameterSchema::Section& schemaSection : workspace_.templateDescriptor()->schema().sections()) {
+    for (const ParameterSchema::Section& schemaSection : descriptor->schema().sections()) {
       Section section{new QWidget(content_), nullptr, nullptr, nullptr};
       auto* sectionLayout = new QVBoxLayout(section.widget);
       sectionLayout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +99,7 @@ void ParameterPanel::rebuild() {
       contentLayout->addWidget(section.widget);
       sections_.push_back(section);
     }
-    layout_->insertWidget(1, content_);
+    layout_->insertWidget(photoSection_ ? 2 : 1, content_);
   }
   refresh();
 }

@@ -16,10 +16,12 @@ namespace zelto {
 class FieldControl;
 class FieldGroup;
 class PanelSectionHeader;
+class PortraitPhotoSection;
 class StatusBadge;
 class WorkspaceViewModel;
 
-// The form of a template part: the issues of no field at the top, then the schema's sections,
+// The form of a template part: the issues of no field at the top, the photo section of a template
+// driven by a picture, then the schema's sections,
 // each with its header and the controls of its visible fields, and the part's overall size under
 // the first section. It keeps no values: it follows the workspace's signals and reads everything
 // again; its controls are built once per template, keyed by field key, so a field being typed in
@@ -44,6 +46,8 @@ class ParameterPanel : public QWidget {
     QLabel* sizeLine;
   };
   const std::vector<Section>& sections() const { return sections_; }
+  // The photo section, present while the open template carries a picture.
+  PortraitPhotoSection* photoSection() const { return photoSection_; }
 
   // Reads values, issues, highlights and model again; `rebuild` also builds the controls anew,
   // for another template.
@@ -55,6 +59,9 @@ class ParameterPanel : public QWidget {
   DisplayUnit unit_;
   QVBoxLayout* layout_;
   QWidget* generalIssues_;
+  // Kept while the template stays picture-driven: a new photo rebinds the template, and the section
+  // that took it in keeps its state.
+  PortraitPhotoSection* photoSection_ = nullptr;
   QWidget* content_ = nullptr;
   std::vector<Section> sections_;
   std::map<std::string, FieldControl*, std::less<>> controls_;

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -18,15 +21,23 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Main/MainPresentations.hpp"
+#include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Shell/CommandRouter.hpp"
+#include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
+#include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 #include "ZeltoTemplates/Home/SpiralPortrait.hpp"
@@ -133,7 +144,8 @@ TEST(PhotoMeasureViewDisplayTests, APastedPhotoIsMeasuredDrawnOverAndBecomesAnIn
   defaults.setString(QString::fromUtf8(displayUnitDefaultsKey), QStringLiteral("millimeters"));
   std::vector<MeasuredDesign> designs;
   PhotoMeasureView view(defaults, [&](const MeasuredDesign& design) { designs.push_back(design); });
-  view.resize(600, 560);
+  // Tall enough for the photo to take the column's whole width.
+  view.resize(600, 900);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   view.activateWindow();
@@ -207,6 +219,112 @@ TEST(PhotoMeasureViewDisplayTests, APastedPhotoIsMeasuredDrawnOverAndBecomesAnIn
   const double block = box->size().x.value * box->size().y.value * 12;
   const double imprint = (measurement.length + 1) * (measurement.width + 1) * 10;
   EXPECT_NEAR(solid.volume().value, block - imprint, 0.02 * imprint);
+}
+
+// A landscape photo opened in the sheet at its smallest size: the whole photo, then below it the
+// result, all without scrolling.
+TEST(PhotoMeasureViewDisplayTests, AtTheSheetsSmallestSizeTheResultShowsUnderTheWholePhoto) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  // The menus follow the window in front.
+  CommandRouter router;
+  MainWindow::Options options;
+  options.makeViewport = [](ViewportOrientation&) {
+    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
+  };
+  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
+  window.resize(1280, 800);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_NE(window.mainView(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  QDialog* sheet = window.mainView()->presentations().photoSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+  sheet->resize(sheet->minimumSize());
+  ASSERT_EQ(sheet->size(), QSize(600, 560));
+  auto* view = sheet->findChild<PhotoMeasureView*>();
+  ASSERT_NE(view, nullptr);
+  const QScrollArea* scroll = view->findChild<QScrollArea*>();
+  const PhotoPreview* preview = view->findChild<PhotoPreview*>();
+  ASSERT_TRUE(scroll && preview);
+
+  struct Case {
+    const char* name;
+    QImage photo;
+    std::vector<QString> shown;  // texts of labels, badges and buttons that must be in sight
+    const char* screenshot;
+  };
+  QImage cardless(2400, 1600, QImage::Format_RGB32);
+  cardless.fill(Qt::white);
+  QPainter(&cardless).fillRect(QRect(900, 600, 600, 300), QColor(70, 70, 70));
+  const Case cases[] = {
+      {"measured",
+       drawnPhoto(),
+       {"Plaque au contour", "Insert à empreinte", "Bac Gridfinity à la taille"},
+       "PhotoSheetMeasured.png"},
+      {"no card",
+       cardless,
+       {"Aucune carte bancaire reconnue. Placez-la entière et à plat, bien éclairée, sans reflet."},
+       "PhotoSheetNoCard.png"},
+  };
+  using Case_ = PhotoMeasureViewModel::State::Case;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QApplication::clipboard()->setImage(c.photo);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const qint64 before = view->model().image().cacheKey();
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const Case_ state = view->model().state().stateCase();
+          return view->model().image().cacheKey() != before && (state == Case_::measured || state == Case_::failed);
+        },
+        120'000));
+    QTest::qWait(100);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    const QRect visible(scroll->viewport()->mapTo(sheet, QPoint(0, 0)), scroll->viewport()->size());
+    const auto inSight = [&](const QWidget* widget) {
+      return widget->isVisible() && visible.contains(QRect(widget->mapTo(sheet, QPoint(0, 0)), widget->size()));
+    };
+    // The photo first, fitted whole, with its proportions.
+    ASSERT_TRUE(preview->isVisible());
+    const QRectF photo = preview->photoRect();
+    EXPECT_GE(photo.height(), PhotoMeasureView::minimumPreviewHeight - 1);
+    EXPECT_NEAR(photo.width() / photo.height(), static_cast<double>(c.photo.width()) / c.photo.height(), 0.02);
+    EXPECT_TRUE(inSight(preview));
+    const int photoBottom = preview->mapTo(sheet, QPoint(0, preview->height())).y();
+    std::set<QString> found;
+    for (const QWidget* widget : view->findChildren<QWidget*>()) {
+      QString text;
+      if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+      if (const auto* button = qobject_cast<const QPushButton*>(widget)) text = button->text();
+      if (const auto* badge = qobject_cast<const StatusBadge*>(widget)) text = badge->text();
+      if (std::find(c.shown.begin(), c.shown.end(), text) == c.shown.end() || !widget->isVisible()) continue;
+      EXPECT_TRUE(inSight(widget)) << text.toStdString();
+      EXPECT_GE(widget->mapTo(sheet, QPoint(0, 0)).y(), photoBottom) << text.toStdString();
+      found.insert(text);
+    }
+    EXPECT_EQ(found.size(), c.shown.size());
+    if (const PhotoMeasurement* measurement = view->model().state().measurement()) {
+      // The size line, under the photo and in sight.
+      bool sizeInSight = false;
+      for (const QLabel* label : view->findChildren<QLabel*>()) {
+        sizeInSight =
+            sizeInSight || (label->text() == photoLengthText(measurement->length, DisplayUnit::millimeters) + " × " +
+                                                 photoLengthText(measurement->width, DisplayUnit::millimeters) &&
+                            inSight(label) && label->mapTo(sheet, QPoint(0, 0)).y() >= photoBottom);
+      }
+      EXPECT_TRUE(sizeInSight);
+    }
+    ASSERT_TRUE(sheet->grab().save(artefact(c.screenshot)));
+  }
 }
 
 // The spiral portrait bound to its demonstration picture.

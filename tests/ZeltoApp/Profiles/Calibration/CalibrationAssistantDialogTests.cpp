@@ -118,6 +118,24 @@ TEST(CalibrationAssistantDialogTests, WalksTheFiveStepsWithItsTitleProgressAndBu
   EXPECT_EQ(harness.writes, 0);
 }
 
+TEST(CalibrationAssistantDialogTests, ReadingsWithThreeDecimalsCountAsTyped) {
+  Harness harness;
+  auto dialog = harness.open(harness.store->active().id);
+  dialog->show();
+  QPushButton& primary = child<QPushButton>(*dialog, "primaryButton");
+  QTest::mouseClick(&primary, Qt::LeftButton);
+  QTest::mouseClick(&primary, Qt::LeftButton);
+  ASSERT_EQ(dialog->model().step(), Step::holes);
+  typeMeasurement(*dialog, 0, "2,855");
+  typeMeasurement(*dialog, 1, "3,845");
+  typeMeasurement(*dialog, 2, "4,85");
+  EXPECT_EQ(dialog->model().measured()[0], 2.855);
+  EXPECT_EQ(dialog->model().measured()[1], 3.845);
+  EXPECT_EQ(dialog->model().holeCompensation(), std::optional<Millimeters>(0.15));
+  EXPECT_TRUE(primary.isEnabled());
+  EXPECT_FALSE(child<QLabel>(*dialog, "holesCaption").isVisible());
+}
+
 TEST(CalibrationAssistantDialogTests, ReturnGoesOnAndCancelOrEscapeWriteNothing) {
   for (const bool escape : {false, true}) {
     Harness harness;

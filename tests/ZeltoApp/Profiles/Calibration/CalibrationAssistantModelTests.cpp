@@ -122,7 +122,7 @@ TEST(CalibrationAssistantModelTests, SignalsOnlyRealChanges) {
   EXPECT_EQ(fit.count(), 1);
 }
 
-TEST(CalibrationAssistantModelTests, FieldsReadTheLocalesNumbersWithAtMostTwoDigits) {
+TEST(CalibrationAssistantModelTests, FieldsReadTheLocalesNumbersAsParsed) {
   const QLocale french(QLocale::French, QLocale::France);
   struct Case {
     const char* typed;
@@ -130,9 +130,9 @@ TEST(CalibrationAssistantModelTests, FieldsReadTheLocalesNumbersWithAtMostTwoDig
   };
   const Case cases[] = {
       {"2,8", 2.8},          {" 3,85 ", 3.85},      {"4", 4.0},
-      {"", std::nullopt},    {"  ", std::nullopt},  {"3,855", std::nullopt},
-      {"abc", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"2.8", std::nullopt},
+      {"", std::nullopt},    {"  ", std::nullopt},  {"3,855", 3.855},
+      {"2,8456", 2.8456},    {"abc", std::nullopt}, {"1e3", std::nullopt},
+      {"inf", std::nullopt}, {"nan", std::nullopt}, {"2.8", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CalibrationAssistantModel::measurementFromText(QString::fromUtf8(c.typed), french), c.reading) << c.typed;

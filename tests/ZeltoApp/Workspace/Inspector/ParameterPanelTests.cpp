@@ -181,6 +181,7 @@ TEST(ParameterPanelTests, TheGridfinityBinFormShowsEveryVisibleFieldOfItsSchema)
   const ParameterSchema& schema = bin.schema();
   const std::vector<ParameterSchema::Section> sections = schema.sections();
   ASSERT_EQ(panel.sections().size(), sections.size());
+  EXPECT_EQ(panel.photoSection(), nullptr) << "a template without a picture has no photo section";
   for (std::size_t index = 0; index < sections.size(); ++index) {
     EXPECT_EQ(panel.sections()[index].header != nullptr, sections[index].title.has_value());
   }
