@@ -18,10 +18,12 @@ struct TriangleMesh {
 };
 
 // Whether a triangle's corners are three distinct vertices of a mesh of `vertexCount` vertices. The
-// six tests are combined without a branch each: every call checks thousands of triangles.
+// six tests are combined without a branch each (as integers, so that no compiler reads the `&` as
+// a slip for `&&`): every call checks thousands of triangles.
 inline bool isProperTriangle(const std::array<std::uint32_t, 3>& t, std::size_t vertexCount) {
-  return ((t[0] < vertexCount) & (t[1] < vertexCount) & (t[2] < vertexCount) & (t[0] != t[1]) & (t[1] != t[2]) &
-          (t[0] != t[2])) != 0;
+  const auto holds = [](bool condition) { return static_cast<unsigned>(condition); };
+  return (holds(t[0] < vertexCount) & holds(t[1] < vertexCount) & holds(t[2] < vertexCount) & holds(t[0] != t[1]) &
+          holds(t[1] != t[2]) & holds(t[0] != t[2])) != 0;
 }
 
 // Drops the vertices no triangle uses, keeping the others in their order, and renumbers the
