@@ -7,9 +7,11 @@ setup:
 	./scripts/setup.sh
 
 # Builds the application and the tool server (Release, no tests) and starts the application. It
-# needs a display; a machine without one runs `xvfb-run make run`.
+# needs a display; a machine without one runs `xvfb-run make run`. Files are compiled in batches
+# (unity build), as for the tests: this build is for running, and a first start waits on it. Each
+# file still compiles on its own in a plain build (`cmake -B build -DCMAKE_BUILD_TYPE=Release`).
 run: setup
-	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF
+	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
 	cmake --build build/run -j $(JOBS)
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "Zelto a besoin d’un écran : ni DISPLAY ni WAYLAND_DISPLAY n’est défini. Sur une machine sans écran, lancez « xvfb-run make run »." >&2; \

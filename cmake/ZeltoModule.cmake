@@ -1,6 +1,12 @@
 # Warnings as errors on the project's own code only; third-party headers come in as SYSTEM.
+# GCC 12 at -O3 reports overlapping copies inside std::string's own inlined code (GCC bug 105329,
+# mended in GCC 13): there it stays a warning rather than stopping the build.
 function(zelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # The targets allowed to see the mesh library's dependencies, and the GUI's. Every other target

@@ -5,18 +5,11 @@
 #include <numbers>
 
 #include "ZeltoFoundation/Hashing.hpp"
+#include "ZeltoFoundation/Overloaded.hpp"
 
 namespace zelto {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-// Spelled out for clang 14, which does not deduce aggregate templates by itself.
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });

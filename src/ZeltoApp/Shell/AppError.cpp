@@ -1,20 +1,11 @@
 #include "ZeltoApp/Shell/AppError.hpp"
 
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoFoundation/Overloaded.hpp"
 
 namespace zelto {
 
-namespace appErrorDetail {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-
-}  // namespace appErrorDetail
-
 QString AppError::description() const {
-  using appErrorDetail::Overloaded;
   return std::visit(
       Overloaded{
           [](const PersistenceFailure& failure) {

@@ -54,7 +54,7 @@ MeshChanges::MeshChanges(const TriangleMesh& mesh, const TriangleMesh& before) :
     if (a == kNone || b == kNone || c == kNone) return kNone;
     if (next < before.triangles.size()) {
       const auto& guess = before.triangles[next];
-      if (((guess[0] == a) & (guess[1] == b) & (guess[2] == c)) != 0) return next;
+      if ((bitOf(guess[0] == a) & bitOf(guess[1] == b) & bitOf(guess[2] == c)) != 0) return next;
     }
     // Corner by corner: comparing the pairs as arrays calls memcmp, once per face around a for
     // every face of the mesh.

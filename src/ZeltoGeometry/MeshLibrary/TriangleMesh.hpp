@@ -17,11 +17,15 @@ struct TriangleMesh {
   std::vector<std::array<std::uint32_t, 3>> triangles;
 };
 
-// Whether a triangle's corners are three distinct vertices of a mesh of `vertexCount` vertices. The
-// six tests are combined without a branch each: every call checks thousands of triangles.
+// A condition as 0 or 1, for tests combined with `&` without a branch each in hot loops (as
+// integers, so that no compiler reads the `&` as a slip for `&&`).
+inline unsigned bitOf(bool condition) { return static_cast<unsigned>(condition); }
+
+// Whether a triangle's corners are three distinct vertices of a mesh of `vertexCount` vertices.
+// Every call checks thousands of triangles: the six tests take no branch each.
 inline bool isProperTriangle(const std::array<std::uint32_t, 3>& t, std::size_t vertexCount) {
-  return ((t[0] < vertexCount) & (t[1] < vertexCount) & (t[2] < vertexCount) & (t[0] != t[1]) & (t[1] != t[2]) &
-          (t[0] != t[2])) != 0;
+  return (bitOf(t[0] < vertexCount) & bitOf(t[1] < vertexCount) & bitOf(t[2] < vertexCount) & bitOf(t[0] != t[1]) &
+          bitOf(t[1] != t[2]) & bitOf(t[0] != t[2])) != 0;
 }
 
 // Drops the vertices no triangle uses, keeping the others in their order, and renumbers the

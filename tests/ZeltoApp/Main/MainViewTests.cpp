@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "QtSupport/TestApplication.hpp"
 #include "ZeltoApp/Main/CatalogSidebar.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
