@@ -24,6 +24,7 @@
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
@@ -50,16 +51,8 @@ TEST(AssistantEngineDisplayTests, TheStartScreenAndTheAssistantFollowTheEngineSe
   ASSERT_FALSE(app.engines().hasClaudeKey());
 
   CommandRouter router;
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   EmptyStateView* start = window.mainView()->emptyState();
   ASSERT_NE(start, nullptr);
 

@@ -15,6 +15,7 @@
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
@@ -54,19 +55,11 @@ TEST(EditMenuDisplayTests, UndoAndRedoNameTheStepOfTheTypedValue) {
   ZeltoApp app(folder.filePath("projects.sqlite"));
   // No window manager gives the window the focus: the menus are told which window is in front.
   CommandRouter router(false);
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   // Without a window manager the window is made active by hand.
   QApplication::setActiveWindow(&window);
   router.setFrontWindow(&window);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
   auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("editMenu"));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(readEditMenu(window, *menu), (std::vector<Entry>{{"Annuler", false}, {"Rétablir", false}}));

@@ -16,6 +16,7 @@
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::mainWindowDisplayTests {
@@ -39,17 +40,8 @@ TEST(MainWindowDisplayTests, ANewWindowShowsTheStorageFamilyAndTheStartScreen) {
   ASSERT_TRUE(folder.isValid());
   ZeltoApp app(folder.filePath("projects.sqlite"));
   CommandRouter router(false);
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_NE(window.mainView(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   QTest::qWait(50);
 
   const QImage shot = window.grab().toImage();

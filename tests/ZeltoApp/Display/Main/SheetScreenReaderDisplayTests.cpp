@@ -25,6 +25,7 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Support/OutlineFixtures.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 
 namespace zelto::sheetScreenReaderDisplayTests {
 
@@ -66,17 +67,8 @@ TEST(SheetScreenReaderDisplayTests, AScreenReaderFindsEverySheetOfOutlinesHanded
   ASSERT_FALSE(svg.isEmpty());
   ZeltoApp app(folder.filePath("projects.sqlite"));
   CommandRouter router(false);
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_NE(window.mainView(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   MainPresentations& presentations = window.mainView()->presentations();
 
   for (char letter = 'a'; letter < 'a' + 10; ++letter) {

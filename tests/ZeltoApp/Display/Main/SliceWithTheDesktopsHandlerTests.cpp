@@ -28,6 +28,7 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::sliceWithTheDesktopsHandlerTests {
@@ -94,17 +95,10 @@ class SliceWithTheDesktopsHandlerTests : public ::testing::Test {
 TEST_F(SliceWithTheDesktopsHandlerTests, TrancherHandsThePartToItAndTheExportSheetOffersIt) {
   ZeltoApp app(folder_.filePath("projects.sqlite"));
   CommandRouter router;
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  ASSERT_NE(window.mainView(), nullptr);
   window.viewModel()->browseTemplate(*TemplateRegistry::descriptor(TemplateID("shape.box")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->toolbar().sliceButton().isEnabled(); }, 60000));
 

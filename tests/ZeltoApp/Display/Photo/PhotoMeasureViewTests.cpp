@@ -34,6 +34,7 @@
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -229,17 +230,8 @@ TEST(PhotoMeasureViewDisplayTests, AtTheSheetsSmallestSizeTheResultShowsUnderThe
   ZeltoApp app(folder.filePath("projects.sqlite"));
   // The menus follow the window in front.
   CommandRouter router;
-  MainWindow::Options options;
-  options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
-  };
-  options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
-  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, options);
-  window.resize(1280, 800);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_NE(window.mainView(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.mainView()->hasStarted(); }, 5000));
+  MainWindow window(app, router, {}, WindowStorage(), std::nullopt, startedMainWindow::stubOptions());
+  ASSERT_TRUE(startedMainWindow::showUntilStarted(window));
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
