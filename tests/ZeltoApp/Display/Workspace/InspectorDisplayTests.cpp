@@ -17,6 +17,7 @@
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UndoManager.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Support/ShownParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
@@ -74,18 +75,10 @@ TEST(InspectorDisplayTests, EditingAGridfinityBinBuildsOneModelPerCommittedValue
 
   QWidget window;
   QAction* undo = undoManager.createUndoAction(&window);
-  auto* layout = new QHBoxLayout(&window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(&window);
-  scroll->setWidgetResizable(true);
-  auto* panel = new ParameterPanel(workspace, DisplayUnit::millimeters);
-  scroll->setWidget(panel);
-  layout->addWidget(scroll);
-  window.resize(320, 1000);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  // Without a window manager the window is made active by hand.
-  QApplication::setActiveWindow(&window);
+  ParameterPanel* panel = shownParameterPanel(window, workspace, QSize(320, 1000));
+  ASSERT_NE(panel, nullptr);
+  auto* scroll = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(scroll, nullptr);
   ASSERT_TRUE(waitForModel(workspace));
   ASSERT_EQ(generator->calls, 1);
 

@@ -22,6 +22,7 @@
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Support/ShownParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
@@ -65,17 +66,8 @@ TEST(PortraitPanelDisplayTests, ThePortraitsPanelTakesANewPhotoThatChangesThePar
   PrintProfileStore store(defaults);
   WorkspaceViewModel workspace(spiralPortrait(), std::nullopt, store, std::make_shared<TemplateModelGenerator>(), 80ms);
   QWidget window;
-  auto* layout = new QHBoxLayout(&window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(&window);
-  scroll->setWidgetResizable(true);
-  auto* panel = new ParameterPanel(workspace, DisplayUnit::millimeters);
-  scroll->setWidget(panel);
-  layout->addWidget(scroll);
-  window.resize(320, 900);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QApplication::setActiveWindow(&window);
+  ParameterPanel* panel = shownParameterPanel(window, workspace, QSize(320, 900));
+  ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(waitForModel(workspace));
   const GeneratedModel before = *workspace.model();
   const LuminanceGrid demonstration = *workspace.templateDescriptor()->image();
