@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
+#include "ZeltoApp/Support/SavedEnvironment.hpp"
 #include "ZeltoExport/Support/ProgramRun.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
@@ -154,11 +157,8 @@ class SlicerHandOffWithTheDesktop : public ExportOutsideToolsTests {
  protected:
   void SetUp() override {
     ExportOutsideToolsTests::SetUp();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
-                             "XDG_CURRENT_DESKTOP"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
+    saved_.emplace(std::initializer_list<const char*>{"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                                      "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"});
     fs::create_directories(folder_ / "data/applications");
     fs::create_directories(folder_ / "config");
     fs::create_directories(folder_ / "system");
@@ -177,15 +177,7 @@ class SlicerHandOffWithTheDesktop : public ExportOutsideToolsTests {
         << "[Desktop Entry]\nType=Application\nName=Faux trancheur\nExec=" << script.string()
         << " %F\nMimeType=model/3mf;\n";
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
+  void TearDown() override { saved_.reset(); }
 
   void registerFake() {
     const ToolRun registered = testing::runProgram({"xdg-mime", "default", "fake.desktop", "model/3mf"});
@@ -208,7 +200,7 @@ class SlicerHandOffWithTheDesktop : public ExportOutsideToolsTests {
     return arguments;
   }
 
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::optional<SavedEnvironment> saved_;
 };
 
 TEST_F(SlicerHandOffWithTheDesktop, TheDefaultApplicationGetsThePathAsOneArgument) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/SavedEnvironment.hpp"
 #include "ZeltoApp/Support/StartedMainWindow.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
@@ -50,11 +52,8 @@ class SliceWithTheDesktopsHandlerTests : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     root_ = fs::path(folder_.path().toStdString());
-    for (const char* name :
-         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "PATH"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
+    saved_.emplace(std::initializer_list<const char*>{"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS",
+                                                      "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "PATH"});
     write("system/mime/aliases", "application/vnd.ms-3mfdocument model/3mf\n");
     write("data/applications/faux-trancheur.desktop",
           "[Desktop Entry]\nType=Application\nName=Faux trancheur\nExec=faux-trancheur %f\n"
@@ -70,18 +69,10 @@ class SliceWithTheDesktopsHandlerTests : public ::testing::Test {
     ::setenv("XDG_DATA_DIRS", (root_ / "system").c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", (root_ / "etc").c_str(), 1);
     ::unsetenv("XDG_CURRENT_DESKTOP");
-    const std::optional<std::string>& path = saved_.back().second;
+    const std::optional<std::string> path = saved_->value("PATH");
     ::setenv("PATH", ((root_ / "bin").string() + ":" + path.value_or("/usr/bin:/bin")).c_str(), 1);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
+  void TearDown() override { saved_.reset(); }
   void write(const fs::path& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative) << text;
@@ -89,7 +80,7 @@ class SliceWithTheDesktopsHandlerTests : public ::testing::Test {
 
   QTemporaryDir folder_;
   fs::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::optional<SavedEnvironment> saved_;
 };
 
 TEST_F(SliceWithTheDesktopsHandlerTests, TrancherHandsThePartToItAndTheExportSheetOffersIt) {
