@@ -12,6 +12,7 @@
 
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
+#include "ZeltoApp/Support/AccessibleNames.hpp"
 #include "ZeltoApp/Support/OutlineFixtures.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
@@ -25,15 +26,6 @@ constexpr int importMilliseconds = 20000;
 
 std::shared_ptr<OutlineImportViewModel> model(const char* name) {
   return std::make_shared<OutlineImportViewModel>("plaque", fixture(name), ProfileFormat::dxf);
-}
-
-// Every name a screen reader finds under `root`, hidden widgets included, as it walks the tree.
-QStringList accessibleNames(QAccessibleInterface* root) {
-  QStringList names;
-  if (!root) return names;
-  names << root->text(QAccessible::Name);
-  for (int index = 0; index < root->childCount(); ++index) names << accessibleNames(root->child(index));
-  return names;
 }
 
 ImportedProfile plateWithHole(std::vector<std::string> ignored) {

@@ -21,6 +21,7 @@
 #include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Shell/UndoManager.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Support/AccessibleNames.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePanel.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
@@ -44,15 +45,6 @@ QString artefact(const char* name) {
   const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
   QDir().mkpath(folder);
   return folder + "/" + name;
-}
-
-// Every name a screen reader finds under `root`, walking the accessibility tree as it does.
-QStringList accessibleNames(QAccessibleInterface* root) {
-  QStringList names;
-  if (!root) return names;
-  names << root->text(QAccessible::Name);
-  for (int index = 0; index < root->childCount(); ++index) names << accessibleNames(root->child(index));
-  return names;
 }
 
 // A main window around the workspace view of one part, with the window's undo command.
