@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
@@ -40,6 +41,17 @@ QStringList arguments(std::initializer_list<const char*> texts) {
   QStringList list{QStringLiteral("zelto")};
   for (const char* text : texts) list.append(QString::fromUtf8(text));
   return list;
+}
+
+// This process's environment with `home` as the home folder, its settings and data under it, and a
+// session bus that does not exist.
+QProcessEnvironment probeEnvironment(const QString& home) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home);
+  environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+  environment.remove(QStringLiteral("XDG_DATA_HOME"));
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home + "/none");
+  return environment;
 }
 
 TEST(CommandLineAutomationTests, ArgumentsAreReadOrRefusedInFrench) {
@@ -222,13 +234,7 @@ TEST(CommandLineAutomationTests, TheProgramReportsInFrenchWithItsExitStatus) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.arguments.join(u' ').toStdString());
     QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    environment.remove(QStringLiteral("XDG_DATA_HOME"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + home.path() + "/none");
-    probe.setProcessEnvironment(environment);
+    probe.setProcessEnvironment(probeEnvironment(home.path()));
     probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), row.arguments);
     ASSERT_TRUE(probe.waitForFinished(60000));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
@@ -253,13 +259,7 @@ TEST(CommandLineAutomationTests, AnUnreadableSettingsFileIsKeptAndSaidOnTheError
   }
   const auto run = [&] {
     QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    environment.remove(QStringLiteral("XDG_DATA_HOME"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + home.path() + "/none");
-    probe.setProcessEnvironment(environment);
+    probe.setProcessEnvironment(probeEnvironment(home.path()));
     probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), {"--export-last", "--output", output.path()});
     EXPECT_TRUE(probe.waitForFinished(60000));
     EXPECT_EQ(probe.exitCode(), 1);
@@ -295,12 +295,8 @@ TEST(CommandLineAutomationTests, TheProgramSaysAMissingOutputFolderInFrenchAlone
   }
   const QString missing = home.filePath(QStringLiteral("absent/pièces"));
   QProcess probe;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("HOME"), home.path());
-  environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-  environment.remove(QStringLiteral("XDG_DATA_HOME"));
+  QProcessEnvironment environment = probeEnvironment(home.path());
   environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() + "/none");
   probe.setProcessEnvironment(environment);
   probe.start(QStringLiteral(ZELTO_AUTOMATION_PROBE), {QStringLiteral("--export-last"), QStringLiteral("--format"),
                                                        QStringLiteral("stl"), QStringLiteral("--output"), missing});
