@@ -59,15 +59,6 @@ std::string unescapedValue(std::string_view value) {
   return result;
 }
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // The Exec line split into arguments by its double-quote rules.
 std::vector<std::string> splitExec(const std::string& exec, const std::string& applicationName) {
   std::vector<std::string> arguments;
@@ -119,6 +110,34 @@ std::string fileURL(const fs::path& file) {
 
 }  // namespace
 
+std::string keyFileTrimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<std::string> boundedDesktopFile(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    return std::nullopt;
+  }
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error || size > maximumDesktopEntrySize) {
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  stream.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(stream.gcount()));
+  return text;
+}
+
 std::vector<fs::path> applicationFolders() { return DesktopFolders::fromEnvironment().applicationFolders(); }
 
 std::optional<fs::path> desktopEntryPath(std::string_view desktopId) {
@@ -161,7 +180,7 @@ std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_v
   bool sawGroup = false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string line = trimmed(text.substr(0, end));
+    const std::string line = keyFileTrimmed(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty() || line.front() == '#') {
       continue;
@@ -175,8 +194,8 @@ std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_v
     if (!inGroup || equals == std::string::npos) {
       continue;
     }
-    keys.emplace(trimmed(std::string_view(line).substr(0, equals)),
-                 unescapedValue(trimmed(std::string_view(line).substr(equals + 1))));
+    keys.emplace(keyFileTrimmed(std::string_view(line).substr(0, equals)),
+                 unescapedValue(keyFileTrimmed(std::string_view(line).substr(equals + 1))));
   }
   if (!sawGroup) {
     return std::nullopt;
@@ -185,19 +204,11 @@ std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_v
 }
 
 std::optional<std::map<std::string, std::string>> desktopEntryKeys(const fs::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(file, error);
-  if (error || size > maximumDesktopEntrySize) {
+  const std::optional<std::string> text = boundedDesktopFile(file);
+  if (!text) {
     return std::nullopt;
   }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    return std::nullopt;
-  }
-  std::string text(size, '\0');
-  stream.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(stream.gcount()));
-  return desktopEntryKeys(std::string_view(text));
+  return desktopEntryKeys(std::string_view(*text));
 }
 
 std::string withoutAppSuffix(std::string name) {

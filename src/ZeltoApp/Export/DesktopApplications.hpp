@@ -75,6 +75,13 @@ std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId
 // The largest desktop entry read; a bigger file is no desktop entry.
 inline constexpr std::uintmax_t maximumDesktopEntrySize = 1 << 20;
 
+// The text without the spaces, tabs and carriage returns at its ends, as the desktop's key files
+// are read.
+std::string keyFileTrimmed(std::string_view text);
+// A whole file of the desktop's, or nothing when it is no regular file, cannot be read or is larger
+// than `maximumDesktopEntrySize`.
+std::optional<std::string> boundedDesktopFile(const std::filesystem::path& file);
+
 // The keys of an entry's [Desktop Entry] group, values unescaped; nothing without such a group.
 std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text);
 // The same for a file; nothing when it cannot be read or is larger than the limit.

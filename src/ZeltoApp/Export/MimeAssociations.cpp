@@ -29,20 +29,11 @@ std::string lowerCase(std::string_view text) {
   return result;
 }
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   while (true) {
     const std::size_t end = std::min(text.find(separator), text.size());
-    std::string part = trimmed(text.substr(0, end));
+    std::string part = keyFileTrimmed(text.substr(0, end));
     if (!part.empty()) {
       parts.push_back(std::move(part));
     }
@@ -75,32 +66,12 @@ std::vector<fs::path> folderListVariable(const char* name, std::string_view fall
   return folders;
 }
 
-// The whole file, or nothing when it cannot be read or is larger than the limit.
-std::optional<std::string> boundedText(const fs::path& file) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
-    return std::nullopt;
-  }
-  const std::uintmax_t size = fs::file_size(file, error);
-  if (error || size > maximumDesktopEntrySize) {
-    return std::nullopt;
-  }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    return std::nullopt;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  stream.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(stream.gcount()));
-  return text;
-}
-
 // Calls `line` with each line of the text that is neither empty nor a comment.
 template <class Line>
 void forEachLine(std::string_view text, Line line) {
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string content = trimmed(text.substr(0, end));
+    const std::string content = keyFileTrimmed(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!content.empty() && content.front() != '#') {
       line(content);
@@ -130,7 +101,7 @@ std::map<std::string, Associations> groupsOf(std::string_view text, Canonical ca
     if (group == nullptr || equals == std::string::npos) {
       return;
     }
-    std::vector<std::string>& ids = (*group)[canonical(trimmed(std::string_view(line).substr(0, equals)))];
+    std::vector<std::string>& ids = (*group)[canonical(keyFileTrimmed(std::string_view(line).substr(0, equals)))];
     for (std::string& id : split(std::string_view(line).substr(equals + 1), ';')) {
       ids.push_back(std::move(id));
     }
@@ -195,7 +166,7 @@ MimeAssociations::MimeAssociations(DesktopFolders folders) : folders_(std::move(
   }
   for (const fs::path& folder : mimeFolders) {
     // The more important folder's alias stands; parents add up.
-    if (const std::optional<std::string> text = boundedText(folder / "aliases")) {
+    if (const std::optional<std::string> text = boundedDesktopFile(folder / "aliases")) {
       forEachLine(*text, [&](const std::string& line) {
         const std::vector<std::string> pair = split(line, ' ');
         if (pair.size() == 2) {
@@ -203,7 +174,7 @@ MimeAssociations::MimeAssociations(DesktopFolders folders) : folders_(std::move(
         }
       });
     }
-    if (const std::optional<std::string> text = boundedText(folder / "subclasses")) {
+    if (const std::optional<std::string> text = boundedDesktopFile(folder / "subclasses")) {
       forEachLine(*text, [&](const std::string& line) {
         const std::vector<std::string> pair = split(line, ' ');
         if (pair.size() == 2) {
@@ -215,7 +186,7 @@ MimeAssociations::MimeAssociations(DesktopFolders folders) : folders_(std::move(
 }
 
 std::string MimeAssociations::canonicalType(std::string_view type) const {
-  std::string lower = lowerCase(trimmed(type));
+  std::string lower = lowerCase(keyFileTrimmed(type));
   const auto found = aliases_.find(lower);
   return found == aliases_.end() ? lower : found->second;
 }
@@ -238,7 +209,7 @@ std::vector<std::string> MimeAssociations::typeAndParents(std::string_view type)
 std::optional<DesktopApplication> MimeAssociations::defaultApplication(std::string_view type) const {
   const auto canonical = [this](std::string_view name) { return canonicalType(name); };
   const auto listFile = [&](const fs::path& file) -> std::optional<ListFile> {
-    const std::optional<std::string> text = boundedText(file);
+    const std::optional<std::string> text = boundedDesktopFile(file);
     if (!text) {
       return std::nullopt;
     }
@@ -258,7 +229,7 @@ std::optional<DesktopApplication> MimeAssociations::defaultApplication(std::stri
   };
   // The types an applications folder's entries declare, by entry id.
   const auto entryTypes = [&](const fs::path& folder) {
-    if (const std::optional<std::string> cache = boundedText(folder / "mimeinfo.cache")) {
+    if (const std::optional<std::string> cache = boundedDesktopFile(folder / "mimeinfo.cache")) {
       return std::move(groupsOf(*cache, canonical)["MIME Cache"]);
     }
     Associations byType;
