@@ -15,16 +15,6 @@ double cross(PhotoPoint a, PhotoPoint b) { return a.x * b.y - a.y * b.x; }
 double dot(PhotoPoint a, PhotoPoint b) { return a.x * b.x + a.y * b.y; }
 double distance(PhotoPoint a, PhotoPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-PhotoPoint mean(std::span<const PhotoPoint> points) {
-  PhotoPoint sum;
-  for (const PhotoPoint& point : points) {
-    sum.x += point.x;
-    sum.y += point.y;
-  }
-  const auto count = static_cast<double>(points.size());
-  return {sum.x / count, sum.y / count};
-}
-
 // A line through `point` along the unit vector `direction`.
 struct FittedLine {
   PhotoPoint point;
@@ -33,7 +23,7 @@ struct FittedLine {
 
 // The least-squares line through the points: the principal axis of their scatter.
 FittedLine fittedLine(std::span<const PhotoPoint> points) {
-  const PhotoPoint centre = mean(points);
+  const PhotoPoint centre = meanPoint(points);
   double sxx = 0;
   double syy = 0;
   double sxy = 0;
@@ -65,7 +55,7 @@ PhotoPolygon sidePoints(std::span<const PhotoPoint> contour, PhotoPoint start, P
 
 // The contour that traces the card: area and centre closest to the quadrilateral's, if close enough.
 const PhotoPolygon* matchingContour(const CardCorners& corners, std::span<const PhotoPolygon> contours) {
-  const PhotoPoint centre = mean(corners);
+  const PhotoPoint centre = meanPoint(corners);
   const double area = std::abs(signedArea(corners));
   const PhotoPolygon* best = nullptr;
   double bestScore = 0;
@@ -74,7 +64,7 @@ const PhotoPolygon* matchingContour(const CardCorners& corners, std::span<const 
       continue;
     }
     const double score =
-        std::abs(std::abs(signedArea(contour)) - area) / area + distance(mean(contour), centre) / std::sqrt(area);
+        std::abs(std::abs(signedArea(contour)) - area) / area + distance(meanPoint(contour), centre) / std::sqrt(area);
     if (best == nullptr || score < bestScore) {
       best = &contour;
       bestScore = score;
@@ -99,6 +89,16 @@ struct Extent {
 };
 
 }  // namespace photoGeometry
+
+PhotoPoint meanPoint(std::span<const PhotoPoint> points) {
+  PhotoPoint sum;
+  for (const PhotoPoint& point : points) {
+    sum.x += point.x;
+    sum.y += point.y;
+  }
+  const auto count = static_cast<double>(points.size());
+  return {sum.x / count, sum.y / count};
+}
 
 double signedArea(std::span<const PhotoPoint> points) {
   if (points.size() < 3) {

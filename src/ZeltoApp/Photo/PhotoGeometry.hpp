@@ -33,6 +33,9 @@ struct CardSize {
   friend bool operator==(const CardSize&, const CardSize&) = default;
 };
 
+// The mean of the points, which must not be empty.
+PhotoPoint meanPoint(std::span<const PhotoPoint> points);
+
 // Half the cyclic sum of x_i·y_{i+1} − y_i·x_{i+1}: positive counter-clockwise, 0 below 3 points.
 double signedArea(std::span<const PhotoPoint> points);
 

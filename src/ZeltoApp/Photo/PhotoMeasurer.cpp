@@ -238,13 +238,7 @@ struct EdgeLine {
 
 // The total least-squares line through the points.
 EdgeLine edgeLine(std::span<const PhotoPoint> points) {
-  PhotoPoint centre;
-  for (const PhotoPoint& point : points) {
-    centre.x += point.x;
-    centre.y += point.y;
-  }
-  centre.x /= static_cast<double>(points.size());
-  centre.y /= static_cast<double>(points.size());
+  const PhotoPoint centre = meanPoint(points);
   double sxx = 0;
   double syy = 0;
   double sxy = 0;
@@ -346,13 +340,7 @@ bool PhotoMeasurer::isCardLike(std::span<const PhotoPoint> points, double area, 
   if (points.empty()) {
     return false;
   }
-  PhotoPoint centre;
-  for (const PhotoPoint& point : points) {
-    centre.x += point.x;
-    centre.y += point.y;
-  }
-  centre.x /= static_cast<double>(points.size());
-  centre.y /= static_cast<double>(points.size());
+  const PhotoPoint centre = meanPoint(points);
   const bool onCard =
       centre.x >= -3 && centre.x <= cardSize.length + 3 && centre.y >= -3 && centre.y <= cardSize.height + 3;
   return onCard && area <= 1.2 * cardSize.length * cardSize.height;
