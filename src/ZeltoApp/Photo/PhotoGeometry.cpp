@@ -15,28 +15,6 @@ double cross(PhotoPoint a, PhotoPoint b) { return a.x * b.y - a.y * b.x; }
 double dot(PhotoPoint a, PhotoPoint b) { return a.x * b.x + a.y * b.y; }
 double distance(PhotoPoint a, PhotoPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A line through `point` along the unit vector `direction`.
-struct FittedLine {
-  PhotoPoint point;
-  PhotoPoint direction;
-};
-
-// The least-squares line through the points: the principal axis of their scatter.
-FittedLine fittedLine(std::span<const PhotoPoint> points) {
-  const PhotoPoint centre = meanPoint(points);
-  double sxx = 0;
-  double syy = 0;
-  double sxy = 0;
-  for (const PhotoPoint& point : points) {
-    const PhotoPoint d = minus(point, centre);
-    sxx += d.x * d.x;
-    syy += d.y * d.y;
-    sxy += d.x * d.y;
-  }
-  const double theta = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  return {centre, {std::cos(theta), std::sin(theta)}};
-}
-
 // The points of the contour along the middle of the side from `start` to `end`, close to it.
 PhotoPolygon sidePoints(std::span<const PhotoPoint> contour, PhotoPoint start, PhotoPoint end) {
   const double length = distance(start, end);
@@ -98,6 +76,21 @@ PhotoPoint meanPoint(std::span<const PhotoPoint> points) {
   }
   const auto count = static_cast<double>(points.size());
   return {sum.x / count, sum.y / count};
+}
+
+FittedLine fittedLine(std::span<const PhotoPoint> points) {
+  const PhotoPoint centre = meanPoint(points);
+  double sxx = 0;
+  double syy = 0;
+  double sxy = 0;
+  for (const PhotoPoint& point : points) {
+    const PhotoPoint d{point.x - centre.x, point.y - centre.y};
+    sxx += d.x * d.x;
+    syy += d.y * d.y;
+    sxy += d.x * d.y;
+  }
+  const double theta = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  return {centre, {std::cos(theta), std::sin(theta)}};
 }
 
 double signedArea(std::span<const PhotoPoint> points) {

@@ -36,6 +36,16 @@ struct CardSize {
 // The mean of the points, which must not be empty.
 PhotoPoint meanPoint(std::span<const PhotoPoint> points);
 
+// A line through `point` along the unit vector `direction`.
+struct FittedLine {
+  PhotoPoint point;
+  PhotoPoint direction;
+};
+
+// The total least-squares line through the points, which must not be empty: the principal axis of
+// their scatter.
+FittedLine fittedLine(std::span<const PhotoPoint> points);
+
 // Half the cyclic sum of x_i·y_{i+1} − y_i·x_{i+1}: positive counter-clockwise, 0 below 3 points.
 double signedArea(std::span<const PhotoPoint> points);
 

@@ -231,31 +231,9 @@ std::optional<EdgeCrossing> edgeCrossing(const RgbaImage& image, PhotoPoint poin
   return EdgeCrossing{(centre - profileHalfLength) * profileStep, polarity};
 }
 
-struct EdgeLine {
-  PhotoPoint point;
-  PhotoPoint direction;
-};
-
-// The total least-squares line through the points.
-EdgeLine edgeLine(std::span<const PhotoPoint> points) {
-  const PhotoPoint centre = meanPoint(points);
-  double sxx = 0;
-  double syy = 0;
-  double sxy = 0;
-  for (const PhotoPoint& point : points) {
-    const double dx = point.x - centre.x;
-    const double dy = point.y - centre.y;
-    sxx += dx * dx;
-    syy += dy * dy;
-    sxy += dx * dy;
-  }
-  const double theta = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  return {centre, {std::cos(theta), std::sin(theta)}};
-}
-
 // The line of one side's edge, through the crossings found across the middle of the side; the
 // crossings farther from a first fit than three times their typical distance are left out.
-std::optional<EdgeLine> sideEdge(const RgbaImage& image, PhotoPoint start, PhotoPoint end) {
+std::optional<FittedLine> sideEdge(const RgbaImage& image, PhotoPoint start, PhotoPoint end) {
   const double length = std::hypot(end.x - start.x, end.y - start.y);
   // A side shorter than a few pixels has no middle to read; one longer than the image is no side of
   // it (and would make the walk along it endless).
@@ -286,7 +264,7 @@ std::optional<EdgeLine> sideEdge(const RgbaImage& image, PhotoPoint start, Photo
   if (static_cast<double>(kept.size()) < 0.3 * length) {
     return std::nullopt;
   }
-  EdgeLine line = edgeLine(kept);
+  FittedLine line = fittedLine(kept);
   std::vector<double> distances;
   distances.reserve(kept.size());
   for (const PhotoPoint& point : kept) {
@@ -305,7 +283,7 @@ std::optional<EdgeLine> sideEdge(const RgbaImage& image, PhotoPoint start, Photo
   if (static_cast<double>(inliers.size()) < 0.3 * length) {
     return std::nullopt;
   }
-  return edgeLine(inliers);
+  return fittedLine(inliers);
 }
 
 }  // namespace photoMeasurer
@@ -352,9 +330,9 @@ CardCorners PhotoMeasurer::edgeFittedCorners(const RgbaImage& image, const CardC
       image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
     return corners;
   }
-  std::array<EdgeLine, 4> lines;
+  std::array<FittedLine, 4> lines;
   for (std::size_t side = 0; side < 4; ++side) {
-    const std::optional<EdgeLine> line = sideEdge(image, corners[side], corners[(side + 1) % 4]);
+    const std::optional<FittedLine> line = sideEdge(image, corners[side], corners[(side + 1) % 4]);
     if (!line) {
       return corners;
     }
@@ -362,8 +340,8 @@ CardCorners PhotoMeasurer::edgeFittedCorners(const RgbaImage& image, const CardC
   }
   CardCorners fitted;
   for (std::size_t k = 0; k < 4; ++k) {
-    const EdgeLine& first = lines[(k + 3) % 4];
-    const EdgeLine& second = lines[k];
+    const FittedLine& first = lines[(k + 3) % 4];
+    const FittedLine& second = lines[k];
     const double denominator = first.direction.x * second.direction.y - first.direction.y * second.direction.x;
     if (!(std::abs(denominator) > 1e-9)) {
       return corners;
