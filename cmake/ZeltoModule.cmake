@@ -33,9 +33,11 @@ function(zelto_sanitize target)
 endfunction()
 
 # Marks a target as part of the GUI: it may link Qt, and Qt's code generators (moc for QObject
-# classes, rcc for resource bundles) run for it.
+# classes, rcc for resource bundles) run for it. No module of ours generates headers, so moc need
+# not wait until every library the target links is built (CMake's default): the application's files
+# then compile beside the mesh library's instead of after it.
 function(zelto_gui target)
-  set_target_properties(${target} PROPERTIES ZELTO_GUI TRUE AUTOMOC ON AUTORCC ON)
+  set_target_properties(${target} PROPERTIES ZELTO_GUI TRUE AUTOMOC ON AUTORCC ON AUTOGEN_ORIGIN_DEPENDS OFF)
 endfunction()
 
 function(zelto_fence target)

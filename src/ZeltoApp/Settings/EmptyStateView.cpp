@@ -195,7 +195,7 @@ EmptyStateView::EmptyStateView(std::vector<Suggestion> suggestions, Conversation
   connect(&conversation_, &ConversationViewModel::draftChanged, this, &EmptyStateView::refresh);
   connect(&conversation_, &ConversationViewModel::thinkingChanged, this, &EmptyStateView::refresh);
   connect(&conversation_, &ConversationViewModel::messagesChanged, this, &EmptyStateView::refreshStatus);
-  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this, illustration, side] {
+  connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this, illustration] {
     illustration->setPixmap(SymbolIcon::pixmap("cube.transparent", SystemColor::accent(), side, devicePixelRatioF()));
     setSecondaryForeground(*description_);
     setSecondaryForeground(*closingLine_);
