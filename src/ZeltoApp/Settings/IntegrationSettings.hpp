@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ZeltoApp/Export/SlicerHandOff.hpp"
+
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,7 @@ class IntegrationSettings : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr const char* slicerKey = "slicer.application";
+  static constexpr const char* slicerKey = slicerApplicationKey;
   // The MIME type the desktop's default slicer is asked for.
   static constexpr const char* threeMFType = "model/3mf";
   // Where the chooser opens: the installed desktop entries.
