@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "ZeltoApp/Viewport/SceneMapping.hpp"
 
@@ -13,7 +12,7 @@ namespace renderMeshDetail {
 
 using Vec3 = std::array<float, 3>;
 
-Vec3 faceNormal(const Vec3& e, const Vec3& f, const Vec3& g) {
+inline Vec3 faceNormal(const Vec3& e, const Vec3& f, const Vec3& g) {
   const Vec3 u{f[0] - e[0], f[1] - e[1], f[2] - e[2]};
   const Vec3 v{g[0] - e[0], g[1] - e[1], g[2] - e[2]};
   const Vec3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -41,28 +40,29 @@ using renderMeshDetail::Vec3;
 
 RenderMesh::RenderMesh(const Mesh& mesh) {
   if (!isRenderable(mesh)) return;
+  // Each array is written once, in one pass: reserved to its exact size, never filled beforehand.
   const std::size_t count = mesh.triangles.size() * 3;
-  positions.resize(count);
-  normals.resize(count);
-  indices.resize(count);
-  Vec3* position = positions.data();
-  Vec3* normal = normals.data();
+  positions.reserve(count);
+  normals.reserve(count);
+  indices.reserve(count);
   const Vec3* vertices = mesh.vertices.data();
+  std::uint32_t next = 0;
   for (const auto& triangle : mesh.triangles) {
     const Vec3 e = SceneMapping::scenePoint(vertices[triangle[0]]);
     const Vec3 f = SceneMapping::scenePoint(vertices[triangle[1]]);
     const Vec3 g = SceneMapping::scenePoint(vertices[triangle[2]]);
     const Vec3 n = faceNormal(e, f, g);
-    position[0] = e;
-    position[1] = f;
-    position[2] = g;
-    normal[0] = n;
-    normal[1] = n;
-    normal[2] = n;
-    position += 3;
-    normal += 3;
+    positions.push_back(e);
+    positions.push_back(f);
+    positions.push_back(g);
+    normals.push_back(n);
+    normals.push_back(n);
+    normals.push_back(n);
+    indices.push_back(next);
+    indices.push_back(next + 1);
+    indices.push_back(next + 2);
+    next += 3;
   }
-  std::iota(indices.begin(), indices.end(), std::uint32_t{0});
 }
 
 const RenderMesh& RenderMesh::empty() {
