@@ -1,12 +1,35 @@
 #include "ZeltoApp/Viewport/Gl/GlMeshCache.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
 namespace zelto {
+namespace {
+
+bool isSequence(const std::vector<std::uint32_t>& indices) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    if (indices[i] != i) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void GlMeshCache::Buffers::draw(QOpenGLExtraFunctions& gl) const {
+  if (sequential) {
+    gl.glDrawArrays(GL_TRIANGLES, 0, indexCount);
+  } else {
+    gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
 
 GlMeshCache::~GlMeshCache() { clear(); }
 
@@ -34,29 +57,34 @@ const GlMeshCache::Buffers* GlMeshCache::buffers(const std::shared_ptr<const Ren
   auto entry = std::make_unique<Buffers>();
   entry->mesh = mesh;
   entry->vertexArray = std::make_unique<QOpenGLVertexArrayObject>();
-  if (!entry->vertexArray->create() || !entry->vertices.create() || !entry->indices.create()) {
+  const std::vector<std::uint32_t>& indices = mesh->indices;
+  entry->sequential = indices.size() == mesh->positions.size() && isSequence(indices);
+  if (!entry->vertexArray->create() || !entry->vertices.create() || (!entry->sequential && !entry->indices.create())) {
     return nullptr;
   }
-  std::vector<float> interleaved;
-  interleaved.reserve(mesh->positions.size() * 6);
-  for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
-    interleaved.insert(interleaved.end(), mesh->positions[i].begin(), mesh->positions[i].end());
-    interleaved.insert(interleaved.end(), mesh->normals[i].begin(), mesh->normals[i].end());
-  }
+  // Positions, then normals, each block copied as the mesh holds it.
+  static_assert(sizeof(std::array<float, 3>) == 3 * sizeof(float));
+  const auto block = static_cast<int>(mesh->positions.size() * sizeof(std::array<float, 3>));
   entry->vertexArray->bind();
   entry->vertices.bind();
-  entry->vertices.allocate(interleaved.data(), static_cast<int>(interleaved.size() * sizeof(float)));
-  entry->indices.bind();
-  entry->indices.allocate(mesh->indices.data(), static_cast<int>(mesh->indices.size() * sizeof(std::uint32_t)));
+  entry->vertices.allocate(2 * block);
+  entry->vertices.write(0, mesh->positions.data(), block);
+  entry->vertices.write(block, mesh->normals.data(), block);
+  if (!entry->sequential) {
+    entry->indices.bind();
+    entry->indices.allocate(indices.data(), static_cast<int>(indices.size() * sizeof(std::uint32_t)));
+  }
   gl->glEnableVertexAttribArray(0);
-  gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   gl->glEnableVertexAttribArray(1);
-  gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                            reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0,
+                            reinterpret_cast<const void*>(static_cast<std::intptr_t>(block)));
   entry->vertexArray->release();
   entry->vertices.release();
-  entry->indices.release();
-  entry->indexCount = static_cast<int>(mesh->indices.size());
+  if (!entry->sequential) {
+    entry->indices.release();
+  }
+  entry->indexCount = static_cast<int>(indices.size());
   ++uploads_;
   const Buffers* result = entry.get();
   entries_[mesh.get()] = std::move(entry);

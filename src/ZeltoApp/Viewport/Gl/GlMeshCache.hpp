@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QOpenGLBuffer>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLVertexArrayObject>
 
 #include "ZeltoApp/Viewport/RenderMesh.hpp"
@@ -11,8 +12,10 @@
 namespace zelto {
 
 // The GPU copies of the scene's meshes: one vertex array with its vertex and index buffers per mesh
-// handle, uploaded the first time the mesh is drawn and freed once nobody holds the mesh. Every
-// call needs the widget's context current.
+// handle, uploaded the first time the mesh is drawn and freed once nobody holds the mesh. A mesh
+// whose indices are 0, 1, 2, … in order (every part: no vertex is shared) gets no index buffer and
+// is drawn straight from its vertices, which spares the driver a lookup per vertex. Every call needs
+// the widget's context current.
 class GlMeshCache {
  public:
   struct Buffers {
@@ -21,6 +24,11 @@ class GlMeshCache {
     QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
     QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
     int indexCount = 0;
+    // The indices are the vertices in order: `indices` holds nothing.
+    bool sequential = false;
+
+    // Draws the triangles with the vertex array bound and the caller's program in use.
+    void draw(QOpenGLExtraFunctions& gl) const;
   };
 
   GlMeshCache() = default;

@@ -1,5 +1,6 @@
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -38,7 +39,7 @@ uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 uniform vec4 color;
 uniform bool lit;
-uniform float roughness;
+uniform float shininess;
 uniform vec3 towardsLight;
 uniform float lightScale;
 uniform vec3 eye;
@@ -56,8 +57,6 @@ void main() {
     n = -n;
   }
   float diffuse = max(dot(n, towardsLight), 0.0) * lightScale;
-  float alpha = max(roughness * roughness, 0.01);
-  float shininess = max(2.0 / (alpha * alpha) - 2.0, 1.0);
   vec3 h = normalize(towardsLight + v);
   float highlight = 0.04 * pow(max(dot(n, h), 0.0), shininess) * lightScale;
   shade = vec4(min(color.rgb * (0.35 + 0.65 * diffuse) + vec3(highlight), vec3(1.0)), color.a);
@@ -99,6 +98,13 @@ void main() {
   fragColor = vec4(color.rgb * coverage, coverage);
 }
 )";
+
+// The highlight's sharpness for a material's roughness: the same for every vertex of a mesh, so it is
+// worked out once per draw rather than by the shader for each vertex.
+float highlightShininess(float roughness) {
+  const float alpha = std::max(roughness * roughness, 0.01f);
+  return std::max(2.0f / (alpha * alpha) - 2.0f, 1.0f);
+}
 
 double viewportClockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -311,6 +317,16 @@ void GlModelViewport::initializeGL() {
   labelProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, labelVertexShader);
   labelProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, labelFragmentShader);
   glReady_ = surfaceProgram_->link() && labelProgram_->link() && labelQuad_.create();
+  // Looked up once: a frame sets them for every mesh and every label.
+  surfaceUniforms_ = {
+      surfaceProgram_->uniformLocation("modelMatrix"),  surfaceProgram_->uniformLocation("viewProjection"),
+      surfaceProgram_->uniformLocation("normalMatrix"), surfaceProgram_->uniformLocation("color"),
+      surfaceProgram_->uniformLocation("lit"),          surfaceProgram_->uniformLocation("shininess"),
+      surfaceProgram_->uniformLocation("towardsLight"), surfaceProgram_->uniformLocation("lightScale"),
+      surfaceProgram_->uniformLocation("eye")};
+  labelUniforms_ = {labelProgram_->uniformLocation("viewProjection"), labelProgram_->uniformLocation("centre"),
+                    labelProgram_->uniformLocation("halfRight"),      labelProgram_->uniformLocation("halfUp"),
+                    labelProgram_->uniformLocation("color"),          labelProgram_->uniformLocation("glyphs")};
   if (!glReady_) {
     qWarning("The 3D view cannot draw: %s %s", qPrintable(surfaceProgram_->log()), qPrintable(labelProgram_->log()));
   }
@@ -349,10 +365,12 @@ void GlModelViewport::paintGL() {
   const FrameMatrices frame = frameMatrices();
   const QMatrix4x4 viewProjection = frame.projection * frame.view;
   surfaceProgram_->bind();
-  surfaceProgram_->setUniformValue("viewProjection", viewProjection);
-  surfaceProgram_->setUniformValue("towardsLight", qtVector(ViewportSceneUpdater::lightPosition).normalized());
-  surfaceProgram_->setUniformValue("lightScale", ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
-  surfaceProgram_->setUniformValue("eye", qtVector(orbit_.eye()));
+  surfaceProgram_->setUniformValue(surfaceUniforms_.viewProjection, viewProjection);
+  surfaceProgram_->setUniformValue(surfaceUniforms_.towardsLight,
+                                   qtVector(ViewportSceneUpdater::lightPosition).normalized());
+  surfaceProgram_->setUniformValue(surfaceUniforms_.lightScale,
+                                   ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
+  surfaceProgram_->setUniformValue(surfaceUniforms_.eye, qtVector(orbit_.eye()));
   pendingLabels_.clear();
   for (const auto& node : updater_.content().children) {
     drawNode(*node, SceneTransform{}, frame);
@@ -374,14 +392,14 @@ void GlModelViewport::drawNode(const SceneNode& node, const SceneTransform& pare
   if (node.mesh) {
     if (const GlMeshCache::Buffers* buffers = meshes_.buffers(node.mesh)) {
       const QMatrix4x4 model = transformMatrix(world);
-      surfaceProgram_->setUniformValue("modelMatrix", model);
-      surfaceProgram_->setUniformValue("normalMatrix", model.normalMatrix());
+      surfaceProgram_->setUniformValue(surfaceUniforms_.modelMatrix, model);
+      surfaceProgram_->setUniformValue(surfaceUniforms_.normalMatrix, model.normalMatrix());
       const Rgba& c = node.material.color;
-      surfaceProgram_->setUniformValue("color", QVector4D(c[0], c[1], c[2], c[3]));
-      surfaceProgram_->setUniformValue("lit", node.material.lit);
-      surfaceProgram_->setUniformValue("roughness", node.material.roughness);
+      surfaceProgram_->setUniformValue(surfaceUniforms_.color, QVector4D(c[0], c[1], c[2], c[3]));
+      surfaceProgram_->setUniformValue(surfaceUniforms_.lit, node.material.lit);
+      surfaceProgram_->setUniformValue(surfaceUniforms_.shininess, highlightShininess(node.material.roughness));
       buffers->vertexArray->bind();
-      context()->extraFunctions()->glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+      buffers->draw(*context()->extraFunctions());
       buffers->vertexArray->release();
     }
   }
@@ -404,8 +422,8 @@ void GlModelViewport::drawLabels(const FrameMatrices& frame) {
   gl->glDepthMask(GL_FALSE);
   labelProgram_->bind();
   const QMatrix4x4 viewProjection = frame.projection * frame.view;
-  labelProgram_->setUniformValue("viewProjection", viewProjection);
-  labelProgram_->setUniformValue("glyphs", 0);
+  labelProgram_->setUniformValue(labelUniforms_.viewProjection, viewProjection);
+  labelProgram_->setUniformValue(labelUniforms_.glyphs, 0);
   const Quaternion camera = orbit_.rotation();
   const Vector3f right = camera.rotate({1, 0, 0});
   const Vector3f up = camera.rotate({0, 1, 0});
@@ -419,11 +437,11 @@ void GlModelViewport::drawLabels(const FrameMatrices& frame) {
     const float height = label->heightInEms * pending.node->text->pointSize * pending.scale;
     const Vector3f halfRight = right * (height * label->aspect / 2);
     const Vector3f halfUp = up * (height / 2);
-    labelProgram_->setUniformValue("centre", qtVector(pending.centre));
-    labelProgram_->setUniformValue("halfRight", qtVector(halfRight));
-    labelProgram_->setUniformValue("halfUp", qtVector(halfUp));
+    labelProgram_->setUniformValue(labelUniforms_.centre, qtVector(pending.centre));
+    labelProgram_->setUniformValue(labelUniforms_.halfRight, qtVector(halfRight));
+    labelProgram_->setUniformValue(labelUniforms_.halfUp, qtVector(halfUp));
     const Rgba& c = pending.node->material.color;
-    labelProgram_->setUniformValue("color", QVector4D(c[0], c[1], c[2], c[3]));
+    labelProgram_->setUniformValue(labelUniforms_.color, QVector4D(c[0], c[1], c[2], c[3]));
     label->texture->bind(0);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     label->texture->release(0);

@@ -105,6 +105,28 @@ class GlModelViewport : public QOpenGLWidget {
   std::unique_ptr<QOpenGLShaderProgram> labelProgram_;
   QOpenGLVertexArrayObject labelQuad_;
   bool glReady_ = false;
+  // Where each program's uniforms live, found once the programs are linked.
+  struct SurfaceUniforms {
+    int modelMatrix = -1;
+    int viewProjection = -1;
+    int normalMatrix = -1;
+    int color = -1;
+    int lit = -1;
+    int shininess = -1;
+    int towardsLight = -1;
+    int lightScale = -1;
+    int eye = -1;
+  };
+  struct LabelUniforms {
+    int viewProjection = -1;
+    int centre = -1;
+    int halfRight = -1;
+    int halfUp = -1;
+    int color = -1;
+    int glyphs = -1;
+  };
+  SurfaceUniforms surfaceUniforms_;
+  LabelUniforms labelUniforms_;
 
   struct PendingLabel {
     const SceneNode* node;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLShaderProgram>
 
 #include "ZeltoApp/Support/CubeModel.hpp"
 
@@ -61,6 +65,81 @@ TEST(GlMeshCacheTests, emptyOrMalformedMeshesNeverReachTheGpu) {
     EXPECT_EQ(cache.buffers(mesh), nullptr);
   }
   EXPECT_EQ(cache.uploads(), 0);
+}
+
+// Draws `mesh` through the cache in white on black, seen straight down the scene's y axis onto a
+// 32 × 32 image that spans scene x and z from -1 to 1.
+QImage drawnFromAbove(GlMeshCache& cache, const std::shared_ptr<const RenderMesh>& mesh) {
+  QOpenGLFramebufferObject target(32, 32);
+  QOpenGLShaderProgram program;
+  program.addShaderFromSourceCode(QOpenGLShader::Vertex, R"(#version 330 core
+layout(location = 0) in vec3 position;
+void main() { gl_Position = vec4(position.x, -position.z, 0.0, 1.0); }
+)");
+  program.addShaderFromSourceCode(QOpenGLShader::Fragment, R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)");
+  if (!target.bind() || !program.link()) {
+    return {};
+  }
+  QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+  gl.glViewport(0, 0, 32, 32);
+  gl.glClearColor(0, 0, 0, 1);
+  gl.glClear(GL_COLOR_BUFFER_BIT);
+  program.bind();
+  if (const GlMeshCache::Buffers* buffers = cache.buffers(mesh)) {
+    buffers->vertexArray->bind();
+    buffers->draw(gl);
+    buffers->vertexArray->release();
+  }
+  program.release();
+  return target.toImage();
+}
+
+// A part's mesh, whose indices are its vertices in order, is drawn straight from its vertices;
+// any other mesh keeps its index buffer, even when it has as many indices as vertices. Each mesh
+// covers the left half of the view and nothing of the right.
+TEST(GlMeshCacheTests, onlyMeshesIndexedInVertexOrderAreDrawnWithoutTheirIndices) {
+  CurrentContext gl;
+  ASSERT_TRUE(gl.ready);
+  // Left half of the view: scene x from -1 to 0, scene z from -1 to 1.
+  const RenderMesh::Point2D a{-1000, -1000}, b{0, -1000}, c{0, 1000}, d{-1000, 1000};
+  RenderMesh reordered(std::vector<RenderMesh::Quad>{{{a, b, c, d}}});
+  // Two spare vertices far to the right, as many indices as vertices, the square drawn by index.
+  reordered.positions.push_back({0.5f, 0, 0});
+  reordered.positions.push_back({0.9f, 0, 0.5f});
+  reordered.normals.resize(reordered.positions.size(), {0, 1, 0});
+  ASSERT_EQ(reordered.indices.size(), reordered.positions.size());
+  const struct {
+    const char* name;
+    RenderMesh mesh;
+    bool sequential;
+  } cases[] = {
+      {"a part",
+       RenderMesh(Mesh{{{-1000, -1000, 0}, {0, -1000, 0}, {0, 1000, 0}, {-1000, 1000, 0}}, {{0, 1, 2}, {0, 2, 3}}}),
+       true},
+      {"quads sharing corners", RenderMesh(std::vector<RenderMesh::Quad>{{{a, b, c, d}}}), false},
+      {"as many indices as vertices, not in order", reordered, false},
+  };
+  for (const auto& row : cases) {
+    GlMeshCache cache;
+    const auto mesh = std::make_shared<const RenderMesh>(row.mesh);
+    const GlMeshCache::Buffers* buffers = cache.buffers(mesh);
+    ASSERT_NE(buffers, nullptr) << row.name;
+    EXPECT_EQ(buffers->sequential, row.sequential) << row.name;
+    const QImage image = drawnFromAbove(cache, mesh);
+    ASSERT_FALSE(image.isNull()) << row.name;
+    int left = 0, right = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const bool lit = qRed(image.pixel(x, y)) > 128;
+        (x < 16 ? left : right) += lit ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(left, 16 * 32) << row.name;
+    EXPECT_EQ(right, 0) << row.name;
+  }
 }
 
 }  // namespace zelto::glMeshCacheTests
