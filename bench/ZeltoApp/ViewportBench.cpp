@@ -178,6 +178,13 @@ void drawFrame(benchmark::State& state) {
   }
   state.counters["uploadsDuringFrames"] = viewport.meshUploads() - uploads;
 }
-BENCHMARK(drawFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+// The driver may rasterise on threads of its own: the CPU column counts the whole process.
+BENCHMARK(drawFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
 
 }  // namespace zelto::viewportBench
