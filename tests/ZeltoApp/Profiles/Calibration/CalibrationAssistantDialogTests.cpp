@@ -357,6 +357,28 @@ QByteArray contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A ZIP archive with the time and date of each entry, in its local header and in the central
+// directory, set to zero: two packages of the same content made at other times compare equal.
+QByteArray withoutTimes(QByteArray bytes) {
+  const auto le16 = [&](qsizetype at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                             << 8);
+  };
+  const auto le32 = [&](qsizetype at) { return le16(at) | le16(at + 2) << 16; };
+  const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (end < 0 || end + 22 > bytes.size()) return {};
+  qsizetype at = le32(end + 16);
+  for (unsigned i = 0; i < le16(end + 10); ++i) {
+    if (at + 46 > bytes.size() || bytes.mid(at, 4) != QByteArray("PK\x01\x02", 4)) return {};
+    const qsizetype local = le32(at + 42);
+    if (local + 30 > bytes.size() || bytes.mid(local, 4) != QByteArray("PK\x03\x04", 4)) return {};
+    bytes.replace(at + 12, 4, QByteArray(4, '\0'));
+    bytes.replace(local + 10, 4, QByteArray(4, '\0'));
+    at += 46 + le16(at + 28) + le16(at + 30) + le16(at + 32);
+  }
+  return bytes;
+}
+
 // The coupon's package as the sheet made it before it asked where: with the profile's settings.
 QByteArray expectedCoupon(const PrintProfile& settings) {
   const std::vector<std::uint8_t> bytes = makeCouponSource(settings).data(
@@ -421,7 +443,7 @@ TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeW
 TEST(CalibrationAssistantDialogTests, TheSaveDialogOpensAtOnceAndTheFileHoldsTheProfilesCoupon) {
   Harness harness;
   PrintProfile settings = harness.store->active().settings;
-  settings.holeCompensation = 0.2;
+  settings.edgeRadius = 0.6;
   harness.store->update(harness.store->active().id, settings);
   auto dialog = harness.open(harness.store->active().id);
   std::binary_semaphore release(0);
@@ -454,8 +476,11 @@ TEST(CalibrationAssistantDialogTests, TheSaveDialogOpensAtOnceAndTheFileHoldsThe
   release.release();
   ASSERT_TRUE(awaitSaved(*dialog));
   EXPECT_FALSE(dialog->couponMessage()) << dialog->couponMessage().value_or("").toStdString();
-  const QByteArray expected = expectedCoupon(settings);
-  EXPECT_EQ(contents(first), expected);
+  const QByteArray expected = withoutTimes(expectedCoupon(settings));
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(withoutTimes(contents(first)), expected);
+  // Another profile's coupon is another package.
+  EXPECT_NE(withoutTimes(expectedCoupon(PrintProfile::standard())), expected);
 
   // Made once for the three saves; the last is written as soon as its file is chosen.
   chooser = pressSave(*dialog);
@@ -463,7 +488,7 @@ TEST(CalibrationAssistantDialogTests, TheSaveDialogOpensAtOnceAndTheFileHoldsThe
   const QString second = folder.filePath("Deuxième.3mf");
   choose(*chooser, second);
   EXPECT_FALSE(dialog->isCouponTaskRunning());
-  EXPECT_EQ(contents(second), expected);
+  EXPECT_EQ(contents(second), contents(first));
   EXPECT_EQ(makings, 1);
 }
 
