@@ -1,14 +1,22 @@
-// The calibration sheet's two costs a user waits for: making the test coupon (building it with the
-// profile's settings, then its 3MF package), and painting the five explanatory drawings.
+// The calibration sheet's costs a user waits for: making the test coupon (building it with the
+// profile's settings, then its 3MF package), the save dialog after "Enregistrer en 3MF…", and
+// painting the five explanatory drawings.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QThreadPool>
 
+#include "ZeltoApp/Export/DesktopApplications.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
+#include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationDiagrams.hpp"
+#include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 namespace zelto::calibrationBench {
 
@@ -34,6 +42,53 @@ void makeCoupon(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(makeCoupon)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Notes when a save dialog appears on the screen.
+class ShownDialogs : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QFileDialog*>(watched)) {
+      shown = static_cast<QFileDialog*>(watched);
+    }
+    return false;
+  }
+  QFileDialog* shown = nullptr;
+};
+
+// From the press on "Enregistrer en 3MF…" to the save dialog shown, in a new sheet each time (no
+// coupon made beforehand). The dialog is then cancelled and the sheet closed once its coupon work
+// has ended, so that no run measures the leftovers of the one before.
+void buttonToSaveDialog(benchmark::State& state) {
+  application();
+  MemoryUserDefaults defaults;
+  PrintProfileStore store(defaults);
+  XdgDesktopApplications desktop;
+  ShownDialogs dialogs;
+  QCoreApplication::instance()->installEventFilter(&dialogs);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CalibrationAssistantDialog sheet(store, store.active().id, defaults, desktop);
+    sheet.show();
+    sheet.model().advance();
+    QCoreApplication::processEvents();
+    auto* save = sheet.findChild<QPushButton*>("saveButton");
+    dialogs.shown = nullptr;
+    state.ResumeTiming();
+    save->click();
+    while (!dialogs.shown) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    state.PauseTiming();
+    dialogs.shown->reject();
+    while (sheet.isCouponTaskRunning()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  QCoreApplication::instance()->removeEventFilter(&dialogs);
+}
+BENCHMARK(buttonToSaveDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void paintDiagrams(benchmark::State& state) {
   application();

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -119,7 +122,8 @@ std::string keyFileTrimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::optional<std::string> boundedDesktopFile(const fs::path& file) {
+std::optional<std::string> boundedDesktopFile(const fs::path& file, DesktopFileStamp* stamp) {
+  if (stamp) stamp->note(file);
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
     return std::nullopt;
@@ -144,29 +148,38 @@ std::optional<fs::path> desktopEntryPath(std::string_view desktopId) {
   return desktopEntryPath(desktopId, applicationFolders());
 }
 
-std::optional<fs::path> desktopEntryPath(std::string_view desktopId, const std::vector<fs::path>& folders) {
+std::optional<fs::path> desktopEntryPath(std::string_view desktopId, const std::vector<fs::path>& folders,
+                                         DesktopFileStamp* stamp) {
   if (desktopId.empty() || desktopId.find('/') != std::string_view::npos) {
     return std::nullopt;
   }
   for (const fs::path& folder : folders) {
     std::error_code error;
+    // The folder's times follow the entries added, removed or renamed in it.
+    if (stamp) stamp->note(folder);
     const fs::path direct = folder / desktopId;
     if (fs::is_regular_file(direct, error)) {
+      if (stamp) stamp->note(direct);
       return direct;
     }
     // Entries in sub-folders have ids with "-" in place of "/".
     fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
     for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-      if (entries.depth() == 0 && !entries->is_directory(error)) {
+      std::error_code entryError;
+      const bool isFolder = entries->is_directory(entryError);
+      if (isFolder && stamp) stamp->note(entries->path());
+      if (entries.depth() == 0 && !isFolder) {
         continue;
       }
-      std::string id = fs::relative(entries->path(), folder, error).string();
+      // The path under the folder as the walk found it, links left as they are.
+      std::string id = entries->path().lexically_relative(folder).string();
       for (char& character : id) {
         if (character == '/') {
           character = '-';
         }
       }
-      if (id == desktopId && entries->is_regular_file(error)) {
+      if (id == desktopId && entries->is_regular_file(entryError)) {
+        if (stamp) stamp->note(entries->path());
         return entries->path();
       }
     }
@@ -203,8 +216,8 @@ std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_v
   return keys;
 }
 
-std::optional<std::map<std::string, std::string>> desktopEntryKeys(const fs::path& file) {
-  const std::optional<std::string> text = boundedDesktopFile(file);
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(const fs::path& file, DesktopFileStamp* stamp) {
+  const std::optional<std::string> text = boundedDesktopFile(file, stamp);
   if (!text) {
     return std::nullopt;
   }
@@ -218,8 +231,8 @@ std::string withoutAppSuffix(std::string name) {
   return name;
 }
 
-std::optional<DesktopApplication> desktopApplication(const fs::path& entryFile) {
-  const std::optional<std::map<std::string, std::string>> keys = desktopEntryKeys(entryFile);
+std::optional<DesktopApplication> desktopApplication(const fs::path& entryFile, DesktopFileStamp* stamp) {
+  const std::optional<std::map<std::string, std::string>> keys = desktopEntryKeys(entryFile, stamp);
   return keys ? desktopApplication(*keys, entryFile) : std::nullopt;
 }
 
@@ -338,8 +351,55 @@ void startDetached(const std::vector<std::string>& arguments, const std::string&
   }
 }
 
+// An answer and what it was read from.
+struct KeptAnswer {
+  DesktopFolders folders;
+  DesktopFileStamp stamp;
+  std::optional<DesktopApplication> application;
+};
+
+struct XdgDesktopApplications::Kept {
+  std::map<std::string, KeptAnswer, std::less<>> defaults;      // by MIME type as asked
+  std::map<std::string, KeptAnswer, std::less<>> applications;  // by desktop id
+};
+
+namespace {
+
+// The kept answer while the environment names the same folders and nothing it was read from has
+// changed; otherwise the look-up, whose answer is kept in its place. The files are read without
+// the lock, so a slow disk holds up no other look-up.
+template <class LookUp>
+std::optional<DesktopApplication> keptOrLookedUp(std::mutex& mutex, std::map<std::string, KeptAnswer, std::less<>>& kept,
+                                                 std::string_view key, std::chrono::milliseconds racyMargin,
+                                                 LookUp lookUp) {
+  DesktopFolders folders = DesktopFolders::fromEnvironment();
+  {
+    std::lock_guard lock(mutex);
+    const auto found = kept.find(key);
+    if (found != kept.end() && found->second.folders == folders && found->second.stamp.isCurrent()) {
+      return found->second.application;
+    }
+  }
+  KeptAnswer answer{folders, DesktopFileStamp(racyMargin), std::nullopt};
+  answer.application = lookUp(folders, answer.stamp);
+  std::optional<DesktopApplication> application = answer.application;
+  std::lock_guard lock(mutex);
+  kept.insert_or_assign(std::string(key), std::move(answer));
+  return application;
+}
+
+}  // namespace
+
+XdgDesktopApplications::XdgDesktopApplications(std::chrono::milliseconds racyMargin)
+    : racyMargin_(racyMargin), kept_(std::make_unique<Kept>()) {}
+
+XdgDesktopApplications::~XdgDesktopApplications() = default;
+
 std::optional<DesktopApplication> XdgDesktopApplications::defaultApplication(std::string_view mimeType) {
-  return MimeAssociations(DesktopFolders::fromEnvironment()).defaultApplication(mimeType);
+  return keptOrLookedUp(mutex_, kept_->defaults, mimeType, racyMargin_,
+                        [mimeType](const DesktopFolders& folders, DesktopFileStamp& stamp) {
+                          return MimeAssociations(folders, &stamp).defaultApplication(mimeType);
+                        });
 }
 
 std::optional<DesktopApplication> XdgDesktopApplications::application(const fs::path& path) {
@@ -354,8 +414,12 @@ std::optional<DesktopApplication> XdgDesktopApplications::application(const fs::
 }
 
 std::optional<DesktopApplication> XdgDesktopApplications::findApplication(std::string_view desktopId) {
-  const std::optional<fs::path> entry = desktopEntryPath(desktopId);
-  return entry ? desktopApplication(*entry) : std::nullopt;
+  return keptOrLookedUp(mutex_, kept_->applications, desktopId, racyMargin_,
+                        [desktopId](const DesktopFolders& folders, DesktopFileStamp& stamp) {
+                          const std::optional<fs::path> entry =
+                              desktopEntryPath(desktopId, folders.applicationFolders(), &stamp);
+                          return entry ? desktopApplication(*entry, &stamp) : std::nullopt;
+                        });
 }
 
 void XdgDesktopApplications::open(const std::vector<fs::path>& files, const DesktopApplication& application) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ZeltoApp/Export/DesktopFileStamp.hpp"
 
 namespace zelto {
 
@@ -50,14 +55,26 @@ class DesktopApplications {
 
 // The freedesktop.org rules: the MIME database and `mimeapps.list` files for the defaults
 // (MimeAssociations), desktop entries under the XDG data folders, D-Bus for the file manager.
+// The answers of `defaultApplication` and `findApplication` are kept, per type and per id, until
+// a file or folder they were read from changes (DesktopFileStamp) or the environment names other
+// folders. Safe to call from any thread.
 class XdgDesktopApplications final : public DesktopApplications {
  public:
+  explicit XdgDesktopApplications(std::chrono::milliseconds racyMargin = DesktopFileStamp::defaultRacyMargin);
+  ~XdgDesktopApplications() override;
+
   std::optional<DesktopApplication> defaultApplication(std::string_view mimeType) override;
   std::optional<DesktopApplication> application(const std::filesystem::path& path) override;
   std::optional<DesktopApplication> findApplication(std::string_view desktopId) override;
   void open(const std::vector<std::filesystem::path>& files, const DesktopApplication& application) override;
   void openWithDefault(const std::filesystem::path& file) override;
   void reveal(const std::filesystem::path& folder) override;
+
+ private:
+  struct Kept;
+  std::chrono::milliseconds racyMargin_;
+  std::mutex mutex_;
+  std::unique_ptr<Kept> kept_;
 };
 
 // The folders searched for desktop entries, most important first: `$XDG_DATA_HOME/applications`
@@ -68,9 +85,10 @@ std::vector<std::filesystem::path> applicationFolders();
 // The entry's file for an id: "a-b-c.desktop" is looked for as "a-b-c.desktop", then
 // "a/b-c.desktop", "a/b/c.desktop" in each folder. Nothing when none exists.
 std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId);
-// The same in the given folders, most important first.
+// The same in the given folders, most important first; the folders searched go into `stamp`.
 std::optional<std::filesystem::path> desktopEntryPath(std::string_view desktopId,
-                                                      const std::vector<std::filesystem::path>& folders);
+                                                      const std::vector<std::filesystem::path>& folders,
+                                                      DesktopFileStamp* stamp = nullptr);
 
 // The largest desktop entry read; a bigger file is no desktop entry.
 inline constexpr std::uintmax_t maximumDesktopEntrySize = 1 << 20;
@@ -79,19 +97,21 @@ inline constexpr std::uintmax_t maximumDesktopEntrySize = 1 << 20;
 // are read.
 std::string keyFileTrimmed(std::string_view text);
 // A whole file of the desktop's, or nothing when it is no regular file, cannot be read or is larger
-// than `maximumDesktopEntrySize`.
-std::optional<std::string> boundedDesktopFile(const std::filesystem::path& file);
+// than `maximumDesktopEntrySize`. The file goes into `stamp`, read or not.
+std::optional<std::string> boundedDesktopFile(const std::filesystem::path& file, DesktopFileStamp* stamp = nullptr);
 
 // The keys of an entry's [Desktop Entry] group, values unescaped; nothing without such a group.
 std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text);
 // The same for a file; nothing when it cannot be read or is larger than the limit.
-std::optional<std::map<std::string, std::string>> desktopEntryKeys(const std::filesystem::path& file);
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(const std::filesystem::path& file,
+                                                                   DesktopFileStamp* stamp = nullptr);
 
 // The application an entry describes: `Name[fr_FR]`, `Name[fr]`, then `Name`. Nothing for a
 // hidden entry, one without Exec, or an unreadable file.
 std::optional<DesktopApplication> desktopApplication(const std::map<std::string, std::string>& keys,
                                                      const std::filesystem::path& entryFile);
-std::optional<DesktopApplication> desktopApplication(const std::filesystem::path& entryFile);
+std::optional<DesktopApplication> desktopApplication(const std::filesystem::path& entryFile,
+                                                     DesktopFileStamp* stamp = nullptr);
 
 // `name` with every ".app" removed.
 std::string withoutAppSuffix(std::string name);

@@ -159,14 +159,15 @@ std::vector<fs::path> DesktopFolders::applicationFolders() const {
   return folders;
 }
 
-MimeAssociations::MimeAssociations(DesktopFolders folders) : folders_(std::move(folders)) {
+MimeAssociations::MimeAssociations(DesktopFolders folders, DesktopFileStamp* stamp)
+    : folders_(std::move(folders)), stamp_(stamp) {
   std::vector<fs::path> mimeFolders{folders_.dataHome / "mime"};
   for (const fs::path& folder : folders_.dataDirs) {
     mimeFolders.push_back(folder / "mime");
   }
   for (const fs::path& folder : mimeFolders) {
     // The more important folder's alias stands; parents add up.
-    if (const std::optional<std::string> text = boundedDesktopFile(folder / "aliases")) {
+    if (const std::optional<std::string> text = boundedDesktopFile(folder / "aliases", stamp_)) {
       forEachLine(*text, [&](const std::string& line) {
         const std::vector<std::string> pair = split(line, ' ');
         if (pair.size() == 2) {
@@ -174,7 +175,7 @@ MimeAssociations::MimeAssociations(DesktopFolders folders) : folders_(std::move(
         }
       });
     }
-    if (const std::optional<std::string> text = boundedDesktopFile(folder / "subclasses")) {
+    if (const std::optional<std::string> text = boundedDesktopFile(folder / "subclasses", stamp_)) {
       forEachLine(*text, [&](const std::string& line) {
         const std::vector<std::string> pair = split(line, ' ');
         if (pair.size() == 2) {
@@ -209,7 +210,7 @@ std::vector<std::string> MimeAssociations::typeAndParents(std::string_view type)
 std::optional<DesktopApplication> MimeAssociations::defaultApplication(std::string_view type) const {
   const auto canonical = [this](std::string_view name) { return canonicalType(name); };
   const auto listFile = [&](const fs::path& file) -> std::optional<ListFile> {
-    const std::optional<std::string> text = boundedDesktopFile(file);
+    const std::optional<std::string> text = boundedDesktopFile(file, stamp_);
     if (!text) {
       return std::nullopt;
     }
@@ -229,25 +230,28 @@ std::optional<DesktopApplication> MimeAssociations::defaultApplication(std::stri
   };
   // The types an applications folder's entries declare, by entry id.
   const auto entryTypes = [&](const fs::path& folder) {
-    if (const std::optional<std::string> cache = boundedDesktopFile(folder / "mimeinfo.cache")) {
+    if (const std::optional<std::string> cache = boundedDesktopFile(folder / "mimeinfo.cache", stamp_)) {
       return std::move(groupsOf(*cache, canonical)["MIME Cache"]);
     }
     Associations byType;
     std::error_code error;
+    if (stamp_) stamp_->note(folder);
     fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
     std::size_t scanned = 0;
     for (; !error && entries != fs::recursive_directory_iterator() && scanned < maximumScannedEntries;
          entries.increment(error)) {
       std::error_code entryError;
+      if (stamp_ && entries->is_directory(entryError)) stamp_->note(entries->path());
       if (entries->path().extension() != ".desktop" || !entries->is_regular_file(entryError)) {
         continue;
       }
       ++scanned;
-      const std::optional<std::map<std::string, std::string>> keys = desktopEntryKeys(entries->path());
+      const std::optional<std::map<std::string, std::string>> keys = desktopEntryKeys(entries->path(), stamp_);
       if (!keys || !keys->contains("MimeType")) {
         continue;
       }
-      std::string id = fs::relative(entries->path(), folder, entryError).string();
+      // The path under the folder as the walk found it, links left as they are.
+      std::string id = entries->path().lexically_relative(folder).string();
       std::replace(id.begin(), id.end(), '/', '-');
       for (const std::string& declared : split(keys->at("MimeType"), ';')) {
         addOnce(byType[canonicalType(declared)], id);
@@ -293,8 +297,8 @@ std::optional<DesktopApplication> MimeAssociations::defaultApplication(std::stri
       }
     }
     for (const std::string& id : candidates) {
-      if (const std::optional<fs::path> entry = desktopEntryPath(id, applicationFolders)) {
-        if (std::optional<DesktopApplication> application = desktopApplication(*entry)) {
+      if (const std::optional<fs::path> entry = desktopEntryPath(id, applicationFolders, stamp_)) {
+        if (std::optional<DesktopApplication> application = desktopApplication(*entry, stamp_)) {
           return application;
         }
       }

@@ -25,6 +25,8 @@ struct DesktopFolders {
 
   // `applications` under the data home, then under each data folder.
   std::vector<std::filesystem::path> applicationFolders() const;
+
+  friend bool operator==(const DesktopFolders&, const DesktopFolders&) = default;
 };
 
 // Which application opens a MIME type, as the desktop decides it:
@@ -39,9 +41,10 @@ struct DesktopFolders {
 //   themselves when the folder has no cache);
 // - the first of these that is installed (an entry that reads, is not hidden and has a command).
 // Every file is read only up to `maximumDesktopEntrySize`; a larger one counts as absent.
+// With a stamp, every file and folder read, or looked for, goes into it.
 class MimeAssociations {
  public:
-  explicit MimeAssociations(DesktopFolders folders);
+  explicit MimeAssociations(DesktopFolders folders, DesktopFileStamp* stamp = nullptr);
 
   // The type's canonical name, in lower case.
   std::string canonicalType(std::string_view type) const;
@@ -52,6 +55,7 @@ class MimeAssociations {
 
  private:
   DesktopFolders folders_;
+  DesktopFileStamp* stamp_;
   std::map<std::string, std::string> aliases_;
   std::map<std::string, std::vector<std::string>> parents_;
 };

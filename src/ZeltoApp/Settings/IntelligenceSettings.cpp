@@ -338,8 +338,12 @@ void IntelligenceSettings::refreshCloud() {
 
 void IntelligenceSettings::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  cloud_ = cloudStatus_();
-  refreshCloud();
+  // The cloud's rows are built again only when its status has changed since they were.
+  PrivateCloudStatus status = cloudStatus_();
+  if (status != cloud_) {
+    cloud_ = std::move(status);
+    refreshCloud();
+  }
   refresh();
 }
 

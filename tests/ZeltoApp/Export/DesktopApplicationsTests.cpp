@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "QtSupport/TestApplication.hpp"
 
@@ -70,16 +75,17 @@ class DesktopEntries : public ::testing::Test {
             ("desktop-entries-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root_ / "data/applications/vendor");
     fs::create_directories(root_ / "system/applications");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    savedDataHome_ = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
-    savedDataDirs_ = dataDirs ? std::optional<std::string>(dataDirs) : std::nullopt;
+    for (const char* name : variables) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", ("/nonexistent:" + (root_ / "system").string()).c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (root_ / "etc").c_str(), 1);
   }
   void TearDown() override {
-    restore("XDG_DATA_HOME", savedDataHome_);
-    restore("XDG_DATA_DIRS", savedDataDirs_);
+    for (std::size_t index = 0; index < std::size(variables); ++index) restore(variables[index], saved_[index]);
   }
   static void restore(const char* name, const std::optional<std::string>& value) {
     if (value) {
@@ -90,8 +96,9 @@ class DesktopEntries : public ::testing::Test {
   }
   void write(const fs::path& relative, const std::string& text) { std::ofstream(root_ / relative) << text; }
 
+  static constexpr const char* variables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
   fs::path root_;
-  std::optional<std::string> savedDataHome_, savedDataDirs_;
+  std::vector<std::optional<std::string>> saved_;
 };
 
 TEST_F(DesktopEntries, EntriesAreFoundByTheirIds) {
@@ -131,6 +138,64 @@ TEST_F(DesktopEntries, EntriesAreFoundByTheirIds) {
   ASSERT_TRUE(program);
   EXPECT_EQ(program->name, "Slicer");
   EXPECT_TRUE(program->exec.empty());
+}
+
+// The answers are kept between look-ups, and a change of any file they were read from is seen at
+// the next one: the default list, the chosen entry, an entry's folder, the environment.
+TEST_F(DesktopEntries, KeptAnswersFollowTheDesktopsFiles) {
+  using namespace std::chrono_literals;
+  const auto entry = [](const std::string& name, const std::string& extra = {}) {
+    return "[Desktop Entry]\nName=" + name + "\nExec=" + name + " %F\nMimeType=model/3mf;\n" + extra;
+  };
+  fs::create_directories(root_ / "config");
+  write("system/applications/alpha.desktop", entry("Alpha"));
+  write("system/applications/bravo.desktop", entry("Bravo"));
+  write("config/mimeapps.list", "[Default Applications]\nmodel/3mf=alpha.desktop;\n");
+  // Without a margin, a change is told apart from the state noted before it once it falls in a
+  // later tick of the file clock: each look-up is followed by a short wait.
+  XdgDesktopApplications desktop(0ms);
+  const auto settle = [] { std::this_thread::sleep_for(30ms); };
+  const auto defaultName = [&] {
+    const std::optional<DesktopApplication> found = desktop.defaultApplication("model/3mf");
+    return found ? found->name : std::string("-");
+  };
+  const auto druvelName = [&] {
+    const std::optional<DesktopApplication> found = desktop.findApplication("vendor-druvel.desktop");
+    return found ? found->name : std::string("-");
+  };
+  settle();
+  EXPECT_EQ(defaultName(), "Alpha");
+  EXPECT_EQ(druvelName(), "-");
+  EXPECT_EQ(defaultName(), "Alpha");
+  EXPECT_EQ(druvelName(), "-");
+  settle();
+
+  struct Row {
+    const char* what;
+    std::function<void()> change;
+    std::string defaultApplication;
+    std::string druvel;
+  };
+  const std::vector<Row> rows{
+      {"the default list names another entry, same length",
+       [&] { write("config/mimeapps.list", "[Default Applications]\nmodel/3mf=bravo.desktop;\n"); }, "Bravo", "-"},
+      {"the chosen entry is renamed in place", [&] { write("system/applications/bravo.desktop", entry("Bravo 2")); },
+       "Bravo 2", "-"},
+      {"an entry appears in a sub-folder", [&] { write("data/applications/vendor/druvel.desktop", "[Desktop Entry]\nName=Druvel\nExec=druvel %F\n"); },
+       "Bravo 2", "Druvel"},
+      {"the chosen entry is hidden",
+       [&] { write("system/applications/bravo.desktop", entry("Bravo 2", "Hidden=true\n")); }, "Alpha", "Druvel"},
+      {"the entry found is removed", [&] { fs::remove(root_ / "data/applications/vendor/druvel.desktop"); }, "Alpha",
+       "-"},
+      {"the environment names other folders",
+       [&] { ::setenv("XDG_DATA_DIRS", (root_ / "elsewhere").c_str(), 1); }, "-", "-"},
+  };
+  for (const Row& row : rows) {
+    row.change();
+    EXPECT_EQ(defaultName(), row.defaultApplication) << row.what;
+    EXPECT_EQ(druvelName(), row.druvel) << row.what;
+    settle();
+  }
 }
 
 TEST_F(DesktopEntries, AProgramThatDoesNotStartIsReported) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -220,9 +221,27 @@ TEST(IntelligenceSettingsTests, PrivateCloudRowsFollowItsStatus) {
       EXPECT_EQ(date->text(), resetText);
     }
     EXPECT_EQ(asked, 1);
+    const QPointer<AvailabilityBadge> built = availability;
     tab.view->show();
     EXPECT_EQ(asked, 2);
+    // Shown with the status it was built for, the section keeps its rows.
+    EXPECT_TRUE(built);
+    EXPECT_EQ(Tab::field<AvailabilityBadge>(form, 0), built.data());
   }
+}
+
+TEST(IntelligenceSettingsTests, PrivateCloudRowsAreBuiltAgainWhenItsStatusChangedBeforeAShow) {
+  PrivateCloudStatus status(AssistantAvailability::modelNotReady, Usage::belowLimit, std::nullopt, false);
+  Tab tab(false, Engine::onDevice, false, [&] { return status; });
+  tab.view->show();
+  EXPECT_EQ(Tab::rowLabels(tab.view->cloudForm()), QStringList{"Disponibilité"});
+  tab.view->hide();
+  status = PrivateCloudStatus(AssistantAvailability::available, Usage::approachingLimit, std::nullopt, false);
+  tab.view->show();
+  EXPECT_EQ(Tab::rowLabels(tab.view->cloudForm()), (QStringList{"Disponibilité", "Limite quotidienne"}));
+  auto* limit = Tab::field<StatusBadge>(tab.view->cloudForm(), 1);
+  ASSERT_NE(limit, nullptr);
+  EXPECT_EQ(limit->text(), "Limite bientôt atteinte");
 }
 
 TEST(IntelligenceSettingsTests, TheLinuxPrivateCloudShowsOnlyItsAvailability) {

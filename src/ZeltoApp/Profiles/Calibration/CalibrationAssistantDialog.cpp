@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -604,18 +605,56 @@ void CalibrationAssistantDialog::sliceCoupon() {
       [](const CouponOutcome&) {});
 }
 
-void CalibrationAssistantDialog::saveCoupon() {
-  startCouponTask(
-      [settings = profile().settings] {
-        const ExportSource source = makeCouponSource(settings);
-        return CouponOutcome{
-            nullptr, false,
-            source.data({ExportFormat::threeMF, ExportOrientation::suggested, LengthUnit::millimeters, true})};
-      },
-      [this](CouponOutcome outcome) { showSaveDialog(std::move(outcome.bytes)); });
+void CalibrationAssistantDialog::setCouponMaker(CouponMaker make) {
+  makeCoupon_ = std::move(make);
+  packageSettings_.reset();
 }
 
-void CalibrationAssistantDialog::showSaveDialog(std::vector<std::uint8_t> bytes) {
+void CalibrationAssistantDialog::saveCoupon() {
+  if (couponTaskRunning_) return;
+  couponMessage_.reset();
+  couponTaskRunning_ = true;
+  saving_ = true;
+  savePath_.reset();
+  refresh();
+  // The coupon is made with the settings of the press, as the file will hold it.
+  const PrintProfile settings = profile().settings;
+  if (packageSettings_ != settings) startPackage(settings);
+  showSaveDialog();
+}
+
+void CalibrationAssistantDialog::startPackage(const PrintProfile& settings) {
+  // A package still being made for other settings ends on its own, unheard.
+  if (package_) {
+    package_->disconnect(this);
+    package_->deleteLater();
+  }
+  packageSettings_ = settings;
+  package_ = new QFutureWatcher<CouponOutcome>(this);
+  connect(package_, &QFutureWatcher<CouponOutcome>::finished, this, &CalibrationAssistantDialog::packageMade);
+  package_->setFuture(QtConcurrent::run([settings, make = makeCoupon_]() -> CouponOutcome {
+    try {
+      const ExportSource source = make(settings);
+      return {nullptr, false,
+              source.data({ExportFormat::threeMF, ExportOrientation::suggested, LengthUnit::millimeters, true})};
+    } catch (...) {
+      return {std::current_exception(), false, {}};
+    }
+  }));
+}
+
+void CalibrationAssistantDialog::packageMade() {
+  const std::exception_ptr failure = package_->result().failure;
+  if (failure) {
+    packageSettings_.reset();
+    // A save cancelled before the failure has nothing left to report.
+    if (saving_) endSave(couponFailureText(failure));
+    return;
+  }
+  if (saving_ && savePath_) writeChosenFile();
+}
+
+void CalibrationAssistantDialog::showSaveDialog() {
   auto* dialog = new QFileDialog(this, appText("Enregistrer en 3MF…"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setObjectName("couponSaveDialog");
@@ -625,20 +664,43 @@ void CalibrationAssistantDialog::showSaveDialog(std::vector<std::uint8_t> bytes)
   dialog->setDefaultSuffix(QStringLiteral("3mf"));
   dialog->setNameFilters({QStringLiteral("3MF (*.3mf)")});
   dialog->selectFile(appText("Pièce de calibration") + QStringLiteral(".3mf"));
-  connect(dialog, &QFileDialog::fileSelected, this,
-          [this, bytes = std::move(bytes)](const QString& path) { writeCoupon(path, bytes); });
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    if (!saving_ || path.isEmpty()) return;
+    savePath_ = path;
+    // Written now when the coupon is made, or as soon as it is.
+    if (package_->isFinished()) packageMade();
+  });
+  // Closed without a file: the save ends; the coupon goes on being made for the next one.
+  connect(dialog, &QDialog::finished, this, [this] {
+    if (!savePath_) endSave(std::nullopt);
+  });
+  saveDialog_ = dialog;
   dialog->open();
 }
 
-void CalibrationAssistantDialog::writeCoupon(const QString& path, const std::vector<std::uint8_t>& bytes) {
+void CalibrationAssistantDialog::writeChosenFile() {
+  const QString path = *savePath_;
+  std::optional<QString> failure;
   try {
-    atomicWrite(path.toStdString(), bytes);
+    atomicWrite(path.toStdString(), package_->result().bytes);
   } catch (const FileWriteError& error) {
     QString reason = fileWriteFailureCause(error);
     if (reason.endsWith(u'.')) reason.chop(1);  // the sentence puts its own full stop
-    couponMessage_ = text(couponSaveFailure(QFileInfo(path).fileName().toStdString(), reason.toStdString()));
-    refresh();
+    failure = text(couponSaveFailure(QFileInfo(path).fileName().toStdString(), reason.toStdString()));
   }
+  endSave(std::move(failure));
+}
+
+void CalibrationAssistantDialog::endSave(std::optional<QString> message) {
+  if (!saving_) return;
+  saving_ = false;
+  savePath_.reset();
+  couponTaskRunning_ = false;
+  if (message) couponMessage_ = std::move(message);
+  // A coupon that cannot be made leaves nothing to choose a file for.
+  if (saveDialog_ && saveDialog_->isVisible()) saveDialog_->reject();
+  refresh();
+  emit couponTaskFinished();
 }
 
 }  // namespace zelto

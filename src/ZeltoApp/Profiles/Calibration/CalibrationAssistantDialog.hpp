@@ -6,12 +6,14 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
 #include "ZeltoApp/Export/ExportModel.hpp"
 #include "ZeltoApp/Profiles/NamedPrintProfile.hpp"
 
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -19,6 +21,9 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+
+template <typename T>
+class QFutureWatcher;
 
 namespace zelto {
 
@@ -44,7 +49,8 @@ QString couponFailureText(const std::exception_ptr& failure);
 
 // The five-step sheet that calibrates one printer profile: why, print the coupon, measure its
 // holes, try its pins, apply. Nothing is written before "Appliquer au profil"; the coupon is built
-// and handed over off the user's thread.
+// and handed over off the user's thread. "Enregistrer en 3MF…" asks where at once and makes the
+// coupon while the user chooses; the file is written once both are done.
 class CalibrationAssistantDialog : public QDialog {
   Q_OBJECT
 
@@ -52,6 +58,8 @@ class CalibrationAssistantDialog : public QDialog {
   // Hands the coupon to a slicer, off the user's thread; false when no application opens 3MF
   // files. Throws what `openInSlicer` throws.
   using SlicerOpener = std::function<bool(const ExportSource&)>;
+  // Makes the coupon's source for the settings, off the user's thread; throws as makeCouponSource.
+  using CouponMaker = std::function<ExportSource(const PrintProfile&)>;
 
   // Calibrates the profile `profileID`, or the active profile when no profile has that id. Without
   // an opener the coupon goes to the slicer chosen in the settings through `desktop`.
@@ -64,6 +72,9 @@ class CalibrationAssistantDialog : public QDialog {
   NamedPrintProfile profile() const;
   const std::optional<QString>& couponMessage() const { return couponMessage_; }
   bool isCouponTaskRunning() const { return couponTaskRunning_; }
+
+  // The coupon is made with `make` in place of makeCouponSource, from the next save on.
+  void setCouponMaker(CouponMaker make);
 
   void sliceCoupon();
   void saveCoupon();
@@ -82,8 +93,11 @@ class CalibrationAssistantDialog : public QDialog {
   void refreshHoles();
   void profilesChanged();
   void startCouponTask(std::function<CouponOutcome()> work, std::function<void(CouponOutcome)> done);
-  void showSaveDialog(std::vector<std::uint8_t> bytes);
-  void writeCoupon(const QString& path, const std::vector<std::uint8_t>& bytes);
+  void startPackage(const PrintProfile& settings);
+  void packageMade();
+  void showSaveDialog();
+  void writeChosenFile();
+  void endSave(std::optional<QString> message);
 
   QWidget* whyStep();
   QWidget* printStep();
@@ -99,6 +113,15 @@ class CalibrationAssistantDialog : public QDialog {
   std::optional<QString> couponMessage_;
   std::optional<QString> rebindNotice_;
   bool couponTaskRunning_ = false;
+  CouponMaker makeCoupon_ = makeCouponSource;
+  // The coupon's 3MF package, made or being made for `packageSettings_`. It is kept while the sheet
+  // lives, so that a cancelled save loses nothing; a failed one is made again at the next save.
+  std::optional<PrintProfile> packageSettings_;
+  QFutureWatcher<CouponOutcome>* package_ = nullptr;
+  // A save runs from the press until the file is written, the dialog cancelled or the making failed.
+  bool saving_ = false;
+  QPointer<QFileDialog> saveDialog_;
+  std::optional<QString> savePath_;
 
   QLabel* title_ = nullptr;
   QProgressBar* progress_ = nullptr;

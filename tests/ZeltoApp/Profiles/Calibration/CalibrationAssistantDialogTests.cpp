@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,14 +329,61 @@ std::vector<std::string> zipEntryNames(const QByteArray& bytes) {
   return names;
 }
 
-QFileDialog* awaitSaveDialog(CalibrationAssistantDialog& dialog) {
-  QSignalSpy finished(&dialog, &CalibrationAssistantDialog::couponTaskFinished);
-  dialog.saveCoupon();
-  if (!finished.wait(couponWait)) return nullptr;
+// Presses "Enregistrer en 3MF…" and returns the save dialog it shows, without waiting for the
+// coupon.
+QFileDialog* pressSave(CalibrationAssistantDialog& dialog) {
+  QTest::mouseClick(&child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
   for (QFileDialog* chooser : dialog.findChildren<QFileDialog*>("couponSaveDialog")) {
     if (chooser->isVisible()) return chooser;
   }
   return nullptr;
+}
+
+// Chooses the file in the dialog as its "Enregistrer" button does.
+void choose(QFileDialog& chooser, const QString& path) {
+  chooser.selectFile(path);
+  QMetaObject::invokeMethod(&chooser, "accept");
+}
+
+// Waits for the save under way to end, written or not.
+bool awaitSaved(CalibrationAssistantDialog& dialog) {
+  if (!dialog.isCouponTaskRunning()) return true;
+  QSignalSpy finished(&dialog, &CalibrationAssistantDialog::couponTaskFinished);
+  return finished.wait(couponWait);
+}
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A ZIP archive with the time and date of each entry, in its local header and in the central
+// directory, set to zero: two packages of the same content made at other times compare equal.
+QByteArray withoutTimes(QByteArray bytes) {
+  const auto le16 = [&](qsizetype at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                             << 8);
+  };
+  const auto le32 = [&](qsizetype at) { return le16(at) | le16(at + 2) << 16; };
+  const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (end < 0 || end + 22 > bytes.size()) return {};
+  qsizetype at = le32(end + 16);
+  for (unsigned i = 0; i < le16(end + 10); ++i) {
+    if (at + 46 > bytes.size() || bytes.mid(at, 4) != QByteArray("PK\x01\x02", 4)) return {};
+    const qsizetype local = le32(at + 42);
+    if (local + 30 > bytes.size() || bytes.mid(local, 4) != QByteArray("PK\x03\x04", 4)) return {};
+    bytes.replace(at + 12, 4, QByteArray(4, '\0'));
+    bytes.replace(local + 10, 4, QByteArray(4, '\0'));
+    at += 46 + le16(at + 28) + le16(at + 30) + le16(at + 32);
+  }
+  return bytes;
+}
+
+// The coupon's package as the sheet made it before it asked where: with the profile's settings.
+QByteArray expectedCoupon(const PrintProfile& settings) {
+  const std::vector<std::uint8_t> bytes = makeCouponSource(settings).data(
+      {ExportFormat::threeMF, ExportOrientation::suggested, LengthUnit::millimeters, true});
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeWritten) {
@@ -345,7 +393,7 @@ TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeW
   dialog->model().advance();
   QTemporaryDir folder;
 
-  QFileDialog* chooser = awaitSaveDialog(*dialog);
+  QFileDialog* chooser = pressSave(*dialog);
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(chooser->acceptMode(), QFileDialog::AcceptSave);
@@ -365,28 +413,111 @@ TEST(CalibrationAssistantDialogTests, SavingAsksWhereAndSaysWhenTheFileCannotBeW
     QFile standIn(locked);
     ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
   }
-  chooser = awaitSaveDialog(*dialog);
+  chooser = pressSave(*dialog);
   ASSERT_NE(chooser, nullptr);
   // The chosen path as the dialog hands it over, without browsing a folder it cannot open.
   emit chooser->fileSelected(locked + "/Pièce de calibration.3mf");
   chooser->reject();
+  ASSERT_TRUE(awaitSaved(*dialog));
   ASSERT_TRUE(dialog->couponMessage());
   EXPECT_TRUE(dialog->couponMessage()->startsWith("Impossible d’enregistrer « Pièce de calibration.3mf » : "))
       << dialog->couponMessage()->toStdString();
   EXPECT_TRUE(child<StatusBadge>(*dialog, "couponMessage").isVisible());
 
   const QString saved = folder.filePath("Pièce de calibration.3mf");
-  chooser = awaitSaveDialog(*dialog);
+  chooser = pressSave(*dialog);
   ASSERT_NE(chooser, nullptr);
   EXPECT_FALSE(dialog->couponMessage());
-  chooser->selectFile(saved);
-  QMetaObject::invokeMethod(chooser, "accept");
+  choose(*chooser, saved);
+  ASSERT_TRUE(awaitSaved(*dialog));
   EXPECT_FALSE(dialog->couponMessage());
   QFile file(saved);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const std::vector<std::string> names = zipEntryNames(file.readAll());
   EXPECT_NE(std::find(names.begin(), names.end(), "3D/3dmodel.model"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "[Content_Types].xml"), names.end());
+}
+
+// The dialog is up before the coupon is made; the file then holds the same coupon as a package
+// made first would; a cancelled save keeps the coupon made for the next one.
+TEST(CalibrationAssistantDialogTests, TheSaveDialogOpensAtOnceAndTheFileHoldsTheProfilesCoupon) {
+  Harness harness;
+  PrintProfile settings = harness.store->active().settings;
+  settings.edgeRadius = 0.6;
+  harness.store->update(harness.store->active().id, settings);
+  auto dialog = harness.open(harness.store->active().id);
+  std::binary_semaphore release(0);
+  std::atomic<int> makings = 0;
+  dialog->setCouponMaker([&](const PrintProfile& made) {
+    ++makings;
+    release.acquire();
+    return makeCouponSource(made);
+  });
+  dialog->show();
+  dialog->model().advance();
+  QTemporaryDir folder;
+
+  QFileDialog* chooser = pressSave(*dialog);
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return makings == 1; }, couponWait));
+  chooser->reject();
+  EXPECT_FALSE(dialog->isCouponTaskRunning());
+  EXPECT_FALSE(dialog->couponMessage());
+  EXPECT_TRUE(child<QPushButton>(*dialog, "saveButton").isEnabled());
+
+  chooser = pressSave(*dialog);
+  ASSERT_NE(chooser, nullptr);
+  const QString first = folder.filePath("Pièce de calibration.3mf");
+  choose(*chooser, first);
+  // The coupon is still being made: the sheet waits for it, its buttons busy.
+  EXPECT_TRUE(dialog->isCouponTaskRunning());
+  EXPECT_FALSE(child<QPushButton>(*dialog, "saveButton").isEnabled());
+  EXPECT_FALSE(QFile::exists(first));
+  release.release();
+  ASSERT_TRUE(awaitSaved(*dialog));
+  EXPECT_FALSE(dialog->couponMessage()) << dialog->couponMessage().value_or("").toStdString();
+  const QByteArray expected = withoutTimes(expectedCoupon(settings));
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(withoutTimes(contents(first)), expected);
+  // Another profile's coupon is another package.
+  EXPECT_NE(withoutTimes(expectedCoupon(PrintProfile::standard())), expected);
+
+  // Made once for the three saves; the last is written as soon as its file is chosen.
+  chooser = pressSave(*dialog);
+  ASSERT_NE(chooser, nullptr);
+  const QString second = folder.filePath("Deuxième.3mf");
+  choose(*chooser, second);
+  EXPECT_FALSE(dialog->isCouponTaskRunning());
+  EXPECT_EQ(contents(second), contents(first));
+  EXPECT_EQ(makings, 1);
+}
+
+TEST(CalibrationAssistantDialogTests, ACouponThatCannotBeMadeIsSaidAndNothingIsWritten) {
+  for (const bool chosenFirst : {false, true}) {
+    Harness harness;
+    auto dialog = harness.open(harness.store->active().id);
+    std::binary_semaphore release(0);
+    dialog->setCouponMaker([&](const PrintProfile&) -> ExportSource {
+      release.acquire();
+      throw GenerationError::geometry("Épaisseur nulle.");
+    });
+    dialog->show();
+    dialog->model().advance();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Pièce de calibration.3mf");
+    const QPointer<QFileDialog> chooser = pressSave(*dialog);
+    ASSERT_NE(chooser, nullptr);
+    if (chosenFirst) choose(*chooser, path);
+    release.release();
+    ASSERT_TRUE(awaitSaved(*dialog));
+    EXPECT_EQ(dialog->couponMessage(), "La pièce de calibration n’a pas pu être construite. Épaisseur nulle.")
+        << chosenFirst;
+    EXPECT_TRUE(child<StatusBadge>(*dialog, "couponMessage").isVisible()) << chosenFirst;
+    // Nothing is left to choose a file for.
+    EXPECT_TRUE(!chooser || !chooser->isVisible()) << chosenFirst;
+    EXPECT_FALSE(QFile::exists(path)) << chosenFirst;
+    EXPECT_TRUE(child<QPushButton>(*dialog, "saveButton").isEnabled()) << chosenFirst;
+  }
 }
 
 TEST(CalibrationAssistantDialogTests, CouponSourceIsTheCalibrationTemplateBuiltForTheProfile) {
