@@ -46,13 +46,16 @@ ExportSource largeSource() {
   return source;
 }
 
+// What the inset's task runs: turn, info, bitmap and PDF.
 void renderSteps(benchmark::State& state, const ExportSource& source) {
   state.counters["triangles"] = static_cast<double>(source.mesh.triangles.size());
   for (auto _ : state) {
-    const PlacedMesh placed = orientForExport(source.mesh, source.report, ExportOrientation::suggested);
-    const DrawingInfo info = drawingInfo(source, placed.transform);
-    benchmark::DoNotOptimize(TechnicalDrawing::image(placed.mesh, info, drawingPixelsPerMillimeter));
-    benchmark::DoNotOptimize(TechnicalDrawing::pdf(placed.mesh, info));
+    const std::optional<RenderedDrawing> drawn = renderDrawing(source);
+    if (!drawn) {
+      state.SkipWithError("no drawing");
+      break;
+    }
+    benchmark::DoNotOptimize(drawn->pdf.data());
   }
 }
 
