@@ -16,7 +16,7 @@
 
 // The inset redraws its part after every generation, away from the user's thread; the drawing
 // window repaints only what shows, however deep the zoom; the board is written at every change of
-// the window's activity.
+// the window's activity. Target: the inset of a part of 200,000 triangles within 3 s on one core.
 namespace zelto::drawingBench {
 
 // Widgets need an application; one for the whole program, made on first use.
