@@ -16,7 +16,7 @@
 
 // The inset redraws its part after every generation, away from the user's thread; the drawing
 // window repaints only what shows, however deep the zoom; the board is written at every change of
-// the window's activity.
+// the window's activity. Target: the inset of a part of 200,000 triangles within 3 s on one core.
 namespace zelto::drawingBench {
 
 // Widgets need an application; one for the whole program, made on first use.
@@ -46,13 +46,16 @@ ExportSource largeSource() {
   return source;
 }
 
+// What the inset's task runs: turn, info, bitmap and PDF.
 void renderSteps(benchmark::State& state, const ExportSource& source) {
   state.counters["triangles"] = static_cast<double>(source.mesh.triangles.size());
   for (auto _ : state) {
-    const PlacedMesh placed = orientForExport(source.mesh, source.report, ExportOrientation::suggested);
-    const DrawingInfo info = drawingInfo(source, placed.transform);
-    benchmark::DoNotOptimize(TechnicalDrawing::image(placed.mesh, info, drawingPixelsPerMillimeter));
-    benchmark::DoNotOptimize(TechnicalDrawing::pdf(placed.mesh, info));
+    const std::optional<RenderedDrawing> drawn = renderDrawing(source);
+    if (!drawn) {
+      state.SkipWithError("no drawing");
+      break;
+    }
+    benchmark::DoNotOptimize(drawn->pdf.data());
   }
 }
 

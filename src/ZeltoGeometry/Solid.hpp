@@ -177,6 +177,10 @@ class Solid {
   // The cross-section by the plane z = height, normalised: outlines counter-clockwise, holes
   // clockwise. Throws GeometryError.
   Profile2D section(Millimeters height) const;
+  // The cross-sections at several heights, each as section() gives it, or nothing where section()
+  // would throw its GeometryError; cheaper than one section() a height, as the mesh is made ready
+  // for cutting once. Throws GeometryError, as section() does, for a solid that failed.
+  std::vector<std::optional<Profile2D>> sections(const std::vector<Millimeters>& heights) const;
   // The outline of the solid's shadow on the XY plane, as the mesh library gives it (not
   // normalised). Throws GeometryError.
   std::vector<std::vector<Point2D>> projectedContours() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ZeltoGeometry/GeometryError.hpp"
@@ -53,6 +54,44 @@ TEST(SolidSections, SectionBesideTheSolidIsEmpty) {
   EXPECT_TRUE(Solid::empty().section(0).contours.empty());
 }
 
+// Cut once for many heights, each cut is the one section() gives, and a height section() refuses
+// gets nothing, whatever its neighbours.
+TEST(SolidSections, SeveralSectionsAreEachTheSectionAtItsHeight) {
+  const struct {
+    const char* name;
+    Solid solid;
+  } cases[] = {{"frame", frame()},
+               {"sphere", Solid::sphere(Millimeters(7), Tessellation::segments(40)).translated(1.5, -2, 3)},
+               {"empty", Solid::empty()}};
+  const std::vector<double> heights = {2, 0.5, 5, std::nan(""), 3.999, 0, 4, -3.2, 9.5, 2};
+  for (const auto& c : cases) {
+    std::vector<Millimeters> asked;
+    for (const double height : heights) asked.push_back(Millimeters(height));
+    const std::vector<std::optional<Profile2D>> cuts = c.solid.sections(asked);
+    ASSERT_EQ(cuts.size(), heights.size()) << c.name;
+    int made = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      std::optional<Profile2D> one;
+      try {
+        one = c.solid.section(Millimeters(heights[i]));
+      } catch (const GeometryError&) {
+        one.reset();
+      }
+      EXPECT_EQ(cuts[i], one) << c.name << " at " << heights[i];
+      made += one && !one->contours.empty() ? 1 : 0;
+    }
+    // The table crosses each solid but the empty one, and misses it too.
+    if (c.solid.isEmpty()) {
+      EXPECT_EQ(made, 0);
+    } else {
+      EXPECT_GE(made, 3) << c.name;
+      EXPECT_LT(made, static_cast<int>(heights.size()) - 1) << c.name;
+    }
+    EXPECT_FALSE(cuts[3]) << c.name << ": a height that is not a number";
+  }
+  EXPECT_TRUE(frame().sections({}).empty());
+}
+
 TEST(SolidSections, ProjectionIsTheShadowOutline) {
   const std::vector<Profile2D::Contour> shadow = box(4, 2, 6).translated(1, 1, 1).projectedContours();
   ASSERT_EQ(shadow.size(), 1u);
@@ -73,6 +112,7 @@ TEST(SolidSections, RefuseASolidWithAFailureStatus) {
       std::make_shared<const ManifoldHandle>(zb_from_mesh(vertices, 3, triangles, 1), ManifoldHandle::unchecked));
   EXPECT_THROW(open.section(0), GeometryError);
   EXPECT_THROW(open.projectedContours(), GeometryError);
+  EXPECT_THROW(open.sections({Millimeters(0)}), GeometryError);
 
   const Solid missing(std::make_shared<const ManifoldHandle>(nullptr, ManifoldHandle::unchecked));
   try {
@@ -81,6 +121,7 @@ TEST(SolidSections, RefuseASolidWithAFailureStatus) {
   } catch (const GeometryError& error) {
     EXPECT_EQ(error, GeometryError::engineException());
   }
+  EXPECT_THROW(missing.sections({Millimeters(0), Millimeters(1)}), GeometryError);
 }
 
 }  // namespace solidSectionsTests

@@ -1,5 +1,7 @@
 #include "ZeltoApp/Drawing/DrawingRenderer.hpp"
 
+#include <utility>
+
 #include "ZeltoExport/Drawings/TechnicalDrawing.hpp"
 
 namespace zelto {
@@ -8,9 +10,8 @@ std::optional<RenderedDrawing> renderDrawing(const ExportSource& source) {
   try {
     const PlacedMesh placed = orientForExport(source.mesh, source.report, ExportOrientation::suggested);
     const DrawingInfo info = drawingInfo(source, placed.transform);
-    RgbaImage image = TechnicalDrawing::image(placed.mesh, info, drawingPixelsPerMillimeter);
-    std::string pdf = TechnicalDrawing::pdf(placed.mesh, info);
-    return RenderedDrawing{std::move(image), std::move(pdf)};
+    TechnicalDrawing::ImageAndPdf drawn = TechnicalDrawing::imageAndPdf(placed.mesh, info, drawingPixelsPerMillimeter);
+    return RenderedDrawing{std::move(drawn.image), std::move(drawn.pdf)};
   } catch (const std::exception&) {
     // The inset shows blank paper; the window shows no drawing rather than an error.
     return std::nullopt;

@@ -1,8 +1,12 @@
 #include "ZeltoExport/Drawings/DrawingSheet.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ZeltoExport/Drawings/DimensionLabels.hpp"
 #include "ZeltoExport/Drawings/DraftingStandard.hpp"
@@ -85,54 +89,68 @@ ProjectedView projected(const Mesh& mesh, const ProjectionFrame& frame, double t
   return EdgeProjector(ProjectionMesh(mesh), creaseAngle).project(frame, tolerance);
 }
 
-// The absolute area of the cut at height x of the turned solid; 0 when it cannot be cut.
-double cutArea(const Solid& turned, double x) {
+// A B-B plane and the cut of the turned solid there; no cut when it cannot be made.
+struct TurnedCut {
+  double x = 0;
+  std::optional<Profile2D> cut;
+};
+
+// The cuts of the turned solid at the heights xs, in their order; none where a cut cannot be made.
+std::vector<std::optional<Profile2D>> cutsOf(const Solid& turned, const std::vector<double>& xs) {
+  std::vector<Millimeters> heights;
+  heights.reserve(xs.size());
+  for (const double x : xs) {
+    heights.push_back(Millimeters(x));
+  }
   try {
-    return std::abs(turned.section(x).signedArea().value);
+    return turned.sections(heights);
   } catch (const GeometryError&) {
-    return 0;
+    return std::vector<std::optional<Profile2D>>(xs.size());
   }
 }
 
-double planeXOfTurned(const Solid& turned, double from, double to) {
+// The absolute area of a cut; 0 when it could not be made.
+double cutArea(const std::optional<Profile2D>& cut) { return cut ? std::abs(cut->signedArea().value) : 0; }
+
+TurnedCut planeXOfTurned(const Solid& turned, double from, double to) {
   const double c = (from + to) / 2;
   const double s = (to - from) / 8;
-  const std::array<double, 7> candidates = {c, c - s, c + s, c - 2 * s, c + 2 * s, c - 3 * s, c + 3 * s};
+  const std::vector<double> candidates = {c, c - s, c + s, c - 2 * s, c + 2 * s, c - 3 * s, c + 3 * s};
+  std::vector<std::optional<Profile2D>> cuts = cutsOf(turned, candidates);
   std::array<double, 7> areas{};
   std::vector<double> positive;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    areas[i] = cutArea(turned, candidates[i]);
+    areas[i] = cutArea(cuts[i]);
     if (areas[i] > 0) {
       positive.push_back(areas[i]);
     }
   }
   if (positive.empty()) {
-    return c;
+    return {c, std::move(cuts[0])};
   }
   std::sort(positive.begin(), positive.end());
   const double median = positive[positive.size() / 2];
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (areas[i] > 0 && areas[i] <= typicalAreaFactor * median) {
-      return candidates[i];
+      return {candidates[i], std::move(cuts[i])};
     }
   }
-  return c;
+  return {c, std::move(cuts[0])};
 }
 
 // The contours of the B-B cut in the view's coordinates: horizontal −y, vertical z.
-std::vector<std::vector<PlanePoint>> sectionBContours(const Solid& turned, double planeX) {
+std::vector<std::vector<PlanePoint>> sectionBContours(const std::optional<Profile2D>& cut) {
   std::vector<std::vector<PlanePoint>> contours;
-  try {
-    for (const Profile2D::Contour& contour : turned.section(planeX).contours) {
-      std::vector<PlanePoint> points;
-      points.reserve(contour.size());
-      for (const Point2D& p : contour) {
-        points.push_back({-p.y.value, -p.x.value});
-      }
-      contours.push_back(std::move(points));
+  if (!cut) {
+    return contours;
+  }
+  for (const Profile2D::Contour& contour : cut->contours) {
+    std::vector<PlanePoint> points;
+    points.reserve(contour.size());
+    for (const Point2D& p : contour) {
+      points.push_back({-p.y.value, -p.x.value});
     }
-  } catch (const GeometryError&) {
-    contours.clear();
+    contours.push_back(std::move(points));
   }
   return contours;
 }
@@ -334,7 +352,7 @@ Solid turnedForSectionB(const Solid& solid) { return solid.rotated(0.0, -90.0, 0
 
 double defaultPlaneX(const Solid& solid, double from, double to) {
   try {
-    return planeXOfTurned(turnedForSectionB(solid), from, to);
+    return planeXOfTurned(turnedForSectionB(solid), from, to).x;
   } catch (const GeometryError&) {
     return (from + to) / 2;
   }
@@ -432,16 +450,20 @@ Sheet::Sheet(const Mesh& input, const DrawingInfo& info, const TextMeasurer& mea
       turned.reset();
     }
   }
+  std::optional<Profile2D> cutB;
   if (info.sectionPlane) {
     planeX = *info.sectionPlane;
+    if (turned) {
+      cutB = std::move(cutsOf(*turned, {planeX}).front());
+    }
   } else if (turned) {
-    planeX = planeXOfTurned(*turned, minX, maxX);
+    TurnedCut chosen = planeXOfTurned(*turned, minX, maxX);
+    planeX = chosen.x;
+    cutB = std::move(chosen.cut);
   } else {
     planeX = minX + (maxX - minX) / 2;
   }
-  if (turned) {
-    sectionB.contours = sectionBContours(*turned, planeX);
-  }
+  sectionB.contours = sectionBContours(cutB);
   if (solid) {
     sectionB.edges = sectionBEdges(*solid, box, planeX, tolerance);
   }

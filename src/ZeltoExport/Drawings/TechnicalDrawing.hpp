@@ -32,4 +32,15 @@ std::string pdf(const Mesh& mesh, const DrawingInfo& info);
 // than cairo's limit.
 RgbaImage image(const Mesh& mesh, const DrawingInfo& info, double pixelsPerMillimeter);
 
+// The bitmap and the PDF of one sheet, composed once: equal to image() and pdf() of the same part.
+struct ImageAndPdf {
+  RgbaImage image;
+  std::string pdf;
+};
+
+// Draws the bitmap first and then the PDF, from a single composition of the sheet (the cuts, the
+// hidden lines and the layout are the costly part). Throws what image() throws, and then what
+// pdf() throws; the PDF is not begun when the bitmap fails.
+ImageAndPdf imageAndPdf(const Mesh& mesh, const DrawingInfo& info, double pixelsPerMillimeter);
+
 }  // namespace zelto::TechnicalDrawing

@@ -81,6 +81,10 @@ void zb_bounding_box(const zb_solid* solid, double out[6]);
 
 // Sections and triangulation.
 zb_polygons* zb_slice(const zb_solid* solid, double height);
+// The sections at heights[0..count), into out[0..count): each as zb_slice gives it, null where that
+// cut fails; the mesh is made ready for cutting once. False, with nothing written, for a null solid,
+// a null array with a positive count or a negative count.
+bool zb_slice_many(const zb_solid* solid, const double* heights, std::int32_t count, zb_polygons** out);
 zb_polygons* zb_project(const zb_solid* solid);
 void zb_polygons_release(zb_polygons* polygons);
 std::int32_t zb_polygons_contour_count(const zb_polygons* polygons);

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/Extrusion.hpp"
 #include "ZeltoGeometry/MeshLibrary/MeshLibrary.hpp"
@@ -100,6 +102,25 @@ zb_polygons* zb_slice(const zb_solid* solid, double height) {
   } catch (...) {
     return nullptr;
   }
+}
+
+bool zb_slice_many(const zb_solid* solid, const double* heights, std::int32_t count, zb_polygons** out) {
+  if (solid == nullptr || count < 0 || (count > 0 && (heights == nullptr || out == nullptr))) return false;
+  const auto size = static_cast<std::size_t>(count);
+  std::fill(out, out + size, nullptr);
+  try {
+    std::vector<std::optional<Polygons>> sections =
+        meshlib::sliceMesh(meshlib::resultOf(*solid).mesh, std::vector<double>(heights, heights + size));
+    for (std::size_t i = 0; i < size; ++i) {
+      if (sections[i]) out[i] = newPolygons(std::move(*sections[i]));
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i < size; ++i) {
+      zb_polygons_release(out[i]);
+      out[i] = nullptr;
+    }
+  }
+  return true;
 }
 
 zb_polygons* zb_project(const zb_solid* solid) {

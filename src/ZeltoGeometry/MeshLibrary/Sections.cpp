@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -44,13 +45,10 @@ Surface toSurface(const TriangleMesh& mesh) {
   return surface;
 }
 
-}  // namespace
+using Slicer = CGAL::Polygon_mesh_slicer<Surface, Kernel>;
 
-Polygons sliceMesh(const TriangleMesh& mesh, double height) {
+Polygons sliceWith(const Slicer& slicer, double height) {
   if (!std::isfinite(height)) throw std::invalid_argument("non-finite height");
-  if (mesh.triangles.empty()) return {};
-  const Surface surface = toSurface(mesh);
-  CGAL::Polygon_mesh_slicer<Surface, Kernel> slicer(surface);
   std::vector<std::vector<Kernel::Point_3>> polylines;
   slicer(Kernel::Plane_3(0, 0, 1, -height), std::back_inserter(polylines));
 
@@ -66,6 +64,42 @@ Polygons sliceMesh(const TriangleMesh& mesh, double height) {
     if (contour.size() >= 3) contours.push_back(std::move(contour));
   }
   return fillRegion(contours, FillRule::evenOdd);
+}
+
+}  // namespace
+
+Polygons sliceMesh(const TriangleMesh& mesh, double height) {
+  if (!std::isfinite(height)) throw std::invalid_argument("non-finite height");
+  if (mesh.triangles.empty()) return {};
+  const Surface surface = toSurface(mesh);
+  const Slicer slicer(surface);
+  return sliceWith(slicer, height);
+}
+
+std::vector<std::optional<Polygons>> sliceMesh(const TriangleMesh& mesh, const std::vector<double>& heights) {
+  std::vector<std::optional<Polygons>> sections(heights.size());
+  if (mesh.triangles.empty()) {
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      if (std::isfinite(heights[i])) sections[i].emplace();
+    }
+    return sections;
+  }
+  std::optional<Surface> surface;
+  std::optional<Slicer> slicer;
+  try {
+    surface.emplace(toSurface(mesh));
+    slicer.emplace(*surface);
+  } catch (const std::exception&) {
+    return sections;
+  }
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    try {
+      sections[i] = sliceWith(*slicer, heights[i]);
+    } catch (const std::exception&) {
+      sections[i].reset();
+    }
+  }
+  return sections;
 }
 
 Polygons projectMesh(const TriangleMesh& mesh) {

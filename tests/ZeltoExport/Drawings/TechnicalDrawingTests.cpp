@@ -147,6 +147,7 @@ TEST(TechnicalDrawingTests, UnusableDensitiesAndEmptyMeshesAreRefused) {
   for (const double density :
        {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 200.0, 1e-3}) {
     EXPECT_EQ(failureOf([&] { TechnicalDrawing::image(plate, info, density); }), Failure::pdfContext) << density;
+    EXPECT_EQ(failureOf([&] { TechnicalDrawing::imageAndPdf(plate, info, density); }), Failure::pdfContext) << density;
   }
   Mesh noVertices;
   noVertices.triangles = {{0, 1, 2}};  // naming vertices that are not there
@@ -155,6 +156,37 @@ TEST(TechnicalDrawingTests, UnusableDensitiesAndEmptyMeshesAreRefused) {
     EXPECT_EQ(failureOf([&] { TechnicalDrawing::image(empty, info, 6); }), Failure::emptyMesh);
     // An empty mesh is named before the density is looked at.
     EXPECT_EQ(failureOf([&] { TechnicalDrawing::image(empty, info, 0); }), Failure::emptyMesh);
+    EXPECT_EQ(failureOf([&] { TechnicalDrawing::imageAndPdf(empty, info, 6); }), Failure::emptyMesh);
+  }
+}
+
+// The PDF without the dates cairo stamps on it.
+std::string undated(const std::string& pdf) {
+  return std::regex_replace(pdf, std::regex(R"(/(CreationDate|ModDate) *\([^)]*\))"), "");
+}
+
+TEST(TechnicalDrawingTests, OneCompositionGivesTheBitmapAndThePdfOfTwo) {
+  const TemplateDescriptor gear = *TemplateRegistry::descriptor(TemplateID("mech.gear"));
+  const TemplateDescriptor lid = *TemplateRegistry::descriptor(TemplateID("box.lid"));
+  const struct {
+    const char* name;
+    Mesh mesh;
+    DrawingInfo info;
+  } cases[] = {
+      {"plate", holedPlate(), plateInfo()},
+      {"gear", gear.build(gear.schema().defaults(), PrintProfile::standard()).toMesh(), plateInfo()},
+      // Two bodies: the lid is drawn beside its box.
+      {"box and lid", lid.build(lid.schema().defaults(), PrintProfile::standard()).toMesh(), plateInfo()},
+  };
+  for (const auto& c : cases) {
+    const TechnicalDrawing::ImageAndPdf both = TechnicalDrawing::imageAndPdf(c.mesh, c.info, 6);
+    const RgbaImage image = TechnicalDrawing::image(c.mesh, c.info, 6);
+    EXPECT_EQ(both.image.width, image.width) << c.name;
+    EXPECT_EQ(both.image.height, image.height) << c.name;
+    EXPECT_TRUE(both.image.rgba == image.rgba) << c.name;
+    const std::string pdf = TechnicalDrawing::pdf(c.mesh, c.info);
+    EXPECT_NE(pdf.find("/CreationDate"), std::string::npos) << c.name;
+    EXPECT_EQ(undated(both.pdf), undated(pdf)) << c.name;
   }
 }
 
