@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -114,18 +115,33 @@ double residentMegabytes(pid_t pid) {
 }
 
 // The build's own installation, made once into a temporary prefix of this process (several builds
-// may be measured at once).
+// may be measured at once); or the program ZELTO_BENCH_PROGRAM names, to measure another build the
+// same way.
 const std::string& installedProgram() {
-  static const std::string program = [] {
-    const std::filesystem::path prefix =
-        std::filesystem::temp_directory_path() / ("zelto-startup-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(prefix);
-    const std::string command = std::string("'") + ZELTO_CMAKE + "' --install '" + ZELTO_BUILD_DIR + "' --prefix '" +
-                                prefix.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return (prefix / "bin" / "zelto").string();
-  }();
-  return program;
+  // Made in place, and its prefix removed when the benchmark ends.
+  struct Installation {
+    std::filesystem::path prefix;
+    std::string program;
+    Installation() {
+      if (const char* other = std::getenv("ZELTO_BENCH_PROGRAM"); other != nullptr && *other != '\0') {
+        program = other;
+        return;
+      }
+      prefix = std::filesystem::temp_directory_path() / ("zelto-startup-bench-" + std::to_string(getpid()));
+      std::filesystem::remove_all(prefix);
+      const std::string command = std::string("'") + ZELTO_CMAKE + "' --install '" + ZELTO_BUILD_DIR + "' --prefix '" +
+                                  prefix.string() + "' > /dev/null";
+      if (std::system(command.c_str()) == 0) program = (prefix / "bin" / "zelto").string();
+    }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+    ~Installation() {
+      std::error_code ignored;
+      if (!prefix.empty()) std::filesystem::remove_all(prefix, ignored);
+    }
+  };
+  static const Installation installation;
+  return installation.program;
 }
 
 // One user's session: a home folder of its own and the running program.
@@ -247,7 +263,9 @@ std::string defaultPartDocument(const std::filesystem::path& folder, const std::
 
 // The resident memory while the default parts of the first 60 catalogue templates are opened in
 // turn in one window, each forwarded by a second launch and given a second to be generated, drawn
-// and sketched; read 2 s after the 1st, the 30th and the 60th part.
+// and sketched; read 2 s after the 1st, the 30th and the 60th part, and after the 1st part opened
+// again at the end. What the parts left behind is the growth from the first reading to the last,
+// both of the same part.
 void partsInTurn(benchmark::State& state) {
   if (!ready(state)) return;
   constexpr int partCount = 60;
@@ -256,13 +274,16 @@ void partsInTurn(benchmark::State& state) {
     state.SkipWithError("fewer templates than parts");
     return;
   }
-  const std::map<int, std::string> readings{{1, "VmRSS_part1_MB"}, {30, "VmRSS_part30_MB"}, {60, "VmRSS_part60_MB"}};
+  // The 61st opening is the first part again.
+  const std::map<int, std::string> readings{
+      {1, "VmRSS_part1_MB"}, {30, "VmRSS_part30_MB"}, {60, "VmRSS_part60_MB"}, {61, "VmRSS_part1_again_MB"}};
   for (auto _ : state) {
     Session session;
     const auto start = Clock::now();
     if (!startWithWindow(session, state)) return;
     std::map<int, double> resident;
-    for (int index = 1; index <= partCount; ++index) {
+    for (int opening = 1; opening <= partCount + 1; ++opening) {
+      const int index = opening > partCount ? 1 : opening;
       const TemplateDescriptor& part = templates[std::size_t(index - 1)];
       const std::string document = defaultPartDocument(session.home(), part.id().rawValue, index);
       const std::string title = part.shortDescription(part.schema().values({})).string();
@@ -271,11 +292,11 @@ void partsInTurn(benchmark::State& state) {
         state.SkipWithError(("part " + std::to_string(index) + " did not open: " + title).c_str());
         return;
       }
-      std::this_thread::sleep_for(std::chrono::seconds(readings.contains(index) ? 2 : 1));
-      if (readings.contains(index)) resident[index] = residentMegabytes(session.pid());
+      std::this_thread::sleep_for(std::chrono::seconds(readings.contains(opening) ? 3 : 1));
+      if (readings.contains(opening)) resident[opening] = residentMegabytes(session.pid());
     }
-    for (const auto& [index, name] : readings) state.counters[name] = resident[index];
-    state.counters["Growth_MB"] = resident[partCount] - resident[1];
+    for (const auto& [opening, name] : readings) state.counters[name] = resident[opening];
+    state.counters["Growth_MB"] = resident[partCount + 1] - resident[1];
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
