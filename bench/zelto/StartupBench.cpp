@@ -1,7 +1,7 @@
 // The application's start as a user meets it, measured from outside on the installed program: the
-// first window shown, the memory it settles at (empty, and with a Gridfinity bin 3×3 generated), and
-// a second launch's file reaching the running window. Needs an X server (scripts/run-benchmarks.sh
-// gives it Xvfb) and xdotool. Each run has a home folder of its own.
+// first window shown, the memory it settles at (empty, with a Gridfinity bin 3×3×3 generated, and
+// over 60 parts opened in turn), and a second launch's file reaching the running window. Needs an X
+// server (scripts/run-benchmarks.sh gives it Xvfb) and xdotool. Each run has a home folder of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +11,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 extern char** environ;
 
@@ -109,17 +114,34 @@ double residentMegabytes(pid_t pid) {
   return 0;
 }
 
-// The build's own installation, made once into a temporary prefix.
+// The build's own installation, made once into a temporary prefix of this process (several builds
+// may be measured at once); or the program ZELTO_BENCH_PROGRAM names, to measure another build the
+// same way.
 const std::string& installedProgram() {
-  static const std::string program = [] {
-    const std::filesystem::path prefix = std::filesystem::temp_directory_path() / "zelto-startup-bench";
-    std::filesystem::remove_all(prefix);
-    const std::string command = std::string("'") + ZELTO_CMAKE + "' --install '" + ZELTO_BUILD_DIR + "' --prefix '" +
-                                prefix.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return (prefix / "bin" / "zelto").string();
-  }();
-  return program;
+  // Made in place, and its prefix removed when the benchmark ends.
+  struct Installation {
+    std::filesystem::path prefix;
+    std::string program;
+    Installation() {
+      if (const char* other = std::getenv("ZELTO_BENCH_PROGRAM"); other != nullptr && *other != '\0') {
+        program = other;
+        return;
+      }
+      prefix = std::filesystem::temp_directory_path() / ("zelto-startup-bench-" + std::to_string(getpid()));
+      std::filesystem::remove_all(prefix);
+      const std::string command = std::string("'") + ZELTO_CMAKE + "' --install '" + ZELTO_BUILD_DIR + "' --prefix '" +
+                                  prefix.string() + "' > /dev/null";
+      if (std::system(command.c_str()) == 0) program = (prefix / "bin" / "zelto").string();
+    }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+    ~Installation() {
+      std::error_code ignored;
+      if (!prefix.empty()) std::filesystem::remove_all(prefix, ignored);
+    }
+  };
+  static const Installation installation;
+  return installation.program;
 }
 
 // One user's session: a home folder of its own and the running program.
@@ -133,6 +155,8 @@ class Session {
     stop();
     if (!home_.empty()) std::filesystem::remove_all(home_);
   }
+
+  const std::string& home() const { return home_; }
 
   bool start() {
     pid_ = spawn({installedProgram()}, environmentWithHome(home_));
@@ -208,11 +232,75 @@ BENCHMARK_CAPTURE(settledMemory, Empty, std::nullopt, "")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(settledMemory, Bin, std::string(ZELTO_BENCH_FIXTURES "/gridfinity-bin-3x3.zelto"), "^Bac Gridfinity")
-    ->Name("IdleMemoryGridfinityBin3x3")
+BENCHMARK_CAPTURE(settledMemory, Bin, std::string(ZELTO_BENCH_FIXTURES "/gridfinity-bin-3x3x3.zelto"),
+                  "^Bac Gridfinity 3×3×3")
+    ->Name("IdleMemoryGridfinityBin3x3x3")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// `text` as a pattern of xdotool's regular expressions that matches it literally.
+std::string literalPattern(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// A document of the template's default part, written into `folder`.
+std::string defaultPartDocument(const std::filesystem::path& folder, const std::string& templateID, int index) {
+  const std::filesystem::path path = folder / ("part-" + std::to_string(index) + ".zelto");
+  std::ofstream file(path);
+  file << R"({"created": "2026-12-15T07:06:59Z", "design": {"template": {"id": ")" << templateID
+       << R"(", "parameters": {}}}, "format": "io.zelto.zelto", "generator": "Zelto 1.0", "messages": [],)"
+       << R"( "printProfile": {"bedDepth": 220.0, "bedWidth": 220.0, "edgeRadius": 0.0, "fitClearance": 0.2,)"
+       << R"( "holeCompensation": 0.0, "layerHeight": 0.2, "material": "pla", "nozzleDiameter": 0.4,)"
+       << R"( "polyholes": false, "supportFree": true}, "title": "Pièce )" << index << R"(", "version": 1})";
+  return path.string();
+}
+
+// The resident memory while the default parts of the first 60 catalogue templates are opened in
+// turn in one window, each forwarded by a second launch and given a second to be generated, drawn
+// and sketched; read 2 s after the 1st, the 30th and the 60th part, and after the 1st part opened
+// again at the end. What the parts left behind is the growth from the first reading to the last,
+// both of the same part.
+void partsInTurn(benchmark::State& state) {
+  if (!ready(state)) return;
+  constexpr int partCount = 60;
+  const std::vector<TemplateDescriptor>& templates = TemplateRegistry::all();
+  if (templates.size() < partCount) {
+    state.SkipWithError("fewer templates than parts");
+    return;
+  }
+  // The 61st opening is the first part again.
+  const std::map<int, std::string> readings{
+      {1, "VmRSS_part1_MB"}, {30, "VmRSS_part30_MB"}, {60, "VmRSS_part60_MB"}, {61, "VmRSS_part1_again_MB"}};
+  for (auto _ : state) {
+    Session session;
+    const auto start = Clock::now();
+    if (!startWithWindow(session, state)) return;
+    std::map<int, double> resident;
+    for (int opening = 1; opening <= partCount + 1; ++opening) {
+      const int index = opening > partCount ? 1 : opening;
+      const TemplateDescriptor& part = templates[std::size_t(index - 1)];
+      const std::string document = defaultPartDocument(session.home(), part.id().rawValue, index);
+      const std::string title = part.shortDescription(part.schema().values({})).string();
+      if (session.forward(document) != 0 ||
+          !waitUntil([&] { return visibleWindowNamed("^" + literalPattern(title)); })) {
+        state.SkipWithError(("part " + std::to_string(index) + " did not open: " + title).c_str());
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(readings.contains(opening) ? 3 : 1));
+      if (readings.contains(opening)) resident[opening] = residentMegabytes(session.pid());
+    }
+    for (const auto& [opening, name] : readings) state.counters[name] = resident[opening];
+    state.counters["Growth_MB"] = resident[partCount + 1] - resident[1];
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(partsInTurn)->Name("MemoryOverSixtyParts")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From a second launch with an SVG file to its outline sheet shown by the running window.
 void forwarding(benchmark::State& state) {

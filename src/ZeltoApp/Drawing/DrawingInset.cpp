@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -11,6 +13,7 @@
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
 #include "ZeltoApp/Drawing/DrawingPaper.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FreedMemory.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
@@ -18,14 +21,43 @@ namespace zelto {
 
 namespace {
 
-// Made on the worker, shared with the board and the paper without copying pixels.
-QImage toQImage(const RgbaImage& image) {
-  QImage converted(image.width, image.height, QImage::Format_RGBA8888);
-  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(converted.scanLine(y), image.rgba.data() + row * static_cast<std::size_t>(y), row);
+bool isOpaqueGrey(const RgbaImage& image, std::size_t size) {
+  for (std::size_t at = 0; at < size; at += 4) {
+    const std::uint8_t* pixel = image.rgba.data() + at;
+    if (pixel[0] != pixel[1] || pixel[0] != pixel[2] || pixel[3] != 255) {
+      return false;
+    }
   }
-  return converted;
+  return true;
+}
+
+// Made on the worker, shared with the board and the paper without copying pixels. A drawing is
+// black ink on white paper: when every pixel is an opaque grey, one byte a pixel shows exactly the
+// same as four. Otherwise the image takes over the drawing's own buffer rather than holding a
+// second sheet of pixels beside it.
+QImage toQImage(RgbaImage&& image) {
+  const std::size_t row = static_cast<std::size_t>(std::max(image.width, 0)) * 4;
+  const std::size_t size = row * static_cast<std::size_t>(std::max(image.height, 0));
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size) {
+    return QImage();
+  }
+  if (isOpaqueGrey(image, size)) {
+    QImage grey(image.width, image.height, QImage::Format_Grayscale8);
+    if (!grey.isNull()) {
+      for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* source = image.rgba.data() + row * static_cast<std::size_t>(y);
+        uchar* line = grey.scanLine(y);
+        for (int x = 0; x < image.width; ++x) {
+          line[x] = source[4 * static_cast<std::size_t>(x)];
+        }
+      }
+      return grey;
+    }
+  }
+  auto* pixels = new std::vector<std::uint8_t>(std::move(image.rgba));
+  return QImage(
+      pixels->data(), image.width, image.height, static_cast<qsizetype>(row), QImage::Format_RGBA8888,
+      [](void* buffer) { delete static_cast<std::vector<std::uint8_t>*>(buffer); }, pixels);
 }
 
 struct FinishedDrawing {
@@ -155,7 +187,7 @@ void DrawingInset::renderAfterWait(int run, ExportSource source) {
     if (!drawing) {
       return std::nullopt;
     }
-    return FinishedDrawing{toQImage(drawing->image),
+    return FinishedDrawing{toQImage(std::move(drawing->image)),
                            QByteArray(drawing->pdf.data(), static_cast<qsizetype>(drawing->pdf.size()))};
   }).then(this, [this, run](std::optional<FinishedDrawing> finished) {
     if (run != run_) {
@@ -170,6 +202,8 @@ void DrawingInset::renderAfterWait(int run, ExportSource source) {
     }
     paper_->setImage(image_);
     setRendering(false);
+    // The drawing's canvas and the bitmap it replaced are gone.
+    FreedMemory::shared().request();
   });
 }
 

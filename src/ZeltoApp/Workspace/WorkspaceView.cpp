@@ -13,6 +13,7 @@
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/FreedMemory.hpp"
 #include "ZeltoApp/Shell/ReduceMotion.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
@@ -154,6 +155,8 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
     updateTopLeft();
     updateTopRight();
     prepareMeasure();
+    // The generation's intermediate solids and the previous part are gone.
+    FreedMemory::shared().request();
   });
   connect(&workspace_, &WorkspaceViewModel::templateChanged, this, &WorkspaceView::updateViewport);
   connect(&workspace_, &WorkspaceViewModel::showsGridChanged, this, [this] {
@@ -203,6 +206,7 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
 }
 
 WorkspaceView::~WorkspaceView() {
+  FreedMemory::shared().request();
   // The children go after this body; nothing they do on the way out may reach back into the view.
   workspace_.disconnect(this);
   workspace_.profileStore().disconnect(this);

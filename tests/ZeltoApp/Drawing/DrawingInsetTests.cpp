@@ -40,7 +40,8 @@ struct Window {
         if (failing) {
           return std::nullopt;
         }
-        RgbaImage image{2, 1, std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(source.mesh.vertices.size()))};
+        RgbaImage image = picture.value_or(
+            RgbaImage{2, 1, std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(source.mesh.vertices.size()))});
         return RenderedDrawing{image, "%PDF-" + source.title};
       };
     }
@@ -64,6 +65,8 @@ struct Window {
   std::unique_ptr<DrawingInset> inset;
   bool active = true;
   bool failing = false;
+  // What the stand-in draws instead of its 2 × 1 default.
+  std::optional<RgbaImage> picture;
   std::atomic<int> rendered = 0;
   int opened = 0;
 };
@@ -160,6 +163,51 @@ TEST(DrawingInsetTests, TheBoardFollowsTheActiveWindow) {
   const std::optional<QByteArray> shown = board.pdf();
   first.inset.reset();
   EXPECT_EQ(board.pdf(), shown) << "a closed inset leaves the board as it was";
+}
+
+// Colours are kept as drawn; a sheet of opaque greys only (ink on paper) is kept one byte a pixel,
+// and shows the same.
+TEST(DrawingInsetTests, TheBitmapShowsTheDrawnPixelsRowByRow) {
+  struct Case {
+    const char* name;
+    std::uint8_t (*byte)(std::size_t at);
+    bool grey;
+  };
+  const Case cases[] = {
+      {"colours", [](std::size_t at) { return static_cast<std::uint8_t>(10 * at); }, false},
+      {"greys", [](std::size_t at) { return static_cast<std::uint8_t>(at % 4 == 3 ? 255 : 40 * (at / 4)); }, true},
+      {"a translucent grey",
+       [](std::size_t at) { return static_cast<std::uint8_t>(at == 23 ? 128 : at % 4 == 3 ? 255 : 7); }, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    DrawingBoard board;
+    Window window(&board);
+    RgbaImage picture{3, 2, std::vector<std::uint8_t>(24)};
+    for (std::size_t at = 0; at < picture.rgba.size(); ++at) picture.rgba[at] = test.byte(at);
+    window.picture = picture;
+    window.finish(20);
+    window.settle();
+    ASSERT_TRUE(window.inset->image().has_value());
+    const QImage image = *window.inset->image();
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.format() == QImage::Format_Grayscale8, test.grey);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const std::size_t at = static_cast<std::size_t>(4 * (3 * y + x));
+        EXPECT_EQ(image.pixelColor(x, y).rgba(), QColor(picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2],
+                                                        picture.rgba[at + 3])
+                                                     .rgba())
+            << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(board.image(), window.inset->image()) << "the board shows the same bitmap";
+    window.inset.reset();
+    const std::size_t last = picture.rgba.size() - 4;
+    EXPECT_EQ(board.image()->pixelColor(2, 1).rgba(),
+              QColor(picture.rgba[last], picture.rgba[last + 1], picture.rgba[last + 2], picture.rgba[last + 3]).rgba())
+        << "the board's bitmap outlives the inset";
+  }
 }
 
 TEST(DrawingInsetTests, TheRealDrawingIsTheWholeSheet) {

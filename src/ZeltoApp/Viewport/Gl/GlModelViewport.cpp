@@ -91,7 +91,7 @@ uniform vec4 color;
 out vec4 fragColor;
 void main() {
   // Small labels lose their thin strokes to minification; a steeper ramp keeps them legible.
-  float coverage = smoothstep(0.0, 0.45, texture(glyphs, uv).a) * color.a;
+  float coverage = smoothstep(0.0, 0.45, texture(glyphs, uv).r) * color.a;
   if (coverage < 0.02) {
     discard;
   }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QOpenGLPixelTransferOptions>
 #include <QPainter>
 
 namespace zelto {
@@ -33,8 +34,19 @@ const LabelTextures::Label* LabelTextures::label(const std::string& text) {
     return &found->second;
   }
   const QImage image = render(QString::fromStdString(text));
+  // The label's colour is its tint: only the coverage goes up, one byte per texel instead of four.
+  const QImage coverage = image.mirrored().convertToFormat(QImage::Format_Alpha8);
   Label label;
-  label.texture = std::make_unique<QOpenGLTexture>(image.mirrored(), QOpenGLTexture::GenerateMipMaps);
+  label.texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
+  label.texture->setFormat(QOpenGLTexture::R8_UNorm);
+  label.texture->setSize(coverage.width(), coverage.height());
+  label.texture->setMipLevels(label.texture->maximumMipLevels());
+  label.texture->allocateStorage(QOpenGLTexture::Red, QOpenGLTexture::UInt8);
+  QOpenGLPixelTransferOptions rows;
+  rows.setAlignment(1);
+  rows.setRowLength(static_cast<int>(coverage.bytesPerLine()));
+  label.texture->setData(0, QOpenGLTexture::Red, QOpenGLTexture::UInt8, coverage.constBits(), &rows);
+  label.texture->generateMipMaps();
   label.texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
   label.texture->setMagnificationFilter(QOpenGLTexture::Linear);
   label.texture->setWrapMode(QOpenGLTexture::ClampToEdge);

@@ -10,7 +10,8 @@
 namespace zelto {
 
 // One texture per distinct label text, drawn white on transparent in DejaVu Sans (whose digits are
-// tabular) and tinted when drawn. Every call needs the widget's context current.
+// tabular) and tinted when drawn; the texture keeps the text's coverage alone, in its red channel.
+// Every call needs the widget's context current.
 class LabelTextures {
  public:
   // The font's pixel size in the textures: large enough to stay sharp on a zoomed-in bed.
@@ -30,7 +31,7 @@ class LabelTextures {
   void clear() { labels_.clear(); }
   std::size_t size() const { return labels_.size(); }
 
-  // The picture of the text, as uploaded.
+  // The picture of the text, whose alpha is uploaded.
   static QImage render(const QString& text);
 
  private:

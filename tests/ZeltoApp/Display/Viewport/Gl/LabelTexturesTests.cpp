@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 namespace zelto::labelTexturesTests {
 
@@ -39,6 +43,49 @@ TEST(LabelTexturesTests, equalTextsShareOneTexture) {
     EXPECT_GT(zero->heightInEms, 1);
     EXPECT_LT(zero->heightInEms, 2);
     EXPECT_EQ(labels.label(""), nullptr);
+  }
+  context.doneCurrent();
+}
+
+// The texture keeps the text's coverage, bottom row first, in one channel: what the labels' shader
+// reads of it is the picture's alpha, texel for texel.
+TEST(LabelTexturesTests, theTextureHoldsTheCoverageOfTheText) {
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext context;
+  ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+  {
+    LabelTextures labels;
+    const LabelTextures::Label* label = labels.label("\u2212110");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->texture->format(), QOpenGLTexture::R8_UNorm);
+    const QImage expected = LabelTextures::render(QStringLiteral("\u2212110")).mirrored();
+    ASSERT_EQ(label->texture->width(), expected.width());
+    ASSERT_EQ(label->texture->height(), expected.height());
+
+    QOpenGLExtraFunctions* gl = context.extraFunctions();
+    GLuint framebuffer = 0;
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, label->texture->textureId(), 0);
+    ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(expected.width() * expected.height()));
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->glReadPixels(0, 0, expected.width(), expected.height(), GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
+    gl->glDeleteFramebuffers(1, &framebuffer);
+
+    int inked = 0;
+    int different = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        const int alpha = qAlpha(expected.pixel(x, y));
+        inked += alpha > 128 ? 1 : 0;
+        different += texels[static_cast<std::size_t>(y * expected.width() + x)] != alpha ? 1 : 0;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(different, 0);
   }
   context.doneCurrent();
 }
