@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QUrl>
 
@@ -70,6 +72,10 @@ struct Harness {
   std::shared_ptr<std::atomic<int>> finishedHeld = std::make_shared<std::atomic<int>>(0);
 
   Harness() {
+    // A held reduction keeps one of the pool's threads; the next photo needs another, which a
+    // machine (or an affinity mask) with one core would not give.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), 2));
     workspace = std::make_unique<WorkspaceViewModel>(spiralPortrait(), std::nullopt, store, generator, 10ms);
     section = std::make_unique<PortraitPhotoSection>(
         *workspace, *workspace->templateDescriptor()->image(), nullptr,
