@@ -26,6 +26,7 @@
 #include "ZeltoApp/Shell/Announcer.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/FailureCause.hpp"
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
@@ -357,6 +358,7 @@ void MainView::showDetail() {
       connect(conversation.get(), signal, shown, [this] { refreshAssistantEngine(); });
     }
   }
+  if (workspaceView_) latencyTrace::mark("workspace");
   emit workspaceViewChanged();
 }
 

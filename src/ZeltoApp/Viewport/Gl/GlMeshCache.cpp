@@ -6,6 +6,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
+
 namespace zelto {
 
 GlMeshCache::~GlMeshCache() { clear(); }
@@ -58,6 +60,7 @@ const GlMeshCache::Buffers* GlMeshCache::buffers(const std::shared_ptr<const Ren
   entry->indices.release();
   entry->indexCount = static_cast<int>(mesh->indices.size());
   ++uploads_;
+  latencyTrace::mark("upload", QString::number(mesh->indices.size() / 3));
   const Buffers* result = entry.get();
   entries_[mesh.get()] = std::move(entry);
   return result;

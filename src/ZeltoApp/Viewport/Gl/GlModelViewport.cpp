@@ -13,6 +13,7 @@
 #include <QSurfaceFormat>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Viewport/Gl/ViewportAccessibility.hpp"
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
 #include "ZeltoApp/Viewport/SceneMapping.hpp"
@@ -189,6 +190,11 @@ GlModelViewport::GlModelViewport(QWidget* parent)
   readAppearance();
   updater_.makeScene();
   applyInputs();
+  if (latencyTrace::enabled()) {
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+      latencyTrace::mark("frame", paintedPart_ ? paintedPart_->toString(QUuid::WithoutBraces) : QString());
+    });
+  }
 }
 
 GlModelViewport::~GlModelViewport() {
@@ -354,6 +360,7 @@ void GlModelViewport::paintGL() {
   surfaceProgram_->setUniformValue("lightScale", ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
   surfaceProgram_->setUniformValue("eye", qtVector(orbit_.eye()));
   pendingLabels_.clear();
+  paintedPart_.reset();
   for (const auto& node : updater_.content().children) {
     drawNode(*node, SceneTransform{}, frame);
   }
@@ -383,6 +390,7 @@ void GlModelViewport::drawNode(const SceneNode& node, const SceneTransform& pare
       buffers->vertexArray->bind();
       context()->extraFunctions()->glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
       buffers->vertexArray->release();
+      if (node.modelIdentity) paintedPart_ = node.modelIdentity->id;
     }
   }
   if (node.text) {
