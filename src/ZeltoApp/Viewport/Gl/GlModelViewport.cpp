@@ -322,6 +322,7 @@ void GlModelViewport::initializeGL() {
   }
   // The contexts's resources go with it; a new context uploads everything again.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGlResources(); });
+  latencyTrace::mark("gl-initialized");
 }
 
 void GlModelViewport::resizeGL(int, int) {}
