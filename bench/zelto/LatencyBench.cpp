@@ -89,13 +89,23 @@ class DrivenWindow {
  public:
   DrivenWindow() : session_({"QT_LOGGING_RULES=zelto.latency.debug=true"}, true) {}
 
-  bool open() {
-    if (installedProgram().empty() || !session_.start()) return false;
-    if (!waitUntil([] { return visibleWindowNamed("^Sans titre$"); })) return false;
+  // Starts the program and sizes its window; what went wrong otherwise.
+  std::optional<std::string> open() {
+    if (installedProgram().empty()) return "the program could not be installed";
+    // The bus may not have seen the previous session's program go yet: then the launch ends at once
+    // and is made again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!session_.start()) return "the program did not start";
+      waitUntil([&] { return (shown = visibleWindowNamed("^Sans titre$")) || session_.ended(); });
+    }
+    if (!shown) return "no window";
     xdotool({"search", "--onlyvisible", "--name", "^Sans titre$", "windowsize", std::to_string(windowWidth),
              std::to_string(windowHeight)});
     // The catalogue's rows, once laid out at that size.
-    return waitUntil([this] { return lastAfter("rows", 0).has_value(); });
+    if (!waitUntil([this] { return lastAfter("rows", 0).has_value(); })) return "no catalogue rows in the trace";
+    return std::nullopt;
   }
 
   // The first step named `name` after `time` (and, when given, with `detail`).
@@ -208,8 +218,8 @@ std::optional<std::pair<int, int>> rowOf(DrivenWindow& window, const TemplateDes
 void clickToPicture(benchmark::State& state) {
   for (auto _ : state) {
     DrivenWindow window;
-    if (!window.open()) {
-      state.SkipWithError("no window");
+    if (const std::optional<std::string> failure = window.open()) {
+      state.SkipWithError(failure->c_str());
       return;
     }
     std::vector<double> times;
@@ -292,8 +302,12 @@ void editToPicture(benchmark::State& state) {
   const std::optional<TemplateDescriptor> tray = TemplateRegistry::descriptor(TemplateID("storage.tray"));
   for (auto _ : state) {
     DrivenWindow window;
-    if (!tray || !window.open()) {
-      state.SkipWithError("no window");
+    if (!tray) {
+      state.SkipWithError("no tray template");
+      return;
+    }
+    if (const std::optional<std::string> failure = window.open()) {
+      state.SkipWithError(failure->c_str());
       return;
     }
     const std::optional<std::pair<int, int>> row = rowOf(window, *tray);

@@ -162,6 +162,15 @@ class Session {
     pid_ = -1;
   }
   pid_t pid() const { return pid_; }
+  // Whether the program ended on its own (a launch that found the previous session's program still
+  // on the session bus hands over to it and ends).
+  bool ended() {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
   // What the program wrote on its standard error so far.
   std::string diagnostics() const {
     std::ifstream file(diagnosticsPath());
