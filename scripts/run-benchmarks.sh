@@ -13,9 +13,9 @@ for program in "$folder"/*; do
     xvfb-run -a -s "-screen 0 1600x1200x24" "$program" "$@"
     continue
   fi
-  # The start-up benchmark starts the application in an X server and on a session bus of its own,
-  # as a desktop session gives them.
-  if [ "$(basename "$program")" = StartupBench ]; then
+  # The start-up and latency benchmarks start the application in an X server and on a session bus
+  # of its own, as a desktop session gives them.
+  if [ "$(basename "$program")" = StartupBench ] || [ "$(basename "$program")" = LatencyBench ]; then
     dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" "$program" "$@"
     continue
   fi

@@ -40,7 +40,7 @@ struct Application {
   std::unique_ptr<MainWindow> window() {
     MainWindow::Options options;
     options.makeViewport = [](ViewportOrientation&) {
-      return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
+      return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}, {}};
     };
     options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
     options.publishProfile = [](const PrintProfile&) {};

@@ -6,104 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "Support/DesktopSession.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
-
-extern char** environ;
 
 namespace zelto::startupBench {
 
-using Clock = std::chrono::steady_clock;
-// Only so that a broken run ends; none of the figures comes near it.
-constexpr auto hangLimit = std::chrono::seconds(60);
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> result;
-  for (std::string& text : texts) result.push_back(text.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// The environment of this process with HOME replaced, and without XDG folders that would escape it.
-std::vector<std::string> environmentWithHome(const std::string& home) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text(*entry);
-    if (text.starts_with("HOME=") || text.starts_with("XDG_CONFIG_HOME=") || text.starts_with("XDG_DATA_HOME=") ||
-        text.starts_with("XDG_CACHE_HOME=")) {
-      continue;
-    }
-    entries.push_back(text);
-  }
-  entries.push_back("HOME=" + home);
-  return entries;
-}
-
-pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int outputFD = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (outputFD >= 0) posix_spawn_file_actions_adddup2(&actions, outputFD, STDOUT_FILENO);
-  pid_t pid = -1;
-  const std::vector<char*> argv = pointers(arguments);
-  const std::vector<char*> envp = pointers(environment);
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A tool's standard output.
-std::string capture(std::vector<std::string> arguments) {
-  int ends[2];
-  if (pipe(ends) != 0) return {};
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-  const pid_t pid = spawn(std::move(arguments), std::move(environment), ends[1]);
-  close(ends[1]);
-  std::string output;
-  char buffer[512];
-  ssize_t count = 0;
-  while ((count = read(ends[0], buffer, sizeof buffer)) > 0) output.append(buffer, std::size_t(count));
-  close(ends[0]);
-  if (pid > 0) waitExit(pid);
-  return output;
-}
-
-// Polls rather than `xdotool search --sync`, which looks only twice a second.
-bool visibleWindowNamed(const std::string& pattern) {
-  return !capture({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty();
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-  const auto deadline = Clock::now() + hangLimit;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using namespace desktopBench;
 
 double residentMegabytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -113,71 +33,6 @@ double residentMegabytes(pid_t pid) {
   }
   return 0;
 }
-
-// The build's own installation, made once into a temporary prefix of this process (several builds
-// may be measured at once); or the program ZELTO_BENCH_PROGRAM names, to measure another build the
-// same way.
-const std::string& installedProgram() {
-  // Made in place, and its prefix removed when the benchmark ends.
-  struct Installation {
-    std::filesystem::path prefix;
-    std::string program;
-    Installation() {
-      if (const char* other = std::getenv("ZELTO_BENCH_PROGRAM"); other != nullptr && *other != '\0') {
-        program = other;
-        return;
-      }
-      prefix = std::filesystem::temp_directory_path() / ("zelto-startup-bench-" + std::to_string(getpid()));
-      std::filesystem::remove_all(prefix);
-      const std::string command = std::string("'") + ZELTO_CMAKE + "' --install '" + ZELTO_BUILD_DIR + "' --prefix '" +
-                                  prefix.string() + "' > /dev/null";
-      if (std::system(command.c_str()) == 0) program = (prefix / "bin" / "zelto").string();
-    }
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
-    ~Installation() {
-      std::error_code ignored;
-      if (!prefix.empty()) std::filesystem::remove_all(prefix, ignored);
-    }
-  };
-  static const Installation installation;
-  return installation.program;
-}
-
-// One user's session: a home folder of its own and the running program.
-class Session {
- public:
-  Session() {
-    char folder[] = "/tmp/zelto-bench-home-XXXXXX";
-    if (mkdtemp(folder) != nullptr) home_ = folder;
-  }
-  ~Session() {
-    stop();
-    if (!home_.empty()) std::filesystem::remove_all(home_);
-  }
-
-  const std::string& home() const { return home_; }
-
-  bool start() {
-    pid_ = spawn({installedProgram()}, environmentWithHome(home_));
-    return pid_ > 0;
-  }
-  // A second launch with `file`, to its end.
-  int forward(const std::string& file) {
-    return waitExit(spawn({installedProgram(), file}, environmentWithHome(home_)));
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitExit(pid_);
-    pid_ = -1;
-  }
-  pid_t pid() const { return pid_; }
-
- private:
-  std::string home_;
-  pid_t pid_ = -1;
-};
 
 bool ready(benchmark::State& state) {
   if (installedProgram().empty()) {

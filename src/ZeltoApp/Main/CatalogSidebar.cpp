@@ -5,14 +5,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/RecentsFooter.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -192,6 +196,12 @@ CatalogSidebar::CatalogSidebar(MainViewModel& viewModel, OpenWindow openWindow, 
     if (menu) menu->exec(list_->viewport()->mapToGlobal(point));
   });
 
+  if (latencyTrace::enabled()) {
+    list_->viewport()->installEventFilter(this);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CatalogSidebar::traceRows);
+    connect(&viewModel_, &MainViewModel::workspaceChanged, this, &CatalogSidebar::traceRows);
+  }
+
   recents_->setProjects(viewModel_.recentProjects());
   refresh();
 }
@@ -250,6 +260,48 @@ void CatalogSidebar::refresh() {
   list_->expandAll();
   showDisclaimer();
   showSelection();
+  traceRows();
+}
+
+namespace catalogSidebarDetail {
+
+QString tracedName(const CatalogItem& item) {
+  if (const TemplateFamily* family = item.familyValue()) {
+    return QStringLiteral("family:") + QString::fromUtf8(rawValue(*family).data(), qsizetype(rawValue(*family).size()));
+  }
+  return QStringLiteral("template:") + QString::fromStdString(item.templateID()->rawValue);
+}
+
+}  // namespace catalogSidebarDetail
+
+bool CatalogSidebar::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (watched == list_->viewport() && (press || event->type() == QEvent::MouseButtonRelease)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const std::optional<Item> item = CatalogModel::itemAt(list_->indexAt(mouse->position().toPoint()));
+    latencyTrace::markInput(press ? "press" : "release", mouse->timestamp(), item ? tracedName(*item) : QString());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CatalogSidebar::traceRows() {
+  if (!latencyTrace::enabled()) return;
+  // After the pending layout, so that the places are the ones on screen.
+  QTimer::singleShot(0, this, [this] {
+    QStringList rows;
+    const QRect inSight = list_->viewport()->rect();
+    for (int section = 0; section < model_->rowCount(); ++section) {
+      const QModelIndex parent = model_->index(section, 0);
+      for (int row = 0; row < model_->rowCount(parent); ++row) {
+        const QModelIndex index = model_->index(row, 0, parent);
+        const std::optional<Item> item = CatalogModel::itemAt(index);
+        const QRect area = list_->visualRect(index);
+        if (!item || list_->isRowHidden(row, parent) || !inSight.contains(area)) continue;
+        rows.append(tracedName(*item) + QLatin1Char('@') + latencyTrace::place(*list_->viewport(), area));
+      }
+    }
+    latencyTrace::mark("rows", rows.join(QLatin1Char(' ')));
+  });
 }
 
 void CatalogSidebar::showDisclaimer() {

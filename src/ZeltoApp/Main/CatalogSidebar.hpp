@@ -47,12 +47,17 @@ class CatalogSidebar : public QWidget {
   const CatalogModel& model() const { return *model_; }
   RecentsFooter& recents() const { return *recents_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refresh();
   void showDisclaimer();
   void showSelection();
   void userSelectionChanged();
   void openInNewWindow(WindowRequest request) const;
+  // With the latency trace on: the rows wholly in sight and where they are, once laid out.
+  void traceRows();
 
   MainViewModel& viewModel_;
   OpenWindow openWindow_;

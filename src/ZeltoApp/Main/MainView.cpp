@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -26,6 +27,7 @@
 #include "ZeltoApp/Shell/Announcer.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/FailureCause.hpp"
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
 #include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
@@ -329,6 +331,10 @@ void MainView::showDetail() {
   const std::shared_ptr<WorkspaceViewModel> workspace = viewModel_.workspace();
   const std::shared_ptr<ConversationViewModel> conversation = viewModel_.conversation();
   if (detailShown_ && workspace == shownWorkspace_ && conversation == shownConversation_) return;
+  // The 3D view goes on from one part to the next: setting OpenGL up again costs more than most
+  // parts take to make.
+  WorkspaceView::Viewport kept;
+  if (workspaceView_ && workspace && conversation) kept = workspaceView_->takeViewport();
   if (QWidget* old = detail_->currentWidget()) {
     detail_->removeWidget(old);
     old->hide();
@@ -344,7 +350,7 @@ void MainView::showDetail() {
   if (conversation) {
     QWidget* shown = nullptr;
     if (workspace) {
-      workspaceView_ = makeWorkspaceView(*workspace, *conversation);
+      workspaceView_ = makeWorkspaceView(*workspace, *conversation, std::move(kept));
       shown = workspaceView_;
     } else {
       emptyState_ = makeEmptyState(*conversation);
@@ -357,11 +363,23 @@ void MainView::showDetail() {
       connect(conversation.get(), signal, shown, [this] { refreshAssistantEngine(); });
     }
   }
+  if (workspaceView_) latencyTrace::mark("workspace");
   emit workspaceViewChanged();
 }
 
-WorkspaceView* MainView::makeWorkspaceView(WorkspaceViewModel& workspace, ConversationViewModel& conversation) {
+WorkspaceView* MainView::makeWorkspaceView(WorkspaceViewModel& workspace, ConversationViewModel& conversation,
+                                           WorkspaceView::Viewport kept) {
   AssistantEngines& engines = viewModel_.engines();
+  WorkspaceView::ViewportMaker makeViewport = dependencies_.makeViewport;
+  if (kept.widget) {
+    // As a new viewport starts: nothing shown, the scene and its camera fresh.
+    makeViewport = [kept](ViewportOrientation& orientation) {
+      if (kept.setInputs) kept.setInputs(ViewportInputs{});
+      if (kept.resetScene) kept.resetScene();
+      if (kept.setOrientation) kept.setOrientation(&orientation);
+      return kept;
+    };
+  }
   WorkspaceView::Dependencies dependencies{
       .defaults = dependencies_.defaults,
       .inspector = {conversation,
@@ -382,7 +400,7 @@ WorkspaceView* MainView::makeWorkspaceView(WorkspaceViewModel& workspace, Conver
       .drawingBoard = dependencies_.drawingBoard,
       .openDrawing = dependencies_.openDrawing,
       .drawing = DrawingInset::Dependencies(),
-      .makeViewport = dependencies_.makeViewport};
+      .makeViewport = std::move(makeViewport)};
   auto* view = new WorkspaceView(workspace, std::move(dependencies), detail_);
   view->setShowsInspector(showsInspector_);
   return view;

@@ -143,7 +143,8 @@ class MainView : public QWidget {
  private:
   void start();
   void showDetail();
-  WorkspaceView* makeWorkspaceView(WorkspaceViewModel& workspace, ConversationViewModel& conversation);
+  WorkspaceView* makeWorkspaceView(WorkspaceViewModel& workspace, ConversationViewModel& conversation,
+                                   WorkspaceView::Viewport kept);
   EmptyStateView* makeEmptyState(ConversationViewModel& conversation);
   void followWorkspace();
   void followProject();

@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
@@ -34,10 +35,12 @@ Mesh sectionMesh(const Solid& solid, const BoundingBox& bounds) {
 
 GeneratedModel build(const GenerationRequest& request) {
   const Solid solid = buildSolid(request);
+  latencyTrace::mark("solid");
   auto mesh = std::make_shared<const Mesh>(solid.toMesh());
   const BoundingBox bounds = solid.boundingBox().value_or(BoundingBox{Vector3D::zero, Vector3D::zero});
   auto render = request.sectioned ? std::make_shared<const RenderMesh>(sectionMesh(solid, bounds))
                                   : std::make_shared<const RenderMesh>(*mesh);
+  latencyTrace::mark("render-mesh", QString::number(render->indices.size() / 3));
   GeneratedModel model;
   model.id = QUuid::createUuid();
   model.bounds = bounds;

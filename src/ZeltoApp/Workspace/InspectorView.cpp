@@ -1,6 +1,7 @@
 #include "ZeltoApp/Workspace/InspectorView.hpp"
 
 #include <QButtonGroup>
+#include <QMetaObject>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
@@ -74,7 +75,31 @@ InspectorView::Content InspectorView::wantedContent() const {
   return Content::none;
 }
 
+QWidget* InspectorView::panel() const {
+  if (contentPending_) const_cast<InspectorView*>(this)->buildContent();
+  return panel_;
+}
+
+void InspectorView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // After the event that shows the inspector: the window has answered the click that opened the
+  // part before it lays out the rows, and they are there for the first frame drawn.
+  if (contentPending_) {
+    QMetaObject::invokeMethod(
+        this, [this] { buildContent(); }, Qt::QueuedConnection);
+  }
+}
+
 void InspectorView::showContent() {
+  if (!isVisible()) {
+    contentPending_ = true;
+    return;
+  }
+  buildContent();
+}
+
+void InspectorView::buildContent() {
+  contentPending_ = false;
   const Content wanted = wantedContent();
   if (wanted == content_ && (panel_ || wanted == Content::none)) return;
   content_ = wanted;

@@ -47,8 +47,9 @@ class InspectorView : public QWidget {
   // "Paramètres" and "Impression".
   QToolButton* tabButton(Tab tab) const;
   QScrollArea* panelArea() const { return panelArea_; }
-  // The panel shown in the area, null when it is empty.
-  QWidget* panel() const { return panel_; }
+  // The panel shown in the area, null when it is empty. Its rows are built once the inspector is
+  // seen, just after the event that shows it (or here, when asked before).
+  QWidget* panel() const;
   AssistantPanel* assistant() const { return assistant_; }
   DisplayUnit unit() const { return unit_; }
 
@@ -56,8 +57,11 @@ class InspectorView : public QWidget {
   enum class Content { none, parameters, recipe, printing };
 
   Content wantedContent() const;
-  // Builds the panel again when the kind of content it should show changed.
+  // Builds the panel again when the kind of content it should show changed; while the inspector
+  // is not seen, only once it is.
   void showContent();
+  void buildContent();
+  void showEvent(QShowEvent* event) override;
 
   WorkspaceViewModel& workspace_;
   DisplayUnit unit_;
@@ -67,6 +71,7 @@ class InspectorView : public QWidget {
   QScrollArea* panelArea_;
   QPointer<QWidget> panel_;
   Content content_ = Content::none;
+  bool contentPending_ = false;
   AssistantPanel* assistant_;
 };
 

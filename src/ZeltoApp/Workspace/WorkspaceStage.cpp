@@ -33,6 +33,13 @@ void WorkspaceStage::setViewport(QWidget* viewport) {
   arrange();
 }
 
+QWidget* WorkspaceStage::takeViewport() {
+  QWidget* viewport = viewport_;
+  if (viewport) viewport->removeEventFilter(this);
+  viewport_ = nullptr;
+  return viewport;
+}
+
 void WorkspaceStage::setTopLeft(QWidget* overlay) {
   replace(topLeft_, overlay);
   arrange();

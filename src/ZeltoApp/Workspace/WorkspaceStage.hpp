@@ -31,6 +31,8 @@ class WorkspaceStage : public QWidget {
   void setTopRight(QWidget* overlay, Sizing sizing = {});
   void setTriad(QWidget* triad);
   void setToolbar(QWidget* toolbar);
+  // Gives the viewport up without deleting it; the caller places it elsewhere.
+  QWidget* takeViewport();
 
   QWidget* viewport() const { return viewport_; }
   QWidget* topLeft() const { return topLeft_; }

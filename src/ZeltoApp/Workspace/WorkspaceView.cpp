@@ -1,6 +1,7 @@
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,13 +40,18 @@ namespace zelto {
 
 namespace workspaceViewDetail {
 
-WorkspaceView::Viewport makeGlViewport(ViewportOrientation& orientation) {
+}  // namespace workspaceViewDetail
+
+WorkspaceView::Viewport WorkspaceView::makeOpenGLViewport(ViewportOrientation* orientation) {
   auto* viewport = new GlModelViewport;
-  viewport->setOrientation(&orientation);
+  viewport->setOrientation(orientation);
   return {viewport, [viewport](ViewportInputs inputs) { viewport->setInputs(std::move(inputs)); },
           [viewport] { viewport->resetScene(); },
-          [viewport](std::vector<ViewportAction> actions) { viewport->setAccessibleActions(std::move(actions)); }};
+          [viewport](std::vector<ViewportAction> actions) { viewport->setAccessibleActions(std::move(actions)); },
+          [viewport](ViewportOrientation* orientation) { viewport->setOrientation(orientation); }};
 }
+
+namespace workspaceViewDetail {
 
 // The overall size of the part on a translucent capsule.
 class SizeLabel : public QLabel {
@@ -125,7 +131,7 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
   splitter_->addWidget(column);
   splitter_->setStretchFactor(0, 1);
 
-  viewport_ = dependencies_.makeViewport ? dependencies_.makeViewport(*orientation_) : makeGlViewport(*orientation_);
+  viewport_ = dependencies_.makeViewport ? dependencies_.makeViewport(*orientation_) : makeOpenGLViewport(orientation_);
   viewport_.widget->setObjectName(QStringLiteral("zelto.viewport"));
   viewport_.widget->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(viewport_.widget, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -134,7 +140,7 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
     menu->popup(viewport_.widget->mapToGlobal(at));
   });
   viewport_.widget->installEventFilter(this);
-  new WheelZoom(viewport_.widget, [this](float step) { zoomCamera(step); });
+  wheelZoom_ = new WheelZoom(viewport_.widget, [this](float step) { zoomCamera(step); });
   stage_->setViewport(viewport_.widget);
   if (viewport_.setAccessibleActions) {
     viewport_.setAccessibleActions({{appText("Recentrer la vue"), [this] { requestCameraReset(); }},
@@ -215,6 +221,19 @@ WorkspaceView::~WorkspaceView() {
   if (dependencies_.sixAxis) dependencies_.sixAxis->disconnect(this);
   camera_->disconnect(this);
   measure_->disconnect(this);
+}
+
+WorkspaceView::Viewport WorkspaceView::takeViewport() {
+  Viewport taken = std::exchange(viewport_, Viewport{});
+  if (!taken.widget) return taken;
+  stage_->takeViewport();
+  taken.widget->removeEventFilter(this);
+  delete wheelZoom_;
+  wheelZoom_ = nullptr;
+  disconnect(taken.widget, nullptr, this, nullptr);
+  if (taken.setOrientation) taken.setOrientation(nullptr);
+  if (taken.setAccessibleActions) taken.setAccessibleActions({});
+  return taken;
 }
 
 void WorkspaceView::buildToolbar() {

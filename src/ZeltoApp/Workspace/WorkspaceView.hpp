@@ -58,8 +58,12 @@ class WorkspaceView : public QWidget {
     std::function<void()> resetScene;
     // The commands screen readers offer on the viewport.
     std::function<void(std::vector<ViewportAction>)> setAccessibleActions;
+    // Where the viewport reports the camera's frame; none when it reports nothing.
+    std::function<void(ViewportOrientation*)> setOrientation;
   };
   using ViewportMaker = std::function<Viewport(ViewportOrientation&)>;
+  // The OpenGL viewport, reporting to `orientation` when given.
+  static Viewport makeOpenGLViewport(ViewportOrientation* orientation);
 
   struct Dependencies {
     UserDefaults& defaults;
@@ -94,6 +98,9 @@ class WorkspaceView : public QWidget {
 
   WorkspaceStage& stage() const { return *stage_; }
   QWidget* viewportWidget() const { return viewport_.widget; }
+  // Gives the viewport up, cut off from this view, for the view of the next part: it keeps its
+  // OpenGL set-up. This view shows none afterwards.
+  Viewport takeViewport();
   FloatingToolbar& toolbar() const { return *toolbar_; }
   OrientationTriad& triad() const { return *triad_; }
   // The size label, null while it is not shown.
@@ -177,6 +184,7 @@ class WorkspaceView : public QWidget {
   QSplitter* splitter_;
   WorkspaceStage* stage_;
   Viewport viewport_;
+  QObject* wheelZoom_ = nullptr;
   FloatingToolbar* toolbar_ = nullptr;
   struct ToolbarButtons {
     ToolbarIconButton* recentre = nullptr;

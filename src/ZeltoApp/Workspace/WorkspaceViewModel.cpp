@@ -9,6 +9,7 @@
 
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/GenerationError.hpp"
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Workspace/RecipeErrorText.hpp"
 
 namespace zelto {
@@ -102,6 +103,7 @@ void WorkspaceViewModel::startRun(Run run) {
     return;
   }
   ++runsAlive_;
+  latencyTrace::mark("generation-start", QString::number(run.serial));
   auto* watcher = new QFutureWatcher<GeneratedModel>(this);
   const std::uint64_t serial = run.serial;
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
@@ -129,6 +131,7 @@ void WorkspaceViewModel::applyResult(const QFuture<GeneratedModel>& future) {
     GeneratedModel model = finished.result();
     model.animated = animatesNextModel_;
     setAnimatesNextModel(false);
+    latencyTrace::mark("generation-end", model.id.toString(QUuid::WithoutBraces));
     setModel(std::move(model));
     setGenerationError(std::nullopt);
     setRecipeError(std::nullopt);

@@ -61,7 +61,7 @@ struct View {
                                .openDrawing = {},
                                .makeViewport =
                                    [](ViewportOrientation&) {
-                                     return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
+                                     return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}, {}};
                                    },
                                .presentCalibration = {},
                                .slice = [this](const ExportSource&) -> bool { return slice(); },

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "QtSupport/TestApplication.hpp"
 #include "ZeltoApp/Main/CatalogSidebar.hpp"
@@ -17,6 +19,8 @@
 #include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
 #include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
+#include "ZeltoApp/Viewport/ViewportCamera.hpp"
+#include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoMCP/Sharing/SharedFolder.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
@@ -26,14 +30,14 @@ namespace fs = std::filesystem;
 using mainWindowFakes::Window;
 
 WorkspaceView::Viewport plainViewport(ViewportOrientation&) {
-  return {new QWidget, [](ViewportInputs) {}, [] {}, {}};
+  return {new QWidget, [](ViewportInputs) {}, [] {}, {}, {}};
 }
 
 // One main view over the fake view model; the open part goes to `published` unless the test uses
 // the real shared folder.
 struct View {
   explicit View(std::optional<WindowRequest> request = std::nullopt, WindowStorage windowStorage = WindowStorage(),
-                bool realSharedFolder = false)
+                bool realSharedFolder = false, WorkspaceView::ViewportMaker makeViewport = plainViewport)
       : storageID(windowStorage.windowID()) {
     MainView::Dependencies dependencies{
         .defaults = window.defaults,
@@ -43,7 +47,7 @@ struct View {
         .sixAxis = nullptr,
         .drawingBoard = nullptr,
         .openDrawing = {},
-        .makeViewport = plainViewport,
+        .makeViewport = std::move(makeViewport),
         .presentCalibration = {},
         .slice = {},
         .publishOpenPart = {}};
@@ -263,6 +267,60 @@ TEST(MainViewTests, TheDetailFollowsThePartAndItsConversation) {
   EXPECT_EQ(fixture.view->emptyState()->field().text(), "");
   fixture.window.model->conversation()->setDraft(QStringLiteral("une équerre"));
   EXPECT_EQ(fixture.view->emptyState()->field().text(), "une équerre");
+}
+
+// What a viewport was last told, as the OpenGL one keeps it.
+struct ViewportRecord {
+  int made = 0;
+  int resets = 0;
+  std::optional<ViewportInputs> inputs;
+  ViewportOrientation* orientation = nullptr;
+};
+
+TEST(MainViewTests, TheNextPartGoesOnInTheSameViewportStartedAfresh) {
+  auto record = std::make_shared<ViewportRecord>();
+  View fixture(WindowRequest::forTemplate("gridfinity.bin"), WindowStorage(), false,
+               [record](ViewportOrientation& orientation) {
+                 ++record->made;
+                 record->orientation = &orientation;
+                 return WorkspaceView::Viewport{
+                     new QWidget, [record](ViewportInputs inputs) { record->inputs = std::move(inputs); },
+                     [record] { ++record->resets; }, {},
+                     [record](ViewportOrientation* shown) { record->orientation = shown; }};
+               });
+  ASSERT_TRUE(fixture.start());
+  QPointer<WorkspaceView> first = fixture.view->workspaceView();
+  ASSERT_NE(first, nullptr);
+  QPointer<QWidget> viewport = first->viewportWidget();
+  const int resetsBefore = record->resets;
+
+  fixture.openTemplate("storage.tray");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  WorkspaceView* second = fixture.view->workspaceView();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first, nullptr) << "the first part's view is gone";
+  EXPECT_EQ(record->made, 1);
+  ASSERT_NE(viewport, nullptr) << "the viewport outlives the view it came from";
+  EXPECT_EQ(second->viewportWidget(), viewport.data());
+  EXPECT_TRUE(second->isAncestorOf(viewport));
+  EXPECT_GT(record->resets, resetsBefore);
+  EXPECT_EQ(record->orientation, &second->orientation());
+  // It shows the new part, and its input moves the new view's camera.
+  const auto& workspace = fixture.window.model->workspace();
+  ASSERT_TRUE(workspace && workspace->model());
+  ASSERT_TRUE(record->inputs && record->inputs->model);
+  EXPECT_EQ(record->inputs->model->id, workspace->model()->id);
+  const float zoom = second->camera().zoom();
+  QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(viewport, &wheel);
+  EXPECT_NE(second->camera().zoom(), zoom);
+
+  // The start screen has no viewport; the next part gets a new one.
+  fixture.window.model->newProject();
+  fixture.window.settle();
+  fixture.openTemplate("storage.tray");
+  EXPECT_EQ(record->made, 2);
 }
 
 TEST(MainViewTests, TheDockMenuListsTheRecentProjectsAndOpensWindowsThroughTheView) {

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 MainWindow::Options plainOptions() {
   MainWindow::Options options;
   options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
+    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}, {}};
   };
   options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
   return options;

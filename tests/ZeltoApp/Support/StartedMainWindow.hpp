@@ -19,7 +19,7 @@ namespace zelto::startedMainWindow {
 inline MainWindow::Options stubOptions() {
   MainWindow::Options options;
   options.makeViewport = [](ViewportOrientation&) {
-    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}};
+    return WorkspaceView::Viewport{new QWidget, [](ViewportInputs) {}, [] {}, {}, {}};
   };
   options.publishOpenPart = [](const std::optional<ZeltoDocument>&, bool) {};
   return options;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -8,6 +9,7 @@
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipePanel.hpp"
+#include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/InspectorView.hpp"
 
 namespace zelto::inspectorViewTests {
@@ -109,6 +111,32 @@ TEST(InspectorViewTests, APartWithBothATemplateAndARecipeShowsTheParameters) {
   ASSERT_TRUE(column.fixture->workspace->recipe().has_value());
   EXPECT_NE(qobject_cast<ParameterPanel*>(inspector.panel()), nullptr);
   EXPECT_TRUE(inspector.findChildren<RecipePanel*>().empty());
+}
+
+TEST(InspectorViewTests, ThePanelIsBuiltOnceSeenForWhatThePartShowsThen) {
+  Column column;
+  InspectorView& inspector = column.build();
+  EXPECT_EQ(inspector.panelArea()->widget(), nullptr) << "nothing is built while the inspector is not seen";
+
+  // Shown: the rows come just after the event that shows the inspector, with every field's control.
+  inspector.show();
+  EXPECT_EQ(inspector.panelArea()->widget(), nullptr);
+  QCoreApplication::sendPostedEvents(&inspector, QEvent::MetaCall);
+  auto* parameters = qobject_cast<ParameterPanel*>(inspector.panelArea()->widget());
+  ASSERT_NE(parameters, nullptr);
+  const auto& descriptor = column.fixture->workspace->templateDescriptor();
+  ASSERT_TRUE(descriptor.has_value());
+  for (const ParameterSchema::Section& section : descriptor->schema().sections()) {
+    for (const ParameterField& field : section.fields) EXPECT_NE(parameters->control(field.key), nullptr) << field.key;
+  }
+
+  // A tab chosen while hidden is the one built when seen again.
+  inspector.hide();
+  inspector.setTab(Tab::printing);
+  EXPECT_EQ(inspector.panelArea()->widget(), parameters);
+  inspector.show();
+  QCoreApplication::sendPostedEvents(&inspector, QEvent::MetaCall);
+  EXPECT_NE(qobject_cast<PrintingPanel*>(inspector.panelArea()->widget()), nullptr);
 }
 
 }  // namespace zelto::inspectorViewTests

@@ -103,7 +103,8 @@ struct Window {
               return WorkspaceView::Viewport{
                   new QWidget, [this](ViewportInputs inputs) { viewport.inputs = inputs; },
                   [this] { ++viewport.resets; },
-                  [this](std::vector<ViewportAction> actions) { viewport.actions = std::move(actions); }};
+                  [this](std::vector<ViewportAction> actions) { viewport.actions = std::move(actions); },
+                  {}};
             }};
     view = std::make_unique<WorkspaceView>(*fixture.workspace, std::move(dependencies));
     view->resize(1200, 800);

@@ -9,6 +9,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
+
 namespace zelto {
 namespace {
 
@@ -86,6 +88,7 @@ const GlMeshCache::Buffers* GlMeshCache::buffers(const std::shared_ptr<const Ren
   }
   entry->indexCount = static_cast<int>(indices.size());
   ++uploads_;
+  latencyTrace::mark("upload", QString::number(mesh->indices.size() / 3));
   const Buffers* result = entry.get();
   entries_[mesh.get()] = std::move(entry);
   return result;

@@ -14,6 +14,7 @@
 #include <QSurfaceFormat>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Viewport/Gl/ViewportAccessibility.hpp"
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
 #include "ZeltoApp/Viewport/SceneMapping.hpp"
@@ -195,6 +196,11 @@ GlModelViewport::GlModelViewport(QWidget* parent)
   readAppearance();
   updater_.makeScene();
   applyInputs();
+  if (latencyTrace::enabled()) {
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+      latencyTrace::mark("frame", paintedPart_ ? paintedPart_->toString(QUuid::WithoutBraces) : QString());
+    });
+  }
 }
 
 GlModelViewport::~GlModelViewport() {
@@ -332,6 +338,7 @@ void GlModelViewport::initializeGL() {
   }
   // The contexts's resources go with it; a new context uploads everything again.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGlResources(); });
+  latencyTrace::mark("gl-initialized");
 }
 
 void GlModelViewport::resizeGL(int, int) {}
@@ -372,6 +379,7 @@ void GlModelViewport::paintGL() {
                                    ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
   surfaceProgram_->setUniformValue(surfaceUniforms_.eye, qtVector(orbit_.eye()));
   pendingLabels_.clear();
+  paintedPart_.reset();
   for (const auto& node : updater_.content().children) {
     drawNode(*node, SceneTransform{}, frame);
   }
@@ -401,6 +409,7 @@ void GlModelViewport::drawNode(const SceneNode& node, const SceneTransform& pare
       buffers->vertexArray->bind();
       buffers->draw(*context()->extraFunctions());
       buffers->vertexArray->release();
+      if (node.modelIdentity) paintedPart_ = node.modelIdentity->id;
     }
   }
   if (node.text) {

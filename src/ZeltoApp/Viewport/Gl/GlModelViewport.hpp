@@ -9,6 +9,7 @@
 #include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
 #include <QPointer>
+#include <QUuid>
 
 #include "ZeltoApp/Viewport/Gl/GlMeshCache.hpp"
 #include "ZeltoApp/Viewport/Gl/LabelTextures.hpp"
@@ -136,6 +137,8 @@ class GlModelViewport : public QOpenGLWidget {
   std::vector<PendingLabel> pendingLabels_;
   std::vector<DrawnLabel> drawnLabels_;
   std::optional<FrameMatrices> lastFrame_;
+  // The part the last painted frame showed, for the latency trace.
+  std::optional<QUuid> paintedPart_;
 
   std::optional<QPointF> pressPosition_;
   QPointF lastPosition_;

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ChangeHighlight.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
@@ -358,6 +359,7 @@ void ParameterControl::store(double number) {
 QString ParameterControl::fieldText(double stored) const { return decimalText(model_.displayed(stored), fieldDigits_); }
 
 void ParameterControl::commitText() {
+  latencyTrace::mark("commit", QString::fromStdString(field_.key));
   if (const std::optional<double> shown =
           readLocalizedDecimal(text_->text().toStdString(), currentLocaleIdentifier())) {
     if (const std::optional<double> stored = model_.storableFromDisplayed(*shown)) store(*stored);
@@ -420,6 +422,7 @@ void IntegerField::store(std::int64_t number) {
 }
 
 void IntegerField::commitText() {
+  latencyTrace::mark("commit", QString::fromStdString(field_.key));
   if (const std::optional<std::int64_t> number =
           readLocalizedInteger(text_->text().toStdString(), currentLocaleIdentifier()))
     store(*number);

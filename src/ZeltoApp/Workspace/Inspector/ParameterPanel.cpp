@@ -3,10 +3,13 @@
 #include <optional>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
@@ -138,6 +141,22 @@ void ParameterPanel::refresh() {
       }
     }
   }
+  traceFields();
+}
+
+void ParameterPanel::traceFields() {
+  if (!latencyTrace::enabled()) return;
+  // After the pending layout, so that the places are the ones on screen.
+  QTimer::singleShot(0, this, [this] {
+    QStringList fields;
+    for (const auto& [key, control] : controls_) {
+      auto* text = control->findChild<QLineEdit*>();
+      if (!text || !text->isVisible() || text->visibleRegion().boundingRect() != text->rect()) continue;
+      fields.append(QString::fromStdString(key) + QLatin1Char('=') + text->text() + QLatin1Char('@') +
+                    latencyTrace::place(*text, text->rect()));
+    }
+    latencyTrace::mark("fields", fields.join(QLatin1Char(' ')));
+  });
 }
 
 }  // namespace zelto

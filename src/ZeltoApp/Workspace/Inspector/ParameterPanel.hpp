@@ -55,6 +55,9 @@ class ParameterPanel : public QWidget {
   void rebuild();
 
  private:
+  // With the latency trace on: the text fields in sight, their values and places, once laid out.
+  void traceFields();
+
   WorkspaceViewModel& workspace_;
   DisplayUnit unit_;
   QVBoxLayout* layout_;
