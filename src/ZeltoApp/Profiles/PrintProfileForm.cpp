@@ -7,8 +7,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 

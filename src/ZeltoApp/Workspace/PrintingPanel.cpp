@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileForm.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"

@@ -8,6 +8,7 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"

@@ -13,12 +13,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSpinBox>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ChangeHighlight.hpp"
 #include "ZeltoApp/Workspace/ValueTexts.hpp"
@@ -150,8 +150,6 @@ void showText(QLineEdit& edit, const QString& text) {
 }  // namespace parameterControlsDetail
 
 using namespace parameterControlsDetail;
-
-std::string currentLocaleIdentifier() { return QLocale().name().toStdString(); }
 
 QString plainToolTip(const QString& text) {
   if (!Qt::mightBeRichText(text)) return text;

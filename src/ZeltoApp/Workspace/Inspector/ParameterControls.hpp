@@ -26,10 +26,6 @@ namespace zelto {
 class ChangeHighlight;
 class WorkspaceViewModel;
 
-// The ICU name of the locale the application shows numbers in (the default QLocale), so that the
-// inspector writes and reads numbers as the rest of the window does.
-std::string currentLocaleIdentifier();
-
 // A tooltip that shows `text` as written: tooltips read text that looks like markup as rich text,
 // which could draw or load what the text names, so such text is escaped first.
 QString plainToolTip(const QString& text);

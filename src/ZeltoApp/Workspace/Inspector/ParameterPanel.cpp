@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/LatencyTrace.hpp"

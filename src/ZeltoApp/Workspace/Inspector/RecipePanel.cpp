@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipeStepSummary.hpp"

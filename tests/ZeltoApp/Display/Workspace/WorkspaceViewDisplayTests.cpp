@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Shell/Announcer.hpp"
