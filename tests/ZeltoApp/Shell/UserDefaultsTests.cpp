@@ -86,7 +86,8 @@ TEST(UserDefaultsTests, SettingsDefaultsReadHandEditedTextsAsBytes) {
   }
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::Append | QIODevice::Text));
-  file.write("hand.text=réglé à la main\nhand.list=a, b\n");
+  // Under their own header: an earlier test of the program may have left a group last in the file.
+  file.write("\n[General]\nhand.text=réglé à la main\nhand.list=a, b\n");
   file.close();
 
   const QSettingsUserDefaults defaults;
