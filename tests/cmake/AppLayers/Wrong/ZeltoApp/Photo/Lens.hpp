@@ -1,0 +1,3 @@
+#pragma once
+#include "ZeltoApp/Core/Units.hpp"
+#include "ZeltoApp/Export/Model.hpp"
