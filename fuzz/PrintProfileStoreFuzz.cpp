@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 namespace zelto::printProfileStoreFuzz {
 

@@ -9,7 +9,7 @@
 #include <QFuture>
 #include <QPromise>
 
-#include "ZeltoApp/Shell/ModelGenerating.hpp"
+#include "ZeltoApp/Core/ModelGenerating.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 
 namespace zelto::appBench {

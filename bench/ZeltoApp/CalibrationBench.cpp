@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QThreadPool>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/DesktopApplications.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationDiagrams.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 namespace zelto::calibrationBench {
 

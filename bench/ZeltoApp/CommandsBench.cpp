@@ -5,16 +5,16 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
+#include "ZeltoApp/Main/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Shell/ZeltoCommands.hpp"
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
 
 // The menus are brought up to date whenever another window comes to the front, and the recent
 // projects are listed each time their submenu opens: both must feel instant.

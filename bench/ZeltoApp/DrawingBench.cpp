@@ -6,10 +6,10 @@
 #include <QPdfWriter>
 #include <QScrollBar>
 
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
 #include "ZeltoApp/Drawing/DrawingPdfView.hpp"
 #include "ZeltoApp/Drawing/DrawingRenderer.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
 #include "ZeltoExport/Drawings/TechnicalDrawing.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"

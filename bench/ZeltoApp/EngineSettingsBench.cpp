@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 // Every request asks the settings for its assistant and every window shows the remote engine's
 // availability, which reads the keyring on the main thread; opening a project decodes its messages.

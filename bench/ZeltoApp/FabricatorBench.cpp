@@ -6,14 +6,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 
+#include "ZeltoApp/Core/DesignAssisting.hpp"
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/DesignAssisting.hpp"
 #include "ZeltoApp/Shell/AutomationIntents.hpp"
 #include "ZeltoApp/Shell/AutomationService.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 // A part made on request: the fabricator's own share (threads, main-thread hops, the stored

@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
 #include "ZeltoPrintCheck/PrintCheck.hpp"
 #include "ZeltoPrintCheck/PrintCheckThresholds.hpp"
 #include "ZeltoPrintCheck/SlicingAssumptions.hpp"

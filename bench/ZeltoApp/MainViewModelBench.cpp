@@ -12,12 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "AppBenchFixtures.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 

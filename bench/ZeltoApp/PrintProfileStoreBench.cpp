@@ -7,8 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 namespace zelto::printProfileStoreBench {
 

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
+#include "ZeltoApp/Core/PersistentProjectRepository.hpp"
 
 namespace zelto::projectStoreBench {
 

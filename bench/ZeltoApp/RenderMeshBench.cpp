@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZeltoApp/Viewport/RenderMesh.hpp"
+#include "ZeltoApp/Core/RenderMesh.hpp"
 
 namespace zelto::renderMeshBench {
 

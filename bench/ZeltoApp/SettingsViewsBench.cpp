@@ -12,13 +12,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/DesktopApplications.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 
 namespace zelto::settingsViewsBench {

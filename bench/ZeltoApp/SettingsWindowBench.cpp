@@ -12,13 +12,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/DesktopApplications.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 // The settings window opens from the menu and must appear at once, with its desktop look-ups
 // (the desktop's MIME files for the 3MF default, its entries for Druvel); switching tabs and typing a

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
+#include "ZeltoApp/Core/SharedFolderPublishing.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 
 // Publishing the open part runs on the main thread at every change of the part, and opening a
 // document with a photo's grey grid reads it whole: both must stay well under a frame.

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QFuture>
 
+#include "ZeltoApp/Core/ModelGenerating.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/ModelGenerating.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/StatusBarContent.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"

@@ -12,11 +12,11 @@
 #include <QtConcurrent>
 
 #include "AppBenchFixtures.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoApp/Core/ModelGenerating.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/ModelGenerating.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Viewport/SixAxis/SixAxisReading.hpp"
 #include "ZeltoApp/Viewport/ViewportCamera.hpp"
 #include "ZeltoApp/Workspace/SixAxisLoop.hpp"

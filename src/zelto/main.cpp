@@ -14,8 +14,8 @@
 #include <QTextStream>
 #include <QTranslator>
 
-#include "ZeltoApp/Shell/AppIdentity.hpp"
-#include "ZeltoApp/Shell/AppResources.hpp"
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/AppResources.hpp"
 #include "ZeltoApp/Shell/ApplicationService.hpp"
 #include "ZeltoApp/Shell/AutomationService.hpp"
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"

@@ -8,10 +8,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
 #include "ZeltoApp/Drawing/DrawingPaper.hpp"
 #include "ZeltoApp/Drawing/DrawingPdfView.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"

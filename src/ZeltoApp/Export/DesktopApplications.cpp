@@ -15,8 +15,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Export/MimeAssociations.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 
 namespace zelto {
 

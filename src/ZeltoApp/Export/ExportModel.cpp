@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Export/ExportGeneratorName.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoExport/Drawings/TechnicalDrawing.hpp"
 #include "ZeltoExport/Meshes/STLWriter.hpp"
 #include "ZeltoExport/Meshes/ThreeMFWriter.hpp"

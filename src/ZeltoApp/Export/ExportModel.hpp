@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
 #include "ZeltoExport/Drawings/DrawingInfo.hpp"
 #include "ZeltoExport/Drawings/DrawingParameter.hpp"
 #include "ZeltoExport/Meshes/LengthUnit.hpp"

@@ -5,10 +5,10 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/FailureCause.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/FailureCause.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoExport/Meshes/ZipArchive.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 
 namespace zelto {

@@ -2,8 +2,8 @@
 
 #include <QColor>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"

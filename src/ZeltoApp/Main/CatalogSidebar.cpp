@@ -13,10 +13,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/RecentsFooter.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
+#include "ZeltoApp/Core/WindowRequest.hpp"
 #include "ZeltoApp/Main/CatalogModel.hpp"
-#include "ZeltoApp/Shell/WindowRequest.hpp"
 
 class QLabel;
 class QLineEdit;

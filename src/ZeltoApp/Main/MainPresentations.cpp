@@ -10,19 +10,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ContentTypes.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/FailureCause.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Export/ExportSheet.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 #include "ZeltoApp/Outlines/ImageOutlineSheet.hpp"
 #include "ZeltoApp/Outlines/ImageOutlineViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineImportSheet.hpp"
 #include "ZeltoApp/Outlines/OutlineImportViewModel.hpp"
 #include "ZeltoApp/Photo/PhotoMeasureView.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/ContentTypes.hpp"
-#include "ZeltoApp/Shell/FailureCause.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 
 namespace zelto {
 

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 
 namespace zelto {

@@ -14,10 +14,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/WindowRequest.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/WindowRequest.hpp"
-#include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
+#include "ZeltoApp/Main/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"

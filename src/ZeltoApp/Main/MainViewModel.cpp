@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/ProjectBlobs.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Export/ExportGeneratorName.hpp"
 #include "ZeltoApp/Main/ImageProjectState.hpp"
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/ProjectBlobs.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"

@@ -1,13 +1,13 @@
 #include <QByteArray>
 
-#include "ZeltoApp/Main/BoundedFileRead.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/BoundedFileRead.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Profiles/ReceivedProfile.hpp"
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoExport/Documents/PrintProfileDocument.hpp"
 #include "ZeltoImport/Images/InkImage.hpp"
 #include "ZeltoImport/ImportLimits.hpp"

@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"

@@ -1,6 +1,6 @@
 #include "ZeltoApp/Main/WindowStorage.hpp"
 
-#include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Core/AppIdentity.hpp"
 
 namespace zelto {
 

@@ -16,9 +16,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/RoundedPicture.hpp"

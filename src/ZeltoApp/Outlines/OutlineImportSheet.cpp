@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoTemplates/Recipes/RecipeError.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 

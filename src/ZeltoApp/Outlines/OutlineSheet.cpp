@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/OutlineRecipeTrial.hpp"
 #include "ZeltoApp/Outlines/OutlineSolidModel.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 
 namespace zelto {
 

@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 
 namespace zelto {

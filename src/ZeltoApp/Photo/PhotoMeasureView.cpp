@@ -16,11 +16,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Photo/ImageIntake.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoDesignSystem/FlowLayout.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"

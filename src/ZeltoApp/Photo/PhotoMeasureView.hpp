@@ -10,9 +10,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Photo/PhotoDesigns.hpp"
 #include "ZeltoApp/Photo/PhotoMeasureViewModel.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
 #include "ZeltoDesignSystem/RoundedPicture.hpp"
 
 class QLabel;

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Profiles/ProfileFormRules.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 
 class QCheckBox;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/ExportGeneratorName.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoFoundation/Json/DecodingError.hpp"
 #include "ZeltoFoundation/Json/EncodingError.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "ZeltoApp/Workspace/Inspector/LengthFieldModel.hpp"
+#include "ZeltoApp/Controls/LengthFieldModel.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
 
 namespace zelto {

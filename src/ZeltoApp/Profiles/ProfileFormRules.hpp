@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoTemplates/Model/Material.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"
 

@@ -1,8 +1,8 @@
 #include "ZeltoApp/Profiles/ReceivedProfile.hpp"
 
-#include "ZeltoApp/Main/BoundedFileRead.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/BoundedFileRead.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 
 namespace zelto {
 

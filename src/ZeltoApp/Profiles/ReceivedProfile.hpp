@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <variant>
 
-#include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Core/AppError.hpp"
 #include "ZeltoExport/Documents/PrintProfileDocument.hpp"
 
 namespace zelto {

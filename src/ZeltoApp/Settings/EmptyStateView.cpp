@@ -11,9 +11,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
+#include "ZeltoApp/Controls/RetryButtons.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/FlowLayout.hpp"

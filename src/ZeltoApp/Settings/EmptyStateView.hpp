@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ZeltoApp/Main/Suggestion.hpp"
+#include "ZeltoApp/Core/Suggestion.hpp"
 #include "ZeltoIntelligence/Assistant/AssistantAvailability.hpp"
 #include "ZeltoIntelligence/Assistant/AssistantEngine.hpp"
 

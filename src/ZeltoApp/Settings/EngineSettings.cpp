@@ -1,7 +1,7 @@
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoFoundation/Text/Utf8.hpp"
 #include "ZeltoIntelligence/Assistant/DesignAssistant.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeConfiguration.hpp"

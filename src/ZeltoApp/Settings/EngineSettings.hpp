@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QString>
 
-#include "ZeltoApp/Settings/DesignAssisting.hpp"
-#include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Core/DesignAssisting.hpp"
 #include "ZeltoIntelligence/Assistant/EngineConfiguration.hpp"
 
 namespace zelto {

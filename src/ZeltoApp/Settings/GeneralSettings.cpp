@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 
 class QButtonGroup;
 class QFormLayout;

@@ -15,10 +15,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/ClaudeAppSection.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"

@@ -1,5 +1,5 @@
 #include "ZeltoApp/Settings/PrintSettings.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
 
 #include <exception>
 #include <memory>
@@ -15,14 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/FailureCause.hpp"
+#include "ZeltoApp/Core/ProfileFileName.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Profiles/ReceivedProfile.hpp"
-#include "ZeltoApp/Settings/ProfileFileName.hpp"
-#include "ZeltoApp/Shell/AppError.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/FailureCause.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

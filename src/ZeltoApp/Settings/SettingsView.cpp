@@ -3,13 +3,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Settings/AboutView.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/GeneralSettings.hpp"
 #include "ZeltoApp/Settings/IntegrationSettings.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
-#include "ZeltoApp/Shell/AboutView.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 

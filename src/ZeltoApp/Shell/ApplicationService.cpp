@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Shell/LaunchCommandLine.hpp"
 
 namespace zelto {

@@ -1,7 +1,7 @@
 #include "ZeltoApp/Shell/AutomationIntents.hpp"
 
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 
 namespace zelto {
 

@@ -7,8 +7,8 @@
 #include <QDBusMessage>
 #include <QFutureWatcher>
 
-#include "ZeltoApp/Shell/AppError.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Shell/AutomationIntents.hpp"
 
 namespace zelto {

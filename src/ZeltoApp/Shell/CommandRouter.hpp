@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
+#include "ZeltoApp/Main/ZeltoCommandContext.hpp"
 
 class QWidget;
 class QWindow;

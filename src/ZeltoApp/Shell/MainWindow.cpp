@@ -6,9 +6,9 @@
 #include <QMenuBar>
 #include <QStringList>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineSheets.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"

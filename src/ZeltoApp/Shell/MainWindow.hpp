@@ -9,11 +9,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "ZeltoApp/Core/WindowRequest.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Shell/ProfilePublisher.hpp"
-#include "ZeltoApp/Shell/WindowRequest.hpp"
 #include "ZeltoApp/Shell/ZeltoCommands.hpp"
 
 namespace zelto {

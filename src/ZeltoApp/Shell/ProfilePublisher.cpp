@@ -1,7 +1,7 @@
 #include "ZeltoApp/Shell/ProfilePublisher.hpp"
 
+#include "ZeltoApp/Core/SharedFolderPublishing.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
 #include "ZeltoMCP/Sharing/SharedFolder.hpp"
 
 namespace zelto {

@@ -14,16 +14,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Drawing/DrawingWindow.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
+#include "ZeltoApp/Settings/AboutView.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/AboutView.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Shell/KeyBindings.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 

@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "ZeltoApp/Shell/WindowRequest.hpp"
+#include "ZeltoApp/Core/WindowRequest.hpp"
 #include "ZeltoApp/Shell/ZeltoCommands.hpp"
 
 class QWidget;

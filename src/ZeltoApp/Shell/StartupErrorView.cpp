@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"

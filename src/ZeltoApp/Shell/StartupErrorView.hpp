@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ZeltoApp/Shell/AppError.hpp"
+#include "ZeltoApp/Core/AppError.hpp"
 
 class QLabel;
 

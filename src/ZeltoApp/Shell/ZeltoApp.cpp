@@ -1,7 +1,7 @@
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 
-#include "ZeltoApp/Shell/AppIdentity.hpp"
-#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/PersistentProjectRepository.hpp"
 
 namespace zelto {
 ZeltoApp::ZeltoApp(const QString& databasePath)

@@ -6,19 +6,19 @@
 
 #include <QString>
 
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Core/ProjectDatabase.hpp"
+#include "ZeltoApp/Core/ProjectRepository.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
 #include "ZeltoApp/Export/DesktopApplications.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
+#include "ZeltoApp/Main/ZeltoAppDelegate.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
-#include "ZeltoApp/Shell/AppError.hpp"
 #include "ZeltoApp/Shell/AutomationService.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
-#include "ZeltoApp/Shell/ProjectDatabase.hpp"
-#include "ZeltoApp/Shell/ProjectRepository.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
 #include "ZeltoApp/Viewport/SixAxis/SixAxisReader.hpp"
 
 namespace zelto {

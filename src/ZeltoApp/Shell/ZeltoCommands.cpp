@@ -13,15 +13,15 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "ZeltoApp/Shell/AboutView.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/BuildInfo.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/BuildInfo.hpp"
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
+#include "ZeltoApp/Main/ZeltoAppDelegate.hpp"
+#include "ZeltoApp/Main/ZeltoCommandContext.hpp"
+#include "ZeltoApp/Settings/AboutView.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
-#include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
 #include "ZeltoApp/Viewport/ViewDirection.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

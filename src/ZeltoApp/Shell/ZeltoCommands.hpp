@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ZeltoApp/Core/WindowRequest.hpp"
 #include "ZeltoApp/Shell/KeyBindings.hpp"
-#include "ZeltoApp/Shell/WindowRequest.hpp"
 
 class QAction;
 class QMenu;

@@ -16,7 +16,7 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
 #include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Viewport/Vector3f.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
 
 namespace zelto {
 

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipePanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

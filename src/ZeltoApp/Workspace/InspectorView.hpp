@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/PrintingPanel.hpp"
 

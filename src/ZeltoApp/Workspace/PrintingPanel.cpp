@@ -4,14 +4,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/CurrentLocale.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileForm.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Profiles/ProfilePicker.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"

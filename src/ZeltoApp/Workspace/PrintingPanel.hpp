@@ -10,8 +10,8 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
 
 class QLabel;
 class QVBoxLayout;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoTemplates/Model/LocalizedNumber.hpp"
 
 namespace zelto {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoGeometry/Units.hpp"
 #include "ZeltoPrintCheck/PrintReport.hpp"
 #include "ZeltoTemplates/Model/PrintProfile.hpp"

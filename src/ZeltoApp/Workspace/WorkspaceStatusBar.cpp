@@ -8,10 +8,10 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/CurrentLocale.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"

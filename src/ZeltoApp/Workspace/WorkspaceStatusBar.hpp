@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Workspace/StatusBarContent.hpp"
 #include "ZeltoDesignSystem/StatusLevel.hpp"
 #include "ZeltoPrintCheck/PrintFinding.hpp"

@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ZeltoApp/Drawing/DrawingInset.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Viewport/Gl/ViewportAction.hpp"
 #include "ZeltoApp/Viewport/Scene/ViewportSceneUpdater.hpp"
 #include "ZeltoApp/Viewport/ViewDirection.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Workspace/DrawingInset.hpp"
 #include "ZeltoApp/Workspace/InspectorView.hpp"
 #include "ZeltoApp/Workspace/PinchZoom.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <variant>
 
+#include "ZeltoApp/Core/GenerationError.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/GenerationError.hpp"
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
 #include "ZeltoApp/Workspace/RecipeErrorText.hpp"
 
 namespace zelto {

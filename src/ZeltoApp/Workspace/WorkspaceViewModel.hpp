@@ -12,14 +12,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ZeltoApp/Core/Design.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
+#include "ZeltoApp/Core/GenerationRequest.hpp"
+#include "ZeltoApp/Core/MainThreadScheduler.hpp"
+#include "ZeltoApp/Core/ModelGenerating.hpp"
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/ViewMode.hpp"
 #include "ZeltoApp/Export/ExportModel.hpp"
-#include "ZeltoApp/Shell/Design.hpp"
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
-#include "ZeltoApp/Shell/GenerationRequest.hpp"
-#include "ZeltoApp/Shell/MainThreadScheduler.hpp"
-#include "ZeltoApp/Shell/ModelGenerating.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/ViewMode.hpp"
 #include "ZeltoApp/Workspace/OrientationRequest.hpp"
 #include "ZeltoApp/Workspace/Snapshot.hpp"
 #include "ZeltoGeometry/Units.hpp"

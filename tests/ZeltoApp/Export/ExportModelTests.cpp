@@ -13,8 +13,8 @@
 #include <QCoreApplication>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoExport/ExportError.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"

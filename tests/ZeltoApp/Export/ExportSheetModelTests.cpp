@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "QtSupport/TestApplication.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"

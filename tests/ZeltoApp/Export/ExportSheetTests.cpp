@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

@@ -20,13 +20,13 @@
 #include <QTest>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Export/ExportSheet.hpp"
 #include "ZeltoApp/Main/MainToolbar.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineImportViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineSheets.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
 #include "ZeltoApp/Support/OutlineFixtures.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"

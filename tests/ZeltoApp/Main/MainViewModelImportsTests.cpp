@@ -11,9 +11,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
 #include "ZeltoImport/Images/InkImage.hpp"
 #include "ZeltoImport/ImportLimits.hpp"

@@ -6,11 +6,11 @@
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ConversationStorage.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Main/ImageProjectState.hpp"
-#include "ZeltoApp/Settings/ConversationStorage.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 #include "ZeltoFoundation/Json/JsonEncoding.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"

@@ -13,11 +13,11 @@
 #include <QWheelEvent>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Main/CatalogSidebar.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
+#include "ZeltoApp/Main/ZeltoAppDelegate.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
-#include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
 #include "ZeltoApp/Viewport/ViewportCamera.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
 
 namespace zelto::recentsFooterTests {
 

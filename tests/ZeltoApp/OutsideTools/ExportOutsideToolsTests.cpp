@@ -17,9 +17,9 @@
 #include <QCoreApplication>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/ExportModel.hpp"
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/SavedEnvironment.hpp"
 #include "ZeltoExport/Support/ProgramRun.hpp"

@@ -8,11 +8,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ScriptedAssistant.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
 

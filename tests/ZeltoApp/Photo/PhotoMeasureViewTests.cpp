@@ -19,10 +19,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Photo/ImageIntake.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ScriptedPhotoDetectors.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 

@@ -19,7 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 
 namespace zelto::printProfileStoreTests {
 

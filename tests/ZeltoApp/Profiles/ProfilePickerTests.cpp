@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
 
 namespace zelto::profilePickerTests {

@@ -12,10 +12,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ZeltoApp/Core/SharedFolderPublishing.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/ClaudeAppSection.hpp"
 #include "ZeltoApp/Settings/ToolServerRegistration.hpp"
-#include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 
 namespace zelto::claudeAppSectionTests {

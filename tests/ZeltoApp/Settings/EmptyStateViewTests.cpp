@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
+#include "ZeltoApp/Controls/RetryButtons.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
-#include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

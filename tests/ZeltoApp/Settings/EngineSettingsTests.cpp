@@ -5,9 +5,9 @@
 
 #include "QtSupport/TestApplication.hpp"
 
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeConfiguration.hpp"
 
 namespace zelto::engineSettingsTests {

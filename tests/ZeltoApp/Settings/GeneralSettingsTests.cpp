@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/GeneralSettings.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 
 namespace zelto::generalSettingsTests {

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/DesktopApplications.hpp"
 #include "ZeltoApp/Settings/IntegrationSettings.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 
 namespace zelto::integrationSettingsTests {

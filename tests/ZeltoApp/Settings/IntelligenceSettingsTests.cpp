@@ -16,12 +16,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/ClaudeAppSection.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
-#include "ZeltoApp/Shell/AppError.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoIntelligence/RemoteModel/ClaudeConfiguration.hpp"
 

@@ -18,11 +18,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"

@@ -5,16 +5,16 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Settings/AboutView.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/GeneralSettings.hpp"
 #include "ZeltoApp/Settings/IntegrationSettings.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/AboutView.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/SymbolIcon.hpp"
 

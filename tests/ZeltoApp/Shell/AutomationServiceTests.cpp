@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ScriptedAssistant.hpp"
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoFoundation/Json/JsonDecoding.hpp"
 
 namespace zelto::automationServiceTests {

@@ -12,9 +12,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "ZeltoApp/Shell/PersistentProjectRepository.hpp"
-#include "ZeltoApp/Shell/ProjectDatabase.hpp"
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
+#include "ZeltoApp/Core/PersistentProjectRepository.hpp"
+#include "ZeltoApp/Core/ProjectDatabase.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 

@@ -17,10 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Main/CatalogSidebar.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"

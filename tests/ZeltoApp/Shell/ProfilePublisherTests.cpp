@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 namespace zelto::profilePublisherTests {
 

@@ -15,8 +15,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/LivretView.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"

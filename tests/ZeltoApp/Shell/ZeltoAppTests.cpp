@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Support/UnwritableFolder.hpp"
 
 namespace zelto::zeltoAppTests {

@@ -11,10 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Main/ZeltoAppDelegate.hpp"
+#include "ZeltoApp/Main/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/ZeltoAppDelegate.hpp"
-#include "ZeltoApp/Shell/ZeltoCommandContext.hpp"
 #include "ZeltoApp/Support/MainWindowFakes.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
 #include "ZeltoTemplates/Support/FakeTemplates.hpp"

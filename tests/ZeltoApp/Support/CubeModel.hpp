@@ -5,7 +5,7 @@
 
 #include <QUuid>
 
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
 
 namespace zelto::testing {
 

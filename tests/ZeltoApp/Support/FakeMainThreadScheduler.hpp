@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ZeltoApp/Shell/MainThreadScheduler.hpp"
+#include "ZeltoApp/Core/MainThreadScheduler.hpp"
 
 namespace zelto {
 

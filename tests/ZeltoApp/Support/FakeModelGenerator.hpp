@@ -9,8 +9,8 @@
 #include <QPromise>
 #include <QUuid>
 
-#include "ZeltoApp/Shell/GenerationError.hpp"
-#include "ZeltoApp/Shell/ModelGenerating.hpp"
+#include "ZeltoApp/Core/GenerationError.hpp"
+#include "ZeltoApp/Core/ModelGenerating.hpp"
 
 namespace zelto {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/FakeMainThreadScheduler.hpp"
 #include "ZeltoApp/Support/FakeModelGenerator.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

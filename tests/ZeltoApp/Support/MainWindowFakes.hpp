@@ -16,13 +16,13 @@
 #include <QTest>
 #include <QUuid>
 
+#include "ZeltoApp/Core/DesignAssisting.hpp"
+#include "ZeltoApp/Core/GenerationError.hpp"
+#include "ZeltoApp/Core/MockProjectRepository.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Main/OutlineSheetMaking.hpp"
+#include "ZeltoApp/Outlines/OutlineSheetMaking.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/DesignAssisting.hpp"
-#include "ZeltoApp/Shell/GenerationError.hpp"
-#include "ZeltoApp/Shell/MockProjectRepository.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoImport/ProfileImportError.hpp"
 
 namespace zelto::mainWindowFakes {

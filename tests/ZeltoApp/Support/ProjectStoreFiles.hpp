@@ -11,7 +11,7 @@
 #include <QUuid>
 #include <QVariant>
 
-#include "ZeltoApp/Shell/ProjectDatabase.hpp"
+#include "ZeltoApp/Core/ProjectDatabase.hpp"
 
 namespace zelto::testing {
 

@@ -12,7 +12,7 @@
 #include <QFuture>
 #include <QThread>
 
-#include "ZeltoApp/Settings/DesignAssisting.hpp"
+#include "ZeltoApp/Core/DesignAssisting.hpp"
 
 namespace zelto::testing {
 

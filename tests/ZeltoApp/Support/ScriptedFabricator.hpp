@@ -6,8 +6,8 @@
 #include <QFuture>
 #include <QPromise>
 
-#include "ZeltoApp/Shell/AppError.hpp"
-#include "ZeltoApp/Shell/PartFabricator.hpp"
+#include "ZeltoApp/Core/AppError.hpp"
+#include "ZeltoApp/Main/PartFabricator.hpp"
 
 namespace zelto::testing {
 

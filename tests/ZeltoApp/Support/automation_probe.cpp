@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-#include "ZeltoApp/Shell/AppIdentity.hpp"
+#include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"
 
 int main(int argc, char** argv) {

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 
 int main(int argc, char** argv) {
   const QCoreApplication application(argc, argv);

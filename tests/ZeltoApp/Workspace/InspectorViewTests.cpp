@@ -4,13 +4,13 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipePanel.hpp"
-#include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/InspectorView.hpp"
+#include "ZeltoApp/Workspace/PrintingPanel.hpp"
 
 namespace zelto::inspectorViewTests {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "ZeltoApp/Shell/Announcer.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 

@@ -12,10 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/FakeMainThreadScheduler.hpp"
 #include "ZeltoApp/Support/FakeModelGenerator.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

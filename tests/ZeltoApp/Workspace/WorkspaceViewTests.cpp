@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/ReduceMotion.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoApp/Core/ReduceMotion.hpp"
 #include "ZeltoApp/Support/CubeModel.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePanel.hpp"

@@ -20,17 +20,17 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/FailureCause.hpp"
+#include "ZeltoApp/Core/GenerationError.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Export/ExportSheetModel.hpp"
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationDiagrams.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationTexts.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/FailureCause.hpp"
-#include "ZeltoApp/Shell/GenerationError.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoGeometry/Units.hpp"
 
 namespace zelto {

@@ -9,7 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
 
 namespace zelto {
 namespace {

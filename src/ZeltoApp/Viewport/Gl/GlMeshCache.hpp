@@ -7,7 +7,7 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLVertexArrayObject>
 
-#include "ZeltoApp/Viewport/RenderMesh.hpp"
+#include "ZeltoApp/Core/RenderMesh.hpp"
 
 namespace zelto {
 

@@ -14,12 +14,12 @@
 #include <QSurfaceFormat>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
+#include "ZeltoApp/Core/SceneMapping.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Viewport/Gl/ViewportAccessibility.hpp"
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
-#include "ZeltoApp/Viewport/SceneMapping.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 
 namespace zelto {

@@ -1,6 +1,6 @@
 #include "ZeltoApp/Viewport/Gl/ViewportAccessibility.hpp"
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 
 namespace zelto {

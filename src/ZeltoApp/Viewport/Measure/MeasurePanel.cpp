@@ -17,7 +17,7 @@
 #include <QShortcut>
 #include <QSpacerItem>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
 #include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"

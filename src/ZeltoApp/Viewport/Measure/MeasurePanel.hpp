@@ -6,8 +6,8 @@
 #include <QFrame>
 #include <QString>
 
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePoint.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
 
 class QBoxLayout;
 class QGridLayout;

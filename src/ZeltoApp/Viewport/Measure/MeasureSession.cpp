@@ -7,7 +7,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
 
 namespace zelto {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "ZeltoApp/Viewport/RenderMesh.hpp"
+#include "ZeltoApp/Core/RenderMesh.hpp"
 #include "ZeltoApp/Viewport/Vector3f.hpp"
 
 namespace zelto {

@@ -9,8 +9,8 @@
 
 #include <QUuid>
 
+#include "ZeltoApp/Core/RenderMesh.hpp"
 #include "ZeltoApp/Viewport/Quaternion.hpp"
-#include "ZeltoApp/Viewport/RenderMesh.hpp"
 #include "ZeltoApp/Viewport/Scene/TransformAnimation.hpp"
 
 namespace zelto {

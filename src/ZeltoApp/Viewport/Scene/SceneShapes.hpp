@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZeltoApp/Viewport/RenderMesh.hpp"
+#include "ZeltoApp/Core/RenderMesh.hpp"
 
 namespace zelto::SceneShapes {
 

@@ -7,11 +7,11 @@
 
 #include <QLocale>
 
+#include "ZeltoApp/Core/SceneMapping.hpp"
 #include "ZeltoApp/Viewport/CameraMath.hpp"
 #include "ZeltoApp/Viewport/PlateRuler.hpp"
 #include "ZeltoApp/Viewport/Scene/MeshBvh.hpp"
 #include "ZeltoApp/Viewport/Scene/SceneShapes.hpp"
-#include "ZeltoApp/Viewport/SceneMapping.hpp"
 
 namespace zelto {
 namespace {

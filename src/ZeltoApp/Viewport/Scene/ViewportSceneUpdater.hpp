@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "ZeltoApp/Profiles/PrintBed.hpp"
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
-#include "ZeltoApp/Shell/ViewMode.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
+#include "ZeltoApp/Core/ViewMode.hpp"
 #include "ZeltoApp/Viewport/OrientationTracker.hpp"
+#include "ZeltoApp/Viewport/PrintBed.hpp"
 #include "ZeltoApp/Viewport/Scene/SceneNode.hpp"
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
 
 namespace zelto {
 

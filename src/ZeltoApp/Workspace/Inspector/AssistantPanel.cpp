@@ -19,11 +19,11 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Controls/RetryButtons.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"
-#include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"

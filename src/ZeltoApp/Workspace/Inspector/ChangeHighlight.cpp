@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "ZeltoApp/Shell/AppText.hpp"
+#include "ZeltoApp/Core/AppText.hpp"
 
 namespace zelto {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ZeltoApp/Settings/ChatMessage.hpp"
+#include "ZeltoApp/Core/ChatMessage.hpp"
 
 class QLabel;
 

@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "ZeltoApp/Core/CurrentLocale.hpp"
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/Inspector/ChangeHighlight.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"

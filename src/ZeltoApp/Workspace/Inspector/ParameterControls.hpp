@@ -7,8 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
-#include "ZeltoApp/Workspace/Inspector/LengthFieldModel.hpp"
+#include "ZeltoApp/Controls/LengthFieldModel.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 #include "ZeltoTemplates/Model/ParameterField.hpp"
 #include "ZeltoTemplates/Model/ValidationIssue.hpp"
 

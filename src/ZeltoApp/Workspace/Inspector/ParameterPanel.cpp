@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/CurrentLocale.hpp"
-#include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
-#include "ZeltoApp/Shell/LatencyTrace.hpp"
+#include "ZeltoApp/Core/LatencyTrace.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
+#include "ZeltoApp/Workspace/Inspector/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"

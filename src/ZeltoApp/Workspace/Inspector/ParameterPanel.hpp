@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "ZeltoApp/Workspace/DisplayUnit.hpp"
+#include "ZeltoApp/Core/DisplayUnit.hpp"
 
 class QLabel;
 class QVBoxLayout;

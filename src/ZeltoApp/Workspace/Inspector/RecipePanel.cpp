@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/CurrentLocale.hpp"
-#include "ZeltoApp/Shell/AppText.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipeStepSummary.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

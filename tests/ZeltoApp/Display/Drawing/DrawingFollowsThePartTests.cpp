@@ -15,17 +15,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
-#include "ZeltoApp/Drawing/DrawingInset.hpp"
 #include "ZeltoApp/Drawing/DrawingWindow.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/SceneManager.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Workspace/DrawingInset.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoExport/Support/PdfTools.hpp"

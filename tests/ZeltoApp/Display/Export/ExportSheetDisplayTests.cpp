@@ -19,7 +19,7 @@
 #include <QThreadPool>
 
 #include "QtSupport/TestApplication.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

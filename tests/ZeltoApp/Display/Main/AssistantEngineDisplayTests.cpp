@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"

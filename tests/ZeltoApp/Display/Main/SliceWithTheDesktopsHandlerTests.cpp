@@ -21,13 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/ExportSheet.hpp"
 #include "ZeltoApp/Main/MainToolbar.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Support/SavedEnvironment.hpp"
 #include "ZeltoApp/Support/StartedMainWindow.hpp"

@@ -25,17 +25,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Main/MainPresentations.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
-#include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Support/StartedMainWindow.hpp"
-#include "ZeltoApp/Workspace/CurrentDisplayUnit.hpp"
+#include "ZeltoApp/Workspace/Inspector/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

@@ -13,10 +13,10 @@
 #include <QThreadPool>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 
 namespace zelto::calibrationAssistantDisplayTests {

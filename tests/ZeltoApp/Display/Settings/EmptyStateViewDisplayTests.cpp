@@ -18,15 +18,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/SharedFolderPublishing.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Settings/ClaudeAppSection.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
 #include "ZeltoApp/Settings/EmptyStateView.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/IntelligenceSettings.hpp"
 #include "ZeltoApp/Settings/ToolServerRegistration.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/SharedFolderPublishing.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"

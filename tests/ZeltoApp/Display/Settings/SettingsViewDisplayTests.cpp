@@ -17,13 +17,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ZeltoApp/Core/SecretStore.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ZeltoFile.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Settings/EngineSettings.hpp"
 #include "ZeltoApp/Settings/PrintSettings.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/SecretStore.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
-#include "ZeltoApp/Shell/ZeltoFile.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 
 namespace zelto::settingsViewDisplayTests {

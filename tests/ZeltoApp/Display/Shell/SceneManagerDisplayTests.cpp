@@ -18,18 +18,18 @@
 #include <QTest>
 #include <QThread>
 
+#include "ZeltoApp/Core/AppIdentity.hpp"
+#include "ZeltoApp/Core/ZeltoProject.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Settings/AboutView.hpp"
 #include "ZeltoApp/Settings/SettingsView.hpp"
-#include "ZeltoApp/Shell/AboutView.hpp"
-#include "ZeltoApp/Shell/AppIdentity.hpp"
 #include "ZeltoApp/Shell/CommandRouter.hpp"
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
-#include "ZeltoApp/Shell/ZeltoProject.hpp"
 #include "ZeltoMCP/Sharing/SharedFolder.hpp"
 
 namespace zelto::sceneManagerDisplayTests {

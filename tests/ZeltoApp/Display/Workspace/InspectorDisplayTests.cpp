@@ -11,12 +11,12 @@
 #include <QStyle>
 #include <QTest>
 
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ShownParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ZeltoApp/Photo/PortraitPhotoSection.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/ShownParameterPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
+#include "ZeltoApp/Workspace/Inspector/PortraitPhotoSection.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateDescriptor.hpp"

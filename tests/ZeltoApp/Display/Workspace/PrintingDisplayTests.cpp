@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"

@@ -15,13 +15,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Core/CurrentLocale.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/UndoManager.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Shell/UndoManager.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/AccessibleNames.hpp"
 #include "ZeltoApp/Viewport/Gl/GlModelViewport.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasurePanel.hpp"
@@ -30,7 +31,6 @@
 #include "ZeltoApp/Viewport/ViewportCamera.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStage.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"

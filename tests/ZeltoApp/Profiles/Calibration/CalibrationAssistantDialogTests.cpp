@@ -24,11 +24,11 @@
 #include <QTest>
 
 #include "QtSupport/TestApplication.hpp"
+#include "ZeltoApp/Core/GenerationError.hpp"
+#include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Export/SlicerHandOff.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
-#include "ZeltoApp/Shell/GenerationError.hpp"
-#include "ZeltoApp/Shell/UserDefaults.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "ZeltoApp/Shell/GeneratedModel.hpp"
+#include "ZeltoApp/Core/GeneratedModel.hpp"
 #include "ZeltoApp/Support/MeasureMeshes.hpp"
 
 namespace zelto::measureSessionTests {

@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ZeltoApp/Settings/ConversationViewModel.hpp"
-#include "ZeltoApp/Shell/Announcer.hpp"
+#include "ZeltoApp/Controls/RetryButtons.hpp"
+#include "ZeltoApp/Core/Announcer.hpp"
+#include "ZeltoApp/Core/ConversationViewModel.hpp"
 #include "ZeltoApp/Workspace/Inspector/AssistantPanel.hpp"
 #include "ZeltoApp/Workspace/Inspector/MessageBubble.hpp"
-#include "ZeltoApp/Workspace/Inspector/RetryButtons.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ZeltoApp/Core/ValueTexts.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Workspace/Inspector/ChangeHighlight.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterPanel.hpp"
-#include "ZeltoApp/Workspace/ValueTexts.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"

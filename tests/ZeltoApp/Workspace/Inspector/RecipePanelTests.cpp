@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QLabel>
 
-#include "ZeltoApp/Shell/GenerationError.hpp"
+#include "ZeltoApp/Core/GenerationError.hpp"
 #include "ZeltoApp/Support/InspectorWorkspace.hpp"
 #include "ZeltoApp/Workspace/Inspector/RecipePanel.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"

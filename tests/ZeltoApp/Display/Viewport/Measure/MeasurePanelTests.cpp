@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "ZeltoApp/Shell/TemplateModelGenerator.hpp"
+#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
 #include "ZeltoApp/Viewport/OrientationTriad.hpp"
 #include "ZeltoApp/Viewport/ViewportOrientation.hpp"

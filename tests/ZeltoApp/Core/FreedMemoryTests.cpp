@@ -1,0 +1,63 @@
+#include "ZeltoApp/Core/FreedMemory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ZeltoApp/Support/FakeMainThreadScheduler.hpp"
+
+namespace zelto::freedMemoryTests {
+
+using namespace std::chrono_literals;
+
+// Requests at the given times (ms); how many times the memory went back, read at `readAt` ms.
+int givenBack(const std::vector<int>& requestsAt, int readAt) {
+  const auto clock = std::make_shared<FakeMainThreadScheduler>();
+  int count = 0;
+  FreedMemory memory(clock, [&count] { ++count; });
+  int now = 0;
+  for (const int at : requestsAt) {
+    clock->advance(std::chrono::milliseconds(at - now));
+    now = at;
+    memory.request();
+  }
+  clock->advance(std::chrono::milliseconds(readAt - now));
+  return count;
+}
+
+TEST(FreedMemoryTests, theMemoryGoesBackOnceTheRequestsHaveStoppedForAQuietPeriod) {
+  ASSERT_EQ(FreedMemory::quiet, 1000ms);
+  struct Case {
+    std::vector<int> requestsAt;
+    int readAt;
+    int expected;
+  };
+  const Case cases[] = {
+      {{}, 5000, 0},                      // nothing freed, nothing to give back
+      {{0}, 999, 0},                      // still within the quiet period
+      {{0}, 1000, 1},                     // once, at its end
+      {{0, 400, 800, 1200}, 2199, 0},     // every request starts the period again
+      {{0, 400, 800, 1200}, 2200, 1},     // a burst gives back once
+      {{0, 1500}, 2499, 1},               // two bursts apart: the first is done
+      {{0, 1500}, 2500, 2},               // and the second gives back again
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(givenBack(test.requestsAt, test.readAt), test.expected)
+        << test.requestsAt.size() << " requests, read at " << test.readAt << " ms";
+  }
+}
+
+TEST(FreedMemoryTests, aPendingReturnEndsWithItsOwner) {
+  const auto clock = std::make_shared<FakeMainThreadScheduler>();
+  int count = 0;
+  {
+    FreedMemory memory(clock, [&count] { ++count; });
+    memory.request();
+  }
+  EXPECT_EQ(clock->pendingCount(), 0u);
+  clock->advance(2s);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace zelto::freedMemoryTests
