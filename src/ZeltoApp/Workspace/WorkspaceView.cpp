@@ -39,10 +39,6 @@
 
 namespace zelto {
 
-namespace workspaceViewDetail {
-
-}  // namespace workspaceViewDetail
-
 WorkspaceView::Viewport WorkspaceView::makeOpenGLViewport(ViewportOrientation* orientation) {
   auto* viewport = new GlModelViewport;
   viewport->setOrientation(orientation);
