@@ -309,23 +309,32 @@ TEST(CalibrationAssistantDialogTests, TheChosenSlicerReceivesOneReadable3mfInThe
   EXPECT_EQ(std::string(magic, 2), "PK");
 }
 
-// The names of a ZIP archive's entries, read from its central directory.
-std::vector<std::string> zipEntryNames(const QByteArray& bytes) {
-  const auto le16 = [&](qsizetype at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
-                                                                             << 8);
-  };
-  const auto le32 = [&](qsizetype at) { return le16(at) | le16(at + 2) << 16; };
+// A little-endian number of a ZIP archive.
+unsigned le16(const QByteArray& bytes, qsizetype at) {
+  return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+unsigned le32(const QByteArray& bytes, qsizetype at) { return le16(bytes, at) | le16(bytes, at + 2) << 16; }
+
+// Where each entry's record in a ZIP archive's central directory starts; none when the directory
+// cannot be read.
+std::vector<qsizetype> centralRecords(const QByteArray& bytes) {
   const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
   if (end < 0 || end + 22 > bytes.size()) return {};
-  std::vector<std::string> names;
-  qsizetype at = le32(end + 16);
-  for (unsigned i = 0; i < le16(end + 10); ++i) {
+  std::vector<qsizetype> records;
+  qsizetype at = le32(bytes, end + 16);
+  for (unsigned i = 0; i < le16(bytes, end + 10); ++i) {
     if (at + 46 > bytes.size() || bytes.mid(at, 4) != QByteArray("PK\x01\x02", 4)) return {};
-    const unsigned nameLength = le16(at + 28);
-    names.push_back(bytes.mid(at + 46, nameLength).toStdString());
-    at += 46 + nameLength + le16(at + 30) + le16(at + 32);
+    records.push_back(at);
+    at += 46 + le16(bytes, at + 28) + le16(bytes, at + 30) + le16(bytes, at + 32);
   }
+  return records;
+}
+
+// The names of a ZIP archive's entries, read from its central directory.
+std::vector<std::string> zipEntryNames(const QByteArray& bytes) {
+  std::vector<std::string> names;
+  for (const qsizetype at : centralRecords(bytes))
+    names.push_back(bytes.mid(at + 46, le16(bytes, at + 28)).toStdString());
   return names;
 }
 
@@ -360,21 +369,13 @@ QByteArray contents(const QString& path) {
 // A ZIP archive with the time and date of each entry, in its local header and in the central
 // directory, set to zero: two packages of the same content made at other times compare equal.
 QByteArray withoutTimes(QByteArray bytes) {
-  const auto le16 = [&](qsizetype at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
-                                                                             << 8);
-  };
-  const auto le32 = [&](qsizetype at) { return le16(at) | le16(at + 2) << 16; };
-  const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
-  if (end < 0 || end + 22 > bytes.size()) return {};
-  qsizetype at = le32(end + 16);
-  for (unsigned i = 0; i < le16(end + 10); ++i) {
-    if (at + 46 > bytes.size() || bytes.mid(at, 4) != QByteArray("PK\x01\x02", 4)) return {};
-    const qsizetype local = le32(at + 42);
+  const std::vector<qsizetype> records = centralRecords(bytes);
+  if (records.empty()) return {};
+  for (const qsizetype at : records) {
+    const qsizetype local = le32(bytes, at + 42);
     if (local + 30 > bytes.size() || bytes.mid(local, 4) != QByteArray("PK\x03\x04", 4)) return {};
     bytes.replace(at + 12, 4, QByteArray(4, '\0'));
     bytes.replace(local + 10, 4, QByteArray(4, '\0'));
-    at += 46 + le16(at + 28) + le16(at + 30) + le16(at + 32);
   }
   return bytes;
 }
