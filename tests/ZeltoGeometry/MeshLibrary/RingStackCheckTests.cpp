@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/InexactBooleanPass.hpp"
@@ -153,6 +154,168 @@ TEST(RingStackCheckTests, ProvesLoftsOfRingsStarShapedAboutOneLineAndNothingElse
       {"RingNotLevel", withPointRaised(footMesh(), 3, 1e-9), false, true},
       {"FootOnItsSide", onItsSide(footMesh()), false, true},
       {"Box", boxMesh({0, 0, 0}, {1, 2, 3}), false, true},
+  };
+  for (const StackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testing::isClosedManifold(c.mesh));
+    EXPECT_EQ(RingStackCheck::provesFreeOfCrossings(c.mesh), c.proven);
+    EXPECT_EQ(InexactBooleanPass::isFreeOfCrossings(c.mesh), c.freeOfCrossings);
+  }
+}
+
+// A layer of contours: the outer one counter-clockwise, then its holes clockwise.
+using Layer = std::vector<Ring>;
+
+// Layers stitched contour by contour as the sections are stitched, closed by `cap` (counter-
+// clockwise triangles of a layer's point indices, contours one after the other).
+TriangleMesh layeredMesh(const std::vector<Layer>& layers, const std::vector<double>& heights,
+                         const std::vector<CapTriangle>& cap) {
+  TriangleMesh mesh;
+  std::uint32_t f = 0;
+  for (const Ring& contour : layers.front()) f += static_cast<std::uint32_t>(contour.size());
+  for (std::size_t s = 0; s < layers.size(); ++s) {
+    for (const Ring& contour : layers[s]) {
+      for (const auto& p : contour) mesh.vertices.push_back({p[0], p[1], heights[s]});
+    }
+  }
+  std::uint32_t start = 0;
+  for (const Ring& contour : layers.front()) {
+    const auto n = static_cast<std::uint32_t>(contour.size());
+    for (std::uint32_t s = 0; s + 1 < layers.size(); ++s) {
+      const std::uint32_t a = s * f + start;
+      const std::uint32_t b = a + f;
+      for (std::uint32_t p = 0; p < n; ++p) {
+        const std::uint32_t q = (p + 1) % n;
+        mesh.triangles.push_back({a + p, a + q, b + q});
+        mesh.triangles.push_back({a + p, b + q, b + p});
+      }
+    }
+    start += n;
+  }
+  const auto top = static_cast<std::uint32_t>((layers.size() - 1) * f);
+  for (const CapTriangle& t : cap) {
+    mesh.triangles.push_back({t[0], t[2], t[1]});
+    mesh.triangles.push_back({top + t[0], top + t[1], top + t[2]});
+  }
+  return mesh;
+}
+
+// The ring run the other way from its first point.
+Ring clockwise(const Ring& ring) {
+  Ring result;
+  for (std::size_t p = 0; p < ring.size(); ++p) result.push_back(ring[(ring.size() - p) % ring.size()]);
+  return result;
+}
+
+Ring shifted(const Ring& ring, double x, double y) {
+  Ring result;
+  for (const auto& p : ring) result.push_back({p[0] + x, p[1] + y});
+  return result;
+}
+
+// The band between an outer ring and a hole of as many points, point k of the hole facing point k
+// of the outer ring (both listed counter-clockwise; the hole is stored the other way round, from
+// index m on).
+std::vector<CapTriangle> bandCap(std::uint32_t m) {
+  const auto hole = [m](std::uint32_t k) { return m + (m - k % m) % m; };
+  std::vector<CapTriangle> cap;
+  for (std::uint32_t k = 0; k < m; ++k) {
+    const std::uint32_t next = (k + 1) % m;
+    cap.push_back({k, next, hole(next)});
+    cap.push_back({k, hole(next), hole(k)});
+  }
+  return cap;
+}
+
+// A cog of 12 teeth with radial flanks around a round bore, as a gear's section is drawn: the
+// flanks lie on lines through the centre, so no vertical line lies strictly inside the outline.
+// Its cap: each tooth split in two, the band between the root circle and the bore.
+struct Cog {
+  Layer layer;
+  std::vector<CapTriangle> cap;
+};
+
+Cog cog(double bore) {
+  Ring outline;
+  Ring root;
+  for (int k = 0; k < 24; k += 2) {
+    const double from = std::numbers::pi * k / 12;
+    const double to = std::numbers::pi * (k + 1) / 12;
+    for (const auto& [radius, angle] : {std::pair{8.0, from}, {10.0, from}, {10.0, to}, {8.0, to}}) {
+      outline.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+  }
+  Ring hole;
+  for (int k = 0; k < 24; ++k) {
+    const double angle = std::numbers::pi * k / 12;
+    hole.push_back({bore * std::cos(angle), bore * std::sin(angle)});
+  }
+  Cog result{{outline, clockwise(hole)}, {}};
+  // Root point k of the band (angle kπ/12) is outline point 2k or 2k + 1, bore point k stored at
+  // 48 + (24 - k) % 24.
+    for (std::uint32_t t = 0; t < 12; ++t) {
+    const std::uint32_t p = 4 * t;
+    result.cap.push_back({p, p + 1, p + 2});
+    result.cap.push_back({p, p + 2, p + 3});
+  }
+  const auto rootPoint = [](std::uint32_t k) { return k % 2 == 0 ? 2 * k : 2 * k + 1; };
+  const auto borePoint = [](std::uint32_t k) { return 48 + (24 - k % 24) % 24; };
+  for (std::uint32_t k = 0; k < 24; ++k) {
+    result.cap.push_back({rootPoint(k), rootPoint((k + 1) % 24), borePoint(k + 1)});
+    result.cap.push_back({rootPoint(k), borePoint(k + 1), borePoint(k)});
+  }
+  return result;
+}
+
+// The first tooth's tip dented, its outer corner ahead drawn in to the tooth's middle: the tooth
+// is a dart, split from that corner.
+Cog dentedCog(double bore) {
+  Cog dented = cog(bore);
+  const double middle = std::numbers::pi / 24;
+  dented.layer[0][2] = {8.5 * std::cos(middle), 8.5 * std::sin(middle)};
+  return dented;
+}
+
+// The dart split along its other diagonal: one triangle turned over onto the other.
+Cog withFoldedTooth(Cog folded) {
+  folded.cap[0] = {0, 1, 3};
+  folded.cap[1] = {1, 2, 3};
+  return folded;
+}
+
+TEST(RingStackCheckTests, ProvesStacksOfContoursWithHolesKeptApartAndNothingElse) {
+  const Ring outer = roundedSquare(41.5, 4);
+  const Ring inset = roundedSquare(41.5 - 5.9, 4 - 2.95);
+  const Ring hole = scaled(roundedSquare(41.5, 4), 0.25);
+  const auto m = static_cast<std::uint32_t>(outer.size());
+  const std::vector<double> chamfered{0, 0.8, 5};
+  Ring poking = clockwise(hole);
+  poking[3] = {30, poking[3][1]};
+  const Cog bored = cog(3);
+  const Cog dented = dentedCog(3);
+  const std::vector<StackCase> cases{
+      {"Cog", layeredMesh({bored.layer, bored.layer}, {0, 6}, bored.cap), true, true},
+      {"CogOnTwoStoreys", layeredMesh({bored.layer, bored.layer, bored.layer}, {0, 2, 6}, bored.cap), true, true},
+      {"ChamferedPlateWithHole",
+       layeredMesh({{inset, clockwise(hole)}, {outer, clockwise(hole)}, {outer, clockwise(hole)}}, chamfered, bandCap(m)),
+       true, true},
+      {"TaperedHole",
+       layeredMesh({{inset, clockwise(scaled(hole, 1.5))}, {outer, clockwise(hole)}}, {0, 4}, bandCap(m)), true, true},
+      {"CogWithDentedTooth", layeredMesh({dented.layer, dented.layer}, {0, 6}, dented.cap), true, true},
+      {"CogWithCapTriangleTurnedOver", layeredMesh({dented.layer, dented.layer}, {0, 6}, withFoldedTooth(dented).cap),
+       false, false},
+      {"HolePokingThroughTheOuterWallAtOneRing",
+       layeredMesh({{inset, clockwise(hole)}, {outer, poking}, {outer, clockwise(hole)}}, chamfered, bandCap(m)), false,
+       false},
+      // Turned inside out: its caps fill the band outside the outer contour, without crossing.
+      {"HoleWiderThanTheOuterContour",
+       layeredMesh({{outer, clockwise(scaled(outer, 1.2))}, {outer, clockwise(scaled(outer, 1.2))}}, {0, 4},
+                   bandCap(m)),
+       false, true},
+      {"HoleOutsideTheOuterContour",
+       layeredMesh({{outer, clockwise(shifted(hole, 40, 0))}, {outer, clockwise(shifted(hole, 40, 0))}}, {0, 4},
+                   bandCap(m)),
+       false, false},
   };
   for (const StackCase& c : cases) {
     SCOPED_TRACE(c.name);
