@@ -281,6 +281,60 @@ void clickToPicture(benchmark::State& state) {
 }
 BENCHMARK(clickToPicture)->Name("ClickToPicture")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The first part a window opens, where the 3D view is set up: a fresh window for each of several
+// clicks on the catalogue's first entry. Also counts the frames drawn before the part was there.
+void firstPartToPicture(benchmark::State& state) {
+  constexpr int windows = 7;
+  const std::vector<TemplateDescriptor>& entries = TemplateRegistry::all();
+  for (auto _ : state) {
+    if (entries.empty()) {
+      state.SkipWithError("no template");
+      return;
+    }
+    std::vector<double> times;
+    std::vector<double> emptyFrames;
+    std::vector<std::vector<Step>> paths;
+    for (int opened = 0; opened < windows; ++opened) {
+      DrivenWindow window;
+      if (const std::optional<std::string> failure = window.open()) {
+        state.SkipWithError(failure->c_str());
+        return;
+      }
+      const std::optional<std::pair<int, int>> row = rowOf(window, entries.front());
+      const double before = nowMilliseconds();
+      if (!row) continue;
+      std::this_thread::sleep_for(pause);
+      clickAt(*row);
+      const std::string entry = "template:" + entries.front().id().rawValue;
+      std::optional<Step> release = window.awaitFirst("release", before, entry);
+      if (!release) release = window.awaitFirst("press", before, entry, std::chrono::milliseconds(1));
+      const std::optional<std::vector<Step>> path = release ? window.awaitPicture(release->time) : std::nullopt;
+      if (!path) continue;
+      times.push_back(path->back().time - release->time);
+      emptyFrames.push_back(double(std::count_if(path->begin(), path->end() - 1,
+                                                 [](const Step& step) { return step.name == "frame"; })));
+      paths.push_back(*path);
+    }
+    if (times.empty()) {
+      state.SkipWithError("no part was drawn");
+      return;
+    }
+    state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1000.0);
+    state.counters["windows"] = double(times.size());
+    state.counters["p50_ms"] = percentile(times, 0.5);
+    state.counters["min_ms"] = percentile(times, 0.0);
+    state.counters["max_ms"] = percentile(times, 1.0);
+    state.counters["frames_before_part"] = percentile(emptyFrames, 0.5);
+    reportSteps(state, paths,
+                {{"release", "gl-initialized"},
+                 {"release", "workspace"},
+                 {"release", "generation-end"},
+                 {"release", "frame"},
+                 {"generation-end", "frame"}});
+  }
+}
+BENCHMARK(firstPartToPicture)->Name("FirstPartToPicture")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The text of a number one step away from `shown`, written as the field writes it.
 std::string nudged(const std::string& shown, int direction) {
   std::string text = shown;

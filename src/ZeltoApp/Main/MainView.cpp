@@ -321,6 +321,9 @@ void MainView::followWorkspace() {
         designMayHaveChanged();
       }));
     }
+    // Setting the 3D view up takes longer than most parts take to make: a part already made goes
+    // into the view's first frame instead of waiting behind it.
+    workspace->applyFinishedGeneration();
   }
   rebuildContext();
   refreshTitle();

@@ -107,10 +107,23 @@ void WorkspaceViewModel::startRun(Run run) {
   auto* watcher = new QFutureWatcher<GeneratedModel>(this);
   const std::uint64_t serial = run.serial;
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
+    if (newestWatcher_ == watcher) newestWatcher_ = nullptr;
     watcher->deleteLater();
     finishRun(watcher->future(), serial);
   });
+  newestWatcher_ = watcher;
+  newestWatcherSerial_ = serial;
   watcher->setFuture(generator_->generate(run.request));
+}
+
+void WorkspaceViewModel::applyFinishedGeneration() {
+  QFutureWatcher<GeneratedModel>* watcher = newestWatcher_;
+  if (watcher == nullptr || !watcher->future().isFinished()) return;
+  newestWatcher_ = nullptr;
+  // Its queued notice finds nothing left to do.
+  disconnect(watcher, &QFutureWatcherBase::finished, this, nullptr);
+  watcher->deleteLater();
+  finishRun(watcher->future(), newestWatcherSerial_);
 }
 
 void WorkspaceViewModel::finishRun(const QFuture<GeneratedModel>& future, std::uint64_t serial) {

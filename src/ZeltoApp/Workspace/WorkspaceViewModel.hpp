@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
@@ -109,6 +110,10 @@ class WorkspaceViewModel : public QObject {
   // The window's undo manager, held weakly.
   void setUndoManager(UndoManager* manager);
 
+  // Applies the newest generation now when it has finished but its result still waits among the
+  // posted events: a view about to be drawn for the first time shows the part rather than an empty
+  // scene. Does nothing while it runs; its result, once delivered, is not applied a second time.
+  void applyFinishedGeneration();
   // Validates at once and rebuilds the model after `delay`, or after the debounce when
   // `debounced`; every call calls off the one before, so only the newest result is applied.
   void regenerate(Duration delay, bool debounced);
@@ -218,6 +223,9 @@ class WorkspaceViewModel : public QObject {
   MainThreadScheduler::Handle generationWait_;
   std::uint64_t serial_ = 0;
   int runsAlive_ = 0;
+  // The watcher of the newest run started, and that run's serial, until its result is applied.
+  QPointer<QFutureWatcher<GeneratedModel>> newestWatcher_;
+  std::uint64_t newestWatcherSerial_ = 0;
   // The newest request, held back while the bound of runs alive is reached.
   std::optional<Run> waitingRun_;
   QPointer<UndoManager> undoManager_;

@@ -36,10 +36,15 @@ class FakeModelGenerator final : public ModelGenerating {
   }
 
   void succeedOldest(GeneratedModel model) {
+    finishOldest(std::move(model));
+    deliver();
+  }
+
+  // Finishes the oldest run; its notice stays among the posted events.
+  void finishOldest(GeneratedModel model) {
     std::shared_ptr<QPromise<GeneratedModel>> promise = takeOldest();
     promise->addResult(std::move(model));
     promise->finish();
-    deliver();
   }
 
   void failOldest(const GenerationError& error) {

@@ -482,6 +482,44 @@ TEST(WorkspaceViewModelTests, IssueListsChangeOnlyWhenTheyDifferWithTheirValues)
   EXPECT_EQ(workspace.issues()[0].message.arguments(), std::vector<std::string>{"0,8"});
 }
 
+// The window applies a result that came back while it was busy before the 3D view's first frame;
+// the notice delivered later changes nothing, and only the newest run's result is ever applied.
+TEST(WorkspaceViewModelTests, AFinishedGenerationIsAppliedOnRequestOnceAndOnlyWhenNewest) {
+  Harness harness;
+  WorkspaceViewModel& workspace = *harness.workspace;
+  QSignalSpy models(&workspace, &WorkspaceViewModel::modelChanged);
+  workspace.applyFinishedGeneration();
+  EXPECT_TRUE(workspace.isGenerating()) << "a running generation is left to run";
+  EXPECT_FALSE(workspace.model());
+
+  harness.generator->finishOldest(FakeModelGenerator::model(25));
+  EXPECT_FALSE(workspace.model()) << "the result waits among the posted events";
+  workspace.applyFinishedGeneration();
+  ASSERT_TRUE(workspace.model());
+  EXPECT_EQ(workspace.model()->bounds.max.x.value, 25);
+  EXPECT_FALSE(workspace.isGenerating());
+  FakeModelGenerator::deliver();
+  workspace.applyFinishedGeneration();
+  EXPECT_EQ(models.count(), 1) << "applied once";
+
+  for (double width : {31, 32}) {
+    workspace.setValue(mm(width), "width");
+    harness.clock->advance(debounce + 20ms);
+  }
+  ASSERT_EQ(harness.generator->pending.size(), 2u);
+  harness.generator->finishOldest(FakeModelGenerator::model(31));  // superseded
+  workspace.applyFinishedGeneration();
+  EXPECT_EQ(workspace.model()->bounds.max.x.value, 25) << "the newest run still runs";
+  FakeModelGenerator::deliver();
+  EXPECT_EQ(workspace.model()->bounds.max.x.value, 25);
+  harness.generator->finishOldest(FakeModelGenerator::model(32));
+  workspace.applyFinishedGeneration();
+  EXPECT_EQ(workspace.model()->bounds.max.x.value, 32);
+  EXPECT_FALSE(workspace.isGenerating());
+  FakeModelGenerator::deliver();
+  EXPECT_EQ(models.count(), 2);
+}
+
 TEST(WorkspaceViewModelTests, AtMostTwoRunsAreAliveAndOnlyTheNewestResultIsApplied) {
   Harness harness;
   harness.opened();

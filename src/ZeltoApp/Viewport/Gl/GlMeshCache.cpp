@@ -61,28 +61,28 @@ const GlMeshCache::Buffers* GlMeshCache::buffers(const std::shared_ptr<const Ren
   entry->vertexArray = std::make_unique<QOpenGLVertexArrayObject>();
   const std::vector<std::uint32_t>& indices = mesh->indices;
   entry->sequential = indices.size() == mesh->positions.size() && isSequence(indices);
-  if (!entry->vertexArray->create() || !entry->vertices.create() || (!entry->sequential && !entry->indices.create())) {
+  if (!entry->vertexArray->create() || !entry->positions.create() || !entry->normals.create() ||
+      (!entry->sequential && !entry->indices.create())) {
     return nullptr;
   }
-  // Positions, then normals, each block copied as the mesh holds it.
+  // Positions and normals each copied as the mesh holds them, in a buffer of their own.
   static_assert(sizeof(std::array<float, 3>) == 3 * sizeof(float));
   const auto block = static_cast<int>(mesh->positions.size() * sizeof(std::array<float, 3>));
   entry->vertexArray->bind();
-  entry->vertices.bind();
-  entry->vertices.allocate(2 * block);
-  entry->vertices.write(0, mesh->positions.data(), block);
-  entry->vertices.write(block, mesh->normals.data(), block);
+  entry->positions.bind();
+  entry->positions.allocate(mesh->positions.data(), block);
+  gl->glEnableVertexAttribArray(0);
+  gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  entry->normals.bind();
+  entry->normals.allocate(mesh->normals.data(), block);
+  gl->glEnableVertexAttribArray(1);
+  gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   if (!entry->sequential) {
     entry->indices.bind();
     entry->indices.allocate(indices.data(), static_cast<int>(indices.size() * sizeof(std::uint32_t)));
   }
-  gl->glEnableVertexAttribArray(0);
-  gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  gl->glEnableVertexAttribArray(1);
-  gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0,
-                            reinterpret_cast<const void*>(static_cast<std::intptr_t>(block)));
   entry->vertexArray->release();
-  entry->vertices.release();
+  entry->normals.release();
   if (!entry->sequential) {
     entry->indices.release();
   }

@@ -14,14 +14,17 @@ namespace zelto {
 // The GPU copies of the scene's meshes: one vertex array with its vertex and index buffers per mesh
 // handle, uploaded the first time the mesh is drawn and freed once nobody holds the mesh. A mesh
 // whose indices are 0, 1, 2, … in order (every part: no vertex is shared) gets no index buffer and
-// is drawn straight from its vertices, which spares the driver a lookup per vertex. Every call needs
-// the widget's context current.
+// is drawn straight from its vertices, which spares the driver a lookup per vertex. Positions and
+// normals lie in buffers of their own, each from its start, so that every mesh reads its vertices the
+// same way: a software driver compiles its vertex fetch once instead of once per mesh size. Every
+// call needs the widget's context current.
 class GlMeshCache {
  public:
   struct Buffers {
     std::weak_ptr<const RenderMesh> mesh;
     std::unique_ptr<QOpenGLVertexArrayObject> vertexArray;
-    QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer positions{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer normals{QOpenGLBuffer::VertexBuffer};
     QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
     int indexCount = 0;
     // The indices are the vertices in order: `indices` holds nothing.

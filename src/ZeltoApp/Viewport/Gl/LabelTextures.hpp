@@ -33,6 +33,10 @@ class LabelTextures {
 
   // The picture of the text, whose alpha is uploaded.
   static QImage render(const QString& text);
+  // The next smaller level of a coverage picture (Format_Alpha8): half as wide and half as high
+  // (never under one texel), each texel the rounded mean of the two by two it covers. The levels
+  // are made here rather than by the driver, which would compile a drawing program for it.
+  static QImage halved(const QImage& coverage);
 
  private:
   std::map<std::string, Label> labels_;

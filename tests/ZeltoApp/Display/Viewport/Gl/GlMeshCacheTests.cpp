@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -67,16 +70,27 @@ TEST(GlMeshCacheTests, emptyOrMalformedMeshesNeverReachTheGpu) {
   EXPECT_EQ(cache.uploads(), 0);
 }
 
-// Draws `mesh` through the cache in white on black, seen straight down the scene's y axis onto a
-// 32 × 32 image that spans scene x and z from -1 to 1.
-QImage drawnFromAbove(GlMeshCache& cache, const std::shared_ptr<const RenderMesh>& mesh) {
+// Draws `mesh` through the cache on black, seen straight down the scene's y axis onto a 32 × 32
+// image that spans scene x and z from -1 to 1: in white, or in the size of its normal's x, y and z
+// as red, green and blue.
+QImage drawnFromAbove(GlMeshCache& cache, const std::shared_ptr<const RenderMesh>& mesh, bool normals = false) {
   QOpenGLFramebufferObject target(32, 32);
   QOpenGLShaderProgram program;
   program.addShaderFromSourceCode(QOpenGLShader::Vertex, R"(#version 330 core
 layout(location = 0) in vec3 position;
-void main() { gl_Position = vec4(position.x, -position.z, 0.0, 1.0); }
+layout(location = 1) in vec3 normal;
+flat out vec3 shade;
+void main() {
+  gl_Position = vec4(position.x, -position.z, 0.0, 1.0);
+  shade = abs(normal);
+}
 )");
-  program.addShaderFromSourceCode(QOpenGLShader::Fragment, R"(#version 330 core
+  program.addShaderFromSourceCode(QOpenGLShader::Fragment, normals ? R"(#version 330 core
+flat in vec3 shade;
+out vec4 fragColor;
+void main() { fragColor = vec4(shade, 1.0); }
+)"
+                                                                   : R"(#version 330 core
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )");
@@ -139,6 +153,21 @@ TEST(GlMeshCacheTests, onlyMeshesIndexedInVertexOrderAreDrawnWithoutTheirIndices
     }
     EXPECT_EQ(left, 16 * 32) << row.name;
     EXPECT_EQ(right, 0) << row.name;
+
+    // Each vertex's normal arrives beside its position.
+    const QImage shaded = drawnFromAbove(cache, mesh, true);
+    ASSERT_FALSE(shaded.isNull()) << row.name;
+    const std::array<float, 3>& normal = row.mesh.normals.front();
+    const QRgb expected = qRgb(qRound(std::abs(normal[0]) * 255), qRound(std::abs(normal[1]) * 255),
+                               qRound(std::abs(normal[2]) * 255));
+    EXPECT_NE(expected, qRgb(0, 0, 0)) << row.name;
+    int shadedLeft = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 16; ++x) shadedLeft += std::abs(qRed(shaded.pixel(x, y)) - qRed(expected)) <= 2 &&
+                                                  std::abs(qGreen(shaded.pixel(x, y)) - qGreen(expected)) <= 2 &&
+                                                  std::abs(qBlue(shaded.pixel(x, y)) - qBlue(expected)) <= 2;
+    }
+    EXPECT_EQ(shadedLeft, 16 * 32) << row.name;
   }
 }
 
