@@ -24,11 +24,26 @@ int inkedColumns(const QImage& image) {
   return columns;
 }
 
-TEST(LabelTexturesTests, equalTextsShareOneTexture) {
+// An OpenGL context made current on an offscreen surface for a test's length; what the test makes
+// in it goes before the context does.
+struct OffscreenContext {
   QOffscreenSurface surface;
-  surface.create();
   QOpenGLContext context;
-  ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+  bool current = false;
+  OffscreenContext() {
+    surface.create();
+    current = context.create() && context.makeCurrent(&surface);
+  }
+  OffscreenContext(const OffscreenContext&) = delete;
+  OffscreenContext& operator=(const OffscreenContext&) = delete;
+  ~OffscreenContext() {
+    if (current) context.doneCurrent();
+  }
+};
+
+TEST(LabelTexturesTests, equalTextsShareOneTexture) {
+  OffscreenContext offscreen;
+  ASSERT_TRUE(offscreen.current);
   {
     LabelTextures labels;
     const LabelTextures::Label* zero = labels.label("0");
@@ -44,17 +59,14 @@ TEST(LabelTexturesTests, equalTextsShareOneTexture) {
     EXPECT_LT(zero->heightInEms, 2);
     EXPECT_EQ(labels.label(""), nullptr);
   }
-  context.doneCurrent();
 }
 
 // The texture keeps the text's coverage, bottom row first, in one channel: what the labels' shader
 // reads of it is the picture's alpha, texel for texel, and each smaller level is the one above it
 // halved.
 TEST(LabelTexturesTests, theTextureHoldsTheCoverageOfTheTextAtEveryLevel) {
-  QOffscreenSurface surface;
-  surface.create();
-  QOpenGLContext context;
-  ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+  OffscreenContext offscreen;
+  ASSERT_TRUE(offscreen.current);
   {
     LabelTextures labels;
     const LabelTextures::Label* label = labels.label("\u2212110");
@@ -66,7 +78,7 @@ TEST(LabelTexturesTests, theTextureHoldsTheCoverageOfTheTextAtEveryLevel) {
     ASSERT_EQ(label->texture->height(), expected.height());
     ASSERT_EQ(label->texture->mipLevels(), label->texture->maximumMipLevels());
 
-    QOpenGLExtraFunctions* gl = context.extraFunctions();
+    QOpenGLExtraFunctions* gl = offscreen.context.extraFunctions();
     for (int level = 0; level < label->texture->mipLevels(); ++level) {
       if (level > 0) expected = LabelTextures::halved(expected);
       GLuint framebuffer = 0;
@@ -78,7 +90,7 @@ TEST(LabelTexturesTests, theTextureHoldsTheCoverageOfTheTextAtEveryLevel) {
       std::vector<std::uint8_t> texels(static_cast<std::size_t>(expected.width() * expected.height()));
       gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
       gl->glReadPixels(0, 0, expected.width(), expected.height(), GL_RED, GL_UNSIGNED_BYTE, texels.data());
-      gl->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
+      gl->glBindFramebuffer(GL_FRAMEBUFFER, offscreen.context.defaultFramebufferObject());
       gl->glDeleteFramebuffers(1, &framebuffer);
 
       int inked = 0;
@@ -96,7 +108,6 @@ TEST(LabelTexturesTests, theTextureHoldsTheCoverageOfTheTextAtEveryLevel) {
       EXPECT_EQ(different, 0) << "level " << level;
     }
   }
-  context.doneCurrent();
 }
 
 // Each texel of the smaller level is the rounded mean of the two by two above it; an odd last row or
