@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "Support/DesktopSession.hpp"
@@ -561,11 +562,61 @@ bool typeValue(DrivenWindow& window, const std::string& key, const std::string& 
 }
 constexpr double pointerRate = 60;  // moves a second
 constexpr int dragMoves = 120;    // two seconds
+constexpr int dragsPerCase = 3;
 
-// A drag of the first slider in sight, across most of its length, as a user drags it: the frames the
-// window swapped meanwhile, the parts they showed, the longest gap between two frames, and the time
-// from the release to the first frame of the part made with the final value. Then the same window's
-// view turned with the pointer at the same rate, for the frames the drawing allows.
+// What one drag of a slider gave: its moves, what the window drew meanwhile, the generations it
+// started, and the time from the release to the first frame of the part made with the final value.
+struct SliderDragged {
+  MovesDrawn moved;
+  DrawnDuringDrag drawn;
+  double runs = 0;
+  double releaseToFinal = 0;
+  std::string triangles;
+};
+
+std::variant<SliderDragged, std::string> dragSlider(DrivenWindow& window, const SliderPlace& slider) {
+  const int distance =
+      (slider.right - slider.x >= slider.x - slider.left ? slider.right - slider.x : slider.left - slider.x) * 4 / 5;
+  std::vector<std::pair<int, int>> path;
+  for (int move = 1; move <= dragMoves; ++move) path.emplace_back(slider.x + distance * move / dragMoves, slider.y);
+  const double before = nowMilliseconds();
+  drag({slider.x, slider.y}, path, pointerRate);
+  const std::optional<Step> press = window.awaitFirst("slider-press", before, slider.key);
+  const std::optional<Step> release =
+      press ? window.awaitFirst("slider-release", press->time, slider.key) : std::nullopt;
+  if (!release) return std::string("the drag was not traced");
+  // The part of the final value: the last one made once the window has settled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Input steps carry the window system's stamp: in the order of time.
+  std::vector<Step> all = steps(window.diagnostics());
+  std::stable_sort(all.begin(), all.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
+  std::optional<Step> lastBefore;
+  std::optional<Step> finalPart;
+  SliderDragged dragged;
+  for (const Step& step : all) {
+    if (step.name == "frame" && step.time < press->time) lastBefore = step;
+    if (step.name == "generation-end") finalPart = step;
+    if (step.name == "render-mesh" && step.time >= press->time) dragged.triangles = step.detail;
+  }
+  if (!finalPart || finalPart->time < press->time) return std::string("the drag made no new part");
+  const auto finalFrame = std::find_if(all.begin(), all.end(), [&](const Step& step) {
+    return step.name == "frame" && step.detail == finalPart->detail;
+  });
+  if (finalFrame == all.end()) return std::string("the final part was not drawn");
+  dragged.drawn = drawnBetween(all, press->time, release->time, lastBefore ? lastBefore->detail : "");
+  dragged.moved = movesDrawn(all, "slider-move", press->time, release->time);
+  dragged.runs = double(std::count_if(all.begin(), all.end(), [&](const Step& step) {
+    return step.name == "generation-start" && step.time >= press->time && step.time <= finalPart->time;
+  }));
+  dragged.releaseToFinal = finalFrame->time - release->time;
+  return dragged;
+}
+
+// A slider of the inspector dragged as a user drags it, three times across most of its length: the
+// frames the window swapped meanwhile, the parts they showed, the longest gap between two frames, the
+// time from each change of position to the next frame, and the time from the release to the first
+// frame of the part made with the final value (medians over the drags, and the worst). Then the same
+// window's view turned with the pointer at the same rate, for the frames the drawing allows.
 void sliderDrag(benchmark::State& state) {
   const DraggedSlider& dragged = draggedSliders.at(std::size_t(state.range(0)));
   const auto descriptor = TemplateRegistry::descriptor(TemplateID(dragged.templateID));
@@ -598,64 +649,33 @@ void sliderDrag(benchmark::State& state) {
         return;
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const std::optional<Step> slidersLine = window.lastAfter("sliders", 0);
-    const std::vector<SliderPlace> sliders = slidersLine ? sliderPlaces(slidersLine->detail) : std::vector<SliderPlace>{};
-    if (sliders.empty()) {
-      state.SkipWithError("no slider in sight");
-      return;
+    // Several drags of the slider, each most of the way to its farther end (so back and forth).
+    std::vector<SliderDragged> drags;
+    std::string key;
+    for (int made = 0; made < dragsPerCase; ++made) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      const std::optional<Step> slidersLine = window.lastAfter("sliders", 0);
+      const std::vector<SliderPlace> sliders =
+          slidersLine ? sliderPlaces(slidersLine->detail) : std::vector<SliderPlace>{};
+      const auto named = std::find_if(sliders.begin(), sliders.end(),
+                                      [&](const SliderPlace& place) { return place.key == dragged.key; });
+      if (named == sliders.end()) {
+        state.SkipWithError("the slider is not in sight");
+        return;
+      }
+      key = named->key;
+      const std::variant<SliderDragged, std::string> result = dragSlider(window, *named);
+      if (const auto* failure = std::get_if<std::string>(&result)) {
+        state.SkipWithError(failure->c_str());
+        return;
+      }
+      drags.push_back(std::get<SliderDragged>(result));
     }
-    const auto named = std::find_if(sliders.begin(), sliders.end(), [&](const SliderPlace& place) {
-      return place.key == dragged.key;
-    });
-    if (named == sliders.end()) {
-      state.SkipWithError("the slider is not in sight");
-      return;
-    }
-    // Most of the way to the slider's farther end.
-    const SliderPlace& slider = *named;
-    const int distance =
-        (slider.right - slider.x >= slider.x - slider.left ? slider.right - slider.x : slider.left - slider.x) * 4 / 5;
-    std::vector<std::pair<int, int>> path;
-    for (int move = 1; move <= dragMoves; ++move) path.emplace_back(slider.x + distance * move / dragMoves, slider.y);
-
-    const double before = nowMilliseconds();
-    drag({slider.x, slider.y}, path, pointerRate);
-    const std::optional<Step> press = window.awaitFirst("slider-press", before, slider.key);
-    const std::optional<Step> release = press ? window.awaitFirst("slider-release", press->time, slider.key) : std::nullopt;
-    if (!release) {
-      state.SkipWithError("the drag was not traced");
-      return;
-    }
-    // The part of the final value: the last one made once the window has settled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::optional<Step> shownAfter = window.lastAfter("frame", 0);
-    // Input steps carry the window system's stamp: in the order of time.
-    std::vector<Step> all = steps(window.diagnostics());
-    std::stable_sort(all.begin(), all.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
-    std::optional<Step> lastBefore;
-    std::optional<Step> finalPart;
-    for (const Step& step : all) {
-      if (step.name == "frame" && step.time < press->time) lastBefore = step;
-      if (step.name == "generation-end") finalPart = step;
-    }
-    if (!finalPart || finalPart->time < press->time) {
-      state.SkipWithError("the drag made no new part");
+    if (!shownAfter) {
+      state.SkipWithError("no frame");
       return;
     }
-    const auto finalFrame = std::find_if(all.begin(), all.end(), [&](const Step& step) {
-      return step.name == "frame" && step.detail == finalPart->detail;
-    });
-    if (finalFrame == all.end() || !shownAfter) {
-      state.SkipWithError("the final part was not drawn");
-      return;
-    }
-    const DrawnDuringDrag drawn = drawnBetween(all, press->time, release->time, lastBefore ? lastBefore->detail : "");
-    // The moves, the positions they passed, and for each change of position the time to the next frame.
-    const MovesDrawn moved = movesDrawn(all, "slider-move", press->time, release->time);
-    const auto runs = std::count_if(all.begin(), all.end(), [&](const Step& step) {
-      return step.name == "generation-start" && step.time >= press->time && step.time <= finalPart->time;
-    });
 
     // The view turned with the pointer at the same rate, a circle of the same length.
     const std::optional<Step> viewport = window.lastAfter("viewport", 0);
@@ -693,29 +713,40 @@ void sliderDrag(benchmark::State& state) {
         std::fclose(file);
       }
     }
-    const double lag = finalFrame->time - release->time;
+    const auto median = [&](auto field) {
+      std::vector<double> values;
+      for (const SliderDragged& one : drags) values.push_back(field(one));
+      return percentile(values, 0.5);
+    };
+    const auto most = [&](auto field) {
+      std::vector<double> values;
+      for (const SliderDragged& one : drags) values.push_back(field(one));
+      return percentile(values, 1.0);
+    };
+    std::vector<double> moveToFrame;
+    for (const SliderDragged& one : drags) {
+      moveToFrame.insert(moveToFrame.end(), one.moved.toFrame.begin(), one.moved.toFrame.end());
+    }
+    const double lag = median([](const SliderDragged& one) { return one.releaseToFinal; });
     state.SetIterationTime(std::max(lag, 0.0) / 1000.0);
-    state.counters["drag_s"] = drawn.seconds;
-    state.counters["moves"] = moved.moves;
-    state.counters["positions"] = moved.positions;
-    state.counters["move_to_frame_p50_ms"] = percentile(moved.toFrame, 0.5);
-    state.counters["move_to_frame_max_ms"] = percentile(moved.toFrame, 1.0);
-    state.counters["runs"] = double(runs);
-    state.counters["drag_fps"] = drawn.seconds > 0 ? drawn.frames / drawn.seconds : 0;
-    state.counters["drag_parts"] = drawn.parts;
-    state.counters["drag_longest_gap_ms"] = drawn.longestGap;
+    state.counters["drags"] = double(drags.size());
+    state.counters["moves"] = median([](const SliderDragged& one) { return double(one.moved.moves); });
+    state.counters["positions"] = median([](const SliderDragged& one) { return double(one.moved.positions); });
+    state.counters["runs"] = median([](const SliderDragged& one) { return double(one.runs); });
+    state.counters["drag_fps"] = median([](const SliderDragged& one) { return one.drawn.frames / one.drawn.seconds; });
+    state.counters["drag_parts"] = median([](const SliderDragged& one) { return double(one.drawn.parts); });
+    state.counters["drag_longest_gap_ms"] = most([](const SliderDragged& one) { return one.drawn.longestGap; });
+    state.counters["move_to_frame_p50_ms"] = percentile(moveToFrame, 0.5);
+    state.counters["move_to_frame_max_ms"] = percentile(moveToFrame, 1.0);
     state.counters["release_to_final_ms"] = lag;
+    state.counters["release_to_final_max_ms"] = most([](const SliderDragged& one) { return one.releaseToFinal; });
     state.counters["orbit_fps"] = orbit.seconds > 0 ? orbit.frames / orbit.seconds : 0;
     state.counters["orbit_longest_gap_ms"] = orbit.longestGap;
     state.counters["orbit_move_to_frame_p50_ms"] = percentile(orbitMoves.toFrame, 0.5);
     state.counters["orbit_move_to_frame_max_ms"] = percentile(orbitMoves.toFrame, 1.0);
     std::string label = descriptor->id().rawValue;
-    for (const auto& [key, text] : dragged.typed) label += " " + key + "=" + text;
-    std::string triangles;
-    for (const Step& step : all) {
-      if (step.name == "render-mesh" && step.time <= finalPart->time) triangles = step.detail;
-    }
-    state.SetLabel(label + ", slider " + slider.key + ", " + triangles + " triangles");
+    for (const auto& [field, text] : dragged.typed) label += " " + field + "=" + text;
+    state.SetLabel(label + ", slider " + key + ", " + drags.back().triangles + " triangles");
   }
 }
 BENCHMARK(sliderDrag)->Name("SliderDrag")->DenseRange(0, int(draggedSliders.size()) - 1)->UseManualTime()
