@@ -1,6 +1,7 @@
 // How long a user waits for the picture, measured on the installed program driven from outside:
-// a click on each catalogue entry in turn until the first frame on screen that holds its part, and a
-// value committed with Return in the inspector until the frame that shows the new part. The times
+// a click on each catalogue entry in turn until the first frame on screen that holds its part, a
+// value committed with Return in the inspector until the frame that shows the new part, and a slider
+// of the inspector dragged at a steady pointer rate, set against the same window turning its view. The times
 // are the application's own (its latency trace, switched on through QT_LOGGING_RULES): from the
 // pointer's release to the swapped frame. Needs an X server (scripts/run-benchmarks.sh gives it
 // Xvfb) and xdotool.
@@ -11,12 +12,15 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "Support/DesktopSession.hpp"
@@ -153,6 +157,8 @@ class DrivenWindow {
     std::stable_sort(path.begin(), path.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
     return path;
   }
+
+  std::string diagnostics() const { return session_.diagnostics(); }
 
  private:
   std::vector<Step> read() const { return steps(session_.diagnostics()); }
@@ -421,5 +427,329 @@ void editToPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(editToPicture)->Name("EditToPicture")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A slider of the trace's "sliders" line: "key=position@x,y:left-right" (the handle's centre, then
+// the slider's ends on the screen).
+struct SliderPlace {
+  std::string key;
+  int x = 0;
+  int y = 0;
+  int left = 0;
+  int right = 0;
+};
+
+std::vector<SliderPlace> sliderPlaces(const std::string& detail) {
+  std::vector<SliderPlace> found;
+  std::istringstream words(detail);
+  std::string word;
+  while (words >> word) {
+    SliderPlace place;
+    const auto equals = word.find('=');
+    const auto at = word.rfind('@');
+    if (equals == std::string::npos || at == std::string::npos || at < equals) continue;
+    place.key = word.substr(0, equals);
+    if (std::sscanf(word.c_str() + at + 1, "%d,%d:%d-%d", &place.x, &place.y, &place.left, &place.right) == 4 &&
+        place.left < place.right) {
+      found.push_back(place);
+    }
+  }
+  return found;
+}
+
+// A pointer drag made by one xdotool run: the press at `from`, a move to each point of `path` at
+// `rate` moves a second, then the release.
+void drag(std::pair<int, int> from, const std::vector<std::pair<int, int>>& path, double rate) {
+  std::vector<std::string> chain = {"mousemove", std::to_string(from.first), std::to_string(from.second),
+                                    "sleep",     "0.2",                        "mousedown",
+                                    "1"};
+  std::ostringstream interval;
+  interval << 1.0 / rate;
+  for (const auto& [x, y] : path) {
+    chain.insert(chain.end(), {"mousemove", std::to_string(x), std::to_string(y), "sleep", interval.str()});
+  }
+  chain.insert(chain.end(), {"mouseup", "1"});
+  xdotool(std::move(chain));
+}
+
+// What the window drew between a press and a release: the frames swapped, the parts they showed, and
+// the longest time without a new frame (the press and the release bounding the first and last gaps).
+struct DrawnDuringDrag {
+  double seconds = 0;
+  int frames = 0;
+  int parts = 0;
+  double longestGap = 0;
+};
+
+DrawnDuringDrag drawnBetween(const std::vector<Step>& all, double press, double release,
+                             const std::string& partBefore) {
+  DrawnDuringDrag drawn;
+  drawn.seconds = (release - press) / 1000.0;
+  std::vector<std::string> parts;
+  double previous = press;
+  for (const Step& step : all) {
+    if (step.name != "frame" || step.time < press || step.time > release) continue;
+    ++drawn.frames;
+    drawn.longestGap = std::max(drawn.longestGap, step.time - previous);
+    previous = step.time;
+    if (step.detail != partBefore && std::find(parts.begin(), parts.end(), step.detail) == parts.end()) {
+      parts.push_back(step.detail);
+    }
+  }
+  drawn.longestGap = std::max(drawn.longestGap, release - previous);
+  drawn.parts = int(parts.size());
+  return drawn;
+}
+
+// The templates dragged: a light part and a heavy one.
+// The moves of a drag (steps named `move` from `press` to `release`), the positions they passed (their
+// details, each change counted), and for every change after the first move the time until the next
+// frame swapped.
+struct MovesDrawn {
+  int moves = 0;
+  int positions = 0;
+  std::vector<double> toFrame;
+};
+
+MovesDrawn movesDrawn(const std::vector<Step>& all, const std::string& move, double press, double release) {
+  MovesDrawn drawn;
+  std::optional<std::string> position;
+  std::optional<double> awaitedSince;
+  for (const Step& step : all) {
+    if (step.name == "frame" && awaitedSince) {
+      drawn.toFrame.push_back(step.time - *awaitedSince);
+      awaitedSince.reset();
+    }
+    if (step.name != move || step.time < press || step.time > release) continue;
+    ++drawn.moves;
+    // The first move sets where the drag starts from.
+    if (!position || *position != step.detail) {
+      if (position && !awaitedSince) awaitedSince = step.time;
+      position = step.detail;
+      ++drawn.positions;
+    }
+  }
+  return drawn;
+}
+
+// The templates dragged, with the slider and values typed in first: a light part whose slider has
+// many steps, one whose slider has few (each step more than the debounce apart), a part that takes
+// longer to make, and a large one (the 3 × 3 × 3 bin, cut in nine).
+struct DraggedSlider {
+  std::string templateID;
+  std::string key;
+  std::vector<std::pair<std::string, std::string>> typed;
+};
+const std::vector<DraggedSlider> draggedSliders = {
+    {"storage.tray", "width", {}},
+    {"gridfinity.bin", "dividerThickness", {}},
+    {"home.planter", "diameter", {}},
+    {"gridfinity.bin", "wallThickness", {{"unitsX", "3"}, {"unitsY", "3"}, {"compartmentsX", "3"}, {"compartmentsY", "3"}}}};
+
+// Types `text` into the field of `key` and commits it with Return; whether its part was drawn.
+bool typeValue(DrivenWindow& window, const std::string& key, const std::string& text) {
+  const std::optional<Step> fields = window.lastAfter("fields", 0);
+  if (!fields) return false;
+  for (const auto& [name, place] : places(fields->detail)) {
+    if (name.substr(0, name.find('=')) != key) continue;
+    const double before = nowMilliseconds();
+    clickAt(place);
+    xdotool({"key", "ctrl+a", "type", text});
+    xdotool({"key", "Return"});
+    const std::optional<Step> commit = window.awaitFirst("commit", before, key);
+    return commit && window.awaitPicture(commit->time) && window.awaitFirst("fields", commit->time);
+  }
+  return false;
+}
+constexpr double pointerRate = 60;  // moves a second
+constexpr int dragMoves = 120;    // two seconds
+constexpr int dragsPerCase = 3;
+
+// What one drag of a slider gave: its moves, what the window drew meanwhile, the generations it
+// started, and the time from the release to the first frame of the part made with the final value.
+struct SliderDragged {
+  MovesDrawn moved;
+  DrawnDuringDrag drawn;
+  double runs = 0;
+  double releaseToFinal = 0;
+  std::string triangles;
+};
+
+std::variant<SliderDragged, std::string> dragSlider(DrivenWindow& window, const SliderPlace& slider) {
+  const int distance =
+      (slider.right - slider.x >= slider.x - slider.left ? slider.right - slider.x : slider.left - slider.x) * 4 / 5;
+  std::vector<std::pair<int, int>> path;
+  for (int move = 1; move <= dragMoves; ++move) path.emplace_back(slider.x + distance * move / dragMoves, slider.y);
+  const double before = nowMilliseconds();
+  drag({slider.x, slider.y}, path, pointerRate);
+  const std::optional<Step> press = window.awaitFirst("slider-press", before, slider.key);
+  const std::optional<Step> release =
+      press ? window.awaitFirst("slider-release", press->time, slider.key) : std::nullopt;
+  if (!release) return std::string("the drag was not traced");
+  // The part of the final value: the last one made once the window has settled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Input steps carry the window system's stamp: in the order of time.
+  std::vector<Step> all = steps(window.diagnostics());
+  std::stable_sort(all.begin(), all.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
+  std::optional<Step> lastBefore;
+  std::optional<Step> finalPart;
+  SliderDragged dragged;
+  for (const Step& step : all) {
+    if (step.name == "frame" && step.time < press->time) lastBefore = step;
+    if (step.name == "generation-end") finalPart = step;
+    if (step.name == "render-mesh" && step.time >= press->time) dragged.triangles = step.detail;
+  }
+  if (!finalPart || finalPart->time < press->time) return std::string("the drag made no new part");
+  const auto finalFrame = std::find_if(all.begin(), all.end(), [&](const Step& step) {
+    return step.name == "frame" && step.detail == finalPart->detail;
+  });
+  if (finalFrame == all.end()) return std::string("the final part was not drawn");
+  dragged.drawn = drawnBetween(all, press->time, release->time, lastBefore ? lastBefore->detail : "");
+  dragged.moved = movesDrawn(all, "slider-move", press->time, release->time);
+  dragged.runs = double(std::count_if(all.begin(), all.end(), [&](const Step& step) {
+    return step.name == "generation-start" && step.time >= press->time && step.time <= finalPart->time;
+  }));
+  dragged.releaseToFinal = finalFrame->time - release->time;
+  return dragged;
+}
+
+// A slider of the inspector dragged as a user drags it, three times across most of its length: the
+// frames the window swapped meanwhile, the parts they showed, the longest gap between two frames, the
+// time from each change of position to the next frame, and the time from the release to the first
+// frame of the part made with the final value (medians over the drags, and the worst). Then the same
+// window's view turned with the pointer at the same rate, for the frames the drawing allows.
+void sliderDrag(benchmark::State& state) {
+  const DraggedSlider& dragged = draggedSliders.at(std::size_t(state.range(0)));
+  const auto descriptor = TemplateRegistry::descriptor(TemplateID(dragged.templateID));
+  for (auto _ : state) {
+    if (!descriptor) {
+      state.SkipWithError("no such template");
+      return;
+    }
+    DrivenWindow window;
+    if (const std::optional<std::string> failure = window.open()) {
+      state.SkipWithError(failure->c_str());
+      return;
+    }
+    const std::optional<std::pair<int, int>> row = rowOf(window, *descriptor);
+    const double opened = nowMilliseconds();
+    if (!row) {
+      state.SkipWithError("no catalogue row");
+      return;
+    }
+    clickAt(*row);
+    const std::optional<std::vector<Step>> picture = window.awaitPicture(opened);
+    if (!picture) {
+      state.SkipWithError("the part was not drawn");
+      return;
+    }
+    for (const auto& [key, text] : dragged.typed) {
+      std::this_thread::sleep_for(pause);
+      if (!typeValue(window, key, text)) {
+        state.SkipWithError(("no part for " + key + " = " + text).c_str());
+        return;
+      }
+    }
+    // Several drags of the slider, each most of the way to its farther end (so back and forth).
+    std::vector<SliderDragged> drags;
+    std::string key;
+    for (int made = 0; made < dragsPerCase; ++made) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      const std::optional<Step> slidersLine = window.lastAfter("sliders", 0);
+      const std::vector<SliderPlace> sliders =
+          slidersLine ? sliderPlaces(slidersLine->detail) : std::vector<SliderPlace>{};
+      const auto named = std::find_if(sliders.begin(), sliders.end(),
+                                      [&](const SliderPlace& place) { return place.key == dragged.key; });
+      if (named == sliders.end()) {
+        state.SkipWithError("the slider is not in sight");
+        return;
+      }
+      key = named->key;
+      const std::variant<SliderDragged, std::string> result = dragSlider(window, *named);
+      if (const auto* failure = std::get_if<std::string>(&result)) {
+        state.SkipWithError(failure->c_str());
+        return;
+      }
+      drags.push_back(std::get<SliderDragged>(result));
+    }
+    const std::optional<Step> shownAfter = window.lastAfter("frame", 0);
+    if (!shownAfter) {
+      state.SkipWithError("no frame");
+      return;
+    }
+
+    // The view turned with the pointer at the same rate, a circle of the same length.
+    const std::optional<Step> viewport = window.lastAfter("viewport", 0);
+    if (!viewport) {
+      state.SkipWithError("no viewport place in the trace");
+      return;
+    }
+    const auto centre = places("view@" + viewport->detail).at("view");
+    std::vector<std::pair<int, int>> circle;
+    constexpr double radius = 60;
+    for (int move = 1; move <= dragMoves; ++move) {
+      const double angle = 2 * M_PI * move / dragMoves;
+      circle.emplace_back(centre.first + int(std::lround(radius * std::sin(angle))),
+                          centre.second - int(std::lround(radius * (1 - std::cos(angle)))));
+    }
+    const double turned = nowMilliseconds();
+    drag(centre, circle, pointerRate);
+    const std::optional<Step> viewPress = window.awaitFirst("view-press", turned);
+    const std::optional<Step> viewRelease = viewPress ? window.awaitFirst("view-release", viewPress->time) : std::nullopt;
+    if (!viewRelease) {
+      state.SkipWithError("the turn was not traced");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<Step> turning = steps(window.diagnostics());
+    std::stable_sort(turning.begin(), turning.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
+    const DrawnDuringDrag orbit = drawnBetween(turning, viewPress->time, viewRelease->time, shownAfter->detail);
+    const MovesDrawn orbitMoves = movesDrawn(turning, "view-move", viewPress->time, viewRelease->time);
+
+    // ZELTO_BENCH_TRACE=<path>: the window's whole trace goes to <path><case>, to be read.
+    if (const char* dump = std::getenv("ZELTO_BENCH_TRACE"); dump != nullptr && *dump != '\0') {
+      if (FILE* file = std::fopen((std::string(dump) + std::to_string(state.range(0))).c_str(), "w")) {
+        const std::string text = window.diagnostics();
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+      }
+    }
+    const auto median = [&](auto field) {
+      std::vector<double> values;
+      for (const SliderDragged& one : drags) values.push_back(field(one));
+      return percentile(values, 0.5);
+    };
+    const auto most = [&](auto field) {
+      std::vector<double> values;
+      for (const SliderDragged& one : drags) values.push_back(field(one));
+      return percentile(values, 1.0);
+    };
+    std::vector<double> moveToFrame;
+    for (const SliderDragged& one : drags) {
+      moveToFrame.insert(moveToFrame.end(), one.moved.toFrame.begin(), one.moved.toFrame.end());
+    }
+    const double lag = median([](const SliderDragged& one) { return one.releaseToFinal; });
+    state.SetIterationTime(std::max(lag, 0.0) / 1000.0);
+    state.counters["drags"] = double(drags.size());
+    state.counters["moves"] = median([](const SliderDragged& one) { return double(one.moved.moves); });
+    state.counters["positions"] = median([](const SliderDragged& one) { return double(one.moved.positions); });
+    state.counters["runs"] = median([](const SliderDragged& one) { return double(one.runs); });
+    state.counters["drag_fps"] = median([](const SliderDragged& one) { return one.drawn.frames / one.drawn.seconds; });
+    state.counters["drag_parts"] = median([](const SliderDragged& one) { return double(one.drawn.parts); });
+    state.counters["drag_longest_gap_ms"] = most([](const SliderDragged& one) { return one.drawn.longestGap; });
+    state.counters["move_to_frame_p50_ms"] = percentile(moveToFrame, 0.5);
+    state.counters["move_to_frame_max_ms"] = percentile(moveToFrame, 1.0);
+    state.counters["release_to_final_ms"] = lag;
+    state.counters["release_to_final_max_ms"] = most([](const SliderDragged& one) { return one.releaseToFinal; });
+    state.counters["orbit_fps"] = orbit.seconds > 0 ? orbit.frames / orbit.seconds : 0;
+    state.counters["orbit_longest_gap_ms"] = orbit.longestGap;
+    state.counters["orbit_move_to_frame_p50_ms"] = percentile(orbitMoves.toFrame, 0.5);
+    state.counters["orbit_move_to_frame_max_ms"] = percentile(orbitMoves.toFrame, 1.0);
+    std::string label = descriptor->id().rawValue;
+    for (const auto& [field, text] : dragged.typed) label += " " + field + "=" + text;
+    state.SetLabel(label + ", slider " + key + ", " + drags.back().triangles + " triangles");
+  }
+}
+BENCHMARK(sliderDrag)->Name("SliderDrag")->DenseRange(0, int(draggedSliders.size()) - 1)->UseManualTime()
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace zelto::latencyBench

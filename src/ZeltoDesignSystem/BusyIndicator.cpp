@@ -29,12 +29,21 @@ void BusyIndicator::timerEvent(QTimerEvent* event) {
   if (event->timerId() == timer_) {
     step_ = (step_ + 1) % steps;
     update();
+    if (firstStep_) {
+      firstStep_ = false;
+      killTimer(timer_);
+      timer_ = startTimer(stepMilliseconds, Qt::PreciseTimer);
+    }
   }
 }
 
 void BusyIndicator::showEvent(QShowEvent*) {
   if (timer_ == 0) {
-    timer_ = startTimer(stepMilliseconds);
+    // The first step comes half a step after the indicator appears, the next ones a whole step
+    // apart. Shown when an edit starts the workspace's 80 ms wait, the indicator would otherwise
+    // step just as the wait ends, and repainting the window then delays the part's generation.
+    firstStep_ = true;
+    timer_ = startTimer(stepMilliseconds / 2, Qt::PreciseTimer);
   }
 }
 

@@ -12,6 +12,8 @@ class BusyIndicator : public QWidget {
   explicit BusyIndicator(QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {16, 16}; }
+  // The arc's position, one of twelve.
+  int step() const { return step_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -22,6 +24,7 @@ class BusyIndicator : public QWidget {
  private:
   int timer_ = 0;
   int step_ = 0;
+  bool firstStep_ = false;
 };
 
 }  // namespace zelto

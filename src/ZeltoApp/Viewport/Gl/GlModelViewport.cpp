@@ -341,7 +341,9 @@ void GlModelViewport::initializeGL() {
   latencyTrace::mark("gl-initialized");
 }
 
-void GlModelViewport::resizeGL(int, int) {}
+void GlModelViewport::resizeGL(int, int) {
+  if (latencyTrace::enabled()) latencyTrace::mark("viewport", latencyTrace::place(*this, rect()));
+}
 
 GlModelViewport::FrameMatrices GlModelViewport::frameMatrices() const {
   FrameMatrices frame;
@@ -503,6 +505,7 @@ void GlModelViewport::mousePressEvent(QMouseEvent* event) {
     QOpenGLWidget::mousePressEvent(event);
     return;
   }
+  latencyTrace::markInput("view-press", event->timestamp());
   pressPosition_ = event->position();
   lastPosition_ = event->position();
   dragging_ = false;
@@ -519,6 +522,10 @@ void GlModelViewport::mouseMoveEvent(QMouseEvent* event) {
     dragging_ = true;
   }
   if (dragging_) {
+    if (latencyTrace::enabled()) {
+      latencyTrace::markInput("view-move", event->timestamp(),
+                              QStringLiteral("%1,%2").arg(event->position().x()).arg(event->position().y()));
+    }
     const QPointF delta = event->position() - lastPosition_;
     orbit_.drag(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
     update();
@@ -532,6 +539,7 @@ void GlModelViewport::mouseReleaseEvent(QMouseEvent* event) {
     QOpenGLWidget::mouseReleaseEvent(event);
     return;
   }
+  latencyTrace::markInput("view-release", event->timestamp());
   const QPointF moved = event->position() - *pressPosition_;
   const bool tap = !dragging_ && std::hypot(moved.x(), moved.y()) <= clickTolerance;
   pressPosition_.reset();

@@ -13,7 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -191,6 +194,31 @@ QStringList FieldIssues::messages() const {
 
 StepSlider::StepSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) { installStepSliderAccessibility(); }
 
+QRect StepSlider::handleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+// The trace names the slider by its object name (the field's key); a move's line is written once the
+// move is handled, at the time the window system stamped on it, with the position it left.
+void StepSlider::mousePressEvent(QMouseEvent* event) {
+  latencyTrace::markInput("slider-press", event->timestamp(), objectName());
+  QSlider::mousePressEvent(event);
+}
+
+void StepSlider::mouseMoveEvent(QMouseEvent* event) {
+  QSlider::mouseMoveEvent(event);
+  if (latencyTrace::enabled()) {
+    latencyTrace::markInput("slider-move", event->timestamp(), objectName() + QLatin1Char('=') + QString::number(value()));
+  }
+}
+
+void StepSlider::mouseReleaseEvent(QMouseEvent* event) {
+  latencyTrace::markInput("slider-release", event->timestamp(), objectName());
+  QSlider::mouseReleaseEvent(event);
+}
+
 void StepSlider::setAccessibleValue(const QString& text) {
   if (text == accessibleValue_) return;
   accessibleValue_ = text;
@@ -335,6 +363,7 @@ void ParameterControl::buildMeasure(const LengthFieldModel& model, bool isAngle,
   rows().addWidget(
       new InspectorRow(InspectorRowStyle::zeltoInspectorControl(), label(field_), new UnitField(unit_, text_), this));
   slider_ = new StepSlider(this);
+  slider_->setObjectName(QString::fromStdString(field_.key));
   slider_->setAccessibleName(label(field_));
   const auto [low, high] = sliderBounds(model_);
   slider_->setRange(low, high);

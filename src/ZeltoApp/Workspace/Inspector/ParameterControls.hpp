@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QSlider>
 #include <QString>
 #include <QWidget>
@@ -55,6 +56,14 @@ class StepSlider : public QSlider {
 
   void setAccessibleValue(const QString& text);
   QString accessibleValue() const { return accessibleValue_; }
+  // The handle's rectangle, in the slider's coordinates.
+  QRect handleRect() const;
+
+ protected:
+  // Trace the pointer on the slider (press, each move with the position it gives, release).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QString accessibleValue_;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -145,6 +146,11 @@ void ParameterPanel::refresh() {
   traceFields();
 }
 
+void ParameterPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  traceFields();
+}
+
 void ParameterPanel::traceFields() {
   if (!latencyTrace::enabled()) return;
   // After the pending layout, so that the places are the ones on screen.
@@ -157,6 +163,17 @@ void ParameterPanel::traceFields() {
                     latencyTrace::place(*text, text->rect()));
     }
     latencyTrace::mark("fields", fields.join(QLatin1Char(' ')));
+    // The sliders: the handle's centre, then the left and right ends of the slider.
+    QStringList sliders;
+    for (const auto& [key, control] : controls_) {
+      auto* slider = control->findChild<StepSlider*>();
+      if (!slider || !slider->isVisible() || slider->visibleRegion().boundingRect() != slider->rect()) continue;
+      const QPoint left = slider->mapToGlobal(QPoint(0, 0));
+      sliders.append(QString::fromStdString(key) + QLatin1Char('=') + QString::number(slider->value()) +
+                     QLatin1Char('@') + latencyTrace::place(*slider, slider->handleRect()) +
+                     QStringLiteral(":%1-%2").arg(left.x()).arg(left.x() + slider->width() - 1));
+    }
+    latencyTrace::mark("sliders", sliders.join(QLatin1Char(' ')));
   });
 }
 

@@ -54,8 +54,12 @@ class ParameterPanel : public QWidget {
   void refresh();
   void rebuild();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  // With the latency trace on: the text fields in sight, their values and places, once laid out.
+  // With the latency trace on: the text fields and sliders in sight, their values and places, once
+  // laid out (again when the panel's size changes).
   void traceFields();
 
   WorkspaceViewModel& workspace_;

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "ZeltoApp/Core/ValueTexts.hpp"
@@ -148,6 +151,83 @@ TEST(ParameterPanelTests, TheAssistantsChangeIsTintedUntilTheWorkspaceClearsIt) 
   EXPECT_FALSE(width.isOn());
   EXPECT_EQ(width.accessibleDescription(), "");
   EXPECT_TRUE(QTest::qWaitFor([&] { return width.tintOpacity() == 0; }, 2000));
+}
+
+// The latency trace's lines written while it lives, with the trace switched on.
+class TraceLines {
+ public:
+  TraceLines() {
+    lines().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("zelto.latency.debug=true"));
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+      if (QLatin1String(context.category) == QLatin1String("zelto.latency")) lines() << message;
+    });
+  }
+  ~TraceLines() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules(QStringLiteral("zelto.latency.debug=false"));
+  }
+  // The lines of one step, without their times.
+  QStringList of(const QString& step) const {
+    QStringList found;
+    for (const QString& line : lines()) {
+      const QStringList words = line.split(QLatin1Char(' '));
+      if (words.size() >= 2 && words[1] == step) found << QStringList(words.mid(2)).join(QLatin1Char(' '));
+    }
+    return found;
+  }
+
+ private:
+  static QStringList& lines() {
+    static QStringList written;
+    return written;
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint local) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(local), widget.mapToGlobal(QPointF(local)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &event);
+}
+
+TEST(ParameterPanelTests, TheTracedHandlePlaceStartsADragThatIsTracedMoveByMove) {
+  TraceLines trace;
+  Workspace harness;
+  ParameterPanel panel(*harness.workspace, DisplayUnit::millimeters);
+  panel.resize(360, 900);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QCoreApplication::processEvents();
+  StepSlider& slider = *dynamic_cast<ParameterControl&>(*panel.control("width")).slider();
+
+  // "width=<position>@x,y:left-right" on the screen.
+  const QStringList sliders = trace.of(QStringLiteral("sliders"));
+  ASSERT_FALSE(sliders.isEmpty());
+  const QRegularExpressionMatch traced =
+      QRegularExpression(QStringLiteral("(?:^| )width=(\\d+)@(-?\\d+),(-?\\d+):(-?\\d+)-(-?\\d+)"))
+          .match(sliders.last());
+  ASSERT_TRUE(traced.hasMatch()) << sliders.last().toStdString();
+  EXPECT_EQ(traced.captured(1).toInt(), slider.value());
+  const QPoint handle = slider.mapFromGlobal(QPoint(traced.captured(2).toInt(), traced.captured(3).toInt()));
+  EXPECT_EQ(traced.captured(4).toInt(), slider.mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_EQ(traced.captured(5).toInt(), slider.mapToGlobal(QPoint(slider.width() - 1, 0)).x());
+
+  // A press there takes the handle, so moving the pointer drags it.
+  sendMouse(slider, QEvent::MouseButtonPress, handle);
+  EXPECT_TRUE(slider.isSliderDown());
+  QStringList positions;
+  for (int step = 1; step <= 3; ++step) {
+    sendMouse(slider, QEvent::MouseMove, handle + QPoint(12 * step, 0));
+    positions << QStringLiteral("width=") + QString::number(slider.value());
+  }
+  sendMouse(slider, QEvent::MouseButtonRelease, handle + QPoint(36, 0));
+  EXPECT_GT(harness.workspace->values()["width"]->asLength()->value, 20);
+  EXPECT_EQ(trace.of(QStringLiteral("slider-press")), QStringList{"width"});
+  EXPECT_EQ(trace.of(QStringLiteral("slider-move")), positions);
+  EXPECT_EQ(trace.of(QStringLiteral("slider-release")), QStringList{"width"});
+  EXPECT_EQ(positions.removeDuplicates(), 0) << "each move went further";
 }
 
 TEST(ParameterPanelTests, ARefreshKeepsTheTextBeingTyped) {
