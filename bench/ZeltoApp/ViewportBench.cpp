@@ -1,11 +1,14 @@
 // The 3D viewport's costs: the picking structure of a large part and one pick through it (beside
 // testing every triangle), the scene update on pure camera input, the upload of a part's mesh and
-// one whole frame. The last two need an X server (run under xvfb-run) and are skipped without one.
+// one whole frame, of an open sheet and of a closed part. The last ones need an X server (run under
+// xvfb-run) and are skipped without one.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -41,6 +44,51 @@ GeneratedModel partModel() {
   model.render = partMesh();
   model.bounds = BoundingBox{Vector3D{-50, -50, 5}, Vector3D{50, 50, 15}};
   model.triangleCount = partMesh()->indices.size() / 3;
+  return model;
+}
+
+// The wavy sheet of `n` × `n` cells closed into a slab: a flat bottom on the bed and four walls,
+// every face wound outward.
+Mesh wavySlab(int n) {
+  Mesh mesh = wavySheet(n);
+  const auto side = static_cast<std::uint32_t>(n + 1);
+  const std::uint32_t bottom = side * side;
+  for (std::uint32_t k = 0; k < bottom; ++k) {
+    const std::array<float, 3> top = mesh.vertices[k];
+    mesh.vertices.push_back({top[0], top[1], 0});
+  }
+  const auto t = [side](std::uint32_t i, std::uint32_t j) { return j * side + i; };
+  const auto b = [side, bottom](std::uint32_t i, std::uint32_t j) { return bottom + j * side + i; };
+  const auto last = static_cast<std::uint32_t>(n);
+  for (std::uint32_t j = 0; j < last; ++j) {
+    for (std::uint32_t i = 0; i < last; ++i) {
+      mesh.triangles.push_back({b(i, j), b(i + 1, j + 1), b(i + 1, j)});
+      mesh.triangles.push_back({b(i, j), b(i, j + 1), b(i + 1, j + 1)});
+    }
+  }
+  for (std::uint32_t k = 0; k < last; ++k) {
+    mesh.triangles.push_back({b(k, 0), b(k + 1, 0), t(k + 1, 0)});
+    mesh.triangles.push_back({b(k, 0), t(k + 1, 0), t(k, 0)});
+    mesh.triangles.push_back({b(k, last), t(k + 1, last), b(k + 1, last)});
+    mesh.triangles.push_back({b(k, last), t(k, last), t(k + 1, last)});
+    mesh.triangles.push_back({b(0, k), t(0, k + 1), b(0, k + 1)});
+    mesh.triangles.push_back({b(0, k), t(0, k), t(0, k + 1)});
+    mesh.triangles.push_back({b(last, k), b(last, k + 1), t(last, k + 1)});
+    mesh.triangles.push_back({b(last, k), t(last, k + 1), t(last, k)});
+  }
+  return mesh;
+}
+
+// About 200 000 triangles, as the sheet, but closed.
+GeneratedModel closedPartModel() {
+  static const Mesh mesh = wavySlab(223);
+  static const auto render = std::make_shared<const RenderMesh>(mesh);
+  GeneratedModel model;
+  model.id = QUuid::createUuid();
+  model.render = render;
+  model.bounds = BoundingBox{Vector3D{-50, -50, 0}, Vector3D{50, 50, 15}};
+  model.triangleCount = mesh.triangles.size();
+  model.isManifold = mesh.isClosedManifold();
   return model;
 }
 
@@ -155,7 +203,7 @@ void uploadPartMesh(benchmark::State& state) {
 }
 BENCHMARK(uploadPartMesh)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
-void drawFrame(benchmark::State& state) {
+void drawFrameOf(benchmark::State& state, const GeneratedModel& model) {
   if (application() == nullptr) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -163,7 +211,7 @@ void drawFrame(benchmark::State& state) {
   GlModelViewport viewport;
   viewport.resize(800, 600);
   ViewportInputs inputs;
-  inputs.model = partModel();
+  inputs.model = model;
   viewport.setInputs(inputs);
   viewport.show();
   QApplication::processEvents();
@@ -177,9 +225,30 @@ void drawFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(viewport.grabFramebuffer());
   }
   state.counters["uploadsDuringFrames"] = viewport.meshUploads() - uploads;
+  state.counters["triangles"] = static_cast<double>(model.triangleCount);
+  state.counters["closed"] = model.isManifold ? 1 : 0;
+}
+
+// An open sheet: drawn from both sides.
+void drawFrame(benchmark::State& state) { drawFrameOf(state, partModel()); }
+// A closed part: its back faces are not drawn.
+void drawFrameOfAClosedPart(benchmark::State& state) {
+  const GeneratedModel model = closedPartModel();
+  if (!model.isManifold) {
+    state.SkipWithError("the slab is not closed");
+    return;
+  }
+  drawFrameOf(state, model);
 }
 // The driver may rasterise on threads of its own: the CPU column counts the whole process.
 BENCHMARK(drawFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
+BENCHMARK(drawFrameOfAClosedPart)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(3)

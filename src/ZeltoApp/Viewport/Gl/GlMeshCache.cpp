@@ -27,7 +27,13 @@ bool isSequence(const std::vector<std::uint32_t>& indices) {
 
 void GlMeshCache::Buffers::draw(QOpenGLExtraFunctions& gl) const {
   if (sequential) {
-    gl.glDrawArrays(GL_TRIANGLES, 0, indexCount);
+    constexpr int slice = 3 * trianglesPerSubmission;
+    for (int first = 0; first < indexCount; first += slice) {
+      if (first > 0) {
+        gl.glFlush();
+      }
+      gl.glDrawArrays(GL_TRIANGLES, first, std::min(slice, indexCount - first));
+    }
   } else {
     gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
   }

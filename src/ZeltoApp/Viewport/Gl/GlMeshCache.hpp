@@ -20,6 +20,8 @@ namespace zelto {
 // call needs the widget's context current.
 class GlMeshCache {
  public:
+  static constexpr int trianglesPerSubmission = 20'000;
+
   struct Buffers {
     std::weak_ptr<const RenderMesh> mesh;
     std::unique_ptr<QOpenGLVertexArrayObject> vertexArray;
@@ -30,7 +32,10 @@ class GlMeshCache {
     // The indices are the vertices in order: `indices` holds nothing.
     bool sequential = false;
 
-    // Draws the triangles with the vertex array bound and the caller's program in use.
+    // Draws the triangles with the vertex array bound and the caller's program in use. A mesh drawn
+    // from its vertices goes to the driver in slices of `trianglesPerSubmission`, each submitted
+    // before the next is drawn: a software renderer then fills the pixels of one slice on its
+    // rasteriser threads while the next is shaded, instead of starting once the whole mesh is in.
     void draw(QOpenGLExtraFunctions& gl) const;
   };
 

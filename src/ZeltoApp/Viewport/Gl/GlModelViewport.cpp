@@ -31,15 +31,15 @@ constexpr float referenceLightIntensity = 2500;
 
 // Lambert with a Blinn highlight whose sharpness stands for the material's roughness. Facets are
 // flat, so the shade is worked out once per vertex and held over the triangle, which keeps software
-// renderers fast on parts of hundreds of thousands of triangles.
-const char* const surfaceVertexShader = R"(#version 330 core
+// renderers fast on parts of hundreds of thousands of triangles. Lit and unlit surfaces have programs
+// of their own: a software renderer runs a shader's branches on every vertex, taken or not.
+const char* const litVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 modelMatrix;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 uniform vec4 color;
-uniform bool lit;
 uniform float shininess;
 uniform vec3 towardsLight;
 uniform float lightScale;
@@ -48,10 +48,6 @@ flat out vec4 shade;
 void main() {
   vec4 world = modelMatrix * vec4(position, 1.0);
   gl_Position = viewProjection * world;
-  if (!lit) {
-    shade = color;
-    return;
-  }
   vec3 n = normalize(normalMatrix * normal);
   vec3 v = normalize(eye - world.xyz);
   if (dot(n, v) < 0.0) {
@@ -61,6 +57,18 @@ void main() {
   vec3 h = normalize(towardsLight + v);
   float highlight = 0.04 * pow(max(dot(n, h), 0.0), shininess) * lightScale;
   shade = vec4(min(color.rgb * (0.35 + 0.65 * diffuse) + vec3(highlight), vec3(1.0)), color.a);
+}
+)";
+
+const char* const unlitVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 modelMatrix;
+uniform mat4 viewProjection;
+uniform vec4 color;
+flat out vec4 shade;
+void main() {
+  gl_Position = viewProjection * (modelMatrix * vec4(position, 1.0));
+  shade = color;
 }
 )";
 
@@ -220,7 +228,8 @@ void GlModelViewport::releaseGlResources() {
   meshes_.clear();
   labels_.clear();
   labelQuad_.destroy();
-  surfaceProgram_.reset();
+  litProgram_.reset();
+  unlitProgram_.reset();
   labelProgram_.reset();
   glReady_ = false;
   doneCurrent();
@@ -316,25 +325,29 @@ void GlModelViewport::initializeGL() {
   QOpenGLExtraFunctions* gl = context()->extraFunctions();
   gl->initializeOpenGLFunctions();
   disconnect(context(), nullptr, this, nullptr);
-  surfaceProgram_ = std::make_unique<QOpenGLShaderProgram>();
-  surfaceProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, surfaceVertexShader);
-  surfaceProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, surfaceFragmentShader);
+  litProgram_ = std::make_unique<QOpenGLShaderProgram>();
+  litProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, litVertexShader);
+  litProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, surfaceFragmentShader);
+  unlitProgram_ = std::make_unique<QOpenGLShaderProgram>();
+  unlitProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, unlitVertexShader);
+  unlitProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, surfaceFragmentShader);
   labelProgram_ = std::make_unique<QOpenGLShaderProgram>();
   labelProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, labelVertexShader);
   labelProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, labelFragmentShader);
-  glReady_ = surfaceProgram_->link() && labelProgram_->link() && labelQuad_.create();
+  glReady_ = litProgram_->link() && unlitProgram_->link() && labelProgram_->link() && labelQuad_.create();
   // Looked up once: a frame sets them for every mesh and every label.
-  surfaceUniforms_ = {
-      surfaceProgram_->uniformLocation("modelMatrix"),  surfaceProgram_->uniformLocation("viewProjection"),
-      surfaceProgram_->uniformLocation("normalMatrix"), surfaceProgram_->uniformLocation("color"),
-      surfaceProgram_->uniformLocation("lit"),          surfaceProgram_->uniformLocation("shininess"),
-      surfaceProgram_->uniformLocation("towardsLight"), surfaceProgram_->uniformLocation("lightScale"),
-      surfaceProgram_->uniformLocation("eye")};
+  litUniforms_ = {litProgram_->uniformLocation("modelMatrix"),  litProgram_->uniformLocation("viewProjection"),
+                  litProgram_->uniformLocation("normalMatrix"), litProgram_->uniformLocation("color"),
+                  litProgram_->uniformLocation("shininess"),    litProgram_->uniformLocation("towardsLight"),
+                  litProgram_->uniformLocation("lightScale"),   litProgram_->uniformLocation("eye")};
+  unlitUniforms_ = {unlitProgram_->uniformLocation("modelMatrix"), unlitProgram_->uniformLocation("viewProjection"),
+                    unlitProgram_->uniformLocation("color")};
   labelUniforms_ = {labelProgram_->uniformLocation("viewProjection"), labelProgram_->uniformLocation("centre"),
                     labelProgram_->uniformLocation("halfRight"),      labelProgram_->uniformLocation("halfUp"),
                     labelProgram_->uniformLocation("color"),          labelProgram_->uniformLocation("glyphs")};
   if (!glReady_) {
-    qWarning("The 3D view cannot draw: %s %s", qPrintable(surfaceProgram_->log()), qPrintable(labelProgram_->log()));
+    qWarning("The 3D view cannot draw: %s %s %s", qPrintable(litProgram_->log()), qPrintable(unlitProgram_->log()),
+             qPrintable(labelProgram_->log()));
   }
   // The contexts's resources go with it; a new context uploads everything again.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGlResources(); });
@@ -368,24 +381,29 @@ void GlModelViewport::paintGL() {
   gl->glEnable(GL_DEPTH_TEST);
   gl->glDepthFunc(GL_LEQUAL);
   gl->glDisable(GL_CULL_FACE);
+  gl->glCullFace(GL_BACK);
+  gl->glFrontFace(GL_CCW);
   gl->glDisable(GL_BLEND);
   gl->glDepthMask(GL_TRUE);
 
   const FrameMatrices frame = frameMatrices();
   const QMatrix4x4 viewProjection = frame.projection * frame.view;
-  surfaceProgram_->bind();
-  surfaceProgram_->setUniformValue(surfaceUniforms_.viewProjection, viewProjection);
-  surfaceProgram_->setUniformValue(surfaceUniforms_.towardsLight,
-                                   qtVector(ViewportSceneUpdater::lightPosition).normalized());
-  surfaceProgram_->setUniformValue(surfaceUniforms_.lightScale,
-                                   ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
-  surfaceProgram_->setUniformValue(surfaceUniforms_.eye, qtVector(orbit_.eye()));
+  litProgram_->bind();
+  litProgram_->setUniformValue(litUniforms_.viewProjection, viewProjection);
+  litProgram_->setUniformValue(litUniforms_.towardsLight, qtVector(ViewportSceneUpdater::lightPosition).normalized());
+  litProgram_->setUniformValue(litUniforms_.lightScale, ViewportSceneUpdater::lightIntensity / referenceLightIntensity);
+  litProgram_->setUniformValue(litUniforms_.eye, qtVector(orbit_.eye()));
+  unlitProgram_->bind();
+  unlitProgram_->setUniformValue(unlitUniforms_.viewProjection, viewProjection);
+  boundProgram_ = unlitProgram_.get();
   pendingLabels_.clear();
   paintedPart_.reset();
   for (const auto& node : updater_.content().children) {
     drawNode(*node, SceneTransform{}, frame);
   }
-  surfaceProgram_->release();
+  boundProgram_->release();
+  boundProgram_ = nullptr;
+  gl->glDisable(GL_CULL_FACE);
   drawLabels(frame);
   lastFrame_ = frame;
   afterFrame(frame);
@@ -402,14 +420,30 @@ void GlModelViewport::drawNode(const SceneNode& node, const SceneTransform& pare
   if (node.mesh) {
     if (const GlMeshCache::Buffers* buffers = meshes_.buffers(node.mesh)) {
       const QMatrix4x4 model = transformMatrix(world);
-      surfaceProgram_->setUniformValue(surfaceUniforms_.modelMatrix, model);
-      surfaceProgram_->setUniformValue(surfaceUniforms_.normalMatrix, model.normalMatrix());
       const Rgba& c = node.material.color;
-      surfaceProgram_->setUniformValue(surfaceUniforms_.color, QVector4D(c[0], c[1], c[2], c[3]));
-      surfaceProgram_->setUniformValue(surfaceUniforms_.lit, node.material.lit);
-      surfaceProgram_->setUniformValue(surfaceUniforms_.shininess, highlightShininess(node.material.roughness));
+      const QVector4D color(c[0], c[1], c[2], c[3]);
+      QOpenGLShaderProgram* program = node.material.lit ? litProgram_.get() : unlitProgram_.get();
+      if (program != boundProgram_) {
+        program->bind();
+        boundProgram_ = program;
+      }
+      if (node.material.lit) {
+        program->setUniformValue(litUniforms_.modelMatrix, model);
+        program->setUniformValue(litUniforms_.normalMatrix, model.normalMatrix());
+        program->setUniformValue(litUniforms_.color, color);
+        program->setUniformValue(litUniforms_.shininess, highlightShininess(node.material.roughness));
+      } else {
+        program->setUniformValue(unlitUniforms_.modelMatrix, model);
+        program->setUniformValue(unlitUniforms_.color, color);
+      }
+      QOpenGLExtraFunctions* gl = context()->extraFunctions();
+      if (node.material.cullsBackFaces) {
+        gl->glEnable(GL_CULL_FACE);
+      } else {
+        gl->glDisable(GL_CULL_FACE);
+      }
       buffers->vertexArray->bind();
-      buffers->draw(*context()->extraFunctions());
+      buffers->draw(*gl);
       buffers->vertexArray->release();
       if (node.modelIdentity) paintedPart_ = node.modelIdentity->id;
     }

@@ -102,21 +102,28 @@ class GlModelViewport : public QOpenGLWidget {
 
   GlMeshCache meshes_;
   LabelTextures labels_;
-  std::unique_ptr<QOpenGLShaderProgram> surfaceProgram_;
+  std::unique_ptr<QOpenGLShaderProgram> litProgram_;
+  std::unique_ptr<QOpenGLShaderProgram> unlitProgram_;
+  // The surface program in use while a frame draws its meshes.
+  QOpenGLShaderProgram* boundProgram_ = nullptr;
   std::unique_ptr<QOpenGLShaderProgram> labelProgram_;
   QOpenGLVertexArrayObject labelQuad_;
   bool glReady_ = false;
   // Where each program's uniforms live, found once the programs are linked.
-  struct SurfaceUniforms {
+  struct LitUniforms {
     int modelMatrix = -1;
     int viewProjection = -1;
     int normalMatrix = -1;
     int color = -1;
-    int lit = -1;
     int shininess = -1;
     int towardsLight = -1;
     int lightScale = -1;
     int eye = -1;
+  };
+  struct UnlitUniforms {
+    int modelMatrix = -1;
+    int viewProjection = -1;
+    int color = -1;
   };
   struct LabelUniforms {
     int viewProjection = -1;
@@ -126,7 +133,8 @@ class GlModelViewport : public QOpenGLWidget {
     int color = -1;
     int glyphs = -1;
   };
-  SurfaceUniforms surfaceUniforms_;
+  LitUniforms litUniforms_;
+  UnlitUniforms unlitUniforms_;
   LabelUniforms labelUniforms_;
 
   struct PendingLabel {

@@ -25,6 +25,9 @@ struct SceneMaterial {
   // Lit surfaces take the directional light (the part); unlit ones show their colour as it is.
   bool lit = false;
   float roughness = 1;
+  // The mesh closes on itself, wound outward: its back faces always lie behind front faces of the
+  // same mesh and need not be drawn. Open meshes are seen from both sides.
+  bool cullsBackFaces = false;
 
   friend bool operator==(const SceneMaterial&, const SceneMaterial&) = default;
 };

@@ -166,7 +166,7 @@ void ViewportSceneUpdater::updateModel(SceneNode& root, bool animated, double no
   }
   auto node = std::make_unique<SceneNode>(modelName);
   node->mesh = model.render;
-  node->material = {colors_(inputs_.appearance).model, true, 0.55f};
+  node->material = {colors_(inputs_.appearance).model, true, 0.55f, model.isManifold};
   node->modelIdentity = ModelIdentity{model.id};
   if (model.animated && animated) {
     // A short swell marks a new result.

@@ -201,15 +201,19 @@ TEST(ViewportSceneUpdaterTests, thePartIsReplacedOnlyForAnotherModel) {
   EXPECT_TRUE(first->material.lit);
   EXPECT_FLOAT_EQ(first->material.roughness, 0.55f);
   EXPECT_EQ(first->material.color, colorsFor(SceneAppearance::light).model);
+  EXPECT_TRUE(first->material.cullsBackFaces) << "a closed part";
 
   scene.inputs.zoom = 3;
   scene.update();
   EXPECT_EQ(scene.node("zelto.model"), first);
 
-  scene.inputs.model = cubeModel(30);
+  GeneratedModel open = cubeModel(30);
+  open.isManifold = false;
+  scene.inputs.model = open;
   scene.update();
   ASSERT_NE(scene.node("zelto.model"), nullptr);
   EXPECT_EQ(scene.node("zelto.model")->mesh, scene.inputs.model->render);
+  EXPECT_FALSE(scene.node("zelto.model")->material.cullsBackFaces) << "an open part is seen from both sides";
   EXPECT_EQ(countNamed(scene.root(), "zelto.model"), 1);
 
   scene.inputs.model.reset();

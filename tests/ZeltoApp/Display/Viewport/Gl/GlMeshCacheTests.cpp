@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <QImage>
 #include <QOffscreenSurface>
@@ -168,6 +169,40 @@ TEST(GlMeshCacheTests, onlyMeshesIndexedInVertexOrderAreDrawnWithoutTheirIndices
                                                   std::abs(qBlue(shaded.pixel(x, y)) - qBlue(expected)) <= 2;
     }
     EXPECT_EQ(shadedLeft, 16 * 32) << row.name;
+  }
+}
+
+// A part of more triangles than the driver is handed at once is drawn whole: four bands side by
+// side, the first three filling a submission each and the last a short one, all reach the picture.
+TEST(GlMeshCacheTests, aPartOfSeveralSubmissionsIsDrawnWhole) {
+  CurrentContext gl;
+  ASSERT_TRUE(gl.ready);
+  constexpr int perSubmission = GlMeshCache::trianglesPerSubmission;
+  static_assert(perSubmission % 2 == 0);
+  Mesh mesh;
+  for (int band = 0; band < 4; ++band) {
+    const float left = -1000 + 500.0f * static_cast<float>(band), right = left + 500;
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), {{left, -1000, 0}, {right, -1000, 0}, {right, 1000, 0}, {left, 1000, 0}});
+    for (int quad = 0; quad < (band < 3 ? perSubmission / 2 : 1); ++quad) {
+      mesh.triangles.push_back({first, first + 1, first + 2});
+      mesh.triangles.push_back({first, first + 2, first + 3});
+    }
+  }
+  GlMeshCache cache;
+  const auto render = std::make_shared<const RenderMesh>(mesh);
+  const GlMeshCache::Buffers* buffers = cache.buffers(render);
+  ASSERT_NE(buffers, nullptr);
+  ASSERT_TRUE(buffers->sequential);
+  ASSERT_EQ(buffers->indexCount, 3 * (3 * perSubmission + 2));
+  const QImage image = drawnFromAbove(cache, render);
+  ASSERT_FALSE(image.isNull());
+  for (int band = 0; band < 4; ++band) {
+    int lit = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 8 * band; x < 8 * band + 8; ++x) lit += qRed(image.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 8 * 32) << "band " << band;
   }
 }
 

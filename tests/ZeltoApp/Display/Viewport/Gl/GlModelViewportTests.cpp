@@ -217,6 +217,68 @@ TEST(GlModelViewportTests, rulerLabelsAreDrawnAndHiddenWhenTheirEdgeIsSeenEndOn)
   EXPECT_EQ(boxes.size(), 1u) << "only the right edge keeps its labels";
 }
 
+// Back faces are left out for closed parts only. A closed box looks the same from every side as
+// when it is drawn from both sides, but for the odd pixel on its outline where a back face touches
+// the front ones; an open square is seen from below as from above.
+TEST(GlModelViewportTests, onlyClosedPartsLeaveOutTheirBackFaces) {
+  Viewport closed;
+  Viewport twoSided;
+  // The same box as another, open, model.
+  twoSided.inputs.model->id = QUuid::createUuid();
+  twoSided.inputs.model->isManifold = false;
+  twoSided.set();
+  for (Viewport* viewport : {&closed, &twoSided}) {
+    viewport->inputs.showsGrid = false;
+  }
+  const struct {
+    Quaternion spin;
+    float zoom;
+  } views[] = {{Quaternion::identity(), 1},
+               {Quaternion::fromAxisAngle({0, 1, 0}, 2.4f), 3},
+               {Quaternion::fromAxisAngle({1, 0, 0}, 2.8f), 1},
+               {Quaternion::fromAxisAngle({0.6f, 0.8f, 0}, -1.9f), 2}};
+  for (const auto& view : views) {
+    int partPixels = 0, differing = 0;
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+      Viewport& viewport = i == 0 ? closed : twoSided;
+      viewport.inputs.spin = view.spin;
+      viewport.inputs.zoom = view.zoom;
+      viewport.set();
+      images[i] = viewport.frame();
+    }
+    ASSERT_EQ(images[0].size(), images[1].size());
+    const QColor model = color(closed.colors().model);
+    for (int y = 0; y < images[0].height(); ++y) {
+      for (int x = 0; x < images[0].width(); ++x) {
+        partPixels += isShadeOf(images[1].pixelColor(x, y), model) ? 1 : 0;
+        differing += images[0].pixel(x, y) != images[1].pixel(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(partPixels, 2000) << "the box is in sight";
+    EXPECT_LE(differing, 4) << "of " << partPixels << " pixels of the part";
+  }
+
+  // A square lying at mid-height, seen from under the bed with the grid hidden.
+  Mesh square;
+  square.vertices = {{-30, -30, 20}, {30, -30, 20}, {30, 30, 20}, {-30, 30, 20}};
+  square.triangles = {{0, 1, 2}, {0, 2, 3}};
+  GeneratedModel open = testing::cubeModel(40);
+  open.render = std::make_shared<const RenderMesh>(square);
+  open.isManifold = false;
+  Viewport below;
+  below.inputs.model = open;
+  below.inputs.showsGrid = false;
+  below.inputs.spin = Quaternion::fromAxisAngle({1, 0, 0}, 2.8f);
+  below.set();
+  const QImage image = below.frame();
+  keep(image, "viewport-open-part-from-below");
+  const std::optional<QPointF> centre = below.widget.projectModelPoint({0, 0, 20});
+  ASSERT_TRUE(centre);
+  EXPECT_TRUE(isShadeOf(image.pixelColor(centre->toPoint()), color(below.colors().model)))
+      << image.pixelColor(centre->toPoint()).name().toStdString();
+}
+
 TEST(GlModelViewportTests, aClickOnTheTopFacePicksItWhileMeasuring) {
   Viewport viewport;
   viewport.frame();
