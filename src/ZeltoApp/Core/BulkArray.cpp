@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <limits>
+#include <new>
 
 namespace zelto::bulkStorage {
 
