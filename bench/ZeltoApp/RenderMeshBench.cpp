@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "ZeltoApp/Core/RenderMesh.hpp"
@@ -28,12 +30,31 @@ Mesh wavySheet(std::size_t triangles) {
   return mesh;
 }
 
+// The calling thread's page faults and CPU seconds in user and kernel mode so far.
+struct ThreadUsage {
+  double faults, user, system;
+  static ThreadUsage now() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return {static_cast<double>(usage.ru_minflt + usage.ru_majflt), seconds(usage.ru_utime), seconds(usage.ru_stime)};
+  }
+};
+
 void renderMesh(benchmark::State& state) {
   const Mesh mesh = wavySheet(static_cast<std::size_t>(state.range(0)));
+  const ThreadUsage before = ThreadUsage::now();
   for (auto _ : state) {
     RenderMesh render(mesh);
     benchmark::DoNotOptimize(render.positions.data());
   }
+  const ThreadUsage after = ThreadUsage::now();
+  // Fresh memory is part of the work: each new mesh's pages are faulted in and cleared by the
+  // kernel, which the split between user and kernel time shows.
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["faultsPerIteration"] = (after.faults - before.faults) / iterations;
+  state.counters["userMs"] = 1e3 * (after.user - before.user) / iterations;
+  state.counters["kernelMs"] = 1e3 * (after.system - before.system) / iterations;
   const RenderMesh render(mesh);
   // Positions, normals and indices: 3 × 12 + 3 × 12 + 3 × 4 = 84 bytes per triangle.
   const std::size_t bytes = render.positions.capacity() * sizeof(render.positions[0]) +

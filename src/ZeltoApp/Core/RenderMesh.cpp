@@ -40,29 +40,31 @@ using renderMeshDetail::Vec3;
 
 RenderMesh::RenderMesh(const Mesh& mesh) {
   if (!isRenderable(mesh)) return;
-  // Each array is written once, in one pass: reserved to its exact size, never filled beforehand.
-  const std::size_t count = mesh.triangles.size() * 3;
-  positions.reserve(count);
-  normals.reserve(count);
-  indices.reserve(count);
-  const Vec3* vertices = mesh.vertices.data();
-  std::uint32_t next = 0;
-  for (const auto& triangle : mesh.triangles) {
+  // Each array is sized once, without a fill, and each element written once by index.
+  const std::size_t triangleCount = mesh.triangles.size();
+  const std::size_t count = triangleCount * 3;
+  positions.resize(count);
+  normals.resize(count);
+  indices.resize(count);
+  const Vec3* const vertices = mesh.vertices.data();
+  const std::array<std::uint32_t, 3>* const triangles = mesh.triangles.data();
+  Vec3* const position = positions.data();
+  Vec3* const normal = normals.data();
+  for (std::size_t t = 0; t < triangleCount; ++t) {
+    const std::array<std::uint32_t, 3>& triangle = triangles[t];
     const Vec3 e = SceneMapping::scenePoint(vertices[triangle[0]]);
     const Vec3 f = SceneMapping::scenePoint(vertices[triangle[1]]);
     const Vec3 g = SceneMapping::scenePoint(vertices[triangle[2]]);
     const Vec3 n = faceNormal(e, f, g);
-    positions.push_back(e);
-    positions.push_back(f);
-    positions.push_back(g);
-    normals.push_back(n);
-    normals.push_back(n);
-    normals.push_back(n);
-    indices.push_back(next);
-    indices.push_back(next + 1);
-    indices.push_back(next + 2);
-    next += 3;
+    position[3 * t] = e;
+    position[3 * t + 1] = f;
+    position[3 * t + 2] = g;
+    normal[3 * t] = n;
+    normal[3 * t + 1] = n;
+    normal[3 * t + 2] = n;
   }
+  std::uint32_t* const index = indices.data();
+  for (std::size_t i = 0; i < count; ++i) index[i] = static_cast<std::uint32_t>(i);
 }
 
 const RenderMesh& RenderMesh::empty() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZeltoApp/Core/BulkArray.hpp"
 #include "ZeltoGeometry/Mesh.hpp"
 #include "ZeltoGeometry/Units.hpp"
 
@@ -11,14 +12,14 @@ namespace zelto {
 
 // Geometry as the 3D scene draws it: a flat-shaded triangle list in scene metres (y up). No vertex
 // is shared between triangles; the three vertices of a triangle carry its face normal, so facets
-// stay hard.
+// stay hard. The arrays of a large part come straight from the system (`BulkArray`).
 struct RenderMesh {
   using Point2D = std::array<float, 2>;
   using Quad = std::array<Point2D, 4>;
 
-  std::vector<std::array<float, 3>> positions;
-  std::vector<std::array<float, 3>> normals;
-  std::vector<std::uint32_t> indices;
+  BulkArray<std::array<float, 3>> positions;
+  BulkArray<std::array<float, 3>> normals;
+  BulkArray<std::uint32_t> indices;
 
   RenderMesh() = default;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "ZeltoApp/Core/BulkArray.hpp"
 #include "ZeltoApp/Core/RenderMesh.hpp"
 #include "ZeltoApp/Core/SceneMapping.hpp"
 #include "ZeltoGeometry/Solid.hpp"
@@ -95,6 +97,41 @@ TEST(RenderMeshTests, ABoxKeepsItsTrianglesWindingAndBounds) {
   // Scene -z is model y, so the scene's low corner takes the model's largest y.
   expectNear(low, model(box->min.x, box->max.y, box->min.z));
   expectNear(high, model(box->max.x, box->min.y, box->max.z));
+}
+
+// A part large enough for system-mapped arrays: every triangle's vertices and normal are those of
+// the same triangle drawn on its own, and the indices count up from zero.
+TEST(RenderMeshTests, ALargeMeshEqualsItsTrianglesDrawnOneByOne) {
+  Mesh mesh;
+  const std::uint32_t side = 200;
+  for (std::uint32_t j = 0; j <= side; ++j)
+    for (std::uint32_t i = 0; i <= side; ++i)
+      mesh.vertices.push_back({static_cast<float>(i), static_cast<float>(j), std::sin(0.3f * static_cast<float>(i * j))});
+  for (std::uint32_t j = 0; j < side; ++j)
+    for (std::uint32_t i = 0; i < side; ++i) {
+      const std::uint32_t a = j * (side + 1) + i;
+      const std::uint32_t c = a + side + 1;
+      mesh.triangles.push_back({a, a + 1, c + 1});
+      mesh.triangles.push_back({a, c + 1, c});
+    }
+  mesh.triangles.push_back({0, 0, 0});
+  const RenderMesh render(mesh);
+  ASSERT_GE(render.positions.size() * sizeof(Vec3), bulkStorage::directBytes);
+  ASSERT_EQ(render.positions.size(), 3 * mesh.triangles.size());
+  ASSERT_EQ(render.normals.size(), render.positions.size());
+  ASSERT_EQ(render.indices.size(), render.positions.size());
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const RenderMesh alone(Mesh{{mesh.vertices[mesh.triangles[t][0]], mesh.vertices[mesh.triangles[t][1]],
+                                 mesh.vertices[mesh.triangles[t][2]]},
+                                {{0, 1, 2}}});
+    for (std::size_t k = 0; k < 3; ++k) {
+      ASSERT_EQ(render.positions[3 * t + k], alone.positions[k]) << t;
+      ASSERT_EQ(render.normals[3 * t + k], alone.normals[k]) << t;
+      ASSERT_EQ(render.indices[3 * t + k], 3 * t + k) << t;
+    }
+  }
+  EXPECT_EQ(render.normals.back(), (Vec3{0, 1, 0}));
+  EXPECT_EQ(RenderMesh(render), render);
 }
 
 TEST(RenderMeshTests, GridPositionsAreTheMultiplesOfTheStepBetweenTheBounds) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -14,7 +14,7 @@
 namespace zelto {
 namespace {
 
-bool isSequence(const std::vector<std::uint32_t>& indices) {
+bool isSequence(std::span<const std::uint32_t> indices) {
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] != i) {
       return false;
@@ -65,7 +65,7 @@ const GlMeshCache::Buffers* GlMeshCache::buffers(const std::shared_ptr<const Ren
   auto entry = std::make_unique<Buffers>();
   entry->mesh = mesh;
   entry->vertexArray = std::make_unique<QOpenGLVertexArrayObject>();
-  const std::vector<std::uint32_t>& indices = mesh->indices;
+  const std::span<const std::uint32_t> indices = mesh->indices;
   entry->sequential = indices.size() == mesh->positions.size() && isSequence(indices);
   if (!entry->vertexArray->create() || !entry->positions.create() || !entry->normals.create() ||
       (!entry->sequential && !entry->indices.create())) {
