@@ -741,6 +741,7 @@ void sliderDrag(benchmark::State& state) {
     state.counters["release_to_final_ms"] = lag;
     state.counters["release_to_final_max_ms"] = most([](const SliderDragged& one) { return one.releaseToFinal; });
     state.counters["orbit_fps"] = orbit.seconds > 0 ? orbit.frames / orbit.seconds : 0;
+    state.counters["orbit_frames_per_move"] = orbitMoves.moves > 0 ? double(orbit.frames) / orbitMoves.moves : 0;
     state.counters["orbit_longest_gap_ms"] = orbit.longestGap;
     state.counters["orbit_move_to_frame_p50_ms"] = percentile(orbitMoves.toFrame, 0.5);
     state.counters["orbit_move_to_frame_max_ms"] = percentile(orbitMoves.toFrame, 1.0);

@@ -280,6 +280,16 @@ void GlModelViewport::applyInputs() {
       orbit_.setTarget(root->transform.translation);
     }
   }
+  scheduleFrame();
+}
+
+// The orientation is measured at once from the frame about to be drawn, so that the triad and the
+// ruler labels that follow it repaint in the same pass of the window as the view. Measured only
+// after the frame, they would ask for a second pass, a whole window composed again, on every move.
+void GlModelViewport::scheduleFrame() {
+  if (lastFrame_) {
+    trackOrientation(frameMatrices());
+  }
   update();
 }
 
@@ -406,7 +416,8 @@ void GlModelViewport::paintGL() {
   gl->glDisable(GL_CULL_FACE);
   drawLabels(frame);
   lastFrame_ = frame;
-  afterFrame(frame);
+  // Catches what only the frame itself moved: an animation's step, a new size.
+  trackOrientation(frame);
   if (animating) {
     update();
   }
@@ -510,7 +521,7 @@ void GlModelViewport::drawLabels(const FrameMatrices& frame) {
   gl->glDisable(GL_BLEND);
 }
 
-void GlModelViewport::afterFrame(const FrameMatrices& frame) {
+void GlModelViewport::trackOrientation(const FrameMatrices& frame) {
   const SceneNode* root = updater_.root();
   if (!orientation_ || root == nullptr) {
     return;
@@ -562,7 +573,7 @@ void GlModelViewport::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPointF delta = event->position() - lastPosition_;
     orbit_.drag(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
-    update();
+    scheduleFrame();
   }
   lastPosition_ = event->position();
   event->accept();

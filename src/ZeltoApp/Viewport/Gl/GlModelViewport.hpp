@@ -83,11 +83,12 @@ class GlModelViewport : public QOpenGLWidget {
   };
 
   void applyInputs();
+  void scheduleFrame();
   void buildPicking(std::shared_ptr<const RenderMesh> mesh);
   FrameMatrices frameMatrices() const;
   void drawNode(const SceneNode& node, const SceneTransform& parent, const FrameMatrices& frame);
   void drawLabels(const FrameMatrices& frame);
-  void afterFrame(const FrameMatrices& frame);
+  void trackOrientation(const FrameMatrices& frame);
   void readAppearance();
   // Frees everything uploaded to the current context.
   void releaseGlResources();

@@ -341,6 +341,34 @@ TEST(GlModelViewportTests, cameraInputUploadsNothingAndMovesTheShownAxes) {
   EXPECT_EQ(viewport.widget.orbit().yaw(), 0);
 }
 
+// The triad must repaint in the same pass of the window as the view: the axes it shows follow the
+// camera as soon as the input arrives, and the frame then drawn agrees with them.
+TEST(GlModelViewportTests, theShownAxesFollowCameraInputBeforeItsFrameIsDrawn) {
+  Viewport viewport;
+  viewport.frame();
+  const ModelAxes before = viewport.orientation.axes();
+
+  const QPoint from(320, 240);
+  QTest::mousePress(&viewport.widget, Qt::LeftButton, {}, from);
+  const QPoint to = from + QPoint(60, 20);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport.widget.mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&viewport.widget, &move);
+  const ModelAxes dragged = viewport.orientation.axes();
+  EXPECT_GT(dragged[0].distance(before[0]) + dragged[2].distance(before[2]), 0.1f);
+
+  viewport.inputs.spin = Quaternion::fromAxisAngle({0, 1, 0}, 0.8f);
+  viewport.set();
+  const ModelAxes spun = viewport.orientation.axes();
+  EXPECT_GT(spun[0].distance(dragged[0]), 0.1f);
+
+  viewport.widget.grabFramebuffer();
+  for (std::size_t axis = 0; axis < spun.size(); ++axis) {
+    EXPECT_LT(viewport.orientation.axes()[axis].distance(spun[axis]), 1e-5f) << "axis " << axis;
+  }
+  QTest::mouseRelease(&viewport.widget, Qt::LeftButton, {}, to);
+}
+
 TEST(GlModelViewportTests, aTurnToASideRunsFrameByFrameUntilItEnds) {
   Viewport viewport;
   viewport.frame();
