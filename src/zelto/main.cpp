@@ -16,6 +16,7 @@
 
 #include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Core/AppResources.hpp"
+#include "ZeltoApp/Core/FreedMemory.hpp"
 #include "ZeltoApp/Shell/ApplicationService.hpp"
 #include "ZeltoApp/Shell/AutomationService.hpp"
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"
@@ -102,6 +103,7 @@ int runApplication(QApplication& application, const zelto::LaunchRequest& reques
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelto::FreedMemory::keepOneHeap();
   if (zelto::isAutomationCommandLine(rawArguments(argc, argv))) {
     const QCoreApplication application(argc, argv);
     nameTheApplication();

@@ -37,4 +37,12 @@ void FreedMemory::giveBackNow() {
 #endif
 }
 
+bool FreedMemory::keepOneHeap() {
+#if defined(__GLIBC__)
+  return mallopt(M_ARENA_MAX, 1) == 1;
+#else
+  return false;
+#endif
+}
+
 }  // namespace zelto

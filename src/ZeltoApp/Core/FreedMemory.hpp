@@ -32,6 +32,12 @@ class FreedMemory {
   // Hands the allocator's free pages back to the system now; safe on any thread.
   static void giveBackNow();
 
+  // Makes every thread allocate from the process's main heap, the only one whose free top the
+  // allocator hands back: the pages a worker thread freed at the top of a heap of its own (a
+  // part's solids, a drawing's bitmap) would otherwise stay with the process for good. To be called
+  // first thing in main(), before any thread allocates; false when the allocator does not take it.
+  static bool keepOneHeap();
+
  private:
   std::shared_ptr<MainThreadScheduler> scheduler_;
   std::function<void()> giveBack_;
