@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -116,11 +117,27 @@ std::string defaultPartDocument(const std::filesystem::path& folder, const std::
   return path.string();
 }
 
+// The resident memory once it has settled: read every half second, at least 2 s and at most 10 s,
+// until two readings in a row lie within 0.25 MB. Freed memory goes back to the system a second
+// after the last drawing of a part ends, and that drawing may end well after the title changed.
+double settledMegabytes(pid_t pid) {
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  double previous = residentMegabytes(pid);
+  for (int reading = 0; reading < 16; ++reading) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double now = residentMegabytes(pid);
+    if (std::abs(now - previous) < 0.25) return now;
+    previous = now;
+  }
+  return previous;
+}
+
 // The resident memory while the default parts of the first 60 catalogue templates are opened in
-// turn in one window, each forwarded by a second launch and given a second to be generated, drawn
-// and sketched; read 2 s after the 1st, the 30th and the 60th part, and after the 1st part opened
-// again at the end. What the parts left behind is the growth from the first reading to the last,
-// both of the same part.
+// turn in one window, twice over, each forwarded by a second launch and given a second to be
+// generated, drawn and sketched; read once settled after the 1st, the 30th and the 60th part, and
+// after the 1st part opened again at the start of the second round and after the second round.
+// The first round's growth holds what the parts left behind and what is done for the first time
+// (code run, glyphs drawn, the driver's pools filled); the second round's holds only the former.
 void partsInTurn(benchmark::State& state) {
   if (!ready(state)) return;
   constexpr int partCount = 60;
@@ -129,29 +146,37 @@ void partsInTurn(benchmark::State& state) {
     state.SkipWithError("fewer templates than parts");
     return;
   }
-  // The 61st opening is the first part again.
-  const std::map<int, std::string> readings{
-      {1, "VmRSS_part1_MB"}, {30, "VmRSS_part30_MB"}, {60, "VmRSS_part60_MB"}, {61, "VmRSS_part1_again_MB"}};
+  constexpr int openings = 2 * partCount + 1;
+  const std::map<int, std::string> readings{{1, "VmRSS_part1_MB"},
+                                            {30, "VmRSS_part30_MB"},
+                                            {60, "VmRSS_part60_MB"},
+                                            {partCount + 1, "VmRSS_part1_again_MB"},
+                                            {openings, "VmRSS_part1_after_two_rounds_MB"}};
   for (auto _ : state) {
     Session session;
     const auto start = Clock::now();
     if (!startWithWindow(session, state)) return;
     std::map<int, double> resident;
-    for (int opening = 1; opening <= partCount + 1; ++opening) {
-      const int index = opening > partCount ? 1 : opening;
+    for (int opening = 1; opening <= openings; ++opening) {
+      const int index = (opening - 1) % partCount + 1;
       const TemplateDescriptor& part = templates[std::size_t(index - 1)];
-      const std::string document = defaultPartDocument(session.home(), part.id().rawValue, index);
+      // A document of its own for every opening: the title changes even when the part does not.
+      const std::string document = defaultPartDocument(session.home(), part.id().rawValue, opening);
       const std::string title = part.shortDescription(part.schema().values({})).string();
       if (session.forward(document) != 0 ||
           !waitUntil([&] { return visibleWindowNamed("^" + literalPattern(title)); })) {
         state.SkipWithError(("part " + std::to_string(index) + " did not open: " + title).c_str());
         return;
       }
-      std::this_thread::sleep_for(std::chrono::seconds(readings.contains(opening) ? 3 : 1));
-      if (readings.contains(opening)) resident[opening] = residentMegabytes(session.pid());
+      if (readings.contains(opening)) {
+        resident[opening] = settledMegabytes(session.pid());
+      } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
     }
     for (const auto& [opening, name] : readings) state.counters[name] = resident[opening];
     state.counters["Growth_MB"] = resident[partCount + 1] - resident[1];
+    state.counters["Growth_second_round_MB"] = resident[openings] - resident[partCount + 1];
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
