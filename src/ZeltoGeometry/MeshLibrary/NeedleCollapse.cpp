@@ -76,10 +76,18 @@ class NeedleRemoval {
   // One round: the needles in the order of their corners' positions (the same surface comes out
   // whatever the order of its faces), each changed where nothing around it changed this round.
   std::size_t runRound() {
+    // Points never move here: a face keeps its needle corner until a change gives it other corners.
+    const bool firstRound = needleCorners_.empty();
+    if (firstRound) needleCorners_.assign(mesh_.triangles.size(), 3);
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] != 0 && (firstRound || mesh_.triangles[f] != indexed_[f])) {
+        needleCorners_[f] = static_cast<char>(needleCorner(mesh_.triangles[f]));
+      }
+    }
     index();
     std::vector<std::pair<std::array<NeedlePoint, 3>, std::uint32_t>> needles;
     for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
-      if (alive_[f] == 0 || needleCorner(mesh_.triangles[f]) == 3) continue;
+      if (alive_[f] == 0 || needleCorners_[f] == 3) continue;
       std::array<NeedlePoint, 3> corners{};
       for (int k = 0; k < 3; ++k) corners[k] = point(mesh_.triangles[f][k]);
       std::sort(corners.begin(), corners.end());
@@ -262,6 +270,8 @@ class NeedleRemoval {
   std::vector<std::uint32_t> firstFace_;
   std::vector<std::uint32_t> aroundFaces_;
   std::vector<char> touched_;
+  // Each face's needleCorner(), as of the start of the round.
+  std::vector<char> needleCorners_;
   double budget_ = 0;
   double spent_ = 0;
 };
