@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -76,10 +76,18 @@ class NeedleRemoval {
   // One round: the needles in the order of their corners' positions (the same surface comes out
   // whatever the order of its faces), each changed where nothing around it changed this round.
   std::size_t runRound() {
+    // Points never move here: a face keeps its needle corner until a change gives it other corners.
+    const bool firstRound = needleCorners_.empty();
+    if (firstRound) needleCorners_.assign(mesh_.triangles.size(), 3);
+    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+      if (alive_[f] != 0 && (firstRound || mesh_.triangles[f] != indexed_[f])) {
+        needleCorners_[f] = static_cast<char>(needleCorner(mesh_.triangles[f]));
+      }
+    }
     index();
     std::vector<std::pair<std::array<NeedlePoint, 3>, std::uint32_t>> needles;
     for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
-      if (alive_[f] == 0 || needleCorner(mesh_.triangles[f]) == 3) continue;
+      if (alive_[f] == 0 || needleCorners_[f] == 3) continue;
       std::array<NeedlePoint, 3> corners{};
       for (int k = 0; k < 3; ++k) corners[k] = point(mesh_.triangles[f][k]);
       std::sort(corners.begin(), corners.end());
@@ -112,27 +120,39 @@ class NeedleRemoval {
     return made;
   }
 
-  // The faces around each vertex and the face of each directed side, as they stand.
+  // The faces around each vertex, in the order of the faces, and the faces as they stand: a round
+  // reads its neighbourhoods from the mesh as it was when the round began.
   void index() {
-    faces_.assign(mesh_.vertices.size(), {});
-    sides_.clear();
-    for (std::uint32_t f = 0; f < mesh_.triangles.size(); ++f) {
+    indexed_ = mesh_.triangles;
+    firstFace_.assign(mesh_.vertices.size() + 1, 0);
+    for (std::uint32_t f = 0; f < indexed_.size(); ++f) {
       if (alive_[f] == 0) continue;
-      const NeedleFace& t = mesh_.triangles[f];
-      for (int k = 0; k < 3; ++k) {
-        faces_[t[k]].push_back(f);
-        sides_[key(t[k], t[(k + 1) % 3])] = f;
-      }
+      for (const std::uint32_t v : indexed_[f]) ++firstFace_[v + 1];
+    }
+    for (std::size_t v = 0; v < mesh_.vertices.size(); ++v) firstFace_[v + 1] += firstFace_[v];
+    aroundFaces_.resize(firstFace_.back());
+    std::vector<std::uint32_t> next(firstFace_.begin(), firstFace_.end() - 1);
+    for (std::uint32_t f = 0; f < indexed_.size(); ++f) {
+      if (alive_[f] == 0) continue;
+      for (const std::uint32_t v : indexed_[f]) aroundFaces_[next[v]++] = f;
     }
   }
 
-  static std::uint64_t key(std::uint32_t from, std::uint32_t to) {
-    return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint64_t>(to);
+  std::span<const std::uint32_t> facesAround(std::uint32_t v) const {
+    return {aroundFaces_.data() + firstFace_[v], aroundFaces_.data() + firstFace_[v + 1]};
   }
 
+  // The face that had the directed side from `from` to `to` when the round began; of several, the
+  // last.
   std::uint32_t faceOf(std::uint32_t from, std::uint32_t to) const {
-    const auto at = sides_.find(key(from, to));
-    return at == sides_.end() ? kNeedleNone : at->second;
+    const std::span<const std::uint32_t> around = facesAround(from);
+    for (auto f = around.rbegin(); f != around.rend(); ++f) {
+      const NeedleFace& t = indexed_[*f];
+      for (int k = 0; k < 3; ++k) {
+        if (t[k] == from && t[(k + 1) % 3] == to) return *f;
+      }
+    }
+    return kNeedleNone;
   }
 
   bool live(std::uint32_t f, std::uint32_t v) const {
@@ -172,14 +192,14 @@ class NeedleRemoval {
     if (leftApex == rightApex) return false;
     // The only common neighbours of v and u are the apexes of the two faces along v u.
     std::vector<std::uint32_t> aroundU;
-    for (const std::uint32_t f : faces_[u]) {
+    for (const std::uint32_t f : facesAround(u)) {
       if (!live(f, u)) return false;
       for (const std::uint32_t w : mesh_.triangles[f]) aroundU.push_back(w);
     }
     std::sort(aroundU.begin(), aroundU.end());
     double moved = 0;
     std::vector<std::pair<std::uint32_t, NeedleFace>> turned;
-    for (const std::uint32_t f : faces_[v]) {
+    for (const std::uint32_t f : facesAround(v)) {
       if (!live(f, v)) return false;
       const NeedleFace& t = mesh_.triangles[f];
       moved -= signedVolume(t);
@@ -196,8 +216,8 @@ class NeedleRemoval {
       turned.emplace_back(f, changed);
     }
     if (!withinBudget(moved)) return false;
-    for (const std::uint32_t f : faces_[v]) touch(f);
-    for (const std::uint32_t f : faces_[u]) touch(f);
+    for (const std::uint32_t f : facesAround(v)) touch(f);
+    for (const std::uint32_t f : facesAround(u)) touch(f);
     alive_[left] = 0;
     alive_[right] = 0;
     for (const auto& [f, changed] : turned) mesh_.triangles[f] = changed;
@@ -244,9 +264,14 @@ class NeedleRemoval {
 
   TriangleMesh& mesh_;
   std::vector<char> alive_;
-  std::vector<std::vector<std::uint32_t>> faces_;
-  std::unordered_map<std::uint64_t, std::uint32_t> sides_;
+  // Set by index(): the faces as they stood, and the faces around vertex v at
+  // aroundFaces_[firstFace_[v]] up to aroundFaces_[firstFace_[v + 1]].
+  std::vector<NeedleFace> indexed_;
+  std::vector<std::uint32_t> firstFace_;
+  std::vector<std::uint32_t> aroundFaces_;
   std::vector<char> touched_;
+  // Each face's needleCorner(), as of the start of the round.
+  std::vector<char> needleCorners_;
   double budget_ = 0;
   double spent_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ZeltoGeometry/MeshLibrary/PerturbedPredicates.hpp"
@@ -416,6 +417,22 @@ bool uprightPairIsApart(const TriangleMesh& mesh, const RingLayout& layout, std:
   return true;
 }
 
+// Sorts a cap's edges (from << 32 | to, both below n) in order: by their start into runs first,
+// then each run; the edges leaving v are keys[first[v]] up to keys[first[v + 1]].
+void sortCapEdges(std::vector<std::uint64_t>& keys, std::uint32_t n, std::vector<std::size_t>& first) {
+  first.assign(std::size_t{n} + 1, 0);
+  for (const std::uint64_t key : keys) ++first[(key >> 32) + 1];
+  for (std::uint32_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  std::vector<std::uint64_t> sorted(keys.size());
+  std::vector<std::size_t> place(first.begin(), first.end() - 1);
+  for (const std::uint64_t key : keys) sorted[place[key >> 32]++] = key;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(first[v]);
+    std::sort(begin, sorted.begin() + static_cast<std::ptrdiff_t>(first[v + 1]));
+  }
+  keys = std::move(sorted);
+}
+
 // The caps after the joining triangles: each within the bottom or the top ring, facing down or up
 // (against or with `side`), and edges paired within the cap except the rings' own, each run once
 // against the joining triangles. The caps' edges then add up to the contours, which wind once
@@ -449,10 +466,11 @@ bool capsTileTheirRings(const TriangleMesh& mesh, const RingLayout& layout, int 
     }
   }
   const std::size_t capTriangles = std::size_t{n} - 2 + 2 * (layout.contours() - 1);
+  std::vector<std::size_t> first;
   for (std::size_t cap = 0; cap < 2; ++cap) {
     std::vector<std::uint64_t>& keys = edges[cap];
     if (keys.size() != 3 * capTriangles) return false;
-    std::sort(keys.begin(), keys.end());
+    sortCapEdges(keys, n, first);
     if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
     std::size_t ringEdges = 0;
     for (const std::uint64_t key : keys) {
@@ -460,7 +478,9 @@ bool capsTileTheirRings(const TriangleMesh& mesh, const RingLayout& layout, int 
       const auto to = static_cast<std::uint32_t>(key);
       // The joining triangles run the bottom ring forward and the top ring backward.
       const bool onRing = cap == 0 ? next[to] == from : next[from] == to;
-      const bool paired = std::binary_search(keys.begin(), keys.end(), std::uint64_t{to} << 32 | from);
+      const bool paired =
+          std::binary_search(keys.begin() + static_cast<std::ptrdiff_t>(first[to]),
+                             keys.begin() + static_cast<std::ptrdiff_t>(first[to + 1]), std::uint64_t{to} << 32 | from);
       if (onRing == paired) return false;
       ringEdges += onRing;
     }

@@ -33,6 +33,20 @@ TriangleMesh boxWithTopPoint(double size, double alongX, double alongY, double i
   return mesh;
 }
 
+// A box of side `size` whose top face is cut around two points `inset` inside its front edge, at
+// three and six tenths of it: two needles along that edge sharing a corner, which one round of
+// changes cannot both take.
+TriangleMesh boxWithTwoNeedles(double size, double inset) {
+  TriangleMesh mesh = boxMesh({0, 0, 0}, {size, size, size});
+  mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                                      [](const auto& t) { return t[0] >= 4 && t[1] >= 4 && t[2] >= 4; }),
+                       mesh.triangles.end());
+  mesh.vertices.push_back({size * 0.3, inset, size});
+  mesh.vertices.push_back({size * 0.6, inset, size});
+  mesh.triangles.insert(mesh.triangles.end(), {{4, 5, 9}, {4, 9, 8}, {4, 8, 6}, {8, 9, 6}, {9, 7, 6}, {9, 5, 7}});
+  return mesh;
+}
+
 TEST(NeedleCollapseTests, NeedlesGoAndTheSolidStaysWhereItWas) {
   const struct {
     std::string name;
@@ -47,6 +61,7 @@ TEST(NeedleCollapseTests, NeedlesGoAndTheSolidStaysWhereItWas) {
       {"short side far from the origin", boxWithTopPoint(1000, 0, 0, 5e-6), 12},
       // Within the top face, the point goes onto a corner of it: nothing moves.
       {"flat corner on a tiny box", boxWithTopPoint(0.01, 0.5, 0, 9e-6), 12},
+      {"two needles sharing a corner", boxWithTwoNeedles(10, 1e-7), 14},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
