@@ -241,19 +241,15 @@ void drawFrameOfAClosedPart(benchmark::State& state) {
   drawFrameOf(state, model);
 }
 // The driver may rasterise on threads of its own: the CPU column counts the whole process.
-BENCHMARK(drawFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
-BENCHMARK(drawFrameOfAClosedPart)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+void framesOfTheWholeProcess(benchmark::internal::Benchmark* frames) {
+  frames->Unit(benchmark::kMillisecond)
+      ->Iterations(20)
+      ->Repetitions(3)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->ReportAggregatesOnly(true);
+}
+BENCHMARK(drawFrame)->Apply(framesOfTheWholeProcess);
+BENCHMARK(drawFrameOfAClosedPart)->Apply(framesOfTheWholeProcess);
 
 }  // namespace zelto::viewportBench

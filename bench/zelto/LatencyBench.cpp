@@ -357,6 +357,17 @@ std::string nudged(const std::string& shown, int direction) {
   return result;
 }
 
+// Opens the window and shows `part` by a click on its catalogue row; why not, when it could not.
+std::optional<std::string> showPart(DrivenWindow& window, const TemplateDescriptor& part) {
+  if (std::optional<std::string> failure = window.open()) return failure;
+  const std::optional<std::pair<int, int>> row = rowOf(window, part);
+  if (!row) return "no catalogue row";
+  const double opened = nowMilliseconds();
+  clickAt(*row);
+  if (!window.awaitPicture(opened)) return "the part was not drawn";
+  return std::nullopt;
+}
+
 void editToPicture(benchmark::State& state) {
   constexpr int edits = 20;
   const std::optional<TemplateDescriptor> tray = TemplateRegistry::descriptor(TemplateID("storage.tray"));
@@ -366,19 +377,8 @@ void editToPicture(benchmark::State& state) {
       state.SkipWithError("no tray template");
       return;
     }
-    if (const std::optional<std::string> failure = window.open()) {
+    if (const std::optional<std::string> failure = showPart(window, *tray)) {
       state.SkipWithError(failure->c_str());
-      return;
-    }
-    const std::optional<std::pair<int, int>> row = rowOf(window, *tray);
-    const double opened = nowMilliseconds();
-    if (!row) {
-      state.SkipWithError("no catalogue row");
-      return;
-    }
-    clickAt(*row);
-    if (!window.awaitPicture(opened)) {
-      state.SkipWithError("the part was not drawn");
       return;
     }
     std::vector<double> times;
@@ -626,20 +626,8 @@ void sliderDrag(benchmark::State& state) {
       return;
     }
     DrivenWindow window;
-    if (const std::optional<std::string> failure = window.open()) {
+    if (const std::optional<std::string> failure = showPart(window, *descriptor)) {
       state.SkipWithError(failure->c_str());
-      return;
-    }
-    const std::optional<std::pair<int, int>> row = rowOf(window, *descriptor);
-    const double opened = nowMilliseconds();
-    if (!row) {
-      state.SkipWithError("no catalogue row");
-      return;
-    }
-    clickAt(*row);
-    const std::optional<std::vector<Step>> picture = window.awaitPicture(opened);
-    if (!picture) {
-      state.SkipWithError("the part was not drawn");
       return;
     }
     for (const auto& [key, text] : dragged.typed) {
