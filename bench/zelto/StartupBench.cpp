@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -117,19 +118,21 @@ std::string defaultPartDocument(const std::filesystem::path& folder, const std::
   return path.string();
 }
 
-// The resident memory once it has settled: read every half second, at least 2 s and at most 10 s,
-// until two readings in a row lie within 0.25 MB. Freed memory goes back to the system a second
-// after the last drawing of a part ends, and that drawing may end well after the title changed.
+// The resident memory once it has settled: read every half second from 2 s on, until five readings
+// in a row (two seconds) lie within 0.25 MB, or for 20 s at most. Freed memory goes back to the
+// system a second after the last drawing of a part ends, and that drawing may end well after the
+// title changed.
 double settledMegabytes(pid_t pid) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  double previous = residentMegabytes(pid);
-  for (int reading = 0; reading < 16; ++reading) {
+  std::vector<double> readings{residentMegabytes(pid)};
+  while (readings.size() < 37) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double now = residentMegabytes(pid);
-    if (std::abs(now - previous) < 0.25) return now;
-    previous = now;
+    readings.push_back(residentMegabytes(pid));
+    if (readings.size() < 5) continue;
+    const auto [low, high] = std::minmax_element(readings.end() - 5, readings.end());
+    if (*high - *low < 0.25) break;
   }
-  return previous;
+  return readings.back();
 }
 
 // The resident memory while the default parts of the first 60 catalogue templates are opened in
