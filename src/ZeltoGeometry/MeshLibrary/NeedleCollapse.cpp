@@ -124,12 +124,7 @@ class NeedleRemoval {
   // reads its neighbourhoods from the mesh as it was when the round began.
   void index() {
     indexed_ = mesh_.triangles;
-    firstFace_.assign(mesh_.vertices.size() + 1, 0);
-    for (std::uint32_t f = 0; f < indexed_.size(); ++f) {
-      if (alive_[f] == 0) continue;
-      for (const std::uint32_t v : indexed_[f]) ++firstFace_[v + 1];
-    }
-    for (std::size_t v = 0; v < mesh_.vertices.size(); ++v) firstFace_[v + 1] += firstFace_[v];
+    firstFace_ = cornerStarts(mesh_, &alive_);
     aroundFaces_.resize(firstFace_.back());
     std::vector<std::uint32_t> next(firstFace_.begin(), firstFace_.end() - 1);
     for (std::uint32_t f = 0; f < indexed_.size(); ++f) {

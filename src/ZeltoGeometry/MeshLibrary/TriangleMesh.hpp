@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -70,11 +71,13 @@ inline void keepMarkedTriangles(std::vector<std::array<std::uint32_t, 3>>& trian
 }
 
 // Where each vertex's corners begin in a list of all corners grouped by vertex, with the end of the
-// last at the back: the offsets of a counting sort of the corners by vertex.
-inline std::vector<std::uint32_t> cornerStarts(const TriangleMesh& mesh) {
+// last at the back: the offsets of a counting sort of the corners by vertex. Given `kept`, a mark (0
+// or 1) for each triangle, only the corners of the triangles marked 1 count.
+inline std::vector<std::uint32_t> cornerStarts(const TriangleMesh& mesh, const std::vector<char>* kept = nullptr) {
   std::vector<std::uint32_t> start(mesh.vertices.size() + 1, 0);
-  for (const auto& t : mesh.triangles) {
-    for (const std::uint32_t v : t) ++start[v + 1];
+  for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+    if (kept != nullptr && (*kept)[f] == 0) continue;
+    for (const std::uint32_t v : mesh.triangles[f]) ++start[v + 1];
   }
   for (std::size_t v = 0; v + 1 < start.size(); ++v) start[v + 1] += start[v];
   return start;
