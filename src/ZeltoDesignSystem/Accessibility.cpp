@@ -1,11 +1,14 @@
 #include "ZeltoDesignSystem/Accessibility.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include "ZeltoDesignSystem/AccessibleContainer.hpp"
 #include "ZeltoDesignSystem/FloatingToolbar.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
@@ -172,6 +175,44 @@ class TitledButtonAccessible : public SingleElementAccessible {
   QString (*title_)(const QAbstractButton&);
 };
 
+// A container's children less those hidden from assistive technologies.
+class ContainerAccessible : public QAccessibleWidget {
+ public:
+  explicit ContainerAccessible(AccessibleContainer* container) : QAccessibleWidget(container) {}
+
+  int childCount() const override { return static_cast<int>(shownChildren().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QAccessibleInterface*> shown = shownChildren();
+    return index >= 0 && index < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(index)] : nullptr;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QAccessibleInterface*> shown = shownChildren();
+    const auto found = std::find_if(shown.begin(), shown.end(), [child](const QAccessibleInterface* candidate) {
+      return child != nullptr && candidate->object() == child->object();
+    });
+    return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+  }
+
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* found = QAccessibleWidget::childAt(x, y);
+    return found != nullptr && !isHiddenFromAccessibility(found->object()) ? found : nullptr;
+  }
+
+ private:
+  std::vector<QAccessibleInterface*> shownChildren() const {
+    std::vector<QAccessibleInterface*> shown;
+    for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+      QAccessibleInterface* child = QAccessibleWidget::child(index);
+      if (child != nullptr && !isHiddenFromAccessibility(child->object())) {
+        shown.push_back(child);
+      }
+    }
+    return shown;
+  }
+};
+
 QString chipTitle(const QAbstractButton& button) { return static_cast<const SuggestionChip&>(button).title(); }
 QString iconButtonTitle(const QAbstractButton& button) { return static_cast<const ToolbarIconButton&>(button).title(); }
 QString menuButtonTitle(const QAbstractButton& button) { return static_cast<const ToolbarMenuButton&>(button).title(); }
@@ -197,6 +238,9 @@ QAccessibleInterface* designSystemAccessible(const QString&, QObject* object) {
   }
   if (auto* menu = qobject_cast<ToolbarMenuButton*>(object)) {
     return new TitledButtonAccessible(menu, QAccessible::ButtonMenu, menuButtonTitle);
+  }
+  if (auto* container = qobject_cast<AccessibleContainer*>(object)) {
+    return new ContainerAccessible(container);
   }
   return nullptr;
 }

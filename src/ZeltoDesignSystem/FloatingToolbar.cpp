@@ -69,8 +69,8 @@ class ToolbarCapsule : public QWidget {
 struct ToolbarIcon {
   static QSize size() { return {controlSide, controlSide}; }
 
-  static void paint(QPainter& painter, const QRect& rect, std::string_view systemImage, const QColor& color,
-                    bool isBusy, int spinnerStep) {
+  static void paint(QPainter& painter, const QRect& rect, SymbolName systemImage, const QColor& color, bool isBusy,
+                    int spinnerStep) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect square(rect.center().x() - symbolSide / 2 + 1, rect.center().y() - symbolSide / 2 + 1, symbolSide,
                        symbolSide);
@@ -201,13 +201,9 @@ void FloatingToolbar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
-ToolbarIconButton::ToolbarIconButton(const QString& title, std::string systemImage, std::optional<bool> isOn,
+ToolbarIconButton::ToolbarIconButton(const QString& title, SymbolName systemImage, std::optional<bool> isOn,
                                      bool isBusy, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent),
-      systemImage_(std::move(systemImage)),
-      isOn_(isOn),
-      isBusy_(isBusy),
-      action_(std::move(action)) {
+    : QAbstractButton(parent), systemImage_(systemImage), isOn_(isOn), isBusy_(isBusy), action_(std::move(action)) {
   installAccessibility();
   connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
   setTitle(title);
@@ -228,8 +224,8 @@ void ToolbarIconButton::setTitle(const QString& title) {
   update();
 }
 
-void ToolbarIconButton::setSystemImage(std::string systemImage) {
-  systemImage_ = std::move(systemImage);
+void ToolbarIconButton::setSystemImage(SymbolName systemImage) {
+  systemImage_ = systemImage;
   update();
 }
 
@@ -269,13 +265,9 @@ void ToolbarIconButton::timerEvent(QTimerEvent* event) {
   QAbstractButton::timerEvent(event);
 }
 
-ToolbarMenuButton::ToolbarMenuButton(const QString& title, std::string systemImage, bool isBusy,
+ToolbarMenuButton::ToolbarMenuButton(const QString& title, SymbolName systemImage, bool isBusy,
                                      const std::function<void(QMenu&)>& content, QWidget* parent)
-    : QAbstractButton(parent),
-      title_(title),
-      systemImage_(std::move(systemImage)),
-      isBusy_(isBusy),
-      menu_(new QMenu(this)) {
+    : QAbstractButton(parent), title_(title), systemImage_(systemImage), isBusy_(isBusy), menu_(new QMenu(this)) {
   installAccessibility();
   connect(&AppearanceWatcher::instance(), &AppearanceWatcher::colorsChanged, this, [this] { update(); });
   setToolTip(title);

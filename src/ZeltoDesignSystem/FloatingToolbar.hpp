@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ZeltoDesignSystem/SymbolName.hpp"
+
 class QMenu;
 class QScrollArea;
 
@@ -52,16 +54,16 @@ class ToolbarIconButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  ToolbarIconButton(const QString& title, std::string systemImage, std::optional<bool> isOn, bool isBusy,
+  ToolbarIconButton(const QString& title, SymbolName systemImage, std::optional<bool> isOn, bool isBusy,
                     std::function<void()> action, QWidget* parent = nullptr);
 
   void setTitle(const QString& title);
-  void setSystemImage(std::string systemImage);
+  void setSystemImage(SymbolName systemImage);
   void setOn(std::optional<bool> isOn);
   void setBusy(bool isBusy);
 
   QString title() const { return title_; }
-  const std::string& systemImage() const { return systemImage_; }
+  std::string systemImage() const { return std::string(systemImage_.text()); }
   std::optional<bool> isOn() const { return isOn_; }
   bool isBusy() const { return isBusy_; }
 
@@ -76,7 +78,7 @@ class ToolbarIconButton : public QAbstractButton {
   void updateSpinner();
 
   QString title_;
-  std::string systemImage_;
+  SymbolName systemImage_;
   std::optional<bool> isOn_;
   bool isBusy_;
   std::function<void()> action_;
@@ -90,7 +92,7 @@ class ToolbarMenuButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  ToolbarMenuButton(const QString& title, std::string systemImage, bool isBusy,
+  ToolbarMenuButton(const QString& title, SymbolName systemImage, bool isBusy,
                     const std::function<void(QMenu&)>& content, QWidget* parent = nullptr);
 
   void setBusy(bool isBusy);
@@ -107,7 +109,7 @@ class ToolbarMenuButton : public QAbstractButton {
 
  private:
   QString title_;
-  std::string systemImage_;
+  SymbolName systemImage_;
   bool isBusy_;
   QMenu* menu_;
   int spinnerTimer_ = 0;

@@ -20,8 +20,8 @@ namespace zelto {
 namespace {
 constexpr int barHorizontalInset = static_cast<int>(ZeltoSpacing::medium);
 constexpr int barVerticalInset = static_cast<int>(ZeltoSpacing::xSmall);
-constexpr int rowSpacing = static_cast<int>(ZeltoSpacing::large);
-constexpr int columnSpacing = static_cast<int>(ZeltoSpacing::xSmall);
+constexpr int barRowSpacing = static_cast<int>(ZeltoSpacing::large);
+constexpr int barColumnSpacing = static_cast<int>(ZeltoSpacing::xSmall);
 constexpr double barMaterialOpacity = 0.92;
 }  // namespace
 
@@ -44,18 +44,33 @@ void StatusBar::addItem(QWidget* item) {
   updateGeometry();
 }
 
+void StatusBar::addFlexibleSpace(int minimumLength) {
+  auto* space = new QWidget(this);
+  space->setAttribute(Qt::WA_TransparentForMouseEvents);
+  flexibleSpaces_.emplace(space, minimumLength);
+  addItem(space);
+}
+
+QSize StatusBar::idealSize(const QWidget* item, Qt::Orientation direction) const {
+  const auto space = flexibleSpaces_.find(item);
+  if (space == flexibleSpaces_.end()) {
+    return item->sizeHint();
+  }
+  return direction == Qt::Horizontal ? QSize(space->second, 0) : QSize(0, space->second);
+}
+
 int StatusBar::rowWidth() const {
   int width = 2 * barHorizontalInset;
   for (const QWidget* item : items_) {
-    width += item->sizeHint().width();
+    width += idealSize(item, Qt::Horizontal).width();
   }
-  return width + rowSpacing * std::max(0, static_cast<int>(items_.size()) - 1);
+  return width + barRowSpacing * std::max(0, static_cast<int>(items_.size()) - 1);
 }
 
 int StatusBar::rowHeight() const {
   int height = 0;
   for (const QWidget* item : items_) {
-    height = std::max(height, item->sizeHint().height());
+    height = std::max(height, idealSize(item, Qt::Horizontal).height());
   }
   return height + 2 * barVerticalInset;
 }
@@ -63,9 +78,9 @@ int StatusBar::rowHeight() const {
 int StatusBar::columnHeight() const {
   int height = 2 * barVerticalInset;
   for (const QWidget* item : items_) {
-    height += item->sizeHint().height();
+    height += idealSize(item, Qt::Vertical).height();
   }
-  return height + columnSpacing * std::max(0, static_cast<int>(items_.size()) - 1);
+  return height + barColumnSpacing * std::max(0, static_cast<int>(items_.size()) - 1);
 }
 
 QSize StatusBar::sizeHint() const { return {rowWidth(), rowHeight()}; }
@@ -73,15 +88,15 @@ QSize StatusBar::sizeHint() const { return {rowWidth(), rowHeight()}; }
 QSize StatusBar::minimumSizeHint() const {
   int widest = 0;
   for (const QWidget* item : items_) {
-    widest = std::max(widest, item->sizeHint().width());
+    widest = std::max(widest, idealSize(item, Qt::Vertical).width());
   }
   return {widest + 2 * barHorizontalInset, rowHeight()};
 }
 
 int StatusBar::heightForWidth(int width) const { return rowWidth() <= width ? rowHeight() : columnHeight(); }
 
-// Items keep their ideal size: side by side, vertically centred, when the row fits; else one
-// under the other at the leading edge.
+// Items keep their ideal size: side by side, vertically centred, when the row fits, the width left
+// over shared by the flexible spaces; else one under the other at the leading edge.
 void StatusBar::arrange(int width) {
   const bool stacked = rowWidth() > width;
   if (stacked != stacked_) {
@@ -92,17 +107,24 @@ void StatusBar::arrange(int width) {
   if (stacked_) {
     int top = barVerticalInset;
     for (QWidget* item : items_) {
-      item->setGeometry(QRect(QPoint(barHorizontalInset, top), item->sizeHint()));
-      top += item->height() + columnSpacing;
+      item->setGeometry(QRect(QPoint(barHorizontalInset, top), idealSize(item, Qt::Vertical)));
+      top += item->height() + barColumnSpacing;
     }
     return;
   }
   const int middle = rowHeight() / 2;
+  int spacesLeft = static_cast<int>(flexibleSpaces_.size());
+  int leftOver = std::max(0, width - rowWidth());
   int left = barHorizontalInset;
   for (QWidget* item : items_) {
-    const QSize size = item->sizeHint();
+    QSize size = idealSize(item, Qt::Horizontal);
+    if (flexibleSpaces_.contains(item)) {
+      const int share = leftOver / spacesLeft--;
+      size.rwidth() += share;
+      leftOver -= share;
+    }
     item->setGeometry(QRect(QPoint(left, middle - size.height() / 2), size));
-    left += size.width() + rowSpacing;
+    left += size.width() + barRowSpacing;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <QString>
@@ -13,7 +14,8 @@ namespace zelto {
 
 // A full-width bar of short status items: one row, 16 pixels apart, when they fit the width it is
 // given, else one column, 4 pixels apart, tall enough for every item. Items sit at the leading edge
-// on the bar material, in the status font (callout, monospaced digits).
+// on the bar material, in the status font (callout, monospaced digits); a flexible space between
+// them takes the row's width left over, so the items after it sit at the trailing edge.
 class StatusBar : public QWidget {
   Q_OBJECT
 
@@ -22,6 +24,9 @@ class StatusBar : public QWidget {
 
   // The bar takes the item.
   void addItem(QWidget* item);
+  // A space at least `minimumLength` long in the bar's direction; in a row it also takes the width
+  // that the items leave over.
+  void addFlexibleSpace(int minimumLength);
   // Whether the items are stacked in a column.
   bool isStacked() const { return stacked_; }
 
@@ -36,12 +41,16 @@ class StatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The item's size in a row or a column; a flexible space is as long as its minimum.
+  QSize idealSize(const QWidget* item, Qt::Orientation direction) const;
   int rowWidth() const;
   int rowHeight() const;
   int columnHeight() const;
   void arrange(int width);
 
   std::vector<QWidget*> items_;
+  // The flexible spaces among the items, with their minimum lengths.
+  std::map<const QWidget*, int> flexibleSpaces_;
   bool stacked_ = false;
 };
 

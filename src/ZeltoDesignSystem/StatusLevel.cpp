@@ -6,7 +6,7 @@
 
 namespace zelto {
 
-std::string_view symbolName(StatusLevel level) {
+SymbolName symbolName(StatusLevel level) {
   switch (level) {
     case StatusLevel::ok:
       return "checkmark.circle.fill";

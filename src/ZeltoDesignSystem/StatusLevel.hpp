@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include "ZeltoDesignSystem/SymbolName.hpp"
+
 namespace zelto {
 
 // How serious a status is. Levels are compared by case only: they have no order.
@@ -18,7 +20,7 @@ struct StatusLevels {
 };
 
 // The name of the symbol that shows the level (see SymbolIcon).
-std::string_view symbolName(StatusLevel level);
+SymbolName symbolName(StatusLevel level);
 
 // The colour of the level's symbol: green, the dimmed text colour (not blue), orange, red. A
 // status is never told by colour alone: symbol and spoken name go with it.

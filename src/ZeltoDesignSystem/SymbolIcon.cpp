@@ -119,7 +119,15 @@ const std::map<std::string_view, std::string_view, std::less<>>& ownGlyphs() {
                                   "minus",
                                   "square.and.arrow.down",
                                   "puzzlepiece.extension",
-                                  "info.circle"}) {
+                                  "info.circle",
+                                  "questionmark.circle",
+                                  "checklist",
+                                  "lightbulb",
+                                  "thermometer.snowflake",
+                                  "puzzlepiece",
+                                  "checkmark.seal",
+                                  "checkmark.circle",
+                                  "arrow.triangle.2.circlepath"}) {
       names.emplace(name, name);
     }
     return names;
@@ -172,7 +180,7 @@ class TintedSymbolEngine : public QIconEngine {
     const int side = std::min(rect.width(), rect.height());
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QRect square(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
-    painter->drawPixmap(square, SymbolIcon::pixmap(name_, tint(mode), side, ratio));
+    painter->drawPixmap(square, SymbolIcon::pixmap(SymbolName::fromData(name_), tint(mode), side, ratio));
   }
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -180,7 +188,7 @@ class TintedSymbolEngine : public QIconEngine {
   }
 
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-    return SymbolIcon::pixmap(name_, tint(mode), std::min(size.width(), size.height()), scale);
+    return SymbolIcon::pixmap(SymbolName::fromData(name_), tint(mode), std::min(size.width(), size.height()), scale);
   }
 
   QIconEngine* clone() const override { return new TintedSymbolEngine(name_, color_); }
@@ -201,12 +209,12 @@ class TintedSymbolEngine : public QIconEngine {
 };
 }  // namespace
 
-QIcon SymbolIcon::named(std::string_view name, const QColor& color) {
-  return QIcon(new TintedSymbolEngine(std::string(name), color));
+QIcon SymbolIcon::named(SymbolName name, const QColor& color) {
+  return QIcon(new TintedSymbolEngine(std::string(name.text()), color));
 }
 
-QPixmap SymbolIcon::pixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
-  const std::string_view glyph = glyphFor(name);
+QPixmap SymbolIcon::pixmap(SymbolName name, const QColor& color, int size, qreal devicePixelRatio) {
+  const std::string_view glyph = glyphFor(name.text());
   const int pixels = std::max(1, static_cast<int>(std::ceil(size * devicePixelRatio)));
   const QString key = QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size())) + QLatin1Char('|') +
                       QString::number(color.rgba(), 16) + QLatin1Char('|') + QString::number(pixels) +

@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLabel>
 #include <QLineEdit>
 
+#include "ZeltoDesignSystem/AccessibleContainer.hpp"
 #include "ZeltoDesignSystem/FloatingToolbar.hpp"
 #include "ZeltoDesignSystem/InspectorRow.hpp"
 #include "ZeltoDesignSystem/ParameterRow.hpp"
@@ -53,6 +55,33 @@ TEST(AccessibilityTests, AControlRowShowsOnlyItsControl) {
   EXPECT_EQ(interface.indexOfChild(interface.child(0)), 0);
 }
 
+TEST(AccessibilityTests, AContainerLeavesOutTheChildrenHiddenFromScreenReaders) {
+  AccessibleContainer container;
+  auto* picture = new QLabel(QStringLiteral("▣"), &container);
+  auto* title = new QLabel(QStringLiteral("Calibrer"), &container);
+  auto* repeated = new QLabel(QStringLiteral("Étape 1 sur 5"), &container);
+  picture->setGeometry(0, 0, 100, 40);
+  title->setGeometry(100, 0, 100, 40);
+  repeated->setGeometry(200, 0, 100, 40);
+  hideFromAccessibility(*picture);
+  hideFromAccessibility(*repeated);
+  container.resize(300, 40);
+  container.show();
+
+  QAccessibleInterface& interface = accessible(container);
+  ASSERT_EQ(interface.childCount(), 1);
+  EXPECT_EQ(interface.child(0)->object(), title);
+  EXPECT_EQ(interface.child(1), nullptr);
+  EXPECT_EQ(interface.indexOfChild(interface.child(0)), 0);
+  EXPECT_EQ(interface.indexOfChild(QAccessible::queryAccessibleInterface(repeated)), -1);
+  const QPoint origin = container.mapToGlobal(QPoint(0, 0));
+  ASSERT_NE(interface.childAt(origin.x() + 150, origin.y() + 20), nullptr);
+  EXPECT_EQ(interface.childAt(origin.x() + 150, origin.y() + 20)->object(), title);
+  EXPECT_EQ(interface.childAt(origin.x() + 250, origin.y() + 20), nullptr);
+  EXPECT_TRUE(isHiddenFromAccessibility(repeated));
+  EXPECT_FALSE(isHiddenFromAccessibility(title));
+}
+
 TEST(AccessibilityTests, AHeaderIsAHeadingNamedByItsUnchangedTitle) {
   PanelSectionHeader header(QStringLiteral("Impression"));
   EXPECT_EQ(accessible(header).role(), QAccessible::Heading);
@@ -78,7 +107,7 @@ TEST(AccessibilityTests, IconButtonsAreNamedByTheirTitleEvenWhileBusy) {
   EXPECT_TRUE(accessible(push).state().busy);
   EXPECT_TRUE(accessible(push).state().disabled);
 
-  ToolbarIconButton toggle(QStringLiteral("Coupe"), "square.split.2x2", true, false, [] {});
+  ToolbarIconButton toggle(QStringLiteral("Coupe"), SymbolName::fromData("square.split.2x2"), true, false, [] {});
   EXPECT_EQ(accessible(toggle).text(QAccessible::Name), QStringLiteral("Coupe"));
   EXPECT_TRUE(accessible(toggle).state().checkable);
   EXPECT_TRUE(accessible(toggle).state().checked);

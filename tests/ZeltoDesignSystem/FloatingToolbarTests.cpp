@@ -20,7 +20,7 @@ struct Toolbar {
   Toolbar(int count, int width) {
     for (int index = 0; index < count; ++index) {
       buttons.push_back(
-          new ToolbarIconButton(QStringLiteral("Outil %1").arg(index), "cube", std::nullopt, false, [] {}));
+          new ToolbarIconButton(QStringLiteral("Outil %1").arg(index), "folder", std::nullopt, false, [] {}));
       toolbar.addItem(buttons.back());
     }
     buttons.push_back(new ToolbarMenuButton(QStringLiteral("Vues"), "cube.transparent", false,
@@ -115,7 +115,8 @@ TEST(FloatingToolbarTests, ABusyPushButtonSpinsAndCannotBeClicked) {
 TEST(FloatingToolbarTests, AToggleRunsItsActionAndChangesLookOnlyWhenItsOwnerSaysSo) {
   bool state = false;
   int runs = 0;
-  ToolbarIconButton toggle(QStringLiteral("Coupe"), "square.split.2x2", state, false, [&] { ++runs; });
+  ToolbarIconButton toggle(QStringLiteral("Coupe"), SymbolName::fromData("square.split.2x2"), state, false,
+                           [&] { ++runs; });
   toggle.show();
   const QImage off = toggle.grab().toImage();
   QTest::mouseClick(&toggle, Qt::LeftButton);

@@ -101,6 +101,34 @@ TEST(StatusBarTests, TheBarSwitchesFormAsItsWidthChanges) {
   EXPECT_EQ(window.bar->heightForWidth(row - 1), window.bar->height());
 }
 
+TEST(StatusBarTests, AFlexibleSpacePutsTheItemsAfterItAtTheTrailingEdge) {
+  BarWindow window(1, 1000);
+  window.bar->addFlexibleSpace(12);
+  auto* summary = new StatusBarItem(QStringLiteral("Volume"), QStringLiteral("12,3 cm³"));
+  window.bar->addItem(summary);
+  window.settle();
+  const QRect first = window.items[0]->geometry();
+  ASSERT_FALSE(window.bar->isStacked());
+  EXPECT_EQ(first.left(), 12);
+  EXPECT_EQ(summary->size(), summary->sizeHint());
+  EXPECT_EQ(summary->geometry().right() + 1 + 12, 1000);
+  EXPECT_EQ(summary->geometry().center().y(), first.center().y());
+
+  // The row needs the space at its least: 16 + 12 + 16 between the two items.
+  const int row = window.bar->sizeHint().width();
+  EXPECT_EQ(row, 12 + first.width() + 16 + 12 + 16 + summary->width() + 12);
+  window.resize(row);
+  ASSERT_FALSE(window.bar->isStacked());
+  EXPECT_EQ(summary->geometry().left() - window.items[0]->geometry().right() - 1, 16 + 12 + 16);
+
+  // Stacked, the items line up at the leading edge with the space 12 high between them.
+  window.resize(row - 1);
+  ASSERT_TRUE(window.bar->isStacked());
+  EXPECT_EQ(summary->geometry().left(), 12);
+  EXPECT_EQ(summary->geometry().top() - window.items[0]->geometry().bottom() - 1, 4 + 12 + 4);
+  EXPECT_EQ(summary->geometry().bottom() + 1 + 4, window.bar->height());
+}
+
 TEST(StatusBarTests, ValuesKeepTheirWidthAsTheirDigitsChange) {
   StatusBarItem item(QStringLiteral("Triangles"), QStringLiteral("111 111"));
   item.setFont(Font::zeltoStatusValue());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 #include <QImage>
 
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
@@ -65,13 +68,32 @@ TEST(SymbolIconTests, TheApplicationsSymbolsHaveGlyphsOfTheirOwn) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(SymbolIcon::hasGlyph(name));
     const QColor tint(0x20, 0x80, 0x40);
-    const Coverage drawn = coverage(SymbolIcon::pixmap(name, tint, 24, 1.0), tint);
+    const Coverage drawn = coverage(SymbolIcon::pixmap(SymbolName::fromData(name), tint, 24, 1.0), tint);
     EXPECT_GT(drawn.opaque, 24);
     EXPECT_TRUE(drawn.singleColour);
   }
   // Mirror images are different glyphs.
-  EXPECT_NE(SymbolIcon::pixmap("chevron.backward", Qt::black, 24, 1.0).toImage(),
-            SymbolIcon::pixmap("chevron.forward", Qt::black, 24, 1.0).toImage());
+  EXPECT_NE(SymbolIcon::pixmap(SymbolName::fromData("chevron.backward"), Qt::black, 24, 1.0).toImage(),
+            SymbolIcon::pixmap(SymbolName::fromData("chevron.forward"), Qt::black, 24, 1.0).toImage());
+}
+
+// The code can only ask for names of the table (SymbolName checks them as it builds): each must be
+// drawn by a glyph of its own, never by the generic one, and no two by the same drawing.
+TEST(SymbolIconTests, EveryNameTheCodeAsksForIsDrawn) {
+  const QColor tint(0x20, 0x80, 0x40);
+  const QImage generic = SymbolIcon::pixmap(SymbolName::fromData("no.such.symbol"), tint, 24, 1.0).toImage();
+  std::map<std::string_view, QImage> drawings;
+  for (const std::string_view name : symbolNames) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(SymbolIcon::hasGlyph(name));
+    const QPixmap pixmap = SymbolIcon::pixmap(SymbolName::fromData(name), tint, 24, 1.0);
+    const Coverage drawn = coverage(pixmap, tint);
+    EXPECT_GT(drawn.opaque, 24);
+    EXPECT_TRUE(drawn.singleColour);
+    EXPECT_NE(pixmap.toImage(), generic);
+    for (const auto& [other, drawing] : drawings) EXPECT_NE(pixmap.toImage(), drawing) << "drawn as " << other;
+    drawings.emplace(name, pixmap.toImage());
+  }
 }
 
 TEST(SymbolIconTests, EveryTemplateSymbolHasAGlyph) {
@@ -88,7 +110,7 @@ TEST(SymbolIconTests, AnUnknownNameShowsAVisibleGenericGlyph) {
   EXPECT_FALSE(SymbolIcon::hasGlyph("no.such.symbol"));
   EXPECT_FALSE(SymbolIcon::hasGlyph(""));
   for (const char* name : {"no.such.symbol", ""}) {
-    const QIcon icon = SymbolIcon::named(name, Qt::black);
+    const QIcon icon = SymbolIcon::named(SymbolName::fromData(name), Qt::black);
     ASSERT_FALSE(icon.isNull());
     EXPECT_GT(coverage(icon.pixmap(24, 24), Qt::black).opaque, 24);
   }

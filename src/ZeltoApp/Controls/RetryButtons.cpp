@@ -40,7 +40,8 @@ void RetryButtons::refresh() {
     const bool here = engine == AssistantEngine::onDevice;
     button->setText(here ? appText("Réessayer sur l’appareil")
                          : appText("Essayer avec %1", QString::fromStdString(badge(engine))));
-    button->setIcon(SymbolIcon::named(here ? "laptopcomputer" : "cloud", palette().color(QPalette::ButtonText)));
+    button->setIcon(SymbolIcon::named(here ? SymbolName("laptopcomputer") : SymbolName("cloud"),
+                                      palette().color(QPalette::ButtonText)));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAttribute(Qt::WA_MacSmallSize);
     button->setObjectName(QStringLiteral("zelto.retry.") + QString::fromUtf8(rawValue(engine).data()));

@@ -33,7 +33,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
   return label;
 }
 
-QAction* zoomAction(QToolBar* toolBar, const char* title, std::string_view symbol, QList<QKeySequence> keys) {
+QAction* zoomAction(QToolBar* toolBar, const char* title, SymbolName symbol, QList<QKeySequence> keys) {
   QAction* action =
       toolBar->addAction(SymbolIcon::named(symbol, toolBar->palette().color(QPalette::ButtonText)), appText(title));
   action->setShortcuts(keys);

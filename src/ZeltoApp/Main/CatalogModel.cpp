@@ -30,21 +30,24 @@ QStandardItem* header(const QString& title) {
 }
 
 QStandardItem* familyRow(const MainViewModel::FamilyEntry& entry) {
-  auto* item = new QStandardItem(SymbolIcon::named("folder", SystemColor::accent()),
+  constexpr SymbolName folder("folder");
+  auto* item = new QStandardItem(SymbolIcon::named(folder, SystemColor::accent()),
                                  QString::fromStdString(localizedName(entry.family).string()));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   item->setData(QVariant::fromValue(std::optional<CatalogItem>(CatalogItem::family(entry.family))),
                 CatalogModel::itemRole);
   item->setData(static_cast<int>(entry.templates.size()), CatalogModel::countRole);
-  item->setData(QStringLiteral("folder"), CatalogModel::symbolRole);
+  item->setData(QString::fromUtf8(folder.text().data(), static_cast<qsizetype>(folder.text().size())),
+                CatalogModel::symbolRole);
   item->setData(QStringLiteral("zelto.family.") + QString::fromUtf8(rawValue(entry.family)),
                 CatalogModel::accessibleIdRole);
   return item;
 }
 
 QStandardItem* templateRow(const TemplateDescriptor& descriptor) {
-  auto* item = new QStandardItem(SymbolIcon::named(descriptor.symbolName(), SystemColor::accent()),
-                                 QString::fromStdString(descriptor.localizedName().string()));
+  auto* item =
+      new QStandardItem(SymbolIcon::named(SymbolName::fromData(descriptor.symbolName()), SystemColor::accent()),
+                        QString::fromStdString(descriptor.localizedName().string()));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   item->setData(QVariant::fromValue(std::optional<CatalogItem>(CatalogItem::forTemplate(descriptor.id()))),
                 CatalogModel::itemRole);

@@ -47,7 +47,8 @@ class CatalogRowDelegate : public QStyledItemDelegate {
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) {
       const QColor onSelection = option.palette.color(QPalette::HighlightedText);
-      item.icon = SymbolIcon::named(index.data(CatalogModel::symbolRole).toString().toStdString(), onSelection);
+      item.icon = SymbolIcon::named(SymbolName::fromData(index.data(CatalogModel::symbolRole).toString().toStdString()),
+                                    onSelection);
     }
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();

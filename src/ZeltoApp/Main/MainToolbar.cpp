@@ -87,7 +87,7 @@ MainToolbar::MainToolbar(MainViewModel& viewModel, QWidget* parent)
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   const QColor tint = palette().color(QPalette::ButtonText);
 
-  auto addItem = [&](const char* name, const char* title, const char* symbol, const char* tip) {
+  auto addItem = [&](const char* name, const char* title, SymbolName symbol, const char* tip) {
     QAction* item = addAction(SymbolIcon::named(symbol, tint), appText(title));
     item->setObjectName(QString::fromLatin1(name));
     item->setToolTip(appText(tip));

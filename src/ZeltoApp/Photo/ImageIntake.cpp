@@ -137,7 +137,7 @@ bool ImageIntake::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-QPushButton* intakeButton(const QString& title, const char* symbol, QWidget* parent) {
+QPushButton* intakeButton(const QString& title, SymbolName symbol, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
   button->setIcon(SymbolIcon::named(symbol, button->palette().color(QPalette::ButtonText)));
   return button;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ZeltoDesignSystem/SymbolName.hpp"
+
 class QMimeData;
 class QPushButton;
 class QWidget;
@@ -60,6 +62,6 @@ class ImageIntake : public QObject {
 };
 
 // A button of the intake's row ("Choisir une photo", "Ouvrir une image…") with its symbol.
-QPushButton* intakeButton(const QString& title, const char* symbol, QWidget* parent);
+QPushButton* intakeButton(const QString& title, SymbolName symbol, QWidget* parent);
 
 }  // namespace zelto

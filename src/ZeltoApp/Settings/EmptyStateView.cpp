@@ -14,6 +14,7 @@
 #include "ZeltoApp/Controls/RetryButtons.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/ConversationViewModel.hpp"
+#include "ZeltoDesignSystem/AccessibleContainer.hpp"
 #include "ZeltoDesignSystem/AppearanceWatcher.hpp"
 #include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoDesignSystem/FlowLayout.hpp"
@@ -155,7 +156,7 @@ EmptyStateView::EmptyStateView(std::vector<Suggestion> suggestions, Conversation
   scrollArea_->viewport()->setAutoFillBackground(false);
   outer->addWidget(scrollArea_);
 
-  auto* content = new QWidget;
+  auto* content = new AccessibleContainer;
   content->setAutoFillBackground(false);
   auto* stack = new QVBoxLayout(content);
   const int margin = static_cast<int>(ZeltoSpacing::xxLarge);
@@ -168,6 +169,7 @@ EmptyStateView::EmptyStateView(std::vector<Suggestion> suggestions, Conversation
   const int side = static_cast<int>(ZeltoLayout::illustrationSize);
   illustration->setPixmap(SymbolIcon::pixmap("cube.transparent", SystemColor::accent(), side, devicePixelRatioF()));
   illustration->setAlignment(Qt::AlignCenter);
+  hideFromAccessibility(*illustration);
   stack->addWidget(illustration, 0, Qt::AlignHCenter);
 
   auto* heading = new QWidget;

@@ -189,7 +189,7 @@ PrintSettings::PrintSettings(PrintProfileStore& store, UserDefaults& defaults, D
   rebuildList();
 }
 
-QToolButton* PrintSettings::barButton(const char* symbol, const QString& title, const QString& help) {
+QToolButton* PrintSettings::barButton(SymbolName symbol, const QString& title, const QString& help) {
   auto* button = new QToolButton;
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setIcon(SymbolIcon::named(symbol, palette().color(QPalette::ButtonText)));

@@ -16,6 +16,7 @@
 
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/PrintProfileForm.hpp"
+#include "ZeltoDesignSystem/SymbolName.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -138,7 +139,7 @@ class PrintSettings : public QWidget {
   void rebuildList();
   bool renameRowsInPlace();
   void showSelection();
-  QToolButton* barButton(const char* symbol, const QString& title, const QString& help);
+  QToolButton* barButton(SymbolName symbol, const QString& title, const QString& help);
 
   PrintProfileStore& store_;
   UserDefaults& defaults_;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "ZeltoApp/Export/ExportModel.hpp"
+#include "ZeltoDesignSystem/SymbolName.hpp"
 
 namespace zelto {
 
@@ -79,7 +80,7 @@ struct ZeltoShortcuts {
     Intent intent;
     std::vector<const char*> phrases;
     const char* shortTitle;
-    const char* symbolName;
+    SymbolName symbolName;
   };
 
   static const Intent& generateObjectIntent();

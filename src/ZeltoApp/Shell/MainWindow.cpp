@@ -13,6 +13,7 @@
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Viewport/Measure/MeasureSession.hpp"
+#include "ZeltoApp/Workspace/PrintingPanel.hpp"
 
 namespace zelto {
 
@@ -53,7 +54,8 @@ MainWindow::MainWindow(ZeltoApp& app, CommandRouter& router, ZeltoCommands::Envi
                                                   .drawingBoard = &app_.drawingBoard(),
                                                   .openDrawing = std::move(openDrawing),
                                                   .makeViewport = std::move(options.makeViewport),
-                                                  .presentCalibration = {},
+                                                  .presentCalibration =
+                                                      calibrationAssistantPresenter(app_.defaults(), app_.desktop()),
                                                   .slice = std::move(options.slice),
                                                   .publishOpenPart = std::move(options.publishOpenPart)},
                            this);

@@ -1,5 +1,7 @@
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Workspace/Inspector/ParameterControls.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
+#include "ZeltoDesignSystem/Accessibility.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
@@ -71,6 +74,36 @@ void paintFocus(QAbstractButton& button) {
   button.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &button);
 }
 
+// The button a screen reader lands on reads the finding's title, then its level, with the remedy
+// as its description; the badge inside it is no element of its own.
+class FindingBadgeAccessible : public QAccessibleWidget {
+ public:
+  explicit FindingBadgeAccessible(FindingBadge* badge) : QAccessibleWidget(badge, QAccessible::Button) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+    return QString::fromStdString(accessibilityName(statusLevel(badge().finding().level)));
+  }
+
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      badge().click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  FindingBadge& badge() const { return *static_cast<FindingBadge*>(widget()); }
+};
+
 }  // namespace workspaceStatusBarDetail
 
 StatusLevel statusLevel(PrintFinding::Level level) {
@@ -110,6 +143,7 @@ FindingBadge::FindingBadge(PrintFinding finding, QWidget* parent)
       finding_(std::move(finding)),
       label_(workspaceStatusBarDetail::oneLineBadge(statusLevel(finding_.level),
                                                     QString::fromStdString(finding_.title.string()))) {
+  installAccessibleInterface<FindingBadge, workspaceStatusBarDetail::FindingBadgeAccessible>();
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(label_);
@@ -236,9 +270,7 @@ void WorkspaceStatusBar::refresh() {
   for (const PrintFinding& finding : content_.findingBadges) bar_->addItem(new FindingBadge(finding));
   if (!content_.moreFindings.empty()) bar_->addItem(new MoreFindingsButton(content_.moreFindings));
   if (content_.summary) {
-    auto* spacer = new QWidget;
-    spacer->setFixedWidth(12);
-    bar_->addItem(spacer);
+    bar_->addFlexibleSpace(12);
     summary_ = plainLabel(QString::fromStdString(*content_.summary), nullptr);
     summary_->setWordWrap(false);
     setSecondaryForeground(*summary_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <unordered_set>
 
 #include "ZeltoApp/Support/ScriptedAssistant.hpp"
@@ -81,10 +82,10 @@ TEST(AutomationIntentsTests, ShortcutsPresentBothActions) {
   ASSERT_EQ(shortcuts.size(), 2u);
   EXPECT_STREQ(shortcuts[0].intent.title, "Générer un objet");
   EXPECT_STREQ(shortcuts[0].shortTitle, "Générer un objet");
-  EXPECT_STREQ(shortcuts[0].symbolName, "cube.transparent");
+  EXPECT_EQ(shortcuts[0].symbolName, std::string_view("cube.transparent"));
   EXPECT_STREQ(shortcuts[1].intent.title, "Exporter la dernière pièce");
   EXPECT_STREQ(shortcuts[1].shortTitle, "Exporter la dernière pièce");
-  EXPECT_STREQ(shortcuts[1].symbolName, "square.and.arrow.up");
+  EXPECT_EQ(shortcuts[1].symbolName, std::string_view("square.and.arrow.up"));
 
   std::vector<QString> generatePhrases;
   for (const char* pattern : shortcuts[0].phrases) {

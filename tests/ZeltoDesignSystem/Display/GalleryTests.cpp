@@ -47,12 +47,16 @@ struct Gallery {
     auto* left = new QVBoxLayout;
     left->setSpacing(16);
     auto addTools = [](FloatingToolbar* bar, int count) {
-      const std::array<std::pair<const char*, const char*>, 6> tools{{{"Ouvrir", "folder"},
-                                                                      {"Historique", "clock"},
-                                                                      {"Modifier", "square.and.pencil"},
-                                                                      {"Photo", "camera.viewfinder"},
-                                                                      {"Assistant", "sparkle"},
-                                                                      {"Imprimer", "printer"}}};
+      struct Tool {
+        const char* title;
+        SymbolName symbol;
+      };
+      const std::array<Tool, 6> tools{{{"Ouvrir", "folder"},
+                                       {"Historique", "clock"},
+                                       {"Modifier", "square.and.pencil"},
+                                       {"Photo", "camera.viewfinder"},
+                                       {"Assistant", "sparkle"},
+                                       {"Imprimer", "printer"}}};
       for (int index = 0; index < count; ++index) {
         const auto& [title, symbol] = tools[static_cast<std::size_t>(index) % tools.size()];
         const std::optional<bool> on = index == 1 ? std::optional<bool>(true) : std::nullopt;
@@ -140,7 +144,6 @@ TEST(GalleryTests, TheGalleryLooksAsDesigned) {
   ASSERT_EQ(ratio, 1.0);
   QDir().mkpath(QFileInfo(screenshotPath()).absolutePath());
   ASSERT_TRUE(shot.save(screenshotPath()));
-
 
   // Each badge's symbol is drawn in its level's colour (the information one a dimmed gray).
   for (StatusBadge* badge : gallery.badges) {

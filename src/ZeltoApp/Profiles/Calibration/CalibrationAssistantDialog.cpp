@@ -31,6 +31,7 @@
 #include "ZeltoApp/Profiles/Calibration/CalibrationDiagrams.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationTexts.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoDesignSystem/AccessibleContainer.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -95,12 +96,13 @@ QLabel* paragraph(const QString& words, QWidget* parent) {
   return label;
 }
 
-QWidget* stepTitle(const QString& words, std::string_view symbol, QWidget* parent) {
+QWidget* stepTitle(const QString& words, SymbolName symbol, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   auto* icon = new QLabel(row);
+  icon->setObjectName("stepSymbol");
   icon->setPixmap(SymbolIcon::pixmap(symbol, SystemColor::accent(), 20, parent->devicePixelRatioF()));
   auto* label = new QLabel(words, row);
   label->setObjectName("stepTitle");
@@ -113,12 +115,13 @@ QWidget* stepTitle(const QString& words, std::string_view symbol, QWidget* paren
   return row;
 }
 
-QWidget* tip(const QString& words, std::string_view symbol, QWidget* parent) {
+QWidget* tip(const QString& words, SymbolName symbol, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   auto* icon = new QLabel(row);
+  icon->setObjectName("tipSymbol");
   icon->setPixmap(SymbolIcon::pixmap(symbol, SystemColor::secondaryLabel(), 16, parent->devicePixelRatioF()));
   icon->setAlignment(Qt::AlignTop);
   QLabel* label = paragraph(words, row);
@@ -169,27 +172,31 @@ CalibrationAssistantDialog::CalibrationAssistantDialog(PrintProfileStore& store,
   column->setContentsMargins(padding, padding, padding, padding);
   column->setSpacing(static_cast<int>(ZeltoSpacing::large));
 
-  auto* header = new QVBoxLayout;
+  auto* headerBox = new AccessibleContainer(this);
+  auto* header = new QVBoxLayout(headerBox);
+  header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(static_cast<int>(ZeltoSpacing::small));
-  title_ = new QLabel(this);
+  title_ = new QLabel(headerBox);
   title_->setObjectName("calibrationTitle");
   title_->setFont(Font::zeltoSectionTitle());
   title_->setTextFormat(Qt::PlainText);
-  progress_ = new QProgressBar(this);
+  progress_ = new QProgressBar(headerBox);
   progress_->setObjectName("stepProgress");
   progress_->setRange(0, CalibrationAssistantModel::stepCount);
   progress_->setTextVisible(false);
   progress_->setFixedHeight(6);
-  progressCaption_ = secondary(QString(), this);
+  // The bar already tells a screen reader the step.
+  progressCaption_ = secondary(QString(), headerBox);
   progressCaption_->setObjectName("stepCaption");
   progressCaption_->setFont(Font::zeltoCaption());
-  rebindBadge_ = new StatusBadge(StatusLevel::warning, QString(), this);
+  hideFromAccessibility(*progressCaption_);
+  rebindBadge_ = new StatusBadge(StatusLevel::warning, QString(), headerBox);
   rebindBadge_->setObjectName("rebindNotice");
   header->addWidget(title_);
   header->addWidget(progress_);
   header->addWidget(progressCaption_);
   header->addWidget(rebindBadge_);
-  column->addLayout(header);
+  column->addWidget(headerBox);
 
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);

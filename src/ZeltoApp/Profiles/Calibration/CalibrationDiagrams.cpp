@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -13,6 +14,7 @@
 
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationTexts.hpp"
+#include "ZeltoDesignSystem/Accessibility.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -101,14 +103,21 @@ void text(QPainter& painter, const QString& words, QPointF at, Anchor anchor, co
 QColor primary(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
 QColor background(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
 
+// A drawing is one picture, named by its description.
+class CanvasAccessible : public QAccessibleWidget {
+ public:
+  explicit CanvasAccessible(CalibrationCanvas* canvas) : QAccessibleWidget(canvas, QAccessible::Graphic) {}
+};
+
 }  // namespace calibrationDiagramsDetail
 
 using namespace calibrationDiagramsDetail;
 
 CalibrationCanvas::CalibrationCanvas(int height, const QString& description, QWidget* parent) : QWidget(parent) {
+  installAccessibleInterface<CalibrationCanvas, CanvasAccessible>();
   setFixedHeight(height);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setAccessibleDescription(description);
+  setAccessibleName(description);
 }
 
 QSize CalibrationCanvas::sizeHint() const { return {480, height()}; }

@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantDialog.hpp"
 #include "ZeltoApp/Profiles/Calibration/CalibrationAssistantModel.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Support/CalibrationMeasurements.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
 
 namespace zelto::calibrationAssistantDisplayTests {
@@ -57,13 +57,7 @@ TEST(CalibrationAssistantDisplayTests, AUserMeasuresChoosesAPinAndAppliesToTheSt
   QTest::mouseClick(next, Qt::LeftButton);
   ASSERT_EQ(sheet->model().step(), CalibrationAssistantModel::Step::holes);
 
-  const char* readings[] = {"2,8", "3,85", "4,9"};
-  for (int i = 0; i < 3; ++i) {
-    auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("measurement%1").arg(i));
-    ASSERT_NE(field, nullptr);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, readings[i]);
-  }
+  ASSERT_TRUE(testing::typeThreeMeasurements(*sheet));
   ASSERT_TRUE(next->isEnabled());
   keepScreenshots(*sheet, 3);
   QTest::mouseClick(next, Qt::LeftButton);

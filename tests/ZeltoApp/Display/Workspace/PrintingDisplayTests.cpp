@@ -11,12 +11,12 @@
 #include "ZeltoApp/Core/TemplateModelGenerator.hpp"
 #include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Profiles/PrintProfileStore.hpp"
+#include "ZeltoApp/Support/OversizedSheet.hpp"
 #include "ZeltoApp/Workspace/PrintingPanel.hpp"
 #include "ZeltoApp/Workspace/WorkspaceStatusBar.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoTemplates/Catalogue/TemplateRegistry.hpp"
-#include "ZeltoTemplates/Model/ParameterValues.hpp"
 
 namespace zelto::printingDisplayTests {
 
@@ -25,21 +25,11 @@ QString artifact(const QString& name) {
   return QStringLiteral(ZELTO_ARTIFACTS_FOLDER) + "/" + name;
 }
 
-// A thin sheet standing upright, far wider than the standard bed: several findings at once.
-ParameterValues oversizedSheet() {
-  ParameterValues values;
-  values.set("width", ParameterValue::length(Millimeters(300)));
-  values.set("depth", ParameterValue::length(Millimeters(1)));
-  values.set("height", ParameterValue::length(Millimeters(300)));
-  values.set("edgeRadius", ParameterValue::length(Millimeters(0)));
-  return values;
-}
-
 TEST(PrintingDisplayTests, AnOversizedBoxShowsItsBedFindingWithItsRemedyInTheBarAndThePanel) {
   MemoryUserDefaults defaults;
   PrintProfileStore store(defaults);
   ASSERT_EQ(store.active().settings.bedWidth.value, 220);
-  WorkspaceViewModel workspace(*TemplateRegistry::descriptor(TemplateID("shape.box")), oversizedSheet(), store,
+  WorkspaceViewModel workspace(*TemplateRegistry::descriptor(TemplateID("shape.box")), testing::oversizedSheet(), store,
                                std::make_shared<TemplateModelGenerator>(), std::chrono::milliseconds(80));
   ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.model() && !workspace.isGenerating(); }, 120000));
   ASSERT_FALSE(workspace.generationError());

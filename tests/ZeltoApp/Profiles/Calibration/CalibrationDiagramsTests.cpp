@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLocale>
@@ -93,7 +94,12 @@ TEST(CalibrationDiagramsTests, CanvasesDescribeThemselvesAndPaintWithinTheirHeig
   for (Case& c : cases) {
     SCOPED_TRACE(c.description);
     EXPECT_EQ(c.canvas->height(), c.height);
-    EXPECT_EQ(c.canvas->accessibleDescription(), QString::fromUtf8(c.description));
+    // One picture for a screen reader, named by its description.
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(c.canvas.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), QString::fromUtf8(c.description));
+    EXPECT_EQ(picture->childCount(), 0);
     c.canvas->resize(532, c.height);
     const QImage image = c.canvas->grab().toImage();
     // Something is drawn, and not everywhere.
