@@ -336,9 +336,8 @@ TEST_F(ExportSheetModelTests, FailuresAreShownAndTheSheetStays) {
   std::ofstream(folder_ / "plain") << "x";
   const fs::path impossible = folder_ / "plain" / "Bac.3mf";
   saved.save(impossible);
-  EXPECT_EQ(saved.failure(),
-            QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : le dossier « " +
-                                   impossible.parent_path().string() + " » n’existe pas."));
+  EXPECT_EQ(saved.failure(), QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : « " +
+                                                    impossible.parent_path().string() + " » n’est pas un dossier."));
   EXPECT_EQ(closed.count(), 0);
   EXPECT_TRUE(desktop_.calls.empty());
 }
