@@ -1,6 +1,7 @@
 #include "ZeltoApp/Core/FailureCause.hpp"
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <system_error>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include "ZeltoApp/Core/AppText.hpp"
@@ -81,13 +84,27 @@ bool hasAlmostNoRoom(const QString& folder) {
   return static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < fewPages;
 }
 
-}  // namespace failureCauseDetail
+// The words for a folder that the system says is not there to take a file: it is missing, a file
+// stands at its place or above it, or it is there but makes no files of its own (a folder of the
+// system's, such as /proc).
+QString missingFolderCause(const QString& folder) {
+  if (folder.isEmpty()) return appText("le dossier n’existe pas.");
+  for (QString above = folder; !above.isEmpty();) {
+    const QFileInfo found(above);
+    if (found.exists()) {
+      if (!found.isDir()) return appText("« %1 » n’est pas un dossier.", above);
+      if (above == folder) return appText("le dossier « %1 » ne peut pas recevoir de fichiers.", folder);
+      break;
+    }
+    const QString parent = folderOf(above);
+    above = parent == above ? QString() : parent;
+  }
+  return appText("le dossier « %1 » n’existe pas.", folder);
+}
 
-using namespace failureCauseDetail;
-
-QString systemFailureCause(int code, FileOperation operation, const QString& path) {
-  qCWarning(failureLog).noquote() << (operation == FileOperation::reading ? "Reading" : "Writing") << path
-                                  << "failed:" << QString::fromStdString(std::generic_category().message(code));
+// The words for `code`, the system's refusal to read or write a file in `folder` (empty when the
+// folder is not known).
+QString causeInFolder(int code, FileOperation operation, const QString& folder) {
   const bool reading = operation == FileOperation::reading;
   switch (code) {
     case ENOSPC:
@@ -96,16 +113,13 @@ QString systemFailureCause(int code, FileOperation operation, const QString& pat
     case EROFS:
       return appText("le disque est en lecture seule.");
     case ENOENT:
-    case ENOTDIR: {
-      if (reading) return appText("il est introuvable.");
-      const QString folder = folderOf(path);
-      return folder.isEmpty() ? appText("le dossier n’existe pas.")
-                              : appText("le dossier « %1 » n’existe pas.", folder);
-    }
+    case ENOTDIR:
+      return reading ? appText("il est introuvable.") : missingFolderCause(folder);
     case EACCES:
     case EPERM:
-      return reading ? appText("vous n’avez pas le droit de le lire.")
-                     : appText("vous n’avez pas le droit d’écrire dans ce dossier.");
+      if (reading) return appText("vous n’avez pas le droit de le lire.");
+      return folder.isEmpty() ? appText("vous n’avez pas le droit d’écrire dans ce dossier.")
+                              : appText("vous n’avez pas le droit d’écrire dans le dossier « %1 ».", folder);
     case ENAMETOOLONG:
       return appText("le nom du fichier est trop long.");
     case EISDIR:
@@ -122,6 +136,32 @@ QString systemFailureCause(int code, FileOperation operation, const QString& pat
       return reading ? appText("le système a refusé la lecture (erreur %1).", QString::number(code))
                      : appText("le système a refusé l’écriture (erreur %1).", QString::number(code));
   }
+}
+
+}  // namespace failureCauseDetail
+
+using namespace failureCauseDetail;
+
+QString systemFailureCause(int code, FileOperation operation, const QString& path) {
+  qCWarning(failureLog).noquote() << (operation == FileOperation::reading ? "Reading" : "Writing") << path
+                                  << "failed:" << QString::fromStdString(std::generic_category().message(code));
+  return causeInFolder(code, operation, folderOf(path));
+}
+
+std::optional<QString> folderWriteRefusal(const QString& folder) {
+  // A folder not made yet would be made in the nearest one above it that exists.
+  for (QString asked = folder; !asked.isEmpty();) {
+    if (::access(QFile::encodeName(asked).constData(), W_OK | X_OK) == 0) return std::nullopt;
+    const int code = errno;
+    const QString parent = folderOf(asked);
+    if (code != ENOENT || parent.isEmpty() || parent == asked) {
+      qCWarning(failureLog).noquote() << "The folder" << asked << "takes no new file:"
+                                      << QString::fromStdString(std::generic_category().message(code));
+      return causeInFolder(code, FileOperation::writing, code == ENOENT ? folder : asked);
+    }
+    asked = parent;
+  }
+  return std::nullopt;
 }
 
 QString fileWriteFailureCause(const FileWriteError& error) {
@@ -179,7 +219,9 @@ QString projectStoreFailureCause(const QSqlError& error, const QString& database
     case sqliteAuth:
       return appText("vous n’avez pas le droit d’utiliser le fichier de vos projets.");
     case sqliteCantOpen:
-      return appText("le fichier de vos projets ne peut pas être ouvert.");
+      // SQLite says no more than this when the folder refuses the file or its journal.
+      return folderWriteRefusal(folderOf(databasePath))
+          .value_or(appText("le fichier de vos projets ne peut pas être ouvert."));
     case sqliteIoErr:
       return appText("le disque a signalé une erreur de lecture ou d’écriture.");
     case sqliteNoMem:

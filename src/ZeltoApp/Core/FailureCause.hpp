@@ -23,9 +23,15 @@ enum class FileOperation { reading, writing };
 // The French words for why a file could not be read or written, from the system's error number:
 // a clause that starts in lower case and ends with a full stop. The words of writing follow
 // "L’enregistrement a échoué : " or "Impossible d’écrire « … » : ", those of reading follow
-// "Impossible de lire ce fichier : ". `path` names the file (it may be empty); a folder that does
-// not exist is named by the words. The system's own text goes to the log only.
+// "Impossible de lire ce fichier : ". `path` names the file (it may be empty). A write names the
+// folder that refused it, and tells a folder that does not exist from a file in its place and from
+// a folder of the system's that makes no files (/proc). The system's own text goes to the log only.
 QString systemFailureCause(int code, FileOperation operation, const QString& path = {});
+
+// Why no new file can be made in `folder` (or, while it does not exist, in the nearest folder above
+// it, where it would be made), asked of the system now: the words of a write refused with that
+// error (a read-only disk, the lack of a right, …); nothing when a file could be made there.
+std::optional<QString> folderWriteRefusal(const QString& folder);
 
 // The words for a file that could not be written.
 QString fileWriteFailureCause(const FileWriteError& error);

@@ -10,9 +10,9 @@ inline constexpr std::size_t longestProfileFileStem = 200;
 
 // The file name a printer profile is saved under for sharing: its name followed by
 // ".zeltoprofile". A profile's name may come from a received file ("../../.bashrc"), so it goes
-// through the rule of every name made from a title (`fileNameStem`: no "/", control or
-// bidirectional character, no leading dot, hyphen or space, at most 200 bytes), and an empty stem
-// is "profil".
+// through the rule of every name made from a title (`fileNameStem`: no "/", control,
+// bidirectional or invisible format character, no leading dot, hyphen or space, at most 200
+// bytes), and an empty stem is "profil".
 std::string profileFileName(std::string_view profileName);
 
 }  // namespace zelto

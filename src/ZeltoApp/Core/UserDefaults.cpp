@@ -1,7 +1,9 @@
 #include "ZeltoApp/Core/UserDefaults.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,66 @@ namespace {
 QMultiHash<QString, UserDefaults*>& instancesByDomain() {
   static QMultiHash<QString, UserDefaults*> instances;
   return instances;
+}
+
+bool isSettingsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+bool isSettingsSpace(char c) { return c == ' ' || c == '\t' || isSettingsLineBreak(c); }
+
+// Where the line that starts at `start` ends, read as QSettings reads its files: at a line break
+// or a ";" outside double quotes, a backslash taking the character after it (a line break too,
+// which carries the line on). `equals` tells whether a "=" stands outside quotes.
+qsizetype settingsLineEnd(QByteArrayView text, qsizetype start, bool& equals) {
+  equals = false;
+  bool quoted = false;
+  qsizetype index = start;
+  for (; index < text.size(); ++index) {
+    const char c = text[index];
+    if (c == '\\') {
+      ++index;
+      // "\r\n" and "\n\r" after a backslash are one line break.
+      if (index + 1 < text.size() && isSettingsLineBreak(text[index + 1]) && text[index + 1] != text[index] &&
+          isSettingsLineBreak(text[index])) {
+        ++index;
+      }
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (isSettingsLineBreak(c) || c == ';')) {
+      break;
+    } else if (!quoted && c == '=') {
+      equals = true;
+    }
+  }
+  return std::min(index, text.size());
+}
+
+// Whether `text` is what this program or a hand edit writes as settings: UTF-8 without a NUL byte,
+// and every line a section "[…]", a key "name=value", a comment ";…" or blank. QSettings takes any
+// bytes without a word, and its next write would replace the file with the little it made of them.
+bool isSettingsText(QByteArrayView text) {
+  if (!text.isValidUtf8() || text.contains('\0')) return false;
+  qsizetype position = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark, as some editors write
+  while (true) {
+    while (position < text.size() && isSettingsSpace(text[position])) ++position;
+    if (position == text.size()) return true;
+    if (text[position] == ';') {
+      while (position < text.size() && !isSettingsLineBreak(text[position])) ++position;
+      continue;
+    }
+    bool equals = false;
+    const qsizetype end = settingsLineEnd(text, position, equals);
+    const QByteArrayView line = text.sliced(position, end - position);
+    if (line.startsWith('[') ? !line.contains(']') : !equals) return false;
+    position = end;
+  }
+}
+
+// Whether the settings file at `path` holds something other than settings. A file that cannot be
+// read is left to QSettings, which says so itself.
+bool holdsForeignBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return !isSettingsText(file.readAll());
 }
 
 // Moves the unreadable settings file to a name of its own beside it, so that the fresh file written
@@ -106,10 +168,10 @@ void UserDefaults::announce(const QString& key) {
 
 QSettingsUserDefaults::QSettingsUserDefaults(QObject* parent)
     : UserDefaults(AppIdentity::settingsFilePath(), parent), settings_(AppIdentity::makeSettings()) {
-  if (settings_->status() != QSettings::FormatError) return;
+  const QString path = AppIdentity::settingsFilePath();
+  if (settings_->status() != QSettings::FormatError && !holdsForeignBytes(path)) return;
   // The first write would replace the file with the little that could be read of it.
   settings_.reset();
-  const QString path = AppIdentity::settingsFilePath();
   setAsidePath_ = setAside(path);
   settings_ = AppIdentity::makeSettings();
   if (setAsidePath_.isEmpty()) {

@@ -320,10 +320,7 @@ DrawingInfo drawingInfo(const ExportSource& source, const PlacementTransform& tr
   return info;
 }
 
-std::string exportFileName(std::string_view title) {
-  const std::string name = fileNameStem(title);
-  return name.empty() ? std::string("Sans titre") : name;
-}
+std::string exportFileName(std::string_view title) { return partFileStem(title); }
 
 std::vector<std::string_view> ExportFile::readableContentTypes() {
   std::vector<std::string_view> types;

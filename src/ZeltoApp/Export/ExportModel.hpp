@@ -122,8 +122,8 @@ PlacedMesh orientForExport(const Mesh& mesh, const PrintReport& report, ExportOr
 // when the part was turned.
 DrawingInfo drawingInfo(const ExportSource& source, const PlacementTransform& transform);
 
-// A file name for the title, without extension, made by the rule of every name from a title
-// (`fileNameStem`); an empty name is "Sans titre".
+// A file name for the title, without extension, made by the rule of every name from a part's title
+// (`partFileStem`): "Zelto" when the title leaves nothing.
 std::string exportFileName(std::string_view title);
 
 // What an export file cannot do.

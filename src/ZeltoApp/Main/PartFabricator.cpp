@@ -284,8 +284,7 @@ QString partFileName(const QString& title, ExportFormat format) { return partFil
 
 QString partFileName(const QString& title, std::string_view extension) {
   const QByteArray utf8 = title.toUtf8();
-  std::string stem = fileNameStem(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  if (stem.empty()) stem = "Zelto";
+  std::string stem = partFileStem(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   stem.append(".").append(extension);
   return QString::fromStdString(stem);
 }

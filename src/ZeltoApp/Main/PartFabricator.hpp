@@ -78,9 +78,9 @@ class PartFabricator final : public QObject, public PartFabricating {
 };
 
 // The file name of a part: the title made into a name by the rule of every name from a title
-// (`fileNameStem`: no "/", control or bidirectional character, no leading dot, hyphen or space, at
-// most 200 bytes, so that a " 2" before the extension still fits), then the extension; a title that
-// leaves nothing is "Zelto". Other characters, the colon included, are kept.
+// (`partFileStem`: no "/", control, bidirectional or invisible format character, no leading dot,
+// hyphen or space, at most 200 bytes, so that a " 2" before the extension still fits, "Zelto" when
+// nothing is left), then the extension. Other characters, the colon included, are kept.
 QString partFileName(const QString& title, ExportFormat format);
 // The same name with any extension (without its dot), the native document's for one.
 QString partFileName(const QString& title, std::string_view extension);

@@ -57,9 +57,8 @@ QString safeFileName(const QString& filename) {
                               std::all_of(extension.cbegin(), extension.cend(),
                                           [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
   const QByteArray stem = (keepsExtension ? name.left(dot) : name).toUtf8();
-  QString safe =
-      QString::fromStdString(fileNameStem(std::string_view(stem.constData(), static_cast<std::size_t>(stem.size()))));
-  if (safe.isEmpty()) safe = QStringLiteral("Zelto");
+  const QString safe =
+      QString::fromStdString(partFileStem(std::string_view(stem.constData(), static_cast<std::size_t>(stem.size()))));
   return keepsExtension ? safe + u'.' + extension : safe;
 }
 

@@ -19,6 +19,20 @@ bool isReplaced(char32_t scalar, bool (*alsoReplaced)(char32_t)) {
          (alsoReplaced != nullptr && alsoReplaced(scalar));
 }
 
+// The invisible format characters that are not bidirectional controls: the byte order mark, the
+// zero-width space and joiners, the word joiner and invisible operators, the soft hyphen, the
+// Mongolian vowel separator, the deprecated format characters, the interlinear annotation marks,
+// the shorthand format controls, the musical symbol format characters and the tags. Nothing in a
+// name shows them, so they only make two names that look alike differ, or hide what a name starts
+// with.
+bool isInvisibleFormat(char32_t scalar) {
+  return scalar == U'\u00AD' || scalar == U'\u180E' || (scalar >= U'\u200B' && scalar <= U'\u200D') ||
+         (scalar >= U'\u2060' && scalar <= U'\u2064') || (scalar >= U'\u206A' && scalar <= U'\u206F') ||
+         scalar == U'\uFEFF' || (scalar >= U'\uFFF9' && scalar <= U'\uFFFB') ||
+         (scalar >= U'\U0001BCA0' && scalar <= U'\U0001BCA3') || (scalar >= U'\U0001D173' && scalar <= U'\U0001D17A') ||
+         scalar == U'\U000E0001' || (scalar >= U'\U000E0020' && scalar <= U'\U000E007F');
+}
+
 bool isLeadingJunk(char32_t scalar) { return scalar == U'.' || scalar == U'-' || isWhiteSpace(scalar); }
 
 }  // namespace
@@ -42,6 +56,7 @@ std::string fileNameStem(std::string_view title, std::size_t maximumBytes, bool 
       offset = begin + 1;  // not reached: the text was made well formed above
       continue;
     }
+    if (isInvisibleFormat(*scalar)) continue;
     if (stem.empty() && (isReplaced(*scalar, alsoReplaced) || isLeadingJunk(*scalar))) continue;
     if (isReplaced(*scalar, alsoReplaced)) {
       stem += '-';
@@ -51,6 +66,11 @@ std::string fileNameStem(std::string_view title, std::size_t maximumBytes, bool 
   }
   stem.resize(cutOnCharacterBoundary(stem, maximumBytes).size());
   return std::string(trimmedScalars(stem, isWhiteSpace));
+}
+
+std::string partFileStem(std::string_view title, std::size_t maximumBytes, bool (*alsoReplaced)(char32_t)) {
+  std::string stem = fileNameStem(title, maximumBytes, alsoReplaced);
+  return stem.empty() ? std::string(untitledPartFileStem) : stem;
 }
 
 }  // namespace zelto

@@ -137,9 +137,9 @@ class ZeltoToolbox {
   PrintProfile sharedPrintProfile() const { return readSharedPrintProfile().profile; }
 
   // The base name of a created part's files: the title made into a name by the rule of every name
-  // from a title (`fileNameStem`), the characters that other systems refuse also replaced by "-",
-  // cut to `maximumFileTitleBytes`, then a space and the local time "2026-12-12 070413" (the time
-  // alone when nothing of the title is left). It never starts with a dot, a hyphen or a space.
+  // from a part's title (`partFileStem`, "Zelto" when nothing of the title is left), the characters
+  // that other systems refuse also replaced by "-", cut to `maximumFileTitleBytes`, then a space and
+  // the local time "2026-12-12 070413". It never starts with a dot, a hyphen or a space.
   static constexpr std::size_t maximumFileTitleBytes = 200;
   static std::string createdFileName(std::string_view title, std::chrono::system_clock::time_point date);
 

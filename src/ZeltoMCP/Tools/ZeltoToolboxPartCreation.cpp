@@ -124,7 +124,7 @@ std::string upper(std::string_view text) {
   return result;
 }
 
-// Besides what no name made from a title holds (`fileNameStem`), the characters that file managers
+// Besides what no name made from a title holds (`partFileStem`), the characters that file managers
 // and other systems refuse. One scalar at a time: a combining mark after a slash must not hide the
 // slash.
 bool refusedByOtherSystems(char32_t scalar) {
@@ -191,9 +191,7 @@ std::string ZeltoToolbox::createdFileName(std::string_view title, std::chrono::s
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, " %04d-%02d-%02d %02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  const std::string stem = fileNameStem(title, maximumFileTitleBytes, refusedByOtherSystems);
-  // A title that leaves nothing gives the date alone, never a name that starts with a space.
-  return stem.empty() ? std::string(stamp + 1) : stem + stamp;
+  return partFileStem(title, maximumFileTitleBytes, refusedByOtherSystems) + stamp;
 }
 
 ZeltoToolbox::SharedProfile ZeltoToolbox::readSharedPrintProfile() const {

@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +14,7 @@
 #include "ZeltoApp/Core/PersistentProjectRepository.hpp"
 #include "ZeltoApp/Core/ProjectDatabase.hpp"
 #include "ZeltoApp/Core/ZeltoProject.hpp"
+#include "ZeltoApp/Support/MountedDisk.hpp"
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
 
@@ -39,22 +34,11 @@ std::string fileBytes(const fs::path& path) {
 class FullDiskTests : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zelto-full-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    disk_ = pattern;
-    if (::mount("tmpfs", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=6m,mode=0700") != 0) {
-      const int code = errno;
-      fs::remove(disk_);
-      disk_.clear();
-      GTEST_SKIP() << "no small file system can be mounted here (" << std::strerror(code)
+    if (!mounted_.mounted()) {
+      GTEST_SKIP() << "no small file system can be mounted here (" << mounted_.refusal()
                    << "); a full disk needs the right to mount a tmpfs";
     }
-  }
-  void TearDown() override {
-    if (disk_.empty()) return;
-    ::umount2(disk_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove(disk_, ignored);
+    disk_ = mounted_.path();
   }
 
   // Writes a filler file until the file system refuses a single byte more.
@@ -74,6 +58,7 @@ class FullDiskTests : public ::testing::Test {
     fs::remove(disk_ / "filler-bytes");
   }
 
+  testing::MountedDisk mounted_{"size=6m,mode=0700"};
   fs::path disk_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +144,66 @@ TEST(UserDefaultsTests, AnUnreadableSettingsFileIsKeptBesideAndTheDefaultsStart)
 
   defaults.remove("slicer.application");
   ASSERT_TRUE(QFile::remove(kept));
+}
+
+// Bytes that are not settings text, which QSettings reads without a word, are kept beside as a copy
+// and said once, and nothing read from them reaches the fresh file; a file edited by hand is read
+// as it stands.
+TEST(UserDefaultsTests, FilesThatAreNotSettingsTextAreKeptBesideAndSaidOnce) {
+  const QString path = AppIdentity::settingsFilePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  const QByteArray before = contentOf(path);
+  QByteArray random(2000, '\0');
+  std::mt19937 generator(20261212);
+  for (char& byte : random) byte = static_cast<char>(generator() & 0xFF);
+  struct Row {
+    const char* name;
+    QByteArray content;
+    bool damaged;
+    std::optional<QString> slicer;  // what "slicer.application" reads
+  };
+  const Row rows[] = {
+      {"NUL bytes", QByteArray(4096, '\0'), true, std::nullopt},
+      {"random bytes", random, true, std::nullopt},
+      {"a line cut before its equals sign", "[General]\nslicer.application=cura\ndisplay.un", true, std::nullopt},
+      {"a character cut in two", "slicer.application=cura\nnote=r\xc3", true, std::nullopt},
+      {"a file edited by hand",
+       "\xEF\xBB\xBF; réglé à la main\r\n\n[General]\r\nslicer.application = cura ; au lieu de prusa\n"
+       "note=\"deux\nlignes\"\nsuite=a\\\nb\n[fenêtres]\nlargeur=3\n",
+       false, QStringLiteral("cura")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(row.content);
+    }
+    QSettingsUserDefaults defaults;
+    EXPECT_EQ(defaults.string("slicer.application"), row.slicer);
+    if (!row.damaged) {
+      EXPECT_TRUE(setAsideFiles().isEmpty());
+      EXPECT_EQ(defaults.setAsidePath(), QString());
+      EXPECT_TRUE(defaults.takeNotices().isEmpty());
+      EXPECT_EQ(defaults.string("note"), "deux\nlignes");
+      continue;
+    }
+    ASSERT_EQ(setAsideFiles().size(), 1);
+    const QString kept = QFileInfo(path).absolutePath() + "/" + setAsideFiles().first();
+    EXPECT_EQ(defaults.setAsidePath(), kept);
+    EXPECT_EQ(contentOf(kept), row.content);
+    EXPECT_EQ(defaults.takeNotices(),
+              QStringList({"Vos réglages étaient illisibles ; une copie a été gardée (" + kept +
+                           "). Zelto repart des réglages par défaut."}));
+    EXPECT_TRUE(defaults.takeNotices().isEmpty()) << "said once";
+    defaults.setString("slicer.application", "prusa-slicer");
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).allKeys(), QStringList({"slicer.application"}))
+        << "nothing read from the damaged bytes is written back";
+    ASSERT_TRUE(QFile::remove(kept));
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(before);
 }
 
 TEST(UserDefaultsTests, AWriteThatFailsIsSaidOnceAndTheValueHoldsForTheRun) {

@@ -366,7 +366,7 @@ TEST(ExportModelTests, FileNamesFromTitles) {
       {"a/b", "a-b"},
       {std::string("x\ty\0z", 5), "x-y-z"},
       {"del\x7f", "del-"},
-      {"", "Sans titre"},
+      {"", "Zelto"},
       {longAccents, longAccents.substr(0, 200)},
       {cutInside, std::string(199, 'a')},
   };

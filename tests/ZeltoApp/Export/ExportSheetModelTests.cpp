@@ -13,6 +13,7 @@
 #include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 #include "ZeltoGeometry/Solid.hpp"
 
@@ -158,6 +159,14 @@ TEST_F(ExportSheetModelTests, TextsOfTheSheet) {
     EXPECT_EQ(printability.title, row.title);
     EXPECT_EQ(printability.solution, row.solution);
     EXPECT_EQ(printability.moreFindings, row.more);
+  }
+}
+
+// The save panel proposes the name every way out gives the part.
+TEST_F(ExportSheetModelTests, TheProposedNameFollowsTheRuleOfEveryPartName) {
+  for (const testing::PartTitleStem& row : testing::partTitleStems()) {
+    const ExportSheetModel model(testing::boxSource(row.title), "", defaults_, desktop_);
+    EXPECT_EQ(model.defaultFileName(), QString::fromStdString(row.stem)) << row.title;
   }
 }
 
@@ -327,9 +336,8 @@ TEST_F(ExportSheetModelTests, FailuresAreShownAndTheSheetStays) {
   std::ofstream(folder_ / "plain") << "x";
   const fs::path impossible = folder_ / "plain" / "Bac.3mf";
   saved.save(impossible);
-  EXPECT_EQ(saved.failure(),
-            QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : le dossier « " +
-                                   impossible.parent_path().string() + " » n’existe pas."));
+  EXPECT_EQ(saved.failure(), QString::fromStdString("Impossible d’écrire « " + impossible.string() + " » : « " +
+                                                    impossible.parent_path().string() + " » n’est pas un dossier."));
   EXPECT_EQ(closed.count(), 0);
   EXPECT_TRUE(desktop_.calls.empty());
 }

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "QtSupport/TestApplication.hpp"
 #include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 #include "ZeltoGeometry/GeometryError.hpp"
 
 namespace zelto::slicerHandOffTests {
@@ -85,6 +87,21 @@ TEST_F(SlicerFolder, WithoutAnApplicationTheFileStays) {
   EXPECT_FALSE(openInSlicer(testing::boxSource("Bac"), std::nullopt, desktop));
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_TRUE(fs::is_regular_file(cache_ / "zelto/Trancher/Bac.3mf"));
+}
+
+// The package is named as every way out names the part.
+TEST_F(SlicerFolder, PackagesFollowTheRuleOfEveryPartName) {
+  RecordingDesktopApplications desktop;
+  std::set<std::string> expected;
+  for (const testing::PartTitleStem& row : testing::partTitleStems()) {
+    EXPECT_FALSE(openInSlicer(testing::boxSource(row.title), std::nullopt, desktop)) << row.title;
+    expected.insert(row.stem + ".3mf");
+  }
+  std::set<std::string> written;
+  for (const fs::directory_entry& entry : fs::directory_iterator(cache_ / "zelto/Trancher")) {
+    written.insert(entry.path().filename());
+  }
+  EXPECT_EQ(written, expected);
 }
 
 TEST_F(SlicerFolder, AFolderThatIsNotTheUsersIsRefused) {

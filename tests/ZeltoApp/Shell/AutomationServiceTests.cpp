@@ -12,22 +12,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Core/MockProjectRepository.hpp"
-#include "ZeltoApp/Core/TemplateModelGenerator.hpp"
-#include "ZeltoApp/Core/UserDefaults.hpp"
-#include "ZeltoApp/Main/PartFabricator.hpp"
-#include "ZeltoApp/Profiles/PrintProfileStore.hpp"
 #include "ZeltoApp/Shell/CommandLineAutomation.hpp"
 #include "ZeltoApp/Support/ScriptedAssistant.hpp"
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
-#include "ZeltoFoundation/Json/JsonDecoding.hpp"
+#include "ZeltoApp/Support/TitledBoxFabricator.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 
 namespace zelto::automationServiceTests {
 
 using testing::ScriptedAssistant;
-using testing::ScriptedEngines;
 using testing::ScriptedFabricator;
+using testing::TitledBoxFabricator;
 
 TEST(AutomationServiceTests, AnUnreachableBusIsReported) {
   ScriptedFabricator fabricator;
@@ -88,18 +84,11 @@ QStringList gdbusCall(const char* method, QStringList arguments) {
          arguments;
 }
 
-Recipe boxRecipe(const std::string& title) {
-  return JsonReader(parseJson(R"({"title":)" + nlohmann::json(title).dump() +
-                              R"(,"steps":[{"operation":"box","inputs":[],"width":40,"depth":20,"height":5}]})"))
-      .decode<Recipe>();
-}
-
 class AutomationServiceBusTests : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!hasOwnBus()) GTEST_SKIP() << "needs a session bus of its own";
-    defaults.setString(QString::fromLatin1(displayUnitDefaultsKey), QStringLiteral("millimeters"));
-    const auto registered = registerAutomationService(fabricator, bus);
+    const auto registered = registerAutomationService(made.fabricator, bus);
     ASSERT_TRUE(std::holds_alternative<AutomationService*>(registered));
     service = std::get<AutomationService*>(registered);
   }
@@ -124,15 +113,9 @@ class AutomationServiceBusTests : public ::testing::Test {
   }
 
   QDBusConnection bus = QDBusConnection::sessionBus();
-  MemoryUserDefaults defaults;
-  PrintProfileStore profiles{defaults};
-  TemplateModelGenerator generator;
-  std::shared_ptr<MockProjectRepository> repository = std::make_shared<MockProjectRepository>();
-  std::shared_ptr<ScriptedAssistant> assistant = std::make_shared<ScriptedAssistant>([](const std::string& request) {
-    return AssistantReply{DesignProposal::recipe(boxRecipe(request)), "Voici.", {}, {}};
-  });
-  ScriptedEngines engines{AssistantEngine::onDevice, assistant};
-  PartFabricator fabricator{engines, profiles, generator, repository, defaults};
+  TitledBoxFabricator made;
+  std::shared_ptr<MockProjectRepository>& repository = made.repository;
+  std::shared_ptr<ScriptedAssistant>& assistant = made.assistant;
   AutomationService* service = nullptr;
 };
 
@@ -153,6 +136,18 @@ TEST_F(AutomationServiceBusTests, GenerateObjectAnswersTheFileNameTypeAndDialog)
   EXPECT_EQ(reply.arguments()[1].toString(), QStringLiteral("Cale.3mf"));
   EXPECT_EQ(reply.arguments()[2].toString(), QStringLiteral("model/3mf"));
   EXPECT_EQ(repository->projects.size(), 2u);
+}
+
+// The file name the bus answers follows the rule of every part's name, as the tool server's does.
+TEST_F(AutomationServiceBusTests, FileNamesFollowTheRuleOfEveryPartName) {
+  for (const testing::PartTitleStem& row : testing::partTitleStems()) {
+    SCOPED_TRACE(row.title);
+    const QDBusMessage reply =
+        call(QStringLiteral("GenerateObject"), {QString::fromStdString(row.title), QStringLiteral("stl")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.arguments().size(), 4);
+    EXPECT_EQ(reply.arguments()[1].toString(), QString::fromStdString(row.stem + ".stl"));
+  }
 }
 
 TEST_F(AutomationServiceBusTests, FailuresAndUnknownFormatsAreBusErrors) {

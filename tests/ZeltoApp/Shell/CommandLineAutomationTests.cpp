@@ -16,7 +16,9 @@
 #include "ZeltoApp/Core/ProjectDatabase.hpp"
 #include "ZeltoApp/Core/ZeltoProject.hpp"
 #include "ZeltoApp/Support/ScriptedFabricator.hpp"
+#include "ZeltoApp/Support/TitledBoxFabricator.hpp"
 #include "ZeltoFoundation/Files/FileWriteError.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 
 namespace zelto::commandLineAutomationTests {
 
@@ -133,7 +135,7 @@ struct CommandRun {
   QString err;
 };
 
-CommandRun runCommand(const AutomationCommand& command, const std::shared_ptr<ScriptedFabricator>& fabricator,
+CommandRun runCommand(const AutomationCommand& command, const std::shared_ptr<PartFabricating>& fabricator,
                       QString input = {}, bool terminal = false) {
   QString out;
   QString err;
@@ -167,6 +169,21 @@ TEST(CommandLineAutomationTests, WithoutARunningInstanceThePartIsMadeInProcess) 
   EXPECT_EQ(fabricator->calls[0].format, ExportFormat::stl);
 }
 
+// A part made in this process is written under the name every way out gives it.
+TEST(CommandLineAutomationTests, FilesFollowTheRuleOfEveryPartName) {
+  auto made = std::make_shared<testing::TitledBoxFabricator>();
+  const std::shared_ptr<PartFabricating> fabricator(made, &made->fabricator);
+  for (const testing::PartTitleStem& row : testing::partTitleStems()) {
+    SCOPED_TRACE(row.title);
+    QTemporaryDir folder;
+    const CommandRun run = runCommand({AutomationCommand::Action::generate, QString::fromStdString(row.title),
+                                       PartFileFormatEntity::stl, folder.path()},
+                                      fabricator);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(names(folder.path().toStdString()), std::vector<std::string>{row.stem + ".stl"});
+  }
+}
+
 TEST(CommandLineAutomationTests, FailuresGoToStandardErrorWithStatusOne) {
   QTemporaryDir folder;
   auto fabricator = std::make_shared<ScriptedFabricator>();
@@ -193,6 +210,34 @@ TEST(CommandLineAutomationTests, FailuresGoToStandardErrorWithStatusOne) {
   // French only: the system's own words stay in the log.
   EXPECT_EQ(unwritable.err,
             QStringLiteral("L’enregistrement a échoué : le dossier « %1/absent » n’existe pas.\n").arg(folder.path()));
+}
+
+// An output that is not a folder, or a folder of the system's that makes no files, is said for what
+// it is, not as a folder that does not exist.
+TEST(CommandLineAutomationTests, AnOutputThatCannotTakeTheFileIsSaidForWhatItIs) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("pièce.stl"));
+  std::ofstream(file.toStdString()) << "déjà là";
+  const struct {
+    QString output;
+    QString err;
+  } rows[] = {
+      {file, QStringLiteral("L’enregistrement a échoué : « %1 » n’est pas un dossier.\n").arg(file)},
+      {QStringLiteral("/proc"),
+       QStringLiteral("L’enregistrement a échoué : le dossier « /proc » ne peut pas recevoir de fichiers.\n")},
+      {folder.filePath(QStringLiteral("absent")),
+       QStringLiteral("L’enregistrement a échoué : le dossier « %1/absent » n’existe pas.\n").arg(folder.path())},
+  };
+  auto fabricator = std::make_shared<ScriptedFabricator>();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.output.toStdString());
+    const CommandRun run = runCommand(
+        {AutomationCommand::Action::exportLast, std::nullopt, PartFileFormatEntity::stl, row.output}, fabricator);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+  EXPECT_EQ(contents(file.toStdString()), "déjà là");
 }
 
 TEST(CommandLineAutomationTests, AMissingDescriptionIsAskedForOnATerminal) {

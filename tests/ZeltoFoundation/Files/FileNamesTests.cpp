@@ -7,12 +7,15 @@
 
 #include "ZeltoFoundation/Files/AtomicWrite.hpp"
 #include "ZeltoFoundation/Files/FileNames.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 #include "ZeltoFoundation/Text/Utf8.hpp"
 
 namespace zelto::fileNamesTests {
 
 namespace fs = std::filesystem;
+using testing::PartTitleStem;
+using testing::partTitleStems;
 
 std::string repeated(const std::string& piece, std::size_t count) {
   std::string text;
@@ -53,6 +56,13 @@ TEST(FileNamesTests, TitlesBecomeStemsThatCannotMislead) {
       {"bad \xff byte", "bad \uFFFD byte"},
       {repeated("a", 300), repeated("a", 200)},
       {"x" + repeated("é", 150), "x" + repeated("é", 99)},  // never half a character
+      // Invisible format characters go first, wherever they stand: they hide nothing then.
+      {"\uFEFF-bom", "bom"},
+      {"\u200B\u200C.\u2064cache", "cache"},
+      {"Ba\u00ADc\u2060 \U000E0041\u200D", "Bac"},
+      {"\U0001D173\uFFF9\u206A\u180E", ""},
+      {"\u200E-droite", "droite"},
+      {"a\u200Bb\u200Fc", "ab-c"},  // the bidirectional marks still show where they stood
   };
   for (const auto& row : rows) {
     EXPECT_EQ(fileNameStem(row.title), row.stem) << row.title;
@@ -85,9 +95,7 @@ TEST(FileNamesTests, NamesFromHostileTitlesWriteAndStayInTheirFolder) {
   int index = 0;
   for (const std::string& title : titles) {
     SCOPED_TRACE(index);
-    std::string stem = fileNameStem(title);
-    if (stem.empty()) stem = "Sans titre";
-    const std::string name = stem + ".3mf";
+    const std::string name = partFileStem(title) + ".3mf";
     EXPECT_LE(name.size(), longestFileNameBytes);
     EXPECT_NE(name.front(), '.');
     EXPECT_NE(name.front(), '-');
@@ -101,6 +109,16 @@ TEST(FileNamesTests, NamesFromHostileTitlesWriteAndStayInTheirFolder) {
     ++index;
   }
   EXPECT_EQ(testing::names(folder.path()).size(), titles.size() - 3) << "four titles leave no stem and share one name";
+}
+
+// A title that leaves nothing names its part "Zelto"; any other keeps its own stem.
+TEST(FileNamesTests, PartsWhoseTitlesLeaveNothingAreNamedZelto) {
+  for (const PartTitleStem& row : partTitleStems()) {
+    EXPECT_EQ(partFileStem(row.title), row.stem) << row.title;
+  }
+  EXPECT_EQ(partFileStem("a:b", 200, [](char32_t c) { return c == U':'; }), "a-b");
+  EXPECT_EQ(partFileStem(":", 200, [](char32_t c) { return c == U':'; }), "Zelto");
+  EXPECT_EQ(partFileStem(repeated("é", 150), 3), "é");
 }
 
 // The temporary file of an atomic write is named after the target: a target whose name already

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZeltoExport/Documents/ZeltoDocument.hpp"
+#include "ZeltoFoundation/Support/PartTitleStems.hpp"
 #include "ZeltoFoundation/Support/TemporaryFolder.hpp"
 #include "ZeltoMCP/Support/FakeCatalogue.hpp"
 #include "ZeltoMCP/Tools/ZeltoToolbox.hpp"
@@ -461,18 +462,20 @@ TEST(PartCreationNamingTests, FileNamesKeepTheTitleInsideTheFolder) {
       {std::string("a\0b", 3), "a-b"},
       {"a\nb", "a-b"},
       {"a\u2028b\u2029c\u0085d\u007fe", "a-b-c-d-e"},
-      {"/:\\?%*|\"<>", ""},
+      {"/:\\?%*|\"<>", "Zelto"},
       {"a/:\\?%*|\"<>", "a----------"},
       {"  \tCaf\u00e9 \u00a0", "Caf\u00e9"},
-      {"   ", ""},
-      {"", ""},
+      {"   ", "Zelto"},
+      {"", "Zelto"},
       {longTitle, longTitle.substr(0, 200)},
       {std::string("x").append(longTitle), std::string("x").append(longTitle, 0, 198)},  // never half a character
   };
   for (const auto& c : cases) {
-    // A title that leaves nothing gives the time alone, without a leading space.
-    const std::string expected = c.name.empty() ? stamp.substr(1) : c.name + stamp;
-    EXPECT_EQ(ZeltoToolbox::createdFileName(c.title, fixedNow()), expected) << c.title;
+    EXPECT_EQ(ZeltoToolbox::createdFileName(c.title, fixedNow()), c.name + stamp) << c.title;
+  }
+  // The rule of every part's name, which the application follows too.
+  for (const testing::PartTitleStem& row : testing::partTitleStems()) {
+    EXPECT_EQ(ZeltoToolbox::createdFileName(row.title, fixedNow()), row.stem + stamp) << row.title;
   }
 }
 
