@@ -6,9 +6,7 @@ namespace zelto {
 
 QString entryText(const QString& name) {
   QString text = name;
-  text.replace(QLatin1Char('&'), QLatin1String("&&"));
-  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-  return text;
+  return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 void showAsWritten(QLabel& label) { label.setTextFormat(Qt::PlainText); }

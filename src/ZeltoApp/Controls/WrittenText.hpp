@@ -12,8 +12,7 @@ namespace zelto {
 // written, where Qt would otherwise read marks in them: "&" as the sign of a shortcut key in menus
 // and buttons, tags as markup in labels and alerts.
 
-// The text of a menu entry or a button that shows `name`: each "&" doubled, and a tab, which would
-// start the entry's shortcut column, made a space.
+// The text of a menu entry or a button that shows `name`: each "&" doubled.
 QString entryText(const QString& name);
 
 // The label shows its text, now and whenever it changes, as plain text.
