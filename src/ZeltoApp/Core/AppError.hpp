@@ -58,7 +58,10 @@ class AppError : public QException {
   AppError* clone() const override { return new AppError(*this); }
 
  private:
-  explicit AppError(Case errorCase) : case_(std::move(errorCase)) {}
+  // Built in place: moving a whole variant made for the purpose has GCC 12 warn, wrongly, of
+  // reading the texts of the cases it does not hold.
+  template <class Alternative>
+  explicit AppError(Alternative alternative) : case_(std::in_place_type<Alternative>, std::move(alternative)) {}
 
   Case case_;
 };

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/ForegroundStyle.hpp"
@@ -256,7 +257,7 @@ void ExportSheet::refresh() {
   const std::optional<QString> slicer = model_->slicerToggleText();
   const QSignalBlocker slicerBlocker(opensSlicer_);
   opensSlicer_->setVisible(slicer.has_value());
-  opensSlicer_->setText(slicer.value_or(QString()));
+  opensSlicer_->setText(entryText(slicer.value_or(QString())));
   opensSlicer_->setChecked(model_->opensSlicer());
   const QSignalBlocker druvelBlocker(addsToDruvel_);
   addsToDruvel_->setVisible(model_->showsDruvelToggle());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/ContentTypes.hpp"
 #include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
@@ -164,10 +165,7 @@ void MainPresentations::save(const std::filesystem::path& path) {
 }
 
 QMessageBox* MainPresentations::makeAlert(const QString& title, const QString& text) {
-  auto* alert = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, &host_);
-  alert->setText(title);
-  alert->setInformativeText(text);
-  return alert;
+  return makeWrittenAlert(QMessageBox::Warning, title, title, text, QMessageBox::NoButton, &host_);
 }
 
 void MainPresentations::showSliceFailure(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 
 namespace zelto {
@@ -32,7 +33,7 @@ QMenu* ZeltoAppDelegate::buildDockMenu(QWidget* parent) const {
   const std::size_t count = std::min(recents_.size(), static_cast<std::size_t>(maximumRecentItems));
   for (std::size_t position = 0; position < count; ++position) {
     const Recent& recent = recents_[position];
-    QAction* item = menu->addAction(recent.name);
+    QAction* item = menu->addAction(entryText(recent.name));
     item->setProperty("tag", static_cast<int>(position));
     item->setData(recent.id);
     // The item opens the project it names, even when the list has changed since the menu was built.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
@@ -35,6 +36,7 @@ OutlineImportSheet::OutlineImportSheet(std::shared_ptr<OutlineImportViewModel> m
   summary_ = makeSecondaryCaption(this);
   header().addWidget(summary_);
   ignored_ = makeSecondaryCaption(this);
+  showAsWritten(*ignored_);
   header().addWidget(ignored_);
 
   unitPicker_ = new SegmentedPicker(appText("Unité du fichier"), this);

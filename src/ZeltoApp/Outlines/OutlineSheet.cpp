@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Outlines/ImportValueRow.hpp"
 #include "ZeltoApp/Outlines/OutlineRecipeTrial.hpp"
@@ -38,6 +39,8 @@ OutlineSheet::OutlineSheet(const QString& title, OutlineSolidModel& model, Impor
   header_ = new QVBoxLayout();
   header_->setSpacing(static_cast<int>(ZeltoSpacing::xSmall));
   auto* headline = new QLabel(title, this);
+  headline->setObjectName("headline");
+  showAsWritten(*headline);
   headline->setFont(Font::zeltoSectionTitle());
   headline->setWordWrap(true);
   header_->addWidget(headline);

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppError.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/FailureCause.hpp"
@@ -270,7 +271,8 @@ void PrintSettings::showEvent(QShowEvent* event) {
     select(store_.activeID());
   }
   if (const std::optional<QString> notice = store_.takeLoadNotice()) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, appText("Impression"), *notice, QMessageBox::Ok, this);
+    QMessageBox* alert =
+        makeWrittenAlert(QMessageBox::Warning, appText("Impression"), *notice, QString(), QMessageBox::Ok, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     loadNoticeAlert_ = alert;
     // Once the tab is on screen, so that the alert has a window to stand over.
@@ -282,11 +284,10 @@ void PrintSettings::newProfile() { select(store_.duplicate(selection_).id); }
 
 void PrintSettings::confirmRemoval() {
   const std::optional<NamedPrintProfile> profile = selection_ ? store_.profile(*selection_) : std::nullopt;
-  auto* dialog = new QMessageBox(QMessageBox::Warning, QString(),
-                                 appText("Supprimer le profil « %1 » ?", profile ? profile->name : QString()),
-                                 QMessageBox::Cancel, this);
-  dialog->setWindowTitle(dialog->text());
-  dialog->setInformativeText(appText("Ses réglages et sa calibration seront perdus."));
+  const QString question = appText("Supprimer le profil « %1 » ?", profile ? profile->name : QString());
+  QMessageBox* dialog =
+      makeWrittenAlert(QMessageBox::Warning, question, question,
+                       appText("Ses réglages et sa calibration seront perdus."), QMessageBox::Cancel, this);
   QPushButton* confirm = dialog->addButton(appText("Supprimer"), QMessageBox::DestructiveRole);
   dialog->setDefaultButton(QMessageBox::Cancel);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -331,8 +332,8 @@ bool PrintSettings::saveProfile(const QUuid& id, const std::filesystem::path& pa
     return true;
   } catch (const std::exception& error) {
     const AppError failure = AppError::persistenceFailure(writeFailureCause(error));
-    auto* warning = new QMessageBox(QMessageBox::Warning, appText("Partager le profil"), failure.description(),
-                                    QMessageBox::Ok, this);
+    QMessageBox* warning = makeWrittenAlert(QMessageBox::Warning, appText("Partager le profil"), failure.description(),
+                                            QString(), QMessageBox::Ok, this);
     warning->setAttribute(Qt::WA_DeleteOnClose);
     saveWarning_ = warning;
     warning->open();
@@ -361,8 +362,8 @@ void PrintSettings::importProfile(const std::filesystem::path& path) {
     return;
   }
   if (importWarning_) importWarning_->close();
-  auto* warning = new QMessageBox(QMessageBox::Warning, appText("Importer un profil"),
-                                  std::get<AppError>(received).description(), QMessageBox::Ok, this);
+  QMessageBox* warning = makeWrittenAlert(QMessageBox::Warning, appText("Importer un profil"),
+                                          std::get<AppError>(received).description(), QString(), QMessageBox::Ok, this);
   warning->setAttribute(Qt::WA_DeleteOnClose);
   importWarning_ = warning;
   warning->open();

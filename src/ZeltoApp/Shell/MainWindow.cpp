@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QStringList>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
 #include "ZeltoApp/Outlines/OutlineSheets.hpp"
@@ -98,7 +99,8 @@ void MainWindow::presentNotices() {
     noticeAlert_->setText(noticeAlert_->text() + "\n\n" + notices.join("\n\n"));
     return;
   }
-  auto* alert = new QMessageBox(QMessageBox::Warning, appText("Zelto"), notices.join("\n\n"), QMessageBox::Ok, this);
+  QMessageBox* alert =
+      makeWrittenAlert(QMessageBox::Warning, appText("Zelto"), notices.join("\n\n"), QString(), QMessageBox::Ok, this);
   alert->setAttribute(Qt::WA_DeleteOnClose);
   noticeAlert_ = alert;
   alert->open();

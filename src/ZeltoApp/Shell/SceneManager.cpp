@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/UserDefaults.hpp"
@@ -46,8 +47,8 @@ void SceneManager::presentSettingsNotices() {
   if (settings_ && settings_->isActiveWindow()) {
     const QStringList notices = app_.defaults().takeNotices();
     if (notices.isEmpty()) return;
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, appText("Réglages"), notices.join("\n\n"), QMessageBox::Ok, settings_);
+    QMessageBox* alert = makeWrittenAlert(QMessageBox::Warning, appText("Réglages"), notices.join("\n\n"), QString(),
+                                          QMessageBox::Ok, settings_);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
     return;
@@ -240,7 +241,10 @@ QWidget* SceneManager::makeSingle(const QString& scene) {
     layout->setContentsMargins(0, 0, 0, 0);
     // Without a booklet the window stays empty.
     if (const std::optional<QUrl> start = helpStartPage_ ? helpStartPage_() : std::nullopt) {
-      layout->addWidget(new LivretView(*start, openURL_));
+      auto* booklet = new LivretView(*start, openURL_);
+      // The window is named after the page shown, once the booklet has one.
+      connect(booklet, &LivretView::pageTitleChanged, window, &QWidget::setWindowTitle);
+      layout->addWidget(booklet);
     }
     window->resize(int(ZeltoLayout::helpWindowWidth), int(ZeltoLayout::helpWindowHeight));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -249,8 +253,10 @@ QWidget* SceneManager::makeSingle(const QString& scene) {
   if (scene == QLatin1String("about")) {
     auto* window = new AboutView;
     window->setWindowTitle(appText("À propos de %1", applicationName()));
-    window->adjustSize();
-    window->setFixedSize(window->sizeHint());
+    // The view sets its own width, which its layout's size hint does not know: the window keeps
+    // that width and takes the height the content needs at it.
+    const int width = window->width();
+    window->setFixedSize(width, window->hasHeightForWidth() ? window->heightForWidth(width) : window->sizeHint().height());
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
   }

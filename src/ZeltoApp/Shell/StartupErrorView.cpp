@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoDesignSystem/FontTokens.hpp"
 #include "ZeltoDesignSystem/Palette.hpp"
@@ -33,6 +34,7 @@ StartupErrorView::StartupErrorView(AppError error, QWidget* parent)
   stack->addWidget(title_);
 
   description_->setObjectName(QStringLiteral("zelto.startupError.description"));
+  showAsWritten(*description_);
   description_->setText(error_.description());
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Core/PersistentProjectRepository.hpp"
+#include "ZeltoApp/Shell/ApplicationIcon.hpp"
 
 namespace zelto {
 ZeltoApp::ZeltoApp(const QString& databasePath)
@@ -11,7 +12,9 @@ ZeltoApp::ZeltoApp(const QString& databasePath)
       engines_(defaults_, secrets_),
       repository_(database() ? std::make_shared<PersistentProjectRepository>(*database()) : nullptr),
       fabricator_(engines_, profileStore_, generator_, repository_, defaults_),
-      automation_(fabricator_) {}
+      automation_(fabricator_) {
+  installApplicationIcon();
+}
 
 ZeltoApp::~ZeltoApp() = default;
 

@@ -27,7 +27,8 @@ namespace zelto {
 // and the 3D-mouse reader are only declared (each is made when a window first asks for it), then
 // the delegate, the project store (a failure is kept for the main windows to show, and the rest
 // starts anyway), the printer profiles, the engine settings with the keychain, and the one part
-// fabricator that the automation actions use.
+// fabricator that the automation actions use; last, the application's icon, which every window
+// and the About view show.
 class ZeltoApp {
  public:
   // `databasePath` is where the projects are stored.

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "ZeltoApp/Controls/WrittenText.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/BuildInfo.hpp"
 #include "ZeltoApp/Core/UndoManager.hpp"
@@ -394,7 +395,7 @@ void ZeltoCommands::rebuildRecentMenu() {
   const QStringList titles = recentTitles(projects);
   for (qsizetype index = 0; index < titles.size(); ++index) {
     std::shared_ptr<ZeltoProject> project = projects[std::size_t(index)];
-    QAction* entry = recentMenu_->addAction(titles[index]);
+    QAction* entry = recentMenu_->addAction(entryText(titles[index]));
     connect(entry, &QAction::triggered, this, [this, project] {
       withContext([&project](const ZeltoCommandContext& now) { now.viewModel->open(project); });
     });
@@ -414,7 +415,7 @@ void ZeltoCommands::rebuildWindowMenu() {
   const auto& recents = delegate->recents();
   const int count = std::min<int>(int(recents.size()), ZeltoAppDelegate::maximumRecentItems);
   for (int tag = 0; tag < count; ++tag) {
-    QAction* entry = windowMenu_->addAction(recents[std::size_t(tag)].name);
+    QAction* entry = windowMenu_->addAction(entryText(recents[std::size_t(tag)].name));
     const QPointer<ZeltoAppDelegate> guarded = delegate;
     const QUuid id = recents[std::size_t(tag)].id;
     connect(entry, &QAction::triggered, this, [guarded, id] {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include "ZeltoApp/Core/UserDefaults.hpp"
 #include "ZeltoApp/Support/ExportSources.hpp"
 #include "ZeltoApp/Support/RecordingDesktopApplications.hpp"
+#include "ZeltoApp/Support/WrittenNames.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoDesignSystem/Tokens.hpp"
 
@@ -102,6 +104,21 @@ TEST_F(ExportSheetTests, TheSheetAsTheUserMeetsIt) {
   EXPECT_EQ(sheet->model().unit(), LengthUnit::inches);
   EXPECT_TRUE(sheet->model().addsToDruvel());
   EXPECT_EQ(defaults_.string("export.format"), "stl");
+}
+
+// The slicer's name, as the desktop gives it, is read on the box as written: no "&" taken for
+// the mark of a shortcut key.
+TEST_F(ExportSheetTests, TheSlicersNameReadsAsWritten) {
+  for (const QString& name : writtenNames::names()) {
+    SCOPED_TRACE(name.toStdString());
+    desktop_.defaults["model/3mf"] = RecordingDesktopApplications::named(name.toStdString());
+    QPointer<ExportSheet> sheet = show(testing::boxSource("Bac"));
+    auto* slicer = child<QCheckBox>(*sheet, "opensSlicer");
+    ASSERT_NE(slicer, nullptr);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(slicer);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name), "Ouvrir dans le trancheur par défaut (" + name + ")");
+  }
 }
 
 TEST_F(ExportSheetTests, TheFirstFindingAndTheCountOfTheOthers) {

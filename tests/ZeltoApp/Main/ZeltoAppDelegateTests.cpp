@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStringList>
 #include <QWidget>
 
 #include "ZeltoApp/Main/ZeltoAppDelegate.hpp"
+#include "ZeltoApp/Support/WrittenNames.hpp"
 
 namespace zelto::zeltoAppDelegateTests {
 
@@ -46,12 +48,16 @@ TEST(ZeltoAppDelegateTests, TheMenuListsTheFiveNewestProjectsByName) {
   const auto list = recents(8);
   delegate.setRecents(list);
   QWidget parent;
-  const QList<QAction*> actions = delegate.buildDockMenu(&parent)->actions();
+  QMenu* menu = delegate.buildDockMenu(&parent);
+  const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.size(), 7);
   EXPECT_EQ(actions[0]->text(), "Nouvelle fenêtre");
   EXPECT_TRUE(actions[1]->isSeparator());
+  // Each entry reads as its project's name, "&" included.
+  const QStringList read = writtenNames::entriesRead(*menu);
+  ASSERT_EQ(read.size(), 6);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(actions[2 + i]->text(), list[static_cast<std::size_t>(i)].name);
+    EXPECT_EQ(read[1 + i], list[static_cast<std::size_t>(i)].name);
     EXPECT_EQ(actions[2 + i]->property("tag").toInt(), i);
     EXPECT_EQ(actions[2 + i]->data().toUuid(), list[static_cast<std::size_t>(i)].id);
   }

@@ -14,6 +14,7 @@
 #include "ZeltoApp/Outlines/SegmentedPicker.hpp"
 #include "ZeltoApp/Support/AccessibleNames.hpp"
 #include "ZeltoApp/Support/OutlineFixtures.hpp"
+#include "ZeltoApp/Support/WrittenNames.hpp"
 #include "ZeltoDesignSystem/StatusBar.hpp"
 #include "ZeltoTemplates/Recipes/RecipeInterpreter.hpp"
 
@@ -72,6 +73,21 @@ TEST(OutlineImportSheetTests, TheHeaderNamesTheFileAndTheIgnoredElementsInTheirO
   EXPECT_TRUE(plain.ignoredLine().isHidden());
   for (const QString& name : accessibleNames(QAccessible::queryAccessibleInterface(&plain))) {
     EXPECT_FALSE(name.contains(QString::fromUtf8("Éléments ignorés"))) << name.toStdString();
+  }
+}
+
+// The file's name and the names of the elements it holds are shown as they are written.
+TEST(OutlineImportSheetTests, TheFileAndItsElementsAreNamedAsWritten) {
+  for (const QString& name : writtenNames::names()) {
+    SCOPED_TRACE(name.toStdString());
+    OutlineImportSheet sheet(
+        std::make_shared<OutlineImportViewModel>(name, plateWithHole({name.toStdString(), "b"})),
+        [](const Recipe&) {});
+    auto* headline = sheet.findChild<QLabel*>("headline");
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(writtenNames::shownText(*headline), QStringLiteral("Importer « ") + name + QStringLiteral(" »"));
+    EXPECT_EQ(writtenNames::shownText(sheet.ignoredLine()),
+              QStringLiteral("Éléments ignorés, sans contour utile : ") + name + QStringLiteral(", b"));
   }
 }
 

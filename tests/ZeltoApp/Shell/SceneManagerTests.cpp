@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -54,7 +57,21 @@ TEST(SceneManagerTests, SingleWindowsAreMadeOnceWithTheirTitlesAndSizes) {
   QWidget* about = scenes.openSingle("about");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->windowTitle(), QStringLiteral("À propos de Zelto"));
+  // 340 wide, whatever its layout would make of its lines, and as high as its content with the
+  // 24 inset under the last link.
   EXPECT_EQ(about->minimumSize(), about->maximumSize());
+  EXPECT_EQ(about->width(), 340);
+  const QList<QLabel*> lines = about->findChildren<QLabel*>();
+  ASSERT_FALSE(lines.isEmpty());
+  int bottom = 0;
+  for (const QLabel* line : lines) bottom = std::max(bottom, line->geometry().bottom() + 1);
+  EXPECT_EQ(about->height(), bottom + 24);
+  // The application's icon, drawn at 96 × 96.
+  const auto* icon = about->findChild<QLabel*>("icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->pixmap().isNull());
+  EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(96, 96));
+  EXPECT_EQ(icon->size(), QSize(96, 96));
   for (int time = 0; time < 3; ++time) EXPECT_EQ(scenes.openSingle("about"), about);
   EXPECT_EQ(scenes.openSingle("nowhere"), nullptr);
 

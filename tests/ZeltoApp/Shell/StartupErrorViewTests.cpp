@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include "ZeltoApp/Support/WrittenNames.hpp"
+
 namespace zelto::startupErrorViewTests {
 
 TEST(StartupErrorViewTests, ShowsTheTitleAndTheFailuresDescription) {
@@ -15,6 +17,15 @@ TEST(StartupErrorViewTests, ShowsTheTitleAndTheFailuresDescription) {
   const auto* symbol = view.findChild<QLabel*>(QStringLiteral("zelto.startupError.symbol"));
   ASSERT_NE(symbol, nullptr);
   EXPECT_FALSE(symbol->pixmap().isNull());
+}
+
+// The failure's description may quote a path or the store's own words: shown as written.
+TEST(StartupErrorViewTests, TheDescriptionShowsWhatItQuotesAsWritten) {
+  for (const QString& name : writtenNames::names()) {
+    SCOPED_TRACE(name.toStdString());
+    StartupErrorView view(AppError::persistenceFailure(name));
+    EXPECT_EQ(writtenNames::shownText(*view.descriptionLabel()), QStringLiteral("L’enregistrement a échoué : ") + name);
+  }
 }
 
 }  // namespace zelto::startupErrorViewTests

@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,6 +325,32 @@ TEST_F(SceneManagerDisplayTests, CtrlWClosesTheWindowsWithoutMenus) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(scenes.singleWindow(QString::fromLatin1(scene)), nullptr);
   }
+}
+
+// The About window as it shows on screen: 340 wide, with the application's icon drawn at the top.
+TEST_F(SceneManagerDisplayTests, TheAboutWindowShowsTheApplicationsIcon) {
+  ZeltoApp app(folder.filePath("projects.sqlite"));
+  SceneManager scenes(app, {}, {});
+  QWidget* about = scenes.openSingle("about");
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+  const auto* icon = about->findChild<QLabel*>("icon");
+  ASSERT_NE(icon, nullptr);
+  QCoreApplication::processEvents();
+  const QImage shot = about->screen()->grabWindow(about->winId()).toImage();
+  QDir().mkpath(ZELTO_ARTIFACTS);
+  shot.save(ZELTO_ARTIFACTS "/AboutWindow.png");
+  EXPECT_EQ(shot.width(), 340 * int(shot.devicePixelRatio()));
+  // The icon's blue tile, around the white cube, fills much of its square.
+  const QRect square = icon->geometry();
+  int blue = 0;
+  for (int y = square.top(); y <= square.bottom(); y += 2) {
+    for (int x = square.left(); x <= square.right(); x += 2) {
+      const QColor colour = shot.pixelColor(x, y);
+      blue += colour.blue() > 150 && colour.red() < 120;
+    }
+  }
+  EXPECT_GT(blue, 48 * 48 / 3) << "blue samples in the icon's square";
 }
 
 }  // namespace zelto::sceneManagerDisplayTests
