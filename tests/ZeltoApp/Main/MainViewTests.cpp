@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <variant>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -356,6 +358,19 @@ void setSharing(View& fixture, bool shares) {
 // Lets the debounce of design changes pass.
 void afterDebounce() { QTest::qWait(3 * MainView::publishDebounce.count()); }
 
+// The template of the part in the shared file once it holds `id`, or of what it holds after a long
+// wait: a loaded machine runs the publishing timer late, so a fixed pause can read it too early.
+std::string sharedTemplateOnceItIs(const SharedPart& shared, const std::string& id) {
+  const auto held = [&]() -> std::string {
+    if (!shared.exists()) return {};
+    const ZeltoDocument document = shared.read();
+    const auto* design = std::get_if<ZeltoDocument::TemplateDesign>(&document.design);
+    return design ? design->id : std::string();
+  };
+  if (QTest::qWaitFor([&] { return held() == id; }, 10000)) return id;
+  return held();
+}
+
 TEST(MainViewTests, TheOpenPartIsSharedOnlyWhileTheUserAllowsIt) {
   ASSERT_TRUE(SharedFolder::group());
   SharedPart shared;
@@ -400,21 +415,18 @@ TEST(MainViewTests, TheSharedFileHoldsThePartOfTheWindowThatChangedLastWithoutIt
     setSharing(*fixture, true);
   }
   first.openTemplate("gridfinity.bin");
+  ASSERT_EQ(sharedTemplateOnceItIs(shared, "gridfinity.bin"), "gridfinity.bin");
   const TemplateDescriptor& pictured = TemplateRegistry::imageTemplates().front();
   const LuminanceGrid picture(4, 4, std::vector<std::uint8_t>(16, 128));
   second.window.model->browseTemplate(*second.window.model->descriptor(pictured.id().rawValue, picture));
   second.window.settle();
   ASSERT_TRUE(second.window.model->currentDocument()->image);
-  afterDebounce();
-  ZeltoDocument document = shared.read();
-  EXPECT_EQ(std::get<ZeltoDocument::TemplateDesign>(document.design).id, pictured.id().rawValue);
-  EXPECT_FALSE(document.image);
+  EXPECT_EQ(sharedTemplateOnceItIs(shared, pictured.id().rawValue), pictured.id().rawValue);
+  EXPECT_FALSE(shared.read().image);
 
   first.window.model->workspace()->setValue(ParameterValue::integer(3), "unitsX");
   first.window.settle();
-  afterDebounce();
-  document = shared.read();
-  EXPECT_EQ(std::get<ZeltoDocument::TemplateDesign>(document.design).id, "gridfinity.bin");
+  EXPECT_EQ(sharedTemplateOnceItIs(shared, "gridfinity.bin"), "gridfinity.bin");
 }
 
 TEST(MainViewTests, TypingPublishesOncePerPause) {
