@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -120,6 +122,8 @@ QWidget* DrawingWindow::makePdfPage() {
   pdfBusy_ = new BusyIndicator(pdfView_);
   pdfBusy_->setAccessibleName(appText("Schéma en cours de mise à jour"));
   pdfBusy_->hide();
+  // The indicator keeps to its corner as the view is laid out and resized.
+  pdfView_->installEventFilter(this);
   layout->addWidget(pdfView_, 1);
   auto* captions = new QVBoxLayout;
   captions->setSpacing(points(ZeltoSpacing::xxSmall));
@@ -142,7 +146,6 @@ void DrawingWindow::follow() {
   if (board_.pdf()) {
     pdfView_->show(*board_.pdf());
     pdfBusy_->setVisible(board_.isBusy());
-    pdfBusy_->move(pdfView_->width() - pdfBusy_->width() - points(ZeltoSpacing::small), points(ZeltoSpacing::small));
     pages_->setCurrentWidget(pdfPage_);
     toolBar_->setVisible(true);
   } else if (!board_.image() && !board_.isBusy()) {
@@ -154,6 +157,20 @@ void DrawingWindow::follow() {
     pages_->setCurrentIndex(1);
     toolBar_->setVisible(false);
   }
+}
+
+void DrawingWindow::placeBusyIndicator() {
+  const int space = points(ZeltoSpacing::small);
+  const QRect inside = pdfView_->rect().adjusted(space, space, -space, -space);
+  pdfBusy_->setGeometry(
+      QStyle::alignedRect(pdfView_->layoutDirection(), Qt::AlignTop | Qt::AlignTrailing, pdfBusy_->size(), inside));
+}
+
+bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pdfView_ && event->type() == QEvent::Resize) {
+    placeBusyIndicator();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace zelto
