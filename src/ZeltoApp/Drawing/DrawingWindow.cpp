@@ -122,8 +122,9 @@ QWidget* DrawingWindow::makePdfPage() {
   pdfBusy_ = new BusyIndicator(pdfView_);
   pdfBusy_->setAccessibleName(appText("Schéma en cours de mise à jour"));
   pdfBusy_->hide();
-  // The indicator keeps to its corner as the view is laid out and resized.
-  pdfView_->installEventFilter(this);
+  // The indicator keeps to the drawing's corner as the view is laid out and resized, and as its
+  // scroll bars come and go.
+  pdfView_->viewport()->installEventFilter(this);
   layout->addWidget(pdfView_, 1);
   auto* captions = new QVBoxLayout;
   captions->setSpacing(points(ZeltoSpacing::xxSmall));
@@ -161,13 +162,13 @@ void DrawingWindow::follow() {
 
 void DrawingWindow::placeBusyIndicator() {
   const int space = points(ZeltoSpacing::small);
-  const QRect inside = pdfView_->rect().adjusted(space, space, -space, -space);
+  const QRect inside = pdfView_->viewport()->geometry().adjusted(space, space, -space, -space);
   pdfBusy_->setGeometry(
       QStyle::alignedRect(pdfView_->layoutDirection(), Qt::AlignTop | Qt::AlignTrailing, pdfBusy_->size(), inside));
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pdfView_ && event->type() == QEvent::Resize) {
+  if (watched == pdfView_->viewport() && event->type() == QEvent::Resize) {
     placeBusyIndicator();
   }
   return QMainWindow::eventFilter(watched, event);

@@ -25,7 +25,7 @@ class DrawingWindow : public QMainWindow {
   explicit DrawingWindow(DrawingBoard& board, QWidget* parent = nullptr);
 
   DrawingPdfView* pdfView() const { return pdfView_; }
-  // Shown over the PDF's top-trailing corner while the board is busy.
+  // Shown over the drawing's top-trailing corner while the board is busy.
   BusyIndicator* busyIndicator() const { return pdfBusy_; }
   DrawingZoom* zoom() const { return zoom_; }
   QToolBar* zoomToolBar() const { return toolBar_; }

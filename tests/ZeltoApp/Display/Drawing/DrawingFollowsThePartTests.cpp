@@ -253,7 +253,8 @@ TEST_F(DrawingFollowsThePartTests, TheMainWindowWorkedInLastKeepsTheBoard) {
 }
 
 // Opened while a drawing is being made, the drawing window shows its progress indicator in the
-// PDF's top-trailing corner, 8 points in, and keeps it there as the window is resized.
+// top-trailing corner of the PDF's drawing, 8 points in, and keeps it there as the window is
+// resized.
 TEST_F(DrawingFollowsThePartTests, TheProgressIndicatorKeepsToThePdfsCorner) {
   Application application(folder_.filePath("projects.sqlite"));
   application.app.drawingBoard().setPdf(testing::sheetPdf(1));
@@ -262,10 +263,11 @@ TEST_F(DrawingFollowsThePartTests, TheProgressIndicatorKeepsToThePdfsCorner) {
   DrawingWindow* drawing = shownDrawingWindow();
   ASSERT_NE(drawing, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing));
+  // The corner of the drawing shown, left of a scroll bar when there is one.
   const auto corner = [&] {
-    const QWidget& pdf = *drawing->pdfView();
+    const QRect drawn = drawing->pdfView()->viewport()->geometry();
     const QSize size = drawing->busyIndicator()->size();
-    return QRect(QPoint(pdf.width() - 8 - size.width(), 8), size);
+    return QRect(QPoint(drawn.right() - 8 - size.width() + 1, drawn.top() + 8), size);
   };
   EXPECT_TRUE(drawing->busyIndicator()->isVisible());
   EXPECT_EQ(drawing->busyIndicator()->geometry(), corner());
