@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include <QAction>
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>

@@ -62,8 +62,6 @@ class DrawingInset : public QAbstractButton {
 
   // Writes the inset's drawing, title and busy state to the board while the inset publishes.
   void publishToBoard();
-  // Whether the board takes this inset's drawing now.
-  bool publishes() const;
 
   QSize sizeHint() const override;
 
@@ -79,6 +77,8 @@ class DrawingInset : public QAbstractButton {
   void renderAfterWait(int run, ExportSource source);
   void setRendering(bool rendering);
   void busyMayHaveChanged();
+  // Whether the board takes this inset's drawing now.
+  bool publishes() const;
 
   WorkspaceViewModel& workspace_;
   QPointer<DrawingBoard> board_;
