@@ -1,5 +1,7 @@
 #include "ZeltoApp/Core/ConversationViewModel.hpp"
 
+#include <algorithm>
+
 namespace zelto {
 
 ConversationViewModel::ConversationViewModel(std::vector<ChatMessage> messages, ConversationState state,
@@ -95,7 +97,8 @@ void ConversationViewModel::receive(const AssistantReply& reply) {
 
 void ConversationViewModel::fail(const AssistantError& error, std::optional<std::string> request,
                                  std::vector<AssistantEngine> engines) {
-  append(ChatMessage::Role::error, error.explanation());
+  const bool offersDevice = std::find(engines.begin(), engines.end(), AssistantEngine::onDevice) != engines.end();
+  append(ChatMessage::Role::error, error.explanation(offersDevice));
   setFailedRequest(engines.empty() ? std::nullopt : std::move(request));
   setRetryEngines(std::move(engines));
   setThinking(false);

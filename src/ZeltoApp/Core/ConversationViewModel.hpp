@@ -50,7 +50,8 @@ class ConversationViewModel : public QObject {
   // runs or when no retry was offered.
   std::optional<std::string> retry(AssistantEngine engine);
   void receive(const AssistantReply& reply);
-  // Records a failure; the request is kept for a retry only when engines are offered.
+  // Records a failure; the request is kept for a retry only when engines are offered. Its text
+  // advises trying again on the device only when the device is one of them.
   void fail(const AssistantError& error, std::optional<std::string> request, std::vector<AssistantEngine> engines);
 
  signals:

@@ -43,4 +43,11 @@ void DrawingBoard::setBusy(bool busy) {
   }
 }
 
+void DrawingBoard::setMainWindow(QWidget* window) {
+  if (window != mainWindow_) {
+    mainWindow_ = window;
+    emit mainWindowChanged();
+  }
+}
+
 }  // namespace zelto

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -120,6 +122,9 @@ QWidget* DrawingWindow::makePdfPage() {
   pdfBusy_ = new BusyIndicator(pdfView_);
   pdfBusy_->setAccessibleName(appText("Schéma en cours de mise à jour"));
   pdfBusy_->hide();
+  // The indicator keeps to the drawing's corner as the view is laid out and resized, and as its
+  // scroll bars come and go.
+  pdfView_->viewport()->installEventFilter(this);
   layout->addWidget(pdfView_, 1);
   auto* captions = new QVBoxLayout;
   captions->setSpacing(points(ZeltoSpacing::xxSmall));
@@ -142,7 +147,6 @@ void DrawingWindow::follow() {
   if (board_.pdf()) {
     pdfView_->show(*board_.pdf());
     pdfBusy_->setVisible(board_.isBusy());
-    pdfBusy_->move(pdfView_->width() - pdfBusy_->width() - points(ZeltoSpacing::small), points(ZeltoSpacing::small));
     pages_->setCurrentWidget(pdfPage_);
     toolBar_->setVisible(true);
   } else if (!board_.image() && !board_.isBusy()) {
@@ -154,6 +158,20 @@ void DrawingWindow::follow() {
     pages_->setCurrentIndex(1);
     toolBar_->setVisible(false);
   }
+}
+
+void DrawingWindow::placeBusyIndicator() {
+  const int space = points(ZeltoSpacing::small);
+  const QRect inside = pdfView_->viewport()->geometry().adjusted(space, space, -space, -space);
+  pdfBusy_->setGeometry(
+      QStyle::alignedRect(pdfView_->layoutDirection(), Qt::AlignTop | Qt::AlignTrailing, pdfBusy_->size(), inside));
+}
+
+bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pdfView_->viewport() && event->type() == QEvent::Resize) {
+    placeBusyIndicator();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace zelto

@@ -25,15 +25,21 @@ class DrawingWindow : public QMainWindow {
   explicit DrawingWindow(DrawingBoard& board, QWidget* parent = nullptr);
 
   DrawingPdfView* pdfView() const { return pdfView_; }
+  // Shown over the drawing's top-trailing corner while the board is busy.
+  BusyIndicator* busyIndicator() const { return pdfBusy_; }
   DrawingZoom* zoom() const { return zoom_; }
   QToolBar* zoomToolBar() const { return toolBar_; }
   // The page on show: "empty", "paper" or "pdf".
   QString currentPage() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* makeEmptyPage();
   QWidget* makePdfPage();
   void follow();
+  void placeBusyIndicator();
 
   DrawingBoard& board_;
   DrawingZoom* zoom_;

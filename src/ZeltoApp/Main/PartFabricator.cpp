@@ -132,14 +132,17 @@ void PartFabricator::startFabricating(const QString& description, ExportFormat f
   }
   DesignContext context;
   context.printProfile = profileStore_.active().settings;
+  // A distant service's failure points at the device only when the device can answer.
+  const bool deviceAvailable = isAvailable(engines_.availability(AssistantEngine::onDevice));
   // The assistant answers synchronously and serialises its own calls: it is waited for on a worker.
-  QFuture<AssistantReply> answered = QtConcurrent::run([assistant, text = request.toStdString(), context] {
-    try {
-      return assistant->respond(text, context, ConversationState::empty());
-    } catch (const AssistantError& error) {
-      throw AppError::assistantFailed(QString::fromStdString(error.explanation()));
-    }
-  });
+  QFuture<AssistantReply> answered =
+      QtConcurrent::run([assistant, text = request.toStdString(), context, deviceAvailable] {
+        try {
+          return assistant->respond(text, context, ConversationState::empty());
+        } catch (const AssistantError& error) {
+          throw AppError::assistantFailed(QString::fromStdString(error.explanation(deviceAvailable)));
+        }
+      });
   answered.then(this, [this, promise, format, request](QFuture<AssistantReply> done) {
     std::optional<AssistantReply> reply;
     try {

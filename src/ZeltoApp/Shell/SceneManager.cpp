@@ -18,6 +18,7 @@
 #include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Core/AppText.hpp"
 #include "ZeltoApp/Core/UserDefaults.hpp"
+#include "ZeltoApp/Drawing/DrawingBoard.hpp"
 #include "ZeltoApp/Drawing/DrawingWindow.hpp"
 #include "ZeltoApp/Main/WindowStorage.hpp"
 #include "ZeltoApp/Settings/AboutView.hpp"
@@ -147,7 +148,12 @@ MainWindow* SceneManager::frontMainWindow() const {
 void SceneManager::followFocus(QWindow* window) {
   if (window == nullptr) return;
   for (const QPointer<MainWindow>& main : mains_) {
-    if (main && main->windowHandle() == window) front_ = main;
+    if (main && main->windowHandle() == window) {
+      front_ = main;
+      // The drawing shown is this window's part, also while a window that is no main window (the
+      // drawing window, the settings) comes to the front.
+      app_.drawingBoard().setMainWindow(main);
+    }
   }
 }
 

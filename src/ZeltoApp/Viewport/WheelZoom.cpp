@@ -7,9 +7,10 @@
 
 namespace zelto {
 
-WheelZoom::WheelZoom(QWidget* viewport, std::function<void(float)> onZoom)
-    : QObject(viewport), viewport_(viewport), onZoom_(std::move(onZoom)) {
+WheelZoom::WheelZoom(QWidget* viewport, std::function<void(float)> onZoom, QWidget* area)
+    : QObject(viewport), viewport_(viewport), area_(area), onZoom_(std::move(onZoom)) {
   viewport_->installEventFilter(this);
+  if (area_) area_->installEventFilter(this);
 }
 
 void WheelZoom::setOnZoom(std::function<void(float)> onZoom) { onZoom_ = std::move(onZoom); }
@@ -20,7 +21,7 @@ float WheelZoom::step(QPoint pixelDelta, QPoint angleDelta) {
 }
 
 bool WheelZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != viewport_ || event->type() != QEvent::Wheel) {
+  if ((watched != viewport_ && watched != area_) || event->type() != QEvent::Wheel) {
     return false;
   }
   auto* wheel = static_cast<QWheelEvent*>(event);

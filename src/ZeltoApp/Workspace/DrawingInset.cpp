@@ -106,6 +106,10 @@ DrawingInset::DrawingInset(WorkspaceViewModel& workspace, DrawingBoard* board, s
   });
   connect(&workspace_, &WorkspaceViewModel::modelChanged, this, &DrawingInset::modelChanged);
   connect(&workspace_, &WorkspaceViewModel::isGeneratingChanged, this, &DrawingInset::busyMayHaveChanged);
+  if (board_) {
+    // The inset of a window the user comes back to publishes its own drawing at once.
+    connect(board_, &DrawingBoard::mainWindowChanged, this, &DrawingInset::publishToBoard);
+  }
   lastBusy_ = isBusy();
   modelKey_ = workspace_.model() ? std::optional(workspace_.model()->id) : std::nullopt;
   startRender();
@@ -224,8 +228,18 @@ void DrawingInset::busyMayHaveChanged() {
   }
 }
 
+bool DrawingInset::publishes() const {
+  if (!board_) {
+    return false;
+  }
+  if (const QWidget* main = board_->mainWindow()) {
+    return main == window();
+  }
+  return dependencies_.isActiveWindow();
+}
+
 void DrawingInset::publishToBoard() {
-  if (!board_ || !dependencies_.isActiveWindow()) {
+  if (!publishes()) {
     return;
   }
   board_->setImage(image_);

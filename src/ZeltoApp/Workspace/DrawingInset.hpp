@@ -22,8 +22,9 @@ class WorkspaceViewModel;
 
 // The live technical drawing in a workspace's corner: drawn away from the main thread once per new
 // model, 150 ms after the last one, and published with its PDF, the part's title and whether it is
-// busy to the application's drawing board while its window is the active one. A click opens the
-// drawing window.
+// busy to the application's drawing board while its window is the main window the board names (the
+// one the user worked in last), or, before the board names one, while its window is the active
+// one. A click opens the drawing window.
 class DrawingInset : public QAbstractButton {
   Q_OBJECT
 
@@ -35,7 +36,8 @@ class DrawingInset : public QAbstractButton {
     std::function<std::optional<RenderedDrawing>(const ExportSource&)> render;
     // The unit lengths are written in; millimetres without one.
     std::function<DisplayUnit()> displayUnit;
-    // Whether the inset's window is the active one; asked of the window without one.
+    // Whether the inset's window is the active one; asked of the window without one. Decides
+    // only while the board names no main window.
     std::function<bool()> isActiveWindow;
   };
 
@@ -58,7 +60,7 @@ class DrawingInset : public QAbstractButton {
   // Draws the current model again, as for a new one: the unit lengths are written in changed.
   void redraw();
 
-  // Writes the inset's drawing, title and busy state to the board while its window is active.
+  // Writes the inset's drawing, title and busy state to the board while the inset publishes.
   void publishToBoard();
 
   QSize sizeHint() const override;
@@ -75,6 +77,8 @@ class DrawingInset : public QAbstractButton {
   void renderAfterWait(int run, ExportSource source);
   void setRendering(bool rendering);
   void busyMayHaveChanged();
+  // Whether the board takes this inset's drawing now.
+  bool publishes() const;
 
   WorkspaceViewModel& workspace_;
   QPointer<DrawingBoard> board_;

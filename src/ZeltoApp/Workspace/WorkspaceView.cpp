@@ -137,7 +137,7 @@ WorkspaceView::WorkspaceView(WorkspaceViewModel& workspace, Dependencies depende
     menu->popup(viewport_.widget->mapToGlobal(at));
   });
   viewport_.widget->installEventFilter(this);
-  wheelZoom_ = new WheelZoom(viewport_.widget, [this](float step) { zoomCamera(step); });
+  wheelZoom_ = new WheelZoom(viewport_.widget, [this](float step) { zoomCamera(step); }, stage_);
   stage_->setViewport(viewport_.widget);
   if (viewport_.setAccessibleActions) {
     viewport_.setAccessibleActions({{appText("Recentrer la vue"), [this] { requestCameraReset(); }},

@@ -11,8 +11,9 @@ std::optional<std::string> explanation(AssistantAvailability availability) {
     case AssistantAvailability::available:
       return std::nullopt;
     case AssistantAvailability::deviceNotEligible:
+      // Said of the on-device model and of the private cloud alike.
       return assistantText(
-          "Cet ordinateur ne prend pas en charge le modèle sur l’appareil : utilisez les curseurs et le catalogue.");
+          "Cet ordinateur ne prend pas en charge l’intelligence intégrée : utilisez les curseurs et le catalogue.");
     case AssistantAvailability::appleIntelligenceDisabled:
       return assistantText(
           "Activez les fonctions d’intelligence dans les réglages de l’ordinateur pour décrire vos objets.");

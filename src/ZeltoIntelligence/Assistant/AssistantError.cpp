@@ -39,7 +39,7 @@ AssistantError AssistantError::failed(std::string description) {
   return error;
 }
 
-std::string AssistantError::explanation() const {
+std::string AssistantError::explanation(bool deviceAvailable) const {
   switch (case_) {
     case Case::unavailable:
       return zelto::explanation(availability_).value_or(assistantText("L’assistant est indisponible."));
@@ -48,6 +48,9 @@ std::string AssistantError::explanation() const {
     case Case::invalidOutput:
       return assistantText("Je n’ai pas compris. Pouvez-vous reformuler ?");
     case Case::quotaReached:
+      if (!deviceAvailable) {
+        return assistantText("Vous avez atteint la limite quotidienne du cloud privé. Réessayez plus tard.");
+      }
       return assistantText(
           "Vous avez atteint la limite quotidienne du cloud privé. Réessayez sur l’appareil, ou plus tard.");
     case Case::failed:
@@ -57,11 +60,20 @@ std::string AssistantError::explanation() const {
     case Case::unsupportedLanguage:
       return assistantText("Cette langue n’est pas prise en charge par le modèle sur l’appareil.");
     case Case::network:
+      if (!deviceAvailable) {
+        return assistantText("Le moteur distant est injoignable. Vérifiez la connexion à Internet.");
+      }
       return assistantText(
           "Le moteur distant est injoignable. Vérifiez la connexion à Internet, ou réessayez sur l’appareil.");
     case Case::serviceUnavailable:
+      if (!deviceAvailable) {
+        return assistantText("Le moteur distant est momentanément indisponible. Réessayez plus tard.");
+      }
       return assistantText("Le moteur distant est momentanément indisponible. Réessayez sur l’appareil, ou plus tard.");
     case Case::rateLimited:
+      if (!deviceAvailable) {
+        return assistantText("Trop de demandes en peu de temps. Patientez un instant.");
+      }
       return assistantText("Trop de demandes en peu de temps. Patientez un instant, ou réessayez sur l’appareil.");
     case Case::authenticationFailed:
       return assistantText("La clé API Claude est refusée. Vérifiez-la dans Réglages > Intelligence.");

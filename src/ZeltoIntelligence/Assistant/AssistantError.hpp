@@ -43,8 +43,10 @@ class AssistantError : public std::exception {
   const std::optional<std::string>& detail() const noexcept { return detail_; }
   const std::optional<Date>& resetDate() const noexcept { return resetDate_; }
 
-  // The French text for the user, always present.
-  std::string explanation() const;
+  // The French text for the user, always present. A distant service's failure advises trying
+  // again on the device only when `deviceAvailable`: otherwise it would point at an engine the user
+  // cannot pick.
+  std::string explanation(bool deviceAvailable = true) const;
   // Whether the failure was one of a distant service, after which the on-device engine may help.
   bool suggestsLocalFallback() const noexcept;
 

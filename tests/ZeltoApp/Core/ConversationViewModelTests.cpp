@@ -51,6 +51,33 @@ TEST(ConversationViewModelTests, AFailureOffersARetryOnAnotherEngine) {
   EXPECT_EQ(conversation.retry(E::claude), std::nullopt) << "nothing while a request runs";
 }
 
+// A distant engine's failure tells the user to try the device only when the device is offered.
+TEST(ConversationViewModelTests, AFailureAdvisesTheDeviceOnlyWhenItIsOffered) {
+  struct Case {
+    AssistantError error;
+    std::vector<AssistantEngine> offered;
+    const char* text;
+  };
+  const Case cases[] = {
+      {AssistantError(AssistantError::Case::network), {E::onDevice},
+       "Le moteur distant est injoignable. Vérifiez la connexion à Internet, ou réessayez sur l’appareil."},
+      {AssistantError(AssistantError::Case::network), {},
+       "Le moteur distant est injoignable. Vérifiez la connexion à Internet."},
+      {AssistantError(AssistantError::Case::rateLimited), {E::privateCloud},
+       "Trop de demandes en peu de temps. Patientez un instant."},
+      {AssistantError(AssistantError::Case::authenticationFailed), {},
+       "La clé API Claude est refusée. Vérifiez-la dans Réglages > Intelligence."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error.what());
+    ConversationViewModel conversation({}, ConversationState::empty());
+    conversation.appendUserMessage("a", E::claude);
+    conversation.fail(c.error, "a", c.offered);
+    EXPECT_EQ(conversation.messages().back().text, c.text);
+    EXPECT_EQ(conversation.retryEngines(), c.offered);
+  }
+}
+
 TEST(ConversationViewModelTests, AFailureWithoutEnginesKeepsNoRequest) {
   ConversationViewModel conversation({}, ConversationState::empty());
   conversation.fail(AssistantError::unavailable(AssistantAvailability::available), std::nullopt, {});

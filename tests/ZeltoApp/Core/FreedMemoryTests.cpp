@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <fcntl.h>
-#include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-#endif
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
 
 #include "ZeltoApp/Support/FakeMainThreadScheduler.hpp"
 
@@ -78,79 +66,26 @@ TEST(FreedMemoryTests, aPendingReturnEndsWithItsOwner) {
 
 #if defined(__GLIBC__) && !defined(ZELTO_SANITIZED)
 
-constexpr const char* probeVariable = "ZELTO_HEAP_PROBE";
-
-// The heaps the allocator holds, counted in its own report.
-int heapCount() {
-  char* text = nullptr;
-  std::size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  if (stream == nullptr) return -1;
-  malloc_info(0, stream);
-  std::fclose(stream);
-  const std::string report(text, size);
-  std::free(text);
-  int count = 0;
-  for (std::size_t at = report.find("<heap nr="); at != std::string::npos; at = report.find("<heap nr=", at + 1)) {
-    ++count;
+// The heaps the allocator added for four threads allocating at once in a fresh process of the
+// probe's (the probe's exit status), with the allocator's own settings left out of its
+// environment.
+int heapsAddedForWorkers(const QString& mode) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* setting : {"MALLOC_ARENA_MAX", "MALLOC_ARENA_TEST", "GLIBC_TUNABLES", "LD_PRELOAD"}) {
+    environment.remove(setting);
   }
-  return count;
-}
-
-// In a process of its own: four threads allocate at once, as the pool's workers do while a part is
-// made. 0 when no heap was added for them, 1 when one was, 2 when one heap could not be asked for.
-[[noreturn]] void probeHeaps(std::string_view mode) {
-  if (mode == "one" && !FreedMemory::keepOneHeap()) std::_Exit(2);
-  const int before = heapCount();
-  std::barrier together(4);
-  std::vector<std::thread> workers;
-  for (int index = 0; index < 4; ++index) {
-    workers.emplace_back([&together] {
-      together.arrive_and_wait();
-      std::vector<std::unique_ptr<char[]>> blocks;
-      for (int block = 0; block < 64; ++block) blocks.push_back(std::make_unique<char[]>(4096));
-      together.arrive_and_wait();
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
-  std::_Exit(heapCount() > before ? 1 : 0);
-}
-
-// This test run again in a fresh process, where no thread has allocated yet; its exit status.
-int probeInFreshProcess(const std::string& mode) {
-  const std::string filter =
-      std::string("--gtest_filter=") + testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-      "." + testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::vector<std::string> arguments{"/proc/self/exe", filter};
-  std::vector<std::string> environment{std::string(probeVariable) + "=" + mode};
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-  const auto pointers = [](std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-  };
-  const std::vector<char*> argv = pointers(arguments);
-  const std::vector<char*> envp = pointers(environment);
-  // Its own test report would only repeat the name of this one.
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&quiet);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  QProcess probe;
+  probe.setProcessEnvironment(environment);
+  probe.start(ZELTO_HEAP_PROBE, {mode});
+  if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit) return -1;
+  return probe.exitCode();
 }
 
 TEST(FreedMemoryTests, workerThreadsAllocateFromTheOneHeapOnceAsked) {
-  if (const char* mode = std::getenv(probeVariable)) probeHeaps(mode);
-  // Left alone, the allocator gives threads that allocate together heaps of their own, whose free
-  // tops it never hands back.
-  EXPECT_EQ(probeInFreshProcess("many"), 1);
-  EXPECT_EQ(probeInFreshProcess("one"), 0);
+  // Left alone, the allocator gives every thread that allocates a heap of its own, whose free top
+  // it never hands back: in a process where no thread ran before, one for each of the four.
+  EXPECT_EQ(heapsAddedForWorkers("many"), 4);
+  EXPECT_EQ(heapsAddedForWorkers("one"), 0);
 }
 
 #endif

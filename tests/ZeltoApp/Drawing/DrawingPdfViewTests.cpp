@@ -1,31 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QScrollBar>
 #include <QTest>
 
 #include "ZeltoApp/Drawing/DrawingPdfView.hpp"
+#include "ZeltoApp/Support/SheetPdf.hpp"
 
 namespace zelto::drawingPdfViewTests {
 
-// A one-page A4 landscape PDF with a frame and a mark that tells one drawing from another.
-QByteArray sheetPdf(int mark) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageOrientation(QPageLayout::Landscape);
-  writer.setPageMargins(QMarginsF());
-  QPainter painter(&writer);
-  painter.setPen(QPen(Qt::black, 20));
-  painter.drawRect(QRect(QPoint(100, 100), QSize(writer.width() - 200, writer.height() - 200)));
-  painter.drawText(500, 500, QString::number(mark));
-  painter.end();
-  return bytes;
-}
+using testing::sheetPdf;
 
 class DrawingPdfViewTests : public ::testing::Test {
  protected:

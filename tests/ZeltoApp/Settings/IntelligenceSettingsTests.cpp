@@ -249,6 +249,18 @@ TEST(IntelligenceSettingsTests, TheLinuxPrivateCloudShowsOnlyItsAvailability) {
   EXPECT_EQ(Tab::rowLabels(tab.view->cloudForm()), QStringList{"Disponibilité"});
 }
 
+// Neither model of the platform is on this computer: the private cloud's row and the on-device
+// engine's state say so in words that fit both.
+TEST(IntelligenceSettingsTests, AMissingModelIsExplainedInWordsThatFitBothModels) {
+  const QString neither =
+      "Cet ordinateur ne prend pas en charge l’intelligence intégrée : utilisez les curseurs et le catalogue.";
+  Tab tab;
+  auto* cloud = Tab::field<AvailabilityBadge>(tab.view->cloudForm(), 0);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->text(), neither);
+  EXPECT_EQ(tab.view->stateBadge().text(), neither);
+}
+
 TEST(IntelligenceSettingsTests, SavingAKeyStoresItTrimmedAndEmptiesTheField) {
   Tab tab;
   QLineEdit& field = tab.view->keyField();

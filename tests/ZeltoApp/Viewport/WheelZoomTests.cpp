@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "ZeltoApp/Support/WheelTurns.hpp"
 #include "ZeltoApp/Viewport/WheelZoom.hpp"
 
 namespace zelto::wheelZoomTests {
@@ -112,6 +115,55 @@ TEST(WheelZoomTests, OnlyTheViewportUnderThePointerZoomsAndClicksStillReachIt) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(first.viewport, &press);
   EXPECT_EQ(first.viewport->clicks, 1);
+}
+
+// The viewport filling an area with overlays floating over it, as on the workspace's stage: a label
+// that takes no scroll, and a list that scrolls itself. The inspector stands beside the area.
+struct StageWindow {
+  QWidget window;
+  QWidget* area = new QWidget;
+  ViewportStandIn* viewport = new ViewportStandIn;
+  QLabel* label = new QLabel("40 × 30 × 20 mm");
+  QScrollArea* list = new QScrollArea;
+  QScrollArea* inspector = new QScrollArea;
+  std::vector<float> steps;
+
+  StageWindow() {
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(area, 1);
+    layout->addWidget(inspector);
+    viewport->setParent(area);
+    label->setParent(area);
+    list->setParent(area);
+    for (QScrollArea* scrolling : {list, inspector}) {
+      auto* content = new QWidget;
+      content->setMinimumSize(100, 2000);
+      scrolling->setWidget(content);
+    }
+    window.resize(700, 400);
+    new WheelZoom(viewport, [this](float d) { steps.push_back(d); }, area);
+    window.show();
+    viewport->setGeometry(area->rect());
+    label->setGeometry(16, 16, 160, 24);
+    list->setGeometry(area->width() - 136, 16, 120, 120);
+    label->raise();
+    list->raise();
+  }
+};
+
+TEST(WheelZoomTests, ScrollsOverTheOverlaysZoomUnlessTheOverlayScrollsItself) {
+  StageWindow stage;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window));
+  testing::turnWheelOver(*stage.viewport, {0, 120}, {stage.viewport->width() / 2, stage.viewport->height() - 20});
+  testing::turnWheelOver(*stage.label, {0, 120});
+  EXPECT_EQ(stage.steps, (std::vector<float>{0.1f, 0.1f}));
+  EXPECT_EQ(stage.viewport->wheels, 0);
+
+  testing::turnWheelOver(*stage.list->viewport(), {0, -120});
+  EXPECT_GT(stage.list->verticalScrollBar()->value(), 0);
+  testing::turnWheelOver(*stage.inspector->viewport(), {0, -120});
+  EXPECT_GT(stage.inspector->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(stage.steps.size(), 2U) << "the list and the inspector keep their scrolls";
 }
 
 }  // namespace zelto::wheelZoomTests

@@ -165,6 +165,44 @@ TEST(DrawingInsetTests, TheBoardFollowsTheActiveWindow) {
   EXPECT_EQ(board.pdf(), shown) << "a closed inset leaves the board as it was";
 }
 
+// Whether the board shows the drawing this window's inset made (every render is an image of its own).
+bool shows(const DrawingBoard& board, const Window& window) {
+  return board.image() && window.inset->image() && board.image()->cacheKey() == window.inset->image()->cacheKey();
+}
+
+// Once the board names the main window the user worked in last, that window's inset publishes
+// whichever window is active (the drawing window, the settings), and only that window's inset.
+TEST(DrawingInsetTests, TheBoardFollowsTheMainWindowItNames) {
+  DrawingBoard board;
+  Window first(&board);
+  Window second(&board);
+  first.active = false;
+  second.active = false;
+  board.setMainWindow(first.inset.get());
+  first.finish(20);
+  first.settle();
+  second.finish(40);
+  second.settle();
+  EXPECT_TRUE(shows(board, first)) << "the named window publishes while another is in front";
+
+  second.active = true;
+  board.setMainWindow(second.inset.get());
+  EXPECT_TRUE(shows(board, second)) << "the newly named window publishes at once";
+  first.workspace.regenerate(0ms, false);
+  first.finish(30);
+  EXPECT_TRUE(first.inset->isBusy());
+  EXPECT_FALSE(board.isBusy()) << "the other window's work does not reach the board";
+  first.settle();
+  EXPECT_TRUE(shows(board, second));
+
+  // Without a named window, the active window's inset publishes again.
+  second.inset.reset();
+  EXPECT_EQ(board.mainWindow(), nullptr);
+  first.active = true;
+  first.inset->publishToBoard();
+  EXPECT_TRUE(shows(board, first));
+}
+
 // Colours are kept as drawn; a sheet of opaque greys only (ink on paper) is kept one byte a pixel,
 // and shows the same.
 TEST(DrawingInsetTests, TheBitmapShowsTheDrawnPixelsRowByRow) {

@@ -26,7 +26,7 @@ TEST(AssistantValuesTests, AvailabilityExplanations) {
   } cases[] = {
       {AssistantAvailability::available, std::nullopt},
       {AssistantAvailability::deviceNotEligible,
-       "Cet ordinateur ne prend pas en charge le modèle sur l’appareil : utilisez les curseurs et le catalogue."},
+       "Cet ordinateur ne prend pas en charge l’intelligence intégrée : utilisez les curseurs et le catalogue."},
       {AssistantAvailability::appleIntelligenceDisabled,
        "Activez les fonctions d’intelligence dans les réglages de l’ordinateur pour décrire vos objets."},
       {AssistantAvailability::modelNotReady,
@@ -43,10 +43,12 @@ TEST(AssistantValuesTests, AvailabilityExplanations) {
 }
 
 TEST(AssistantValuesTests, ErrorExplanationsAndLocalFallback) {
+  // `withoutDevice`: the text when the device cannot answer, where it differs.
   const struct {
     AssistantError error;
     const char* text;
     bool fallback;
+    const char* withoutDevice = nullptr;
   } cases[] = {
       {AssistantError::unavailable(AssistantAvailability::available), "L’assistant est indisponible.", false},
       {AssistantError::unavailable(AssistantAvailability::missingAPIKey),
@@ -56,24 +58,31 @@ TEST(AssistantValuesTests, ErrorExplanationsAndLocalFallback) {
       {AssistantError::refused(), "Je ne peux pas répondre à cette demande. Décrivez l’objet à fabriquer.", false},
       {AssistantError::invalidOutput("demande vide"), "Je n’ai pas compris. Pouvez-vous reformuler ?", false},
       {AssistantError::quotaReached(AssistantError::Date{}),
-       "Vous avez atteint la limite quotidienne du cloud privé. Réessayez sur l’appareil, ou plus tard.", true},
+       "Vous avez atteint la limite quotidienne du cloud privé. Réessayez sur l’appareil, ou plus tard.", true,
+       "Vous avez atteint la limite quotidienne du cloud privé. Réessayez plus tard."},
       {AssistantError::failed("délai"), "L’assistant a rencontré un problème. Réessayez.", false},
       {AssistantError(Case::contextTooLong),
        "La conversation est trop longue. Recommencez avec une demande plus courte.", false},
       {AssistantError(Case::unsupportedLanguage),
        "Cette langue n’est pas prise en charge par le modèle sur l’appareil.", false},
       {AssistantError(Case::network),
-       "Le moteur distant est injoignable. Vérifiez la connexion à Internet, ou réessayez sur l’appareil.", true},
+       "Le moteur distant est injoignable. Vérifiez la connexion à Internet, ou réessayez sur l’appareil.", true,
+       "Le moteur distant est injoignable. Vérifiez la connexion à Internet."},
       {AssistantError(Case::serviceUnavailable),
-       "Le moteur distant est momentanément indisponible. Réessayez sur l’appareil, ou plus tard.", true},
+       "Le moteur distant est momentanément indisponible. Réessayez sur l’appareil, ou plus tard.", true,
+       "Le moteur distant est momentanément indisponible. Réessayez plus tard."},
       {AssistantError(Case::rateLimited),
-       "Trop de demandes en peu de temps. Patientez un instant, ou réessayez sur l’appareil.", true},
+       "Trop de demandes en peu de temps. Patientez un instant, ou réessayez sur l’appareil.", true,
+       "Trop de demandes en peu de temps. Patientez un instant."},
       {AssistantError(Case::authenticationFailed),
        "La clé API Claude est refusée. Vérifiez-la dans Réglages > Intelligence.", true},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.error.what());
     EXPECT_EQ(testCase.error.explanation(), testCase.text);
+    EXPECT_EQ(testCase.error.explanation(true), testCase.text);
+    EXPECT_EQ(testCase.error.explanation(false),
+              testCase.withoutDevice != nullptr ? testCase.withoutDevice : testCase.text);
     EXPECT_EQ(testCase.error.suggestsLocalFallback(), testCase.fallback);
   }
   EXPECT_NE(AssistantError::refused("contenu sensible"), AssistantError::refused());

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "ZeltoApp/Core/AppIdentity.hpp"
 #include "ZeltoApp/Core/CurrentDisplayUnit.hpp"
 #include "ZeltoApp/Drawing/DrawingBoard.hpp"
+#include "ZeltoApp/Drawing/DrawingPdfView.hpp"
 #include "ZeltoApp/Drawing/DrawingWindow.hpp"
 #include "ZeltoApp/Main/MainView.hpp"
 #include "ZeltoApp/Main/MainViewModel.hpp"
@@ -25,7 +27,9 @@
 #include "ZeltoApp/Shell/MainWindow.hpp"
 #include "ZeltoApp/Shell/SceneManager.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
+#include "ZeltoApp/Support/SheetPdf.hpp"
 #include "ZeltoApp/Workspace/DrawingInset.hpp"
+#include "ZeltoDesignSystem/BusyIndicator.hpp"
 #include "ZeltoApp/Workspace/WorkspaceView.hpp"
 #include "ZeltoApp/Workspace/WorkspaceViewModel.hpp"
 #include "ZeltoExport/Support/PdfTools.hpp"
@@ -36,12 +40,26 @@ namespace zelto::drawingFollowsThePartTests {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// Screenshots stay in the build tree's artefacts folder.
+void keepScreenshot(QWidget& window, const char* name) {
+  QDir().mkpath(ZELTO_ARTIFACTS_FOLDER);
+  window.grab().save(QString(ZELTO_ARTIFACTS_FOLDER) + "/" + name);
+}
+
 DrawingWindow* shownDrawingWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* window = qobject_cast<DrawingWindow*>(widget); window && window->isVisible()) return window;
   }
   return nullptr;
 }
+
+// The application's shared objects and its windows, as at start.
+struct Application {
+  explicit Application(const QString& projects) : app(projects), scenes(app, router, {}, {}, {}) {}
+  ZeltoApp app;
+  CommandRouter router;
+  SceneManager scenes;
+};
 
 class DrawingFollowsThePartTests : public ::testing::Test {
  protected:
@@ -54,11 +72,11 @@ class DrawingFollowsThePartTests : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  // A main window with a Gridfinity bin whose drawing the inset has made.
-  MainWindow* openBin(SceneManager& scenes) {
+  // A main window with a Gridfinity bin (or another part) whose drawing the inset has made.
+  MainWindow* openBin(SceneManager& scenes, const char* templateID = "gridfinity.bin") {
     MainWindow* window = scenes.openMain();
     if (!window || !window->viewModel()) return nullptr;
-    window->viewModel()->browseTemplate(*TemplateRegistry::descriptor(TemplateID("gridfinity.bin")));
+    window->viewModel()->browseTemplate(*TemplateRegistry::descriptor(TemplateID(templateID)));
     const bool drawn = QTest::qWaitFor(
         [&] {
           WorkspaceView* view = window->mainView() ? window->mainView()->workspaceView() : nullptr;
@@ -69,6 +87,19 @@ class DrawingFollowsThePartTests : public ::testing::Test {
     return drawn ? window : nullptr;
   }
   static DrawingInset& inset(MainWindow& window) { return *window.mainView()->workspaceView()->drawingInset(); }
+  static WorkspaceViewModel& workspace(MainWindow& window) { return *window.viewModel()->workspace(); }
+  static ::testing::AssertionResult bringForward(QWidget& window) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return ::testing::AssertionFailure() << "never came to the front";
+    return ::testing::AssertionSuccess();
+  }
+  // Until the inset has drawn the part as it is now.
+  static ::testing::AssertionResult drawn(MainWindow& window) {
+    if (!QTest::qWaitFor([&] { return !inset(window).isBusy() && inset(window).pdf(); }, 120000)) {
+      return ::testing::AssertionFailure() << "the drawing was never made";
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   QTemporaryDir folder_;
 };
@@ -151,6 +182,106 @@ TEST_F(DrawingFollowsThePartTests, TheInsetWritesLengthsInTheUnitChosenInTheSett
   // Back in the main window, the drawing window shows what the inset drew.
   window->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([&] { return app.drawingBoard().pdf() == inset(*window).pdf(); }, 10000));
+}
+
+// The drawing window opened while the inset draws comes to the front; it shows the drawing once it
+// is made, not the old one with its progress indicator for good, also for a change made while it
+// stays in front.
+TEST_F(DrawingFollowsThePartTests, TheDrawingWindowInFrontReceivesTheDrawingsMadeMeanwhile) {
+  Application application(folder_.filePath("projects.sqlite"));
+  MainWindow* window = openBin(application.scenes);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(bringForward(*window));
+  DrawingBoard& board = application.app.drawingBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.pdf() == inset(*window).pdf() && !board.isBusy(); }, 10000));
+
+  workspace(*window).setValue(ParameterValue::integer(4), "unitsZ");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.isBusy(); }, 10000));
+  window->commands().action(Command::openDrawingWindow)->trigger();
+  DrawingWindow* drawing = shownDrawingWindow();
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(drawing));
+  keepScreenshot(*drawing, "DrawingWindowOpenedDuringARender.png");
+  ASSERT_TRUE(drawn(*window));
+  EXPECT_EQ(board.pdf(), inset(*window).pdf());
+  EXPECT_FALSE(board.isBusy());
+
+  // The 3D mouse or the tool server may change the part while the drawing window stays in front.
+  workspace(*window).setValue(ParameterValue::integer(5), "unitsZ");
+  ASSERT_TRUE(inset(*window).isBusy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.isBusy(); }, 10000));
+  ASSERT_TRUE(drawn(*window));
+  EXPECT_EQ(QApplication::activeWindow(), drawing);
+  EXPECT_EQ(board.pdf(), inset(*window).pdf());
+  EXPECT_FALSE(board.isBusy());
+  EXPECT_EQ(drawing->currentPage(), "pdf");
+  EXPECT_TRUE(drawing->busyIndicator()->isHidden());
+}
+
+// With two main windows, the board shows the part of the one the user worked in last: while the
+// drawing window is in front, that window's drawings reach it and the other's do not, until the
+// user goes back to the other.
+TEST_F(DrawingFollowsThePartTests, TheMainWindowWorkedInLastKeepsTheBoard) {
+  Application application(folder_.filePath("projects.sqlite"));
+  MainWindow* bin = openBin(application.scenes);
+  ASSERT_NE(bin, nullptr);
+  MainWindow* box = openBin(application.scenes, "shape.box");
+  ASSERT_NE(box, nullptr);
+  DrawingBoard& board = application.app.drawingBoard();
+  ASSERT_TRUE(bringForward(*bin));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.pdf() == inset(*bin).pdf(); }, 10000));
+  ASSERT_TRUE(bringForward(*box));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.pdf() == inset(*box).pdf(); }, 10000));
+
+  application.scenes.openScene("drawing");
+  DrawingWindow* drawing = shownDrawingWindow();
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(drawing));
+  workspace(*bin).setValue(ParameterValue::integer(4), "unitsZ");
+  workspace(*box).setValue(ParameterValue::length(Millimeters(55)), "width");
+  ASSERT_TRUE(drawn(*bin));
+  ASSERT_TRUE(drawn(*box));
+  EXPECT_EQ(board.pdf(), inset(*box).pdf());
+  EXPECT_NE(board.pdf(), inset(*bin).pdf());
+  EXPECT_FALSE(board.isBusy());
+
+  // Back in the bin's window, the board shows the bin again, without drawing it anew.
+  const int renders = inset(*bin).renderCount();
+  ASSERT_TRUE(bringForward(*bin));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board.pdf() == inset(*bin).pdf(); }, 10000));
+  EXPECT_EQ(inset(*bin).renderCount(), renders);
+}
+
+// Opened while a drawing is being made, the drawing window shows its progress indicator in the
+// top-trailing corner of the PDF's drawing, 8 points in, and keeps it there as the window is
+// resized.
+TEST_F(DrawingFollowsThePartTests, TheProgressIndicatorKeepsToThePdfsCorner) {
+  Application application(folder_.filePath("projects.sqlite"));
+  application.app.drawingBoard().setPdf(testing::sheetPdf(1));
+  application.app.drawingBoard().setBusy(true);
+  application.scenes.openScene("drawing");
+  DrawingWindow* drawing = shownDrawingWindow();
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing));
+  // The corner of the drawing shown, left of a scroll bar when there is one.
+  const auto corner = [&] {
+    const QRect drawn = drawing->pdfView()->viewport()->geometry();
+    const QSize size = drawing->busyIndicator()->size();
+    return QRect(QPoint(drawn.right() - 8 - size.width() + 1, drawn.top() + 8), size);
+  };
+  EXPECT_TRUE(drawing->busyIndicator()->isVisible());
+  EXPECT_EQ(drawing->busyIndicator()->geometry(), corner());
+  keepScreenshot(*drawing, "DrawingWindowBusyOnOpen.png");
+
+  for (const QSize size : {QSize(1300, 900), QSize(520, 420)}) {
+    const int before = drawing->pdfView()->width();
+    drawing->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawing->pdfView()->width() != before; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(drawing->busyIndicator()->geometry(), corner()) << size.width() << " × " << size.height();
+    EXPECT_TRUE(drawing->busyIndicator()->isVisible());
+  }
+  keepScreenshot(*drawing, "DrawingWindowBusyAfterResize.png");
 }
 
 }  // namespace zelto::drawingFollowsThePartTests
