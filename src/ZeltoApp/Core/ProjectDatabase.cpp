@@ -262,6 +262,11 @@ std::variant<ProjectDatabase, AppError> ProjectDatabase::open(const QString& pat
   QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", state->connectionName);
   database.setDatabaseName(path);
   if (!database.open()) return writingFailure(path, database.lastError());
+  // Its first read makes the files of the write-ahead log, which a full disk refuses: then the
+  // projects could not even be read, and nothing was written.
+  if (const std::optional<QSqlError> error = exec(database, "SELECT COUNT(*) FROM sqlite_master")) {
+    return unreadable(path, *error);
+  }
   if (std::get<Layout>(checked) != Layout::current) {
     if (const std::optional<QSqlError> error = migrate(database)) return writingFailure(path, *error);
   }
