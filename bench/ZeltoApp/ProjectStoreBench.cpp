@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -18,20 +21,23 @@ void ensureApplication() {
 }
 
 // A store on disk (beside the program, not in a memory-backed temporary folder) with `rows`
-// projects, each with a small design.
+// projects, each with a design of `designBytes`.
 struct Store {
   QTemporaryDir folder{QDir::currentPath() + "/project-store-XXXXXX"};
-  ProjectDatabase database;
+  QString path = folder.filePath("projects.sqlite");
+  std::optional<ProjectDatabase> database;
 
-  explicit Store(int rows)
-      : database(std::get<ProjectDatabase>(ProjectDatabase::open(folder.filePath("projects.sqlite")))) {
-    QSqlDatabase connection = database.connection();
+  explicit Store(int rows, int designBytes = 600)
+      : database(std::get<ProjectDatabase>(ProjectDatabase::open(path))) {
+    QSqlDatabase connection = database->connection();
+    // The pages the filling changes stay in memory until it commits.
+    QSqlQuery(connection).exec("PRAGMA cache_size=-262144");
     connection.transaction();
     QSqlQuery insert(connection);
     insert.prepare(
         "INSERT INTO projects (id, name, created_at, modified_at, template_id, parameters_data) "
         "VALUES (?, ?, ?, ?, ?, ?)");
-    const QByteArray parameters(600, 'p');
+    const QByteArray parameters(designBytes, 'p');
     for (int i = 0; i < rows; ++i) {
       insert.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
       insert.addBindValue(QString("Projet %1").arg(i));
@@ -54,7 +60,7 @@ void recentOfAHundredThousand(benchmark::State& state) {
   ensureApplication();
   Store store(100'000);
   if (store.rowCount != 100'000) state.SkipWithError("the store was not filled");
-  PersistentProjectRepository repository(store.database);
+  PersistentProjectRepository repository(*store.database);
   for (auto _ : state) {
     const auto projects = repository.recent(20).result();
     benchmark::DoNotOptimize(projects.size());
@@ -65,7 +71,7 @@ BENCHMARK(recentOfAHundredThousand)->Unit(benchmark::kMillisecond)->Repetitions(
 void saveWithLargeData(benchmark::State& state) {
   ensureApplication();
   Store store(1'000);
-  PersistentProjectRepository repository(store.database);
+  PersistentProjectRepository repository(*store.database);
   auto project = std::make_shared<ZeltoProject>("Bac 3 × 3");
   project->setTemplateID(QString("gridfinity.bin"));
   project->setParametersData(QByteArray(40 * 1024, 'v'));
@@ -83,5 +89,21 @@ void saveWithLargeData(benchmark::State& state) {
   }
 }
 BENCHMARK(saveWithLargeData)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A start over a store of about 230 MB whose file is in the system's cache: before anything may
+// write to it, every page is read.
+void openingALargeStore(benchmark::State& state) {
+  ensureApplication();
+  Store store(56'000, 3'800);
+  if (store.rowCount != 56'000) state.SkipWithError("the store was not filled");
+  // The file alone, as a start finds it.
+  store.database.reset();
+  state.counters["megabytes"] = double(QFileInfo(store.path).size()) / 1e6;
+  for (auto _ : state) {
+    const auto opened = ProjectDatabase::open(store.path);
+    if (!std::holds_alternative<ProjectDatabase>(opened)) state.SkipWithError("the store did not open");
+  }
+}
+BENCHMARK(openingALargeStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace zelto::projectStoreBench

@@ -18,12 +18,15 @@ class ProjectDatabase {
   // `dataFolder()/projects.sqlite`.
   static QString defaultPath();
 
-  // Opens (or creates) the database and its schema, adding what an older store lacks. An existing
-  // file is first read through a connection that cannot write: when it is damaged, holds another
-  // program's data or cannot be read, it is left exactly as it is (never switched to WAL, nothing
-  // created in it) and the failure says so in words of reading (`readFailure`). Any later failure
-  // is a persistenceFailure in French words (`projectStoreFailureCause`). Either is for the
-  // start-up to show.
+  // Opens the database, or creates it when the file is missing or empty, and brings a store of the
+  // previous layout to the current one. An existing file is first read in full through a
+  // connection that cannot write (its header, its schema, every page, and before a migration every
+  // index against its table): when it is damaged, holds another program's data or no tables, or
+  // cannot be read, it is left exactly as it is (never switched to WAL, nothing created in it) and
+  // the failure says so in words of reading (`readFailure`). A migration runs in one transaction in
+  // the file's own journal mode; the switch to WAL follows it. A later failure is a
+  // persistenceFailure in French words (`projectStoreFailureCause`), or a read failure when it
+  // found damage. Either is for the start-up to show.
   static std::variant<ProjectDatabase, AppError> open(const QString& path);
 
   // "Impossible de lire vos projets : …" for a read of the file at `path` that failed with `error`;

@@ -91,6 +91,10 @@ TEST(ProjectDatabaseTests, AnOlderStoreKeepsItsProjects) {
   EXPECT_EQ(listed[1]->name(), "Ancienne");
   EXPECT_EQ(listed[1]->parametersData(), QByteArray("{\"largeur\":42}"));
   EXPECT_EQ(listed[1]->modifiedAt(), QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC));
+  QSqlQuery query(std::get<ProjectDatabase>(opened).connection());
+  ASSERT_TRUE(query.exec("PRAGMA journal_mode"));
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(query.value(0).toString(), "wal");
 }
 
 QString failureText(const std::variant<ProjectDatabase, AppError>& opened) {
@@ -125,6 +129,8 @@ TEST(ProjectDatabaseTests, ADatabaseOfAnotherProgramIsNeverWritten) {
       {"other tables", {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)", "INSERT INTO notes VALUES (1, 'a')"}},
       {"projects of another shape",
        {"CREATE TABLE projects (id INTEGER PRIMARY KEY, title TEXT)", "INSERT INTO projects VALUES (1, 'b')"}},
+      // A database without tables, though a file, is no new store.
+      {"no tables", {"PRAGMA user_version=7"}},
       {"no database", {}},
   };
   for (const Row& row : rows) {
@@ -135,7 +141,7 @@ TEST(ProjectDatabaseTests, ADatabaseOfAnotherProgramIsNeverWritten) {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(QByteArray(8192, 'z'));
     } else {
-      ASSERT_TRUE(testing::makeForeignDatabase(path, row.statements));
+      ASSERT_TRUE(testing::makeDatabase(path, row.statements));
     }
     const QByteArray before = testing::fileBytes(path);
 
@@ -178,6 +184,70 @@ TEST(ProjectDatabaseTests, AStoreFoundDamagedWhileInUseIsNoLongerWritten) {
   }
   EXPECT_EQ(testing::fileBytes(path), before);
   EXPECT_EQ(QFileInfo(path + "-wal").size(), 0);
+}
+
+// Damage that SQLite reads past without a word until something writes: the store is read in full
+// before the first byte may change, and said damaged.
+TEST(ProjectDatabaseTests, DamageThatReadsWithoutErrorIsFoundBeforeAnythingIsWritten) {
+  for (const testing::HiddenDamage& damage : testing::hiddenDamages()) {
+    SCOPED_TRACE(damage.label);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("projects.sqlite");
+    ASSERT_TRUE(damage.make(path));
+    const QByteArray before = testing::fileBytes(path);
+
+    EXPECT_EQ(failureText(ProjectDatabase::open(path)),
+              "Impossible de lire vos projets : le fichier " + path +
+                  " est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.");
+    EXPECT_EQ(testing::fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    for (const QString& name : testing::earlierProjects) EXPECT_TRUE(before.contains(name.toUtf8()));
+  }
+}
+
+// The program stopped while it brought an older store to the current layout: the journal beside
+// the file puts back what the cut-off change had written, and the change is made again.
+TEST(ProjectDatabaseTests, AMigrationCutOffMidwayIsUndoneThenMadeAgain) {
+  QTemporaryDir folder;
+  const QString original = folder.filePath("original.sqlite");
+  const QString path = folder.filePath("projects.sqlite");
+  ASSERT_TRUE(testing::makePreviousStore(original));
+  {
+    // The pages it changes do not fit the cache: they are written to the file before the commit.
+    QSqlDatabase migrating = QSqlDatabase::addDatabase("QSQLITE", "cut-off");
+    migrating.setDatabaseName(original);
+    ASSERT_TRUE(migrating.open());
+    QSqlQuery query(migrating);
+    for (const char* statement : {"PRAGMA cache_size=1", "BEGIN IMMEDIATE",
+                                  "ALTER TABLE projects ADD COLUMN save_sequence INTEGER NOT NULL DEFAULT 0",
+                                  "UPDATE projects SET parameters_data = zeroblob(100000)"}) {
+      ASSERT_TRUE(query.exec(statement)) << statement;
+    }
+    // The files as the program left them when it stopped.
+    ASSERT_TRUE(QFile::copy(original + "-journal", path + "-journal"));
+    ASSERT_TRUE(QFile::copy(original, path));
+    ASSERT_TRUE(query.exec("ROLLBACK"));
+    migrating.close();
+  }
+  QSqlDatabase::removeDatabase("cut-off");
+  ASSERT_NE(testing::fileBytes(path), testing::fileBytes(original));
+
+  auto opened = ProjectDatabase::open(path);
+  ASSERT_TRUE(std::holds_alternative<ProjectDatabase>(opened))
+      << std::get<AppError>(opened).description().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+  PersistentProjectRepository repository(std::get<ProjectDatabase>(opened));
+  QStringList names;
+  for (const auto& project : repository.recent(10).result()) {
+    names.append(project->name());
+    EXPECT_EQ(project->parametersData(), QByteArray(600, '\0'));
+  }
+  EXPECT_EQ(names, QStringList({"Crochet double", "Étagère murale", "Bac à vis"}));
+  QSqlQuery query(std::get<ProjectDatabase>(opened).connection());
+  ASSERT_TRUE(query.exec("SELECT COUNT(*) FROM pragma_table_info('projects') WHERE name = 'save_sequence'"));
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(query.value(0).toInt(), 1);
 }
 
 }  // namespace zelto::projectDatabaseTests

@@ -25,6 +25,7 @@
 #include "ZeltoApp/Shell/StartupErrorView.hpp"
 #include "ZeltoApp/Shell/ZeltoApp.hpp"
 #include "ZeltoApp/Support/ProjectStoreFiles.hpp"
+#include "ZeltoExport/Documents/ZeltoDocument.hpp"
 #include "ZeltoMCP/Sharing/SharedFolder.hpp"
 
 namespace zelto::mainWindowTests {
@@ -281,6 +282,49 @@ TEST(MainWindowTests, ADamagedProjectStoreIsSaidUnreadableNotEmpty) {
   }
   EXPECT_EQ(application.app->repository(), nullptr);
   EXPECT_EQ(testing::fileBytes(path), before);
+}
+
+// A native document of a catalogue bin: a window that opens one saves it as a project.
+QString writeBinDocument(const QString& path) {
+  const ZeltoDocument document("Bac reçu", ZeltoDocument::TemplateDesign{"gridfinity.bin", {}},
+                               PrintProfile::standard(), {}, std::nullopt, std::nullopt, "Zelto 1",
+                               std::chrono::system_clock::now());
+  const std::vector<std::uint8_t> bytes = document.data();
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+// Damage that SQLite reads past without a word: the window says the store unreadable, opening a
+// document saves nothing, and the file is the same when the application has quit.
+TEST(MainWindowTests, DamageThatReadsWithoutErrorIsSaidUnreadableAndTheFileKept) {
+  for (const testing::HiddenDamage& damage : testing::hiddenDamages()) {
+    SCOPED_TRACE(damage.label);
+    QByteArray before;
+    QString path;
+    Application application([&](const QString& store) {
+      path = store;
+      ASSERT_TRUE(damage.make(store));
+      before = testing::fileBytes(store);
+    });
+    {
+      const auto window = application.window();
+      showAndSettle(*window);
+      auto* error = qobject_cast<StartupErrorView*>(window->centralWidget());
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->descriptionLabel()->text(),
+                "Impossible de lire vos projets : le fichier " + path +
+                    " est abîmé. Il est gardé tel quel et Zelto n’y écrit rien.");
+      window->openExternal(QUrl::fromLocalFile(writeBinDocument(application.folder.filePath("bac.zelto"))));
+      QTest::qWait(50);
+    }
+    application.app.reset();
+    EXPECT_EQ(testing::fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    const QByteArray after = testing::fileBytes(path);
+    for (const QString& name : testing::earlierProjects) EXPECT_TRUE(after.contains(name.toUtf8())) << name.toStdString();
+  }
 }
 
 }  // namespace zelto::mainWindowTests
