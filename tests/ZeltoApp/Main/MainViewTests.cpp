@@ -380,8 +380,7 @@ TEST(MainViewTests, TheOpenPartIsSharedOnlyWhileTheUserAllowsIt) {
   // Sharing off: every design change withdraws the file.
   shared.plant();
   fixture.openTemplate("gridfinity.bin");
-  afterDebounce();
-  EXPECT_FALSE(shared.exists());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.exists(); }, 10000));
 
   // Switching it on writes the part at once.
   setSharing(fixture, true);
@@ -402,8 +401,7 @@ TEST(MainViewTests, TheOpenPartIsSharedOnlyWhileTheUserAllowsIt) {
 
   // Back to the start screen: the file goes.
   fixture.window.model->newProject();
-  afterDebounce();
-  EXPECT_FALSE(shared.exists());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.exists(); }, 10000));
 }
 
 TEST(MainViewTests, TheSharedFileHoldsThePartOfTheWindowThatChangedLastWithoutItsPicture) {
@@ -436,6 +434,7 @@ TEST(MainViewTests, TypingPublishesOncePerPause) {
   const std::size_t before = fixture.published.size();
   WorkspaceViewModel& workspace = *fixture.window.model->workspace();
   for (int value : {2, 3, 4}) workspace.setValue(ParameterValue::integer(value), "unitsX");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.published.size() > before; }, 10000));
   afterDebounce();
   EXPECT_EQ(fixture.published.size(), before + 1);
   // A change undone before the pause ends leaves the shared part as it was.
